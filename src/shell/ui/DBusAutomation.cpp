@@ -9,6 +9,8 @@
 #include <QList>
 #include <unistd.h>
 
+#include "core/RunModes.h"
+#include "shell/ui/FormHaupt.h"
 #include "symbols/SymDataSet.h"
 
 namespace korvex::shell::ui {
@@ -278,6 +280,13 @@ void TDBusAutomation::ReleaseClient() {
     if (FWatcher) FWatcher->deleteLater();
     FWatcher = nullptr;
     if (ClientLeft) ClientLeft();
+}
+
+void OfferAfterFirstActivation(TFormHaupt& form, TDBusAutomation& automation, std::string clientName,
+                               std::string address) {
+    form.AfterFirstActivation([&automation, clientName = std::move(clientName), address = std::move(address)] {
+        if (std::string why; !automation.Start(why, address, clientName)) WriteLogLine("Automatisierung: " + why);
+    });
 }
 
 }  // namespace korvex::shell::ui

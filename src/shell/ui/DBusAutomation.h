@@ -18,6 +18,8 @@
 
 namespace korvex::shell::ui {
 
+class TFormHaupt;
+
 using platform::IsUnixBusAddress;
 using platform::SessionBusAddress;
 
@@ -56,5 +58,12 @@ private:
     QString FClient;
     QObject* FWatcher = nullptr;
 };
+
+// The program's automation on the bus at `address` (empty: the session bus), offered when
+// the first activation of `form` is over: that activation makes the instance's first project
+// (a new one for "-i"), which would replace the project a client opened before it. A client
+// waits for its name, so its first call comes after. A failure is written to the log.
+void OfferAfterFirstActivation(TFormHaupt& form, TDBusAutomation& automation, std::string clientName,
+                               std::string address = {});
 
 }  // namespace korvex::shell::ui
