@@ -69,8 +69,8 @@ void CheckCount(int32_t byteZahl) {
     if (byteZahl < 0) throw EMakroException("#110121_2303\r\nByteZahl negativ: " + std::to_string(byteZahl));
 }
 
-// A call's box is posted: the client gets its answer without waiting for the user to
-// close it (a modal box in the call would hold the answer until then).
+// The missing block's box is posted: the client gets its answer without waiting for the
+// user to close it.
 void ReportMissing(const char* format, int32_t dbno) {
     const std::string text = format;
     platform::MainFormQueue().PostCall([text, dbno] { ErrorBoxFmt(text, {dbno}); });
@@ -125,7 +125,7 @@ int32_t TMpiServer::CpuSetState(int32_t state) {
     switch (state) {
         case 0: TAnlageGlob::StartAnlage(); break;
         case 1: TAnlageGlob::StopAnlage(); break;
-        default: platform::MainFormQueue().PostCall([] { InfoBox("#110121\r\nFalscher CpuSetState "); }); break;
+        default: InfoBox("#110121\r\nFalscher CpuSetState "); break;
     }
     return 0;
 }
@@ -139,12 +139,7 @@ int32_t TMpiServer::DB_ReadInfo(int32_t dbno, int32_t& byteSize) {
     byteSize = -1;
     if (dbno < 1 || dbno > 0xFFFF) return 0;
     try {
-        const auto nr = static_cast<uint16_t>(dbno);
-        if (DbList().GiveDBlock(nr) == nullptr) {
-            ReportMissing(TS7DBList::MissingDbFormat, dbno);
-            return 0;
-        }
-        byteSize = DbList().ByteSizeOfDB(nr);
+        byteSize = DbList().ByteSizeOfDB(static_cast<uint16_t>(dbno));
     } catch (const std::exception&) {
         byteSize = -1;
     }

@@ -857,7 +857,7 @@ int32_t TS7DBList::ByteSizeOfDB(uint16_t dbNr) {
     try {
         TS7DB* db = GiveDBlock(dbNr);
         if (!db) {
-            ErrorBoxFmt(MissingDbFormat, {static_cast<int32_t>(dbNr)});
+            ErrorBox("#110716_0856\r\nDB " + std::to_string(dbNr) + " " + " nicht vorhanden");
             return -1;
         }
         return db->ByteSize();

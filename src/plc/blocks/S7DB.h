@@ -146,9 +146,7 @@ public:
     void CheckAllInstanzDB(TOpt fbTyp, uint16_t fbNr);
     void SaveAllDataBlocks();
     std::string GetDatenTyp(TOpt typ, uint16_t nr);
-    // -1 and the error box MissingDbFormat (with the number) when there is no such block.
     int32_t ByteSizeOfDB(uint16_t dbNr);
-    static constexpr const char* MissingDbFormat = "#110716_0856\r\nDB %d  nicht vorhanden";
     // Raises "#110716_0856 ..." when no data block has that symbol.
     int32_t ByteSizeOfDB(const std::string& symName);
     // The data block a symbol of the symbol table names, loaded or made new when needed;

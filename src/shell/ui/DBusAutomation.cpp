@@ -9,6 +9,7 @@
 #include <QList>
 #include <unistd.h>
 
+#include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "shell/ui/FormHaupt.h"
 #include "symbols/SymDataSet.h"
@@ -21,9 +22,11 @@ const char* const ErrorBusy = "Korvex.Error.Busy";
 const char* const ErrorFailed = "Korvex.Error.Failed";
 
 // The exported objects answer in their own thread (the main thread); an exception of the
-// model becomes the call's error reply with its text.
+// model becomes the call's error reply with its text. A box the call shows comes after the
+// answer: shown modally in the call, it would hold the answer until the user closes it.
 template <class F>
 void Guarded(QDBusContext& context, F&& f) {
+    TPostedBoxesScope posted;
     try {
         f();
     } catch (const std::exception& e) {

@@ -5,7 +5,8 @@
 // bus must be reached over a unix socket, which only this user may open: an address with
 // any other transport (tcp:, nonce-tcp:, ...) is refused and nothing is offered.
 // One client at a time holds the MpiServer object; another one gets Korvex.Error.Busy until
-// the first leaves the bus. Calls run in the main thread, between Qt events.
+// the first leaves the bus. Calls run in the main thread, between Qt events; a box a call
+// shows comes after its answer (TPostedBoxesScope).
 
 #include <QObject>
 #include <QString>

@@ -43,6 +43,8 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         ASSERT_FALSE(Bus.Address.empty()) << "dbus-daemon gave no address";
+        // The main form's core takes the boxes posted to it, as in the program.
+        MakeCore();
         TAutomationHost host;
         host.OpenProject = [this](const std::string& folder) {
             Opened.push_back(folder);
