@@ -104,9 +104,9 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
         shell::ui::InstallOptionsForm(mainForm);
         // The macro window, its log and the test runner.
         shell::ui::InstallMakroWindows(mainForm);
-        // Other programs drive this instance over the session bus.
+        // Other programs drive this instance over the session bus, once its first project is made.
         shell::ui::TDBusAutomation automation(mainForm.AutomationHost());
-        if (std::string why; !automation.Start(why, {}, clientName)) WriteLogLine("Automatisierung: " + why);
+        shell::ui::OfferAfterFirstActivation(mainForm, automation, clientName);
         // The client's element went (its bus connection closed): this instance ends, as
         // "Beenden" ends it.
         if (!clientName.empty())

@@ -50,6 +50,13 @@ void LogOnce(const std::string& text) {
 
 bool LogInsteadOfShow() { return UnattendedMode() || Service() == nullptr; }
 
+// The depth of TPostedBoxesScope in this thread.
+thread_local int tPostedBoxesDepth = 0;
+
+bool OnlyInforms(const RMessageDialogPack& pack) {
+    return (pack.RButtons & ~korvex::Btn(korvex::mbHelp)) == mbOKOnly;
+}
+
 TMsgDlgButtons WithHelp(TMsgDlgButtons buttons, int32_t helpContext) {
     return helpContext != 0 ? static_cast<TMsgDlgButtons>(buttons | korvex::Btn(korvex::mbHelp)) : buttons;
 }
@@ -70,7 +77,7 @@ int32_t Deliver(RMessageDialogPack pack) {
         LogOnce(pack.RMessage);
         return korvex::mrOk;
     }
-    if (!korvex::IsVclThread()) {
+    if (!korvex::IsVclThread() || (tPostedBoxesDepth > 0 && OnlyInforms(pack))) {
         std::string text = pack.RMessage;
         if (!korvex::platform::MainFormQueue().Post(
                 {korvex::msg::CmHptMsgDialog, 0, 0, std::make_shared<const RMessageDialogPack>(std::move(pack))}))
@@ -87,6 +94,10 @@ std::string NrText(const std::string& text, int32_t errorNr, const char* separat
 }
 
 }  // namespace
+
+korvex::TPostedBoxesScope::TPostedBoxesScope() { ++tPostedBoxesDepth; }
+
+korvex::TPostedBoxesScope::~TPostedBoxesScope() { --tPostedBoxesDepth; }
 
 void korvex::SetMessageService(IMessageService* service) {
     auto& s = State();
@@ -110,6 +121,12 @@ void korvex::ShowPostedMessageDialog(const RMessageDialogPack& pack) {
         LogOnce(pack.RMessage);
         return;
     }
+    // Taken from the queue inside a posted-boxes scope (a call that waits for the scan
+    // handles the queue meanwhile): it waits for the main loop once more.
+    if (tPostedBoxesDepth > 0 && OnlyInforms(pack) &&
+        korvex::platform::MainFormQueue().Post(
+            {korvex::msg::CmHptMsgDialog, 0, 0, std::make_shared<const RMessageDialogPack>(pack)}))
+        return;
     if (IMessageService* service = Service()) service->ShowDialog(pack);
 }
 

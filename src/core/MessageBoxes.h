@@ -79,6 +79,19 @@ public:
 // Installs the service (nullptr: headless). The caller keeps it alive while installed.
 void SetMessageService(IMessageService* service);
 
+// While one lives in the main thread, the boxes of that thread that only inform (OK, and
+// Help with a help context) are posted to the main form as those of other threads are, and
+// the call returns at once: the main thread answers another program (an automation call)
+// without waiting until the user closes a box that the answer does not depend on.
+// Questions are still asked at once. Scopes nest.
+class TPostedBoxesScope {
+public:
+    TPostedBoxesScope();
+    ~TPostedBoxesScope();
+    TPostedBoxesScope(const TPostedBoxesScope&) = delete;
+    TPostedBoxesScope& operator=(const TPostedBoxesScope&) = delete;
+};
+
 // Text rule of every box: trimmed, and a full stop appended unless the text ends in
 // punctuation.
 std::string MessageBoxText(const std::string& text);

@@ -88,6 +88,44 @@ TEST_F(MessageBoxes, ErrorBoxFromAnotherThreadIsPostedToTheMainForm) {
     EXPECT_EQ(service.Shown[0].RType, mtError);
 }
 
+// Inside the scope the main thread's boxes that only inform are posted and the call goes
+// on; a question is still asked and answered at once; after the scope boxes show again.
+TEST_F(MessageBoxes, InsideThePostedScopeTheMainThreadsBoxesComeLaterAndQuestionsAtOnce) {
+    RecordingMainForm mainForm;
+    RecordingMessages service;
+    service.Answer = korvex::mrYes;
+    RegisterVclThread();
+    {
+        korvex::TPostedBoxesScope outer;
+        korvex::TPostedBoxesScope inner;
+        ErrorBox("Kaputt", 42);
+        InfoBox("Nur zur Info");
+        EXPECT_EQ(ShowMessageBox("Weiter?", mtConfirmation, mbYesNo), korvex::mrYes);
+    }
+    ASSERT_EQ(service.Texts, std::vector<std::string>{"Weiter?"});
+    const auto posted = mainForm.Posted();
+    EXPECT_EQ(mainForm.Numbers(),
+              (std::vector<uint32_t>{korvex::msg::CmSchnellHalt, korvex::msg::CmHptMsgDialog,
+                                     korvex::msg::CmStopSimuUnbedingt, korvex::msg::CmHptMsgDialog}));
+    ASSERT_EQ(posted.size(), 4u);
+    // Handled from the queue while still inside a scope (a call that waits for the scan),
+    // the box is posted once more.
+    {
+        korvex::TPostedBoxesScope again;
+        EXPECT_TRUE(korvex::HandleCoreMessage(posted[1]));
+    }
+    EXPECT_EQ(service.Texts, std::vector<std::string>{"Weiter?"});
+    const auto reposted = mainForm.Posted();
+    ASSERT_EQ(reposted.size(), 5u);
+    EXPECT_EQ(reposted[4].Msg, korvex::msg::CmHptMsgDialog);
+    EXPECT_EQ(std::static_pointer_cast<const RMessageDialogPack>(reposted[4].Payload)->RMessage, "Kaputt.");
+    EXPECT_TRUE(korvex::HandleCoreMessage(reposted[4]));
+    EXPECT_TRUE(korvex::HandleCoreMessage(posted[3]));
+    EXPECT_EQ(service.Texts, (std::vector<std::string>{"Weiter?", "Kaputt.", "Nur zur Info."}));
+    InfoBox("Wieder sofort");
+    EXPECT_EQ(service.Texts.back(), "Wieder sofort.");
+}
+
 TEST_F(MessageBoxes, PlainMessageFromAnotherThreadIsPostedAsText) {
     RecordingMainForm mainForm;
     RecordingMessages service;

@@ -9,6 +9,9 @@
 #include <QList>
 #include <unistd.h>
 
+#include "core/MessageBoxes.h"
+#include "core/RunModes.h"
+#include "shell/ui/FormHaupt.h"
 #include "symbols/SymDataSet.h"
 
 namespace korvex::shell::ui {
@@ -19,9 +22,11 @@ const char* const ErrorBusy = "Korvex.Error.Busy";
 const char* const ErrorFailed = "Korvex.Error.Failed";
 
 // The exported objects answer in their own thread (the main thread); an exception of the
-// model becomes the call's error reply with its text.
+// model becomes the call's error reply with its text. A box the call shows comes after the
+// answer: shown modally in the call, it would hold the answer until the user closes it.
 template <class F>
 void Guarded(QDBusContext& context, F&& f) {
+    TPostedBoxesScope posted;
     try {
         f();
     } catch (const std::exception& e) {
@@ -278,6 +283,13 @@ void TDBusAutomation::ReleaseClient() {
     if (FWatcher) FWatcher->deleteLater();
     FWatcher = nullptr;
     if (ClientLeft) ClientLeft();
+}
+
+void OfferAfterFirstActivation(TFormHaupt& form, TDBusAutomation& automation, std::string clientName,
+                               std::string address) {
+    form.AfterFirstActivation([&automation, clientName = std::move(clientName), address = std::move(address)] {
+        if (std::string why; !automation.Start(why, address, clientName)) WriteLogLine("Automatisierung: " + why);
+    });
 }
 
 }  // namespace korvex::shell::ui

@@ -5,7 +5,8 @@
 // bus must be reached over a unix socket, which only this user may open: an address with
 // any other transport (tcp:, nonce-tcp:, ...) is refused and nothing is offered.
 // One client at a time holds the MpiServer object; another one gets Korvex.Error.Busy until
-// the first leaves the bus. Calls run in the main thread, between Qt events.
+// the first leaves the bus. Calls run in the main thread, between Qt events; a box a call
+// shows comes after its answer (TPostedBoxesScope).
 
 #include <QObject>
 #include <QString>
@@ -17,6 +18,8 @@
 #include "shell/AutomationServer.h"
 
 namespace korvex::shell::ui {
+
+class TFormHaupt;
 
 using platform::IsUnixBusAddress;
 using platform::SessionBusAddress;
@@ -56,5 +59,12 @@ private:
     QString FClient;
     QObject* FWatcher = nullptr;
 };
+
+// The program's automation on the bus at `address` (empty: the session bus), offered when
+// the first activation of `form` is over: that activation makes the instance's first project
+// (a new one for "-i"), which would replace the project a client opened before it. A client
+// waits for its name, so its first call comes after. A failure is written to the log.
+void OfferAfterFirstActivation(TFormHaupt& form, TDBusAutomation& automation, std::string clientName,
+                               std::string address = {});
 
 }  // namespace korvex::shell::ui

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "core/Atom.h"
 #include "core/ErrorNumbers.h"
@@ -410,6 +411,15 @@ void TFormHaupt::FormHauptFirstActivate() {
     if (FFirstActivateDone) return;
     FFirstActivateDone = true;
     FCore->FirstActivate(FArgs);
+    FFirstActivationOver = true;
+    for (auto& step : std::exchange(FAfterFirstActivation, {})) step();
+}
+
+void TFormHaupt::AfterFirstActivation(std::function<void()> step) {
+    if (FFirstActivationOver)
+        step();
+    else
+        FAfterFirstActivation.push_back(std::move(step));
 }
 
 void TFormHaupt::closeEvent(QCloseEvent* event) {

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,10 @@ public:
     TMeldungenView& Meldungen() const { return *FMeldungen; }
     // The first activation (also run on the first show); once.
     void FormHauptFirstActivate();
+    // Runs `step` when the first activation is over (at once when it is): that activation
+    // makes the instance's first project, and what other programs ask of the instance must
+    // not come before it and be undone by it.
+    void AfterFirstActivation(std::function<void()> step);
     // The action or menu of a caption (as the menus show it, with "&"), for tests.
     QAction* FindAction(const QString& caption) const;
     QMenu* FindMenu(const QString& caption) const;
@@ -119,6 +124,8 @@ private:
     std::string FProjectCaption;
     std::string FCaptionSuffix;
     bool FFirstActivateDone = false;
+    bool FFirstActivationOver = false;
+    std::vector<std::function<void()>> FAfterFirstActivation;
     bool FDestroying = false;
     QMdiArea* FMdiArea = nullptr;
     TMainMenuBar* FMenus = nullptr;

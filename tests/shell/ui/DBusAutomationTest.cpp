@@ -3,10 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CouplingsTestSupport.h"
+#include "QtShellFixture.h"
 #include "SessionBus.h"
 #include "ShellFixture.h"
 #include "shell/AutomationServer.h"
@@ -20,7 +26,9 @@ namespace {
 using korvex::shell::AutomationClientAddress;
 using korvex::shell::TAutomationHost;
 using korvex::shell::ui::IsUnixBusAddress;
+using korvex::shell::ui::OfferAfterFirstActivation;
 using korvex::shell::ui::TDBusAutomation;
+using korvex::shell::ui::TFormHaupt;
 
 using shell_test::SessionBus;
 
@@ -35,6 +43,8 @@ protected:
     void SetUp() override {
         ShellFixture::SetUp();
         ASSERT_FALSE(Bus.Address.empty()) << "dbus-daemon gave no address";
+        // The main form's core takes the boxes posted to it, as in the program.
+        MakeCore();
         TAutomationHost host;
         host.OpenProject = [this](const std::string& folder) {
             Opened.push_back(folder);
@@ -123,6 +133,9 @@ TEST_F(DBusAutomation, GdbusCallsAnswerWithValueLast) {
         const PeerResult r = Gdbus(c.Object, c.Method, c.Args);
         ASSERT_EQ(r.Code, 0) << r.Err;
         EXPECT_EQ(r.Out, c.Reply);
+        // A box is modal: shown in the call, it would hold the answer until the user closes
+        // it. The answer comes first, the box when the main form takes its messages.
+        EXPECT_TRUE(Messages->Texts.empty()) << "a box shown before the answer: " << Messages->Texts.front();
         Pump();
         if (c.Box.empty())
             EXPECT_TRUE(Messages->Texts.empty());
@@ -192,6 +205,60 @@ TEST_F(DBusAutomation, OneClientAtATime) {
     EXPECT_TRUE(korvex::test::ProcessUntil([this] { return Left == 2; }));
     EXPECT_TRUE(Server->Client().isEmpty());
     EXPECT_EQ(AutomationClientAddress(), 0);
+}
+
+// The program's automation beside its main window, on a bus of the test's own.
+class DBusAutomationOfTheProgram : public shell_test::ShellFixture {
+protected:
+    void SetUp() override {
+        korvex::test::TestApplication();
+        ShellFixture::SetUp();
+        ASSERT_FALSE(Bus.Address.empty()) << "dbus-daemon gave no address";
+    }
+    void TearDown() override {
+        korvex::shell::ui::UninstallQtMainLoop();
+        QDBusConnection::disconnectFromBus(QStringLiteral("order-client"));
+        ShellFixture::TearDown();
+    }
+    SessionBus Bus;
+};
+
+// An instance started for a client ("--automation <name> -i") makes its new project at its
+// first activation, which the window's first show queues. The client calls as soon as it
+// sees its name: were the name there before that activation, the client's OpenProject could
+// be served first and its project be replaced by the new one. The test is that client, on a
+// connection of its own, served by this thread between the calls.
+TEST_F(DBusAutomationOfTheProgram, TheClientsNameComesAfterTheFirstActivationAndItsProjectStays) {
+    const std::filesystem::path remote = MakeProject("Remote");
+    const QString name = QStringLiteral("Korvex.ExternCpu_1_1");
+    QDBusConnection client =
+        QDBusConnection::connectToBus(QString::fromStdString(Bus.Address), QStringLiteral("order-client"));
+    ASSERT_TRUE(client.isConnected());
+    const auto offered = [&] { return client.interface()->isServiceRegistered(name).value(); };
+
+    TFormHaupt form({"-i"});
+    form.Core().Install();
+    korvex::shell::ui::InstallQtMainLoop();
+    TDBusAutomation automation(form.AutomationHost());
+    OfferAfterFirstActivation(form, automation, name.toStdString(), Bus.Address);
+    EXPECT_FALSE(offered()) << "offered before the window showed";
+    form.show();
+    EXPECT_FALSE(offered()) << "offered while the first activation waits in the queue";
+    ASSERT_TRUE(korvex::test::ProcessUntil(offered));
+
+    QDBusMessage open = QDBusMessage::createMethodCall(name, QStringLiteral("/KorvexMpiServer"),
+                                                       QStringLiteral("Korvex.IKorvexMpiServer"),
+                                                       QStringLiteral("OpenProject"));
+    open.setArguments({QString::fromStdString(remote.string()), 3, QString()});
+    const QDBusPendingCall reply = client.asyncCall(open);
+    ASSERT_TRUE(korvex::test::ProcessUntil([&] { return reply.isFinished(); }));
+    ASSERT_EQ(reply.reply().type(), QDBusMessage::ReplyMessage) << reply.reply().errorMessage().toStdString();
+    // What the start left queued has run by now: the client's project is still open.
+    for (int i = 0; i < 10; ++i) QApplication::processEvents();
+    Pump();
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::equivalent(form.Core().Projekt().ProjektDir(), remote, ec))
+        << form.Core().Projekt().ProjektDir();
 }
 
 // FUNC 115: 0 without a client, else the client's address, 1 for address 0.
