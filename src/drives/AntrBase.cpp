@@ -147,6 +147,21 @@ void TAntrBase::WriteBit(TIntfInfo* s, bool v) {
     if (s && s->Used()) s->SX(v);
 }
 
+void TAntrBase::ScanMemory(TTicNum, std::vector<const void*>& out) const {
+    out.push_back(this);
+    out.push_back(&FPosition);
+    out.push_back(&FSpeed);
+    out.push_back(&StartRampe);
+    out.push_back(&StopRampe);
+}
+
+void TAntrBase::ScanMemoryOfBit(const TIntfInfo* s, std::vector<const void*>& out) {
+    if (!s) return;
+    // The flags, the bit accessor and the operand come first in a signal.
+    out.push_back(s);
+    out.push_back(reinterpret_cast<const char*>(s) + 64);
+}
+
 bool TAntrBase::ReadBit(TIntfInfo* s) { return s && s->Used() && s->GX(); }
 
 void TAntrBase::AfterConstruct() {

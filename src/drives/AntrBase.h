@@ -129,6 +129,8 @@ public:
     void EdiDoAfterLoad() override;
     void ModulWerdeUnTot() override;
     void ModulWerdeLebendig() override;
+    // What the owner's tick asks of a drive: its class, speed, position and ramps.
+    void ScanMemory(TTicNum t, std::vector<const void*>& out) const override;
 
     // ---- peeks and pokes (32-bit floats in a 32-bit cell) ----
     virtual void PeekPosition_SI_S(uint32_t& v);
@@ -182,6 +184,8 @@ protected:
     static void WriteBit(TIntfInfo* s, bool v);
     // Reads a bit signal; false when it is not bound.
     static bool ReadBit(TIntfInfo* s);
+    // The memory a read of the bit signal touches (ScanMemory).
+    static void ScanMemoryOfBit(const TIntfInfo* s, std::vector<const void*>& out);
     TAntr* OldAntr() const noexcept { return FOldAntr; }
     // The ramp as the time to the maximum speed at the start ramp's acceleration (speed
     // drives that use only the start ramp).

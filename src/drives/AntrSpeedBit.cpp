@@ -120,6 +120,14 @@ void TAntrSpeedBit::RunState() {
     }
 }
 
+void TAntrSpeedBit::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
+    TAntrBase::ScanMemory(t, out);
+    out.push_back(&a);
+    out.push_back(&FMode);
+    ScanMemoryOfBit(IntfVor, out);
+    if (FMode != amForw && FMode != amDauernd && FMode != amBackW) ScanMemoryOfBit(IntfZur, out);
+}
+
 double TAntrSpeedBit::GetCalcSpeed_SI_s() {
     RunState();
     FSpeed.Soll_SI_s = a ? GetMaxSpeed_SI_s() : (b ? -GetMaxSpeed_SI_s() : 0.0);

@@ -31,6 +31,8 @@ public:
     double MonitorAktPosition_SI() const override;
     void PeekRampeS(uint32_t& v) override;
     void PokeRampeS(uint32_t& v) override;
+    // The run bits and the run state besides the common part.
+    void ScanMemory(TTicNum t, std::vector<const void*>& out) const override;
 
     TAntriebMode Mode() const noexcept { return FMode; }
     // Sets the mode and which run bits it uses.

@@ -158,6 +158,16 @@ void TElGetrieben::RemoveAusLokalenListen(TModul* removed) {
         if (d) d->RemoveAusLokalenListen(removed);
 }
 
+void TElGetrieben::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
+    TElAmorphAdr::ScanMemory(t, out);
+    if (t != Tn3) return;
+    out.push_back(&ScriptIsRun);
+    out.push_back(&FRunTurnable);  // the run flags and the paint state
+    out.push_back(&FRunAntrieb1);  // with the block flags and the move of the scan
+    out.push_back(&FMoveRest_my);
+    if (FRunAntrieb1) FRunAntrieb1->ScanMemory(t, out);
+}
+
 void TElGetrieben::ForgetFreed(TModul* freed) {
     TElAmorphAdr::ForgetFreed(freed);
     for (TModul* d : {FRunAntrieb1.get(), FRunAntrieb2.get()})

@@ -59,6 +59,8 @@ public:
     void ModulWerdeLebendig() override;
     void RemoveAusLokalenListen(TModul* removed) override;
     void ForgetFreed(TModul* freed) override;
+    // Tick 3 (the surface move): the drive fields and the script flag, and the run drive's.
+    void ScanMemory(TTicNum t, std::vector<const void*>& out) const override;
 
 private:
     void SetBlockFlag(TPokeNum which, bool value);

@@ -16,6 +16,7 @@
 #include "core/Atom.h"
 #include "core/ZStream.h"
 #include "plant/ElTypes.h"
+#include "plant/TicNum.h"
 
 class TAntr;
 class TAtomRef;
@@ -60,6 +61,10 @@ public:
     // The object as a drive, nil for any other (the scan asks it of every driven element,
     // where a dynamic_cast would cost more than the rest of the question).
     virtual TAntr* AsAntr() noexcept { return nullptr; }
+    // The memory the object's tick of the phase reads (its own lines beyond the first, the
+    // objects it asks), for the tick walk to ask for ahead: a hint only, an address that no
+    // longer holds what it held costs nothing but the fetch.
+    virtual void ScanMemory(TTicNum, std::vector<const void*>&) const {}
 
     // ---- name and kind ----
     const std::string& GetElName() const noexcept { return FElName; }

@@ -589,6 +589,41 @@ void TSimulation::EndEditorWork() {
 
 // ---- the element scan ------------------------------------------------------------------------
 
+const TSimulation::TScanMemory* TSimulation::ScanMemoryOf(TTicNum t, const TElemList& list) {
+    TScanMemory& m = FScanMemory[t];
+    const uint64_t version = list.Version();
+    const auto& items = list.Items();
+    // Members that left while removals were deferred leave the vector later under the
+    // same version: the addresses hold only while the count is theirs.
+    if (m.Version == version && m.Start.size() == items.size() + 1) return &m;
+    // A list whose members change every scan (the products') is not asked: the walk over
+    // its members to ask them would cost what it saves.
+    if (m.SeenVersion != version) {
+        m.SeenVersion = version;
+        return nullptr;
+    }
+    m.Start.clear();
+    m.Addresses.clear();
+    m.Start.reserve(items.size() + 1);
+    // One address per cache line, none for the member's first line (the walk asks for it
+    // anyway): the prefetches of a few members at a time must not fill the line buffers.
+    auto lineOf = [](const void* p) { return reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63}; };
+    for (const TEl* el : items) {
+        const std::size_t from = m.Addresses.size();
+        m.Start.push_back(static_cast<uint32_t>(from));
+        el->ScanMemory(t, m.Addresses);
+        const auto begin = m.Addresses.begin() + static_cast<std::ptrdiff_t>(from);
+        for (auto it = begin; it != m.Addresses.end(); ++it) *it = reinterpret_cast<const void*>(lineOf(*it));
+        std::sort(begin, m.Addresses.end());
+        auto end = std::unique(begin, m.Addresses.end());
+        end = std::remove(begin, end, reinterpret_cast<const void*>(lineOf(el)));
+        m.Addresses.erase(end, m.Addresses.end());
+    }
+    m.Start.push_back(static_cast<uint32_t>(m.Addresses.size()));
+    m.Version = version;
+    return &m;
+}
+
 void TSimulation::RunTicList(TTicNum t) {
     // A tick may add or remove elements: walk a copy, skipping those that left meanwhile.
     const TElemList& list = SimGlobals().TicList(t);
@@ -609,6 +644,11 @@ void TSimulation::RunTicList(TTicNum t) {
     } else {
         FSnapshot.assign(items.begin(), items.end());
     }
+    // The members' other objects (drives, signals, movers) and their own lines beyond the
+    // first: asked for this many members ahead.
+    constexpr std::size_t MemoryAhead = 4;
+    const TScanMemory* memory = t == Tn8 ? nullptr : ScanMemoryOf(t, list);
+    if (memory && memory->Addresses.empty()) memory = nullptr;
     TAnlageGlob& ag = AnlageGlob();
     const TEl::TTicMethod tick = TEl::TicMethod(t);
     const std::size_t n = FSnapshot.size();
@@ -623,6 +663,9 @@ void TSimulation::RunTicList(TTicNum t) {
             __builtin_prefetch(FSnapshot[i + 2]);
             if (products) __builtin_prefetch(&FSnapshot[i + 2]->FAbsPos);
         }
+        if (memory && i + MemoryAhead < n)
+            for (uint32_t k = memory->Start[i + MemoryAhead]; k < memory->Start[i + MemoryAhead + 1]; ++k)
+                __builtin_prefetch(memory->Addresses[k]);
         if (products && i + 1 < n) search.PrefetchFor(*FSnapshot[i + 1]);
         TEl* el = FSnapshot[i];
         if (el->FModulIsUnTot) continue;

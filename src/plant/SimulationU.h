@@ -6,6 +6,7 @@
 //
 // The PLC and the coupling channels are reached through hooks (TSimHooks) that their
 // libraries set; an empty hook costs one test in the scan.
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -271,6 +272,18 @@ private:
     // list version and script generation they were asked at.
     std::vector<TEl*> FTic8Work;
     uint64_t FTic8ListVersion = ~uint64_t{0}, FTic8ScriptsGeneration = ~uint64_t{0};
+    // Per phase: the memory each member's tick reads (TModul::ScanMemory), asked once for a
+    // list that kept its members since the scan before, so that the walk asks for the
+    // members' objects a few members ahead.
+    struct TScanMemory {
+        uint64_t Version = ~uint64_t{0};      // the list version the addresses belong to
+        uint64_t SeenVersion = ~uint64_t{0};  // the version the last walk found
+        std::vector<uint32_t> Start;          // member i's addresses: Start[i] .. Start[i + 1]
+        std::vector<const void*> Addresses;
+    };
+    std::array<TScanMemory, TicNumCount> FScanMemory;
+    // The addresses for the list's members when it kept them since the last walk; nil else.
+    const TScanMemory* ScanMemoryOf(TTicNum t, const TElemList& list);
 };
 
 // The project's simulation (nil when none).

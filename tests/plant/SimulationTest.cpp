@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "SimFixture.h"
@@ -23,6 +24,7 @@
 #include "core/RunModes.h"
 #include "core/platform/MainFormMessages.h"
 #include "plant/AnlageGlob.h"
+#include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
 #include "plant/TicNum.h"
 
@@ -595,6 +597,70 @@ TEST_F(SimTest, ScriptTickRunsTheCompiledScriptsInListOrderOncePerScan) {
     log.clear();
     Sim->DoEinSimuScan();
     EXPECT_TRUE(log.empty());
+}
+
+// A driven element that counts its ticks, names memory for the walk to ask for ahead (its
+// partner, which may be gone), and may delete another element or make one in its tick.
+class TLookAheadEl : public TElGetrieben {
+public:
+    void Tic3() override {
+        ++Ticks;
+        if (Victim) std::exchange(Victim, nullptr)->MacheModulUnTot();
+        if (MakeOne) {
+            MakeOne = false;
+            Made = korvex::CreateElement<TLookAheadEl>();
+        }
+    }
+    void ScanMemory(TTicNum t, std::vector<const void*>& out) const override {
+        TElGetrieben::ScanMemory(t, out);
+        out.push_back(Partner);
+        out.push_back(&Ticks);
+    }
+    int Ticks = 0;
+    const TEl* Partner = nullptr;
+    TEl* Victim = nullptr;
+    bool MakeOne = false;
+    TLookAheadEl* Made = nullptr;
+};
+
+// The walk asks for the memory of the elements ahead from a table it keeps while the list
+// keeps its members: every element still ticks once per scan, in list order, when elements
+// leave or join the list during a walk, leave it together while removals are deferred, or
+// when the memory they named was freed.
+TEST_F(SimTest, EveryElementTicksOnceWhileTheListChangesUnderTheWalksLookAhead) {
+    std::vector<TLookAheadEl*> els;
+    for (int i = 0; i < 12; ++i) els.push_back(Make<TLookAheadEl>("L" + std::to_string(i)));
+    for (std::size_t i = 0; i < els.size(); ++i) els[i]->Partner = els[(i + 5) % els.size()];
+    std::vector<TLookAheadEl*> alive = els;
+    auto scan = [&](const char* what) {
+        for (auto* el : alive) el->Ticks = 0;
+        Sim->DoEinSimuScan();
+        for (auto* el : alive) EXPECT_EQ(el->Ticks, 1) << what << " " << el->GetElName();
+    };
+    auto drop = [&](TLookAheadEl* el) { std::erase(alive, el); };
+    for (int i = 0; i < 3; ++i) scan("settled");  // the table is made and used
+    els[2]->Victim = els[9];  // deleted by an element before it in the same walk
+    drop(els[9]);
+    for (auto* el : els) el->Ticks = 0;
+    Sim->DoEinSimuScan();
+    EXPECT_EQ(els[9]->Ticks, 0);
+    for (auto* el : alive) EXPECT_EQ(el->Ticks, 1) << "deleted ahead " << el->GetElName();
+    for (int i = 0; i < 2; ++i) scan("after the deletion");
+    els[4]->MakeOne = true;  // joins during the walk, ticks from the next scan
+    scan("made in the walk");
+    ASSERT_NE(els[4]->Made, nullptr);
+    alive.push_back(els[4]->Made);
+    for (int i = 0; i < 2; ++i) scan("with the new one");
+    {
+        korvex::TDeferredPhaseRemovals deferred;
+        els[0]->MacheModulUnTot();
+        els[11]->MacheModulUnTot();
+    }
+    drop(els[0]);
+    drop(els[11]);
+    for (int i = 0; i < 3; ++i) scan("after deferred removals");
+    AnlageGlob().ProcessUndeadElements();  // the partners named by the others are freed
+    for (int i = 0; i < 3; ++i) scan("partners freed");
 }
 
 TEST_F(SimTest, ElementsJoinTheTickListsOfTheirKindAndLeaveThemWhenDeleted) {

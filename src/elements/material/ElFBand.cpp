@@ -166,6 +166,13 @@ void TElFBand::Tic3() {
     }
 }
 
+void TElFBand::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
+    TElGetrieben::ScanMemory(t, out);
+    if (t != Tn3) return;
+    out.push_back(&FEckRVect);  // with the surface move
+    if (EckBeweger) out.push_back(&EckBeweger->FNextMove);
+}
+
 void TElFBand::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
                             int32_t& fy, int32_t& fz, TEl*) {
     if (!Carries()) return;

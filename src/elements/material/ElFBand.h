@@ -59,6 +59,7 @@ public:
     // ---- the scan ----
     void Tic3() override;
     TBeweger* EckBewegerFunc() override { return EckBeweger.get(); }
+    void ScanMemory(TTicNum t, std::vector<const void*>& out) const override;
     void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
                       int32_t& fy, int32_t& fz, TEl* dyn) override;
     // The belt itself when it aligns products that fall from it, else nil.

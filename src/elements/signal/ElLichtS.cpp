@@ -226,6 +226,22 @@ void TElLichtS::Tic6d() {
     SetPaintColorRun(bit && bit->GXX() ? FVisColor : VisDefaultColor());
 }
 
+void TElLichtS::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
+    TElBitBase::ScanMemory(t, out);
+    if (t != Tic6dN) return;
+    out.push_back(&FAbsPos);  // with the start and end points
+    out.push_back(&FVisPaintColor);
+    out.push_back(&FSensClassRec);
+    out.push_back(&FIntfInfos);
+    out.push_back(&FSensitive);
+    out.push_back(&BedecktVon);  // with the first sense points
+    if (BedecktVon) out.push_back(&BedecktVon->FAbsPos);
+    if (const TIntfInfo* bit = korvex::SignalAt(*this, 0)) {
+        out.push_back(bit);
+        out.push_back(reinterpret_cast<const char*>(bit) + 64);
+    }
+}
+
 // ---- light scanner -------------------------------------------------------------------------
 
 void TElLichtT::InitDefaults() {

@@ -20,6 +20,8 @@ public:
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
     void Tic6d() override;
+    // Tick 6d: the sense points, the covering product, the bit and its signal.
+    void ScanMemory(TTicNum t, std::vector<const void*>& out) const override;
     void RunMoveRelativ(const TVect& v) override;
     void RemoveAusLokalenListen(TModul* removed) override;
     void ProductsGone(const std::vector<TModul*>& products, bool freed) override;

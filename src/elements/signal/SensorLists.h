@@ -65,8 +65,22 @@ private:
         bool operator==(const TStamp&) const = default;
     };
     void Refresh(const TStamp& now);
+    // Files the list anew: every member at the place it has in the list.
+    void Rebuild(const std::vector<TEl*>& items);
+    // Follows the list since the last refresh: members that left it leave their places,
+    // those that stayed are filed under their box of now, and those that came after the
+    // last one that stayed take new places at the end; false when the places left empty
+    // outnumber the members (the caller files the list anew).
+    bool FollowList(const std::vector<TEl*>& items);
     const TElemList* FList;
+    // The members by their place in the grid, in the order of the list; nil where a member
+    // left.
     std::vector<TEl*> FItems;
+    std::size_t FGone = 0;  // the nil places of FItems
+    // The list as the last refresh found it: its length and its ends.
+    std::size_t FListSize = 0;
+    const TEl* FListFront = nullptr;
+    const TEl* FListBack = nullptr;
     TSpatialGrid FGrid;
     std::vector<int32_t> FScratch;
     TStamp FStamp;

@@ -349,6 +349,63 @@ TEST_F(GridTest, ProductIndexChangesNoResult) {
     EXPECT_GT(std::count_if(plain.begin(), plain.end(), [](TEl* e) { return e != nullptr; }), 5);
 }
 
+// The index follows the product list from scan to scan instead of being filed anew: products
+// that went (from the middle, the front and the end of the list), came, moved, and one that
+// left the list and came back at its end. After every scan the barriers see what they see
+// without the index.
+TEST_F(GridTest, IndexFollowsProductsThatCameWentAndMovedBetweenScans) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int32_t> pos(0, 4000000), size(20000, 300000);
+    std::vector<TElLichtS*> barriers;
+    for (int i = 0; i < 60; ++i) {
+        auto* ls = Make<TElLichtS>("B" + std::to_string(i));
+        const TVect s{pos(rng), pos(rng), 50000};
+        ls->ResizeBeam(s, {s.kx + size(rng), s.ky + size(rng), 50000});
+        barriers.push_back(ls);
+    }
+    std::vector<TElDynamik*> alive;
+    auto add = [&](int n) {
+        for (int i = 0; i < n; ++i) alive.push_back(Product({pos(rng), pos(rng), 0}, {size(rng), size(rng), 100000}));
+    };
+    add(300);
+    auto seen = [&](bool useIndex) {
+        korvex::SensorIndex().UseIndex = useIndex;
+        std::vector<TEl*> found;
+        for (auto* ls : barriers) {
+            ls->EdiOnStop();
+            ls->Tic6d();
+            found.push_back(ls->BedecktVonFunc());
+        }
+        korvex::SensorIndex().UseIndex = true;
+        return found;
+    };
+    int covered = 0;
+    for (int scan = 0; scan < 12; ++scan) {
+        NextScan();
+        const auto indexed = seen(true);
+        EXPECT_EQ(seen(false), indexed) << "scan " << scan;
+        covered += static_cast<int>(std::count_if(indexed.begin(), indexed.end(), [](TEl* e) { return e != nullptr; }));
+        // What the next scan finds changed: some go (the first, the last and others), some
+        // come, some move far, one leaves the product list and joins it again at its end.
+        for (int which = 0; which < 4; ++which) {
+            const std::size_t k = which == 0 ? 0 : which == 1 ? alive.size() - 1 : alive.size() / static_cast<std::size_t>(which);
+            alive[k]->MacheModulUnTot();
+            alive.erase(alive.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        add(scan % 3 == 0 ? 80 : 3);
+        for (int m = 0; m < 40; ++m) {
+            TElDynamik* d = alive[static_cast<std::size_t>(rng()) % alive.size()];
+            d->FAbsPos = {pos(rng), pos(rng), 0};
+        }
+        if (scan % 4 == 1) {
+            TElDynamik* d = alive[alive.size() / 4];
+            d->RemoveFromList(PlantLists().NormDynListe);
+            d->AddToList(PlantLists().NormDynListe);
+        }
+    }
+    EXPECT_GT(covered, 20);
+}
+
 }  // namespace
 
 namespace {
