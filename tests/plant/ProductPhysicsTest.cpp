@@ -318,8 +318,15 @@ TEST_F(SimTest, ProductQueryOutsideTheProductPhaseFindsWhatTheWalkFinds) {
             if (auto* d = dynamic_cast<TElDynamik*>(el); d && !d->FModulIsUnTot) live.push_back(d);
         auto probeAll = [&](const char* step) {
             for (int q = 0; q < 40; ++q) {
-                probe->SetAbsPosOhneLastMove({uni(-2200000, 2000000), uni(-2200000, 2000000), uni(0, 800000)});
-                probe->SetSize({uni(0, 400000), uni(0, 400000), uni(0, 400000)});
+                if (q == 0) {
+                    // A region over the whole plant: every place the grid ever filed is a
+                    // candidate, also those of products that left and were freed.
+                    probe->SetAbsPosOhneLastMove({-3000000, -3000000, 0});
+                    probe->SetSize({6000000, 6000000, 2000000});
+                } else {
+                    probe->SetAbsPosOhneLastMove({uni(-2200000, 2000000), uni(-2200000, 2000000), uni(0, 800000)});
+                    probe->SetSize({uni(0, 400000), uni(0, 400000), uni(0, 400000)});
+                }
                 std::vector<TEl*> walked;
                 probe->InitQuickOverlapp();
                 for (TEl* d : PlantLists().NormDynListe)
