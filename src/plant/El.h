@@ -179,6 +179,10 @@ public:
     virtual void Tic3b() {}
     virtual void Tic3c() {}
     virtual void Tic4() {}
+    // The walk of phase 4 announces the element it ticks next: a class whose tick reads
+    // fields far apart in its object asks for their cache lines here (its first line is in
+    // the cache already).
+    virtual void PrefetchTic4() const noexcept {}
     virtual void Tic4a() {}
     // The tunnel phase: every element of the tunnel list pushes its queue apart, after the
     // products' passes; then the products in a tunnel run their variant of 4b (one name

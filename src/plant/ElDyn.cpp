@@ -453,18 +453,22 @@ void TElDynamik::Tic4() {
         if (korvex::TProductCutter cut = korvex::ProductCutter()) cut(*this);
 }
 
-void TElDynamik::Tic4Move() {
-    if (Processed) return;
-    Processed = true;
-    if (FMoverStopped) return;
-    // The fields used below lie apart in a large object, and a plant has thousands of
-    // products: their cache lines are asked for now and arrive while the searches run.
+void TElDynamik::PrefetchTic4() const noexcept {
+    // The fields the tick reads lie apart in a large object, and a plant has thousands of
+    // products: the walk asks for their lines one product ahead.
+    __builtin_prefetch(&Processed, 1);
     for (std::size_t at = 0; at < sizeof FEcken; at += 64)
         __builtin_prefetch(reinterpret_cast<const char*>(FEcken.data()) + at, 1);
     __builtin_prefetch(&DynBaseData.DynGenRec);
     __builtin_prefetch(&DynBaseData.DynVSpeed_my_s);
     __builtin_prefetch(&DynInTunnel);
     __builtin_prefetch(&FHook);
+}
+
+void TElDynamik::Tic4Move() {
+    if (Processed) return;
+    Processed = true;
+    if (FMoverStopped) return;
     TSimGlobals& sg = SimGlobals();
     korvex::TProductSearch& search = korvex::ProductSearch();
     const int32_t fallZ = static_cast<int32_t>(int64_t(DynBaseData.DynVSpeed_my_s) * sg.ScanTime() / 1000);
@@ -524,6 +528,8 @@ void TElDynamik::Tic4Move() {
         search.Candidates(korvex::TProductSearch::lkPlattform, region, plattformen);
     }
     search.Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren);
+    // All three searches first: the candidates' lines arrive while the others run.
+    search.Candidates(korvex::TProductSearch::lkDyn, region, dyns);
     const int32_t einsink = DynBaseData.DynEinsinkTiefe_my;
     auto meets = [&region](const korvex::TFloorBox& b) {
         return b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1;
@@ -534,7 +540,7 @@ void TElDynamik::Tic4Move() {
         korvex::KeepNearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
     else
         korvex::NearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
-    korvex::NearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
+    korvex::KeepNearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
     if (const TDynGenRec& gen = DynBaseData.DynGenRec; gen.ListAktiv && gen.GenDynList) {
         // Products of an active generator record meet only the products of its list.
         std::size_t n = 0;
@@ -1128,20 +1134,25 @@ void TProductSearch::Prepare() {
         if (UseIndex && part.Indexed && part.Items == items) {
             // The same members as in the last scan: only those that moved change cells.
             for (std::size_t i = 0; i < items.size(); ++i) {
-                part.Boxes[i] = boxOf(*items[i]);
-                part.Grid.Update(static_cast<int32_t>(i), part.Boxes[i]);
+                part.Boxes[i].Box = boxOf(*items[i]);
+                part.Grid.Update(static_cast<int32_t>(i), part.Boxes[i].Box);
             }
             continue;
         }
         part.Items.assign(items.begin(), items.end());
         part.Indexed = UseIndex;
         if (!UseIndex) continue;
-        std::vector<TFloorBox>& boxes = part.Boxes;
+        thread_local std::vector<TFloorBox> boxes;
         boxes.clear();
         boxes.reserve(part.Items.size());
         for (TEl* el : part.Items) boxes.push_back(boxOf(*el));
         part.Grid.Reset(boxes);
-        for (std::size_t i = 0; i < boxes.size(); ++i) part.Grid.Insert(static_cast<int32_t>(i), boxes[i]);
+        part.Boxes.clear();
+        part.Boxes.reserve(boxes.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            part.Boxes.push_back({boxes[i], part.Items[i]});
+            part.Grid.Insert(static_cast<int32_t>(i), boxes[i]);
+        }
     }
     FPrepared = true;
 }
@@ -1155,8 +1166,8 @@ void TProductSearch::FileDyns(bool refreshBoxes) {
         if (refreshBoxes)
             for (std::size_t i = 0; i < part.Items.size(); ++i) {
                 if (!part.Items[i]) continue;
-                part.Boxes[i] = SearchBox(*part.Items[i], 0);
-                part.Grid.Update(static_cast<int32_t>(i), part.Boxes[i]);
+                part.Boxes[i].Box = SearchBox(*part.Items[i], 0);
+                part.Grid.Update(static_cast<int32_t>(i), part.Boxes[i].Box);
             }
         return;
     }
@@ -1168,12 +1179,16 @@ void TProductSearch::FileDyns(bool refreshBoxes) {
     FDynListSize = list.Items().size();
     FDynGone = 0;
     if (!UseIndex) return;
+    thread_local std::vector<TFloorBox> boxes;
+    boxes.clear();
+    boxes.reserve(part.Items.size());
+    for (TEl* el : part.Items) boxes.push_back(SearchBox(*el, 0));
+    part.Grid.Reset(boxes);
     part.Boxes.clear();
-    part.Boxes.reserve(part.Items.size());
-    for (TEl* el : part.Items) part.Boxes.push_back(SearchBox(*el, 0));
-    part.Grid.Reset(part.Boxes);
-    for (std::size_t i = 0; i < part.Boxes.size(); ++i) {
-        part.Grid.Insert(static_cast<int32_t>(i), part.Boxes[i]);
+    part.Boxes.reserve(boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        part.Boxes.push_back({boxes[i], part.Items[i]});
+        part.Grid.Insert(static_cast<int32_t>(i), boxes[i]);
         static_cast<TElDyn*>(part.Items[i])->FSearchId = static_cast<int32_t>(i);
     }
 }
@@ -1187,8 +1202,8 @@ bool TProductSearch::FileDynChanges() {
         if (!dyn) return;
         const auto id = static_cast<int32_t>(part.Items.size());
         part.Items.push_back(el);
-        part.Boxes.push_back(SearchBox(*el, 0));
-        part.Grid.Insert(id, part.Boxes.back());
+        part.Boxes.push_back({SearchBox(*el, 0), el});
+        part.Grid.Insert(id, part.Boxes.back().Box);
         dyn->FSearchId = id;
     };
     auto synced = [&] {
@@ -1228,6 +1243,7 @@ bool TProductSearch::FileDynChanges() {
         if (part.Items[i] && !kept[i]) {
             part.Grid.Remove(static_cast<int32_t>(i));
             part.Items[i] = nullptr;
+            part.Boxes[i].El = nullptr;
             ++FDynGone;
         }
     const std::size_t live = part.Items.size() - static_cast<std::size_t>(FDynGone) + added.size();
@@ -1263,7 +1279,7 @@ void TProductSearch::OverlappingDyns(TEl& el, std::vector<TEl*>& out) {
     Part& part = FParts[lkDyn];
     part.Grid.Query(region, part.Scratch);
     for (int32_t id : part.Scratch) {
-        TEl* d = part.Items[static_cast<std::size_t>(id)];
+        TEl* d = part.Boxes[static_cast<std::size_t>(id)].El;
         if (d && overlaps(d)) out.push_back(d);
     }
 }
@@ -1290,9 +1306,16 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
     out.reserve(part.Scratch.size());
     // The filed boxes hold the elements' boxes: those beside the region are not candidates.
     for (int32_t id : part.Scratch) {
-        const TFloorBox& b = part.Boxes[static_cast<std::size_t>(id)];
-        TEl* el = part.Items[static_cast<std::size_t>(id)];
-        if (el && b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1) out.push_back(el);
+        const TFiled& f = part.Boxes[static_cast<std::size_t>(id)];
+        const TFloorBox& b = f.Box;
+        TEl* el = f.El;
+        if (el && b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1) {
+            out.push_back(el);
+            // The caller asks each candidate's state and box next: its lines are asked for
+            // while the other searches run.
+            __builtin_prefetch(el);
+            __builtin_prefetch(&el->FAbsPos);
+        }
     }
     ++Stats.Queries;
     Stats.Filed += part.Scratch.size();
@@ -1307,8 +1330,9 @@ bool TProductSearch::CandidateIds(TListKind kind, const TFloorBox& region, std::
     if (!FPrepared || !UseIndex || !part.Indexed) return false;
     part.Grid.Query(region, out);
     std::erase_if(out, [&](int32_t id) {
-        const TFloorBox& b = part.Boxes[static_cast<std::size_t>(id)];
-        return !part.Items[static_cast<std::size_t>(id)] || b.X0 > region.X1 || region.X0 > b.X1 || b.Y0 > region.Y1 ||
+        const TFiled& f = part.Boxes[static_cast<std::size_t>(id)];
+        const TFloorBox& b = f.Box;
+        return !f.El || b.X0 > region.X1 || region.X0 > b.X1 || b.Y0 > region.Y1 ||
                region.Y0 > b.Y1;
     });
     return true;
@@ -1320,8 +1344,9 @@ void TProductSearch::Moved(TElDyn* dyn) {
     const int32_t id = dyn->FSearchId;
     if (id < 0 || static_cast<std::size_t>(id) >= part.Items.size() || part.Items[static_cast<std::size_t>(id)] != dyn)
         return;
-    part.Boxes[static_cast<std::size_t>(id)] = SearchBox(*dyn, 0);
-    part.Grid.Update(id, part.Boxes[static_cast<std::size_t>(id)]);
+    TFloorBox& box = part.Boxes[static_cast<std::size_t>(id)].Box;
+    box = SearchBox(*dyn, 0);
+    part.Grid.Update(id, box);
 }
 
 void TProductSearch::PrefetchFor(const TEl& next) const noexcept {

@@ -270,6 +270,7 @@ public:
     void Load(TZStream& s) override;
     void Tic1() override;
     void Tic4() override;
+    void PrefetchTic4() const noexcept override;
     // After the moves of the scan: a product on a non-sliding pushing platform pushes the
     // products ahead of it out of its way; products leave active pushers and wedges; a
     // product that moved pushes the products it came into apart from it (PushApart).
@@ -318,6 +319,11 @@ public:
     bool Alarm = false;
     bool Falling = false;
     bool Processed = false;
+
+private:
+    bool FMoverStopped = false;  // beside Processed: the tick reads both first
+
+public:
     bool ToDelete = false;
     TNoGlideMoved FNoGlideMoved = ngmNone;  // taken from the platform it lies on
     TEl* FSchnellerFall = nullptr;          // the aligner of the platform it lay on last
@@ -340,7 +346,6 @@ private:
     TVect AusrichtMove() const;
     void NoGlidePush(bool& changed);
     std::array<TEcke, 8> FEcken{};
-    bool FMoverStopped = false;
 };
 
 // The product variant that is kept with the plant (stored in the plant file).
@@ -472,9 +477,15 @@ public:
     std::vector<TEl*> DynSnapshot() const;
 
 private:
+    // A member as the grid files it: its floor box and the member together, so that a
+    // candidate of a query costs one cache line, not one in each of two arrays.
+    struct alignas(32) TFiled {
+        TFloorBox Box;
+        TEl* El = nullptr;  // nil once the member left (the products' part)
+    };
     struct Part {
         std::vector<TEl*> Items;
-        std::vector<TFloorBox> Boxes;  // the floor box each member is filed under
+        std::vector<TFiled> Boxes;  // by place in Items: the floor box each member is filed under
         bool Indexed = false;          // the grid holds Items
         TSpatialGrid Grid;
         std::vector<int32_t> Scratch;

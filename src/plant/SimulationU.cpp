@@ -656,6 +656,7 @@ void TSimulation::RunTicList(TTicNum t) {
     // The products' searches ask grid cells all over the plant: the next product's cells
     // are asked for while this one ticks (its position one step earlier).
     const bool products = t == Tn4 && search.Prepared();
+    if (products && n > 0) FSnapshot[0]->PrefetchTic4();
     for (std::size_t i = 0; i < n; ++i) {
         // Long lists of elements that lie apart in memory: the next ones are asked for
         // while this one ticks.
@@ -666,7 +667,10 @@ void TSimulation::RunTicList(TTicNum t) {
         if (memory && i + MemoryAhead < n)
             for (uint32_t k = memory->Start[i + MemoryAhead]; k < memory->Start[i + MemoryAhead + 1]; ++k)
                 __builtin_prefetch(memory->Addresses[k]);
-        if (products && i + 1 < n) search.PrefetchFor(*FSnapshot[i + 1]);
+        if (products && i + 1 < n) {
+            search.PrefetchFor(*FSnapshot[i + 1]);
+            FSnapshot[i + 1]->PrefetchTic4();
+        }
         TEl* el = FSnapshot[i];
         if (el->FModulIsUnTot) continue;
         ag.SetCurrentTicElement(el);

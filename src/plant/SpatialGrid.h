@@ -44,7 +44,8 @@ private:
     // members keeps them in its slot: one memory access per cell, where a map reached the
     // members through a node, a vector and its buffer.
     static constexpr int32_t InlineMembers = 3;
-    struct Slot {
+    // On a 32-byte boundary: a slot never spans two cache lines.
+    struct alignas(32) Slot {
         uint64_t Key = 0;
         int32_t Count = -1;     // members held inline; -1: a free slot
         int32_t Overflow = -1;  // else the members are in FOverflow[Overflow]

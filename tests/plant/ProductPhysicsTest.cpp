@@ -237,9 +237,10 @@ TEST_F(SimTest, FloorGridGivesTheSameMovesAsTheWalkOverAllElements) {
     EXPECT_GT(deleted, 0);
 }
 
-// A product asks the givers and then the terminators for its region: both grids answer what
-// the walk over their own lists finds (in list order), for regions asked after another one,
-// and after members came, went or stopped giving motion between the phases.
+// A product asks the givers, the platforms and the terminators for its region: the grids
+// answer what the walk over their own lists finds (in list order), for regions asked after
+// another one, with margins, and after members came, went or stopped giving motion between
+// the phases.
 TEST_F(SimTest, GiversAndTerminatorsAskedInTurnFindWhatTheirWalkFinds) {
     std::mt19937 rnd(7);
     auto uni = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rnd); };
@@ -249,6 +250,7 @@ TEST_F(SimTest, GiversAndTerminatorsAskedInTurnFindWhatTheirWalkFinds) {
                                        {uni(50000, 900000), uni(50000, 900000), 100000}, terminator));
     };
     for (int i = 0; i < 80; ++i) plate(i % 3 == 0);
+    for (std::size_t i = 0; i < plates.size(); i += 4) plates[i]->Rand = 150000;
     using K = korvex::TProductSearch;
     auto& search = korvex::ProductSearch();
     auto walk = [](const TElemList& list, const korvex::TFloorBox& r) {
@@ -262,7 +264,7 @@ TEST_F(SimTest, GiversAndTerminatorsAskedInTurnFindWhatTheirWalkFinds) {
     int32_t found = 0;
     auto probe = [&](const char* step) {
         search.Prepare();
-        std::vector<TEl*> givers, terminators;
+        std::vector<TEl*> givers, terminators, platforms;
         for (int q = 0; q < 300; ++q) {
             const int32_t x = uni(-3500000, 3500000), y = uni(-3500000, 3500000);
             const korvex::TFloorBox region{x, y, x + uni(0, 600000), y + uni(0, 600000)};
@@ -270,7 +272,9 @@ TEST_F(SimTest, GiversAndTerminatorsAskedInTurnFindWhatTheirWalkFinds) {
             search.Candidates(K::lkGeber, region, givers);
             const korvex::TFloorBox asked = q % 3 == 2 ? korvex::TFloorBox{y, x, y + 300000, x + 300000} : region;
             search.Candidates(K::lkTerminator, asked, terminators);
+            search.Candidates(K::lkPlattform, asked, platforms);
             ASSERT_EQ(givers, walk(SimGlobals().BewegungGeberListe, region)) << step << " query " << q;
+            ASSERT_EQ(platforms, walk(SimGlobals().PlattformListe, asked)) << step << " query " << q;
             ASSERT_EQ(terminators, walk(SimGlobals().TerminatorListe, asked)) << step << " query " << q;
             found += static_cast<int32_t>(terminators.size());
         }
@@ -318,8 +322,15 @@ TEST_F(SimTest, ProductQueryOutsideTheProductPhaseFindsWhatTheWalkFinds) {
             if (auto* d = dynamic_cast<TElDynamik*>(el); d && !d->FModulIsUnTot) live.push_back(d);
         auto probeAll = [&](const char* step) {
             for (int q = 0; q < 40; ++q) {
-                probe->SetAbsPosOhneLastMove({uni(-2200000, 2000000), uni(-2200000, 2000000), uni(0, 800000)});
-                probe->SetSize({uni(0, 400000), uni(0, 400000), uni(0, 400000)});
+                if (q == 0) {
+                    // A region over the whole plant: every place the grid ever filed is a
+                    // candidate, also those of products that left and were freed.
+                    probe->SetAbsPosOhneLastMove({-3000000, -3000000, 0});
+                    probe->SetSize({6000000, 6000000, 2000000});
+                } else {
+                    probe->SetAbsPosOhneLastMove({uni(-2200000, 2000000), uni(-2200000, 2000000), uni(0, 800000)});
+                    probe->SetSize({uni(0, 400000), uni(0, 400000), uni(0, 400000)});
+                }
                 std::vector<TEl*> walked;
                 probe->InitQuickOverlapp();
                 for (TEl* d : PlantLists().NormDynListe)

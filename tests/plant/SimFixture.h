@@ -35,7 +35,9 @@ public:
         korvex::CarryOnBox(*this, LastMove, cx, cy, cz, vx, vy, vz, fx, fy, fz);
     }
     bool IsTerminator() const override { return FTerminator; }
+    int32_t GiveBewegungRand() const override { return Rand; }
     const bool FTerminator;
+    int32_t Rand = 0;  // the margin of its motion
     static bool Terminator;  // set while a terminator is made
 };
 inline bool TTestPlattform::Terminator = false;

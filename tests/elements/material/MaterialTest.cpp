@@ -354,6 +354,42 @@ TEST_F(MaterialTest, GeneratorKeptForUndoForgetsTheProductsFreedMeanwhile) {
     EXPECT_EQ(gen->GetGenDynList().Count(), 0);
 }
 
+// Products of several generators leave in one batch (as the end of the step loop removes
+// them) and are freed afterwards: each generator's list loses its own ones, not another's.
+TEST_F(MaterialTest, GeneratorsForgetOnlyTheirOwnProductsOfARemovalBatch) {
+    auto* a = Make<TElGenerator>("GenA", {0, 0, 300000}, {100000, 100000, 100000});
+    auto* b = Make<TElGenerator>("GenB", {0, 2000000, 300000}, {100000, 100000, 100000});
+    for (TElGenerator* g : {a, b}) {
+        g->FDelay_SI = 1.0;
+        Bind(g->IntfBit(), "A 0.0");
+    }
+    SetImageBit(AAdr, 0, 0, true);
+    SimGlobals().FVirtualTime = 0;
+    a->Tic3();
+    b->Tic3();
+    ASSERT_EQ(LiveProducts().size(), 2u);
+    TElDynamik* a1 = LiveProducts()[0];
+    TElDynamik* b1 = LiveProducts()[1];
+    a1->MoveBy({1000000, 0, 0});  // out of its generator's box
+    SimGlobals().FVirtualTime = 1000;
+    a->Tic3();
+    ASSERT_EQ(a->GetGenDynList().Count(), 2);
+    TElDynamik* a2 = static_cast<TElDynamik*>(a->GetGenDynList().Get(1));
+    {
+        korvex::TProductRemovalBatch batch;
+        a1->MacheModulUnTot();
+        b1->MacheModulUnTot();
+    }
+    EXPECT_EQ(a->GetGenDynList().Items(), std::vector<TEl*>{a2});
+    EXPECT_EQ(b->GetGenDynList().Count(), 0);
+    AnlageGlob().ProcessUndeadElements();  // frees the two
+    EXPECT_EQ(a->GetGenDynList().Items(), std::vector<TEl*>{a2});
+    a2->MacheModulUnTot();
+    AnlageGlob().ProcessUndeadElements();
+    EXPECT_EQ(a->GetGenDynList().Count(), 0);
+    EXPECT_EQ(b->GetGenDynList().Count(), 0);
+}
+
 TEST_F(MaterialTest, OnlyTheGeneratorHandsOutProductDataThroughTheElement) {
     auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
     auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 200000, 50000});
