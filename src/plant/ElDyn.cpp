@@ -7,7 +7,6 @@
 #include "core/XStream.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
-#include "core/platform/HugePagePool.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 
@@ -1075,22 +1074,6 @@ bool TProductRemovalBatch::Defer(TModul* product) {
     GBatched.push_back(product);
     return true;
 }
-
-}  // namespace korvex
-
-namespace {
-// Never destroyed: products may outlive the statics of this file at exit.
-korvex::platform::THugePagePool& ProductPool() {
-    static auto* pool = new korvex::platform::THugePagePool();
-    return *pool;
-}
-}  // namespace
-
-void* TElDynamik::operator new(std::size_t bytes) { return ProductPool().Allocate(bytes); }
-
-void TElDynamik::operator delete(void* p, std::size_t bytes) noexcept { ProductPool().Free(p, bytes); }
-
-namespace korvex {
 
 TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base) {
     // Storable products are kept with the plant.

@@ -264,10 +264,6 @@ public:
 // An ordinary product with eight corners.
 class TElDynamik : public TElDyn {
 public:
-    // Products come from a pool of huge-page chunks: the scan reads every product, and ten
-    // thousand of them in 4 KB pages over the heap miss the address translation.
-    static void* operator new(std::size_t bytes);
-    static void operator delete(void* p, std::size_t bytes) noexcept;
     TElDynamik();
     // The product at a centre with a size and base data (after the factory made it).
     void InitDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base);
