@@ -155,13 +155,6 @@ void TAntrBase::ScanMemory(TTicNum, std::vector<const void*>& out) const {
     out.push_back(&StopRampe);
 }
 
-void TAntrBase::ScanMemoryOfBit(const TIntfInfo* s, std::vector<const void*>& out) {
-    if (!s) return;
-    // The flags, the bit accessor and the operand come first in a signal.
-    out.push_back(s);
-    out.push_back(reinterpret_cast<const char*>(s) + 64);
-}
-
 bool TAntrBase::ReadBit(TIntfInfo* s) { return s && s->Used() && s->GX(); }
 
 void TAntrBase::AfterConstruct() {

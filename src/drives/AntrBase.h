@@ -184,8 +184,6 @@ protected:
     static void WriteBit(TIntfInfo* s, bool v);
     // Reads a bit signal; false when it is not bound.
     static bool ReadBit(TIntfInfo* s);
-    // The memory a read of the bit signal touches (ScanMemory).
-    static void ScanMemoryOfBit(const TIntfInfo* s, std::vector<const void*>& out);
     TAntr* OldAntr() const noexcept { return FOldAntr; }
     // The ramp as the time to the maximum speed at the start ramp's acceleration (speed
     // drives that use only the start ramp).

@@ -124,8 +124,8 @@ void TAntrSpeedBit::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
     TAntrBase::ScanMemory(t, out);
     out.push_back(&a);
     out.push_back(&FMode);
-    ScanMemoryOfBit(IntfVor, out);
-    if (FMode != amForw && FMode != amDauernd && FMode != amBackW) ScanMemoryOfBit(IntfZur, out);
+    if (IntfVor) IntfVor->BitScanMemory(out);
+    if (IntfZur && FMode != amForw && FMode != amDauernd && FMode != amBackW) IntfZur->BitScanMemory(out);
 }
 
 double TAntrSpeedBit::GetCalcSpeed_SI_s() {

@@ -1100,6 +1100,25 @@ TFloorBox TProductSearch::SearchBox(const TEl& el, int32_t margin) {
     return b;
 }
 
+namespace {
+// Files every member of a search part anew, each under the box `boxOf` gives it; the grid's
+// entry keeps the box and the member together.
+template <class TPart, class TBoxOf>
+void FileAll(TPart& part, TBoxOf&& boxOf) {
+    thread_local std::vector<korvex::TFloorBox> boxes;
+    boxes.clear();
+    boxes.reserve(part.Items.size());
+    for (TEl* el : part.Items) boxes.push_back(boxOf(*el));
+    part.Grid.Reset(boxes);
+    part.Boxes.clear();
+    part.Boxes.reserve(boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        part.Boxes.push_back({boxes[i], part.Items[i]});
+        part.Grid.Insert(static_cast<int32_t>(i), boxes[i]);
+    }
+}
+}  // namespace
+
 void TProductSearch::Prepare() {
     TSimGlobals& sg = SimGlobals();
     const TElemList* lists[lkCount] = {&sg.BewegungGeberListe, &sg.PlattformListe, &sg.TerminatorListe,
@@ -1142,17 +1161,7 @@ void TProductSearch::Prepare() {
         part.Items.assign(items.begin(), items.end());
         part.Indexed = UseIndex;
         if (!UseIndex) continue;
-        thread_local std::vector<TFloorBox> boxes;
-        boxes.clear();
-        boxes.reserve(part.Items.size());
-        for (TEl* el : part.Items) boxes.push_back(boxOf(*el));
-        part.Grid.Reset(boxes);
-        part.Boxes.clear();
-        part.Boxes.reserve(boxes.size());
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            part.Boxes.push_back({boxes[i], part.Items[i]});
-            part.Grid.Insert(static_cast<int32_t>(i), boxes[i]);
-        }
+        FileAll(part, boxOf);
     }
     FPrepared = true;
 }
@@ -1179,18 +1188,9 @@ void TProductSearch::FileDyns(bool refreshBoxes) {
     FDynListSize = list.Items().size();
     FDynGone = 0;
     if (!UseIndex) return;
-    thread_local std::vector<TFloorBox> boxes;
-    boxes.clear();
-    boxes.reserve(part.Items.size());
-    for (TEl* el : part.Items) boxes.push_back(SearchBox(*el, 0));
-    part.Grid.Reset(boxes);
-    part.Boxes.clear();
-    part.Boxes.reserve(boxes.size());
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        part.Boxes.push_back({boxes[i], part.Items[i]});
-        part.Grid.Insert(static_cast<int32_t>(i), boxes[i]);
+    FileAll(part, [](const TEl& el) { return SearchBox(el, 0); });
+    for (std::size_t i = 0; i < part.Items.size(); ++i)
         static_cast<TElDyn*>(part.Items[i])->FSearchId = static_cast<int32_t>(i);
-    }
 }
 
 bool TProductSearch::FileDynChanges() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/HintInfo.h"
 #include "core/LocationFwd.h"
@@ -304,6 +305,11 @@ public:
     // ---- the typed accessors (called by the scan) ----
     // A bit read or written by the scan touches the bit accessor, the operand, the flags
     // and the own cells: they come first, in one or two cache lines, the rest after them.
+    // BitScanMemory names those lines (for a tick walk that asks for memory ahead).
+    void BitScanMemory(std::vector<const void*>& out) const {
+        out.push_back(this);
+        out.push_back(reinterpret_cast<const char*>(this) + 64);
+    }
     TGetBoolfunc GX;
 
 protected:

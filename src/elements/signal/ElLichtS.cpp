@@ -236,10 +236,7 @@ void TElLichtS::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
     out.push_back(&FSensitive);
     out.push_back(&BedecktVon);  // with the first sense points
     if (BedecktVon) out.push_back(&BedecktVon->FAbsPos);
-    if (const TIntfInfo* bit = korvex::SignalAt(*this, 0)) {
-        out.push_back(bit);
-        out.push_back(reinterpret_cast<const char*>(bit) + 64);
-    }
+    if (const TIntfInfo* bit = korvex::SignalAt(*this, 0)) bit->BitScanMemory(out);
 }
 
 // ---- light scanner -------------------------------------------------------------------------
