@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/sample/SampleBuild.h"
+#include "core/platform/HugePageHeap.h"
 #include "core/platform/MessageQueue.h"
 #include "drives/AntrSpeedBit.h"
 #include "elements/material/ElFBand.h"
@@ -43,6 +44,10 @@
 #include "support/TempFolder.h"
 
 namespace {
+
+// The benchmark starts as the program does: with the heap in huge pages where the system
+// gives them on request (GLIBC_TUNABLES=glibc.malloc.hugetlb=0 measures the small pages).
+const korvex::platform::THeapStart HeapStart = korvex::platform::StartWithHugePageHeap();
 
 using korvex::app::sample::BindSignal;
 using korvex::app::sample::Place;

@@ -19,6 +19,7 @@
 #include "views/ui/QtCanvas2D.h"
 #endif
 #include "app/HeadlessRun.h"
+#include "core/platform/HugePageHeap.h"
 #include "core/platform/PlatformError.h"
 #include "core/platform/Process.h"
 #include "shell/DesktopIntegration.h"
@@ -91,6 +92,9 @@ int PrintUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything else: the start again with the heap in huge pages, where it happens,
+    // runs this from the top.
+    korvex::platform::StartWithHugePageHeap();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return PrintUsage();
     if (args.size() == 1 && args[0] == "--install-desktop") return InstallDesktop();
