@@ -1129,6 +1129,17 @@ korvex::TFloorBox Widen(const korvex::TFloorBox& b, int32_t by) noexcept {
     return {clamp(int64_t{b.X0} - by), clamp(int64_t{b.Y0} - by), clamp(int64_t{b.X1} + by), clamp(int64_t{b.Y1} + by)};
 }
 
+// The preparation reads every member's boxes, tick flags and margin; the members lie apart
+// in memory, so their lines are asked for this many members ahead.
+constexpr std::size_t PrepareAhead = 6;
+
+void PrefetchBoxOf(const TEl& el) noexcept {
+    __builtin_prefetch(&el);  // the table of its methods (the margin)
+    __builtin_prefetch(&el.FAbsPos);
+    __builtin_prefetch(&el.FOldDiaEcke);
+    __builtin_prefetch(&el.Tics);
+}
+
 // Files every member of a search part anew, each under the box `boxOf` gives it; the grid's
 // entry keeps the box and the member together.
 template <class TPart, class TBoxOf>
@@ -1184,6 +1195,7 @@ void TProductSearch::Prepare() {
         if (UseIndex && part.Indexed && part.Items == items) {
             // The same members as in the last scan: only those that moved change cells.
             for (std::size_t i = 0; i < items.size(); ++i) {
+                if (i + PrepareAhead < items.size()) PrefetchBoxOf(*items[i + PrepareAhead]);
                 const TFloorBox b = boxOf(*items[i]);
                 TFloorBox& filed = part.Boxes[i].Box;
                 if (SameBox(b, filed)) continue;
@@ -1212,6 +1224,8 @@ void TProductSearch::FileDyns(bool refreshBoxes) {
         // phase refreshes every box once more.
         if (refreshBoxes)
             for (std::size_t i = 0; i < part.Items.size(); ++i) {
+                if (i + PrepareAhead < part.Items.size() && part.Items[i + PrepareAhead])
+                    PrefetchBoxOf(*part.Items[i + PrepareAhead]);
                 if (!part.Items[i]) continue;
                 part.Boxes[i].Box = SearchBox(*part.Items[i], 0);
                 part.Grid.Update(static_cast<int32_t>(i), part.Boxes[i].Box);
