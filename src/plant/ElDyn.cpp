@@ -1119,9 +1119,9 @@ bool Inside(const korvex::TFloorBox& inner, const korvex::TFloorBox& outer) noex
     return outer.X0 <= inner.X0 && inner.X1 <= outer.X1 && outer.Y0 <= inner.Y0 && inner.Y1 <= outer.Y1;
 }
 
-// How far beyond its region a product keeps the members of the static lists: a product on
-// a belt at 0.5 m/s asks anew every tenth scan or so; the wider the area, the more members
-// each answer tests.
+// How far beyond its region a product keeps the members of the static lists: products on
+// belts at 0.5 m/s ask the grids anew in about one scan of sixteen; the wider the area, the
+// more members each answer tests.
 constexpr int32_t NearMargin = 500000;
 
 korvex::TFloorBox Widen(const korvex::TFloorBox& b, int32_t by) noexcept {
