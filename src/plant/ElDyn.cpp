@@ -463,6 +463,9 @@ void TElDynamik::PrefetchTic4() const noexcept {
     __builtin_prefetch(&DynBaseData.DynVSpeed_my_s);
     __builtin_prefetch(&DynInTunnel);
     __builtin_prefetch(&FHook);
+    // What the product search keeps for it: written when its region moved on.
+    __builtin_prefetch(&FNear, 1);
+    __builtin_prefetch(reinterpret_cast<const char*>(&FNear + 1) - 1, 1);
 }
 
 void TElDynamik::Tic4Move() {
@@ -522,13 +525,14 @@ void TElDynamik::Tic4Move() {
     thread_local std::vector<korvex::TFloorBox> geberBoxes, dynBoxes;
     const bool oneQuery = search.PlattformIsGeber();
     if (oneQuery) {
-        search.Candidates(korvex::TProductSearch::lkGeber, region, geber);
+        search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this);
         plattformen = geber;
     } else {
-        search.Candidates(korvex::TProductSearch::lkPlattform, region, plattformen);
+        search.Candidates(korvex::TProductSearch::lkPlattform, region, plattformen, *this);
+        search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this);
     }
-    search.Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren);
-    // All three searches first: the candidates' lines arrive while the others run.
+    search.Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren, *this);
+    // All searches first: the candidates' lines arrive while the others run.
     search.Candidates(korvex::TProductSearch::lkDyn, region, dyns);
     const int32_t einsink = DynBaseData.DynEinsinkTiefe_my;
     auto meets = [&region](const korvex::TFloorBox& b) {
@@ -536,10 +540,7 @@ void TElDynamik::Tic4Move() {
     };
     // What must not be asked or lies beside the product is dropped; the rest keeps the
     // floor box it answers for.
-    if (oneQuery)
-        korvex::KeepNearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
-    else
-        korvex::NearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
+    korvex::KeepNearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
     korvex::KeepNearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
     if (const TDynGenRec& gen = DynBaseData.DynGenRec; gen.ListAktiv && gen.GenDynList) {
         // Products of an active generator record meet only the products of its list.
@@ -991,7 +992,10 @@ void EinsinkFunk(int32_t az, int32_t fallZ, int32_t& vz, int32_t& fx, int32_t& f
 
 void NearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region, std::vector<TEl*>& els,
                   std::vector<TFloorBox>& boxes) {
-    ProductSearch().Candidates(kind, region, els);
+    if (self.IsDynamik())
+        ProductSearch().Candidates(kind, region, els, static_cast<const TElDyn&>(self));
+    else
+        ProductSearch().Candidates(kind, region, els);
     KeepNearProducts(kind, self, region, els, boxes);
 }
 
@@ -1101,6 +1105,41 @@ TFloorBox TProductSearch::SearchBox(const TEl& el, int32_t margin) {
 }
 
 namespace {
+bool SameBox(const korvex::TFloorBox& a, const korvex::TFloorBox& b) noexcept {
+    return a.X0 == b.X0 && a.Y0 == b.Y0 && a.X1 == b.X1 && a.Y1 == b.Y1;
+}
+
+bool Meets(const korvex::TFloorBox& b, const korvex::TFloorBox& region) noexcept {
+    return b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1;
+}
+
+bool Normal(const korvex::TFloorBox& b) noexcept { return b.X0 <= b.X1 && b.Y0 <= b.Y1; }
+
+bool Inside(const korvex::TFloorBox& inner, const korvex::TFloorBox& outer) noexcept {
+    return outer.X0 <= inner.X0 && inner.X1 <= outer.X1 && outer.Y0 <= inner.Y0 && inner.Y1 <= outer.Y1;
+}
+
+// How far beyond its region a product keeps the members of the static lists: products on
+// belts at 0.5 m/s ask the grids anew in about one scan of sixteen; the wider the area, the
+// more members each answer tests.
+constexpr int32_t NearMargin = 500000;
+
+korvex::TFloorBox Widen(const korvex::TFloorBox& b, int32_t by) noexcept {
+    auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return {clamp(int64_t{b.X0} - by), clamp(int64_t{b.Y0} - by), clamp(int64_t{b.X1} + by), clamp(int64_t{b.Y1} + by)};
+}
+
+// The preparation reads every member's boxes, tick flags and margin; the members lie apart
+// in memory, so their lines are asked for this many members ahead.
+constexpr std::size_t PrepareAhead = 6;
+
+void PrefetchBoxOf(const TEl& el) noexcept {
+    __builtin_prefetch(&el);  // the table of its methods (the margin)
+    __builtin_prefetch(&el.FAbsPos);
+    __builtin_prefetch(&el.FOldDiaEcke);
+    __builtin_prefetch(&el.Tics);
+}
+
 // Files every member of a search part anew, each under the box `boxOf` gives it; the grid's
 // entry keeps the box and the member together.
 template <class TPart, class TBoxOf>
@@ -1125,9 +1164,12 @@ void TProductSearch::Prepare() {
                                        &PlantLists().NormDynListe, &sg.SchieberListe, &sg.AktivSchieberListe,
                                        &sg.KeilListe};
     FGeberHasMargin = false;
+    const bool wasGeber = FPlattformIsGeber;
+    bool nearChanged = false;
     for (int32_t k = 0; k < lkCount; ++k) {
         Part& part = FParts[k];
         const auto& items = lists[k]->Items();
+        const bool kept = k == lkGeber || k == lkPlattform || k == lkTerminator;
         auto boxOf = [&](const TEl& el) {
             // An element that ticks in the product phases may move meanwhile: it is always a
             // candidate.
@@ -1153,16 +1195,24 @@ void TProductSearch::Prepare() {
         if (UseIndex && part.Indexed && part.Items == items) {
             // The same members as in the last scan: only those that moved change cells.
             for (std::size_t i = 0; i < items.size(); ++i) {
-                part.Boxes[i].Box = boxOf(*items[i]);
-                part.Grid.Update(static_cast<int32_t>(i), part.Boxes[i].Box);
+                if (i + PrepareAhead < items.size()) PrefetchBoxOf(*items[i + PrepareAhead]);
+                const TFloorBox b = boxOf(*items[i]);
+                TFloorBox& filed = part.Boxes[i].Box;
+                if (SameBox(b, filed)) continue;
+                filed = b;
+                part.Grid.Update(static_cast<int32_t>(i), b);
+                nearChanged |= kept;
             }
             continue;
         }
+        nearChanged |= kept;
         part.Items.assign(items.begin(), items.end());
         part.Indexed = UseIndex;
         if (!UseIndex) continue;
         FileAll(part, boxOf);
     }
+    // The answers the products keep are asked anew (a 64-bit count does not go round).
+    if (nearChanged || wasGeber != FPlattformIsGeber) ++FNearVersion;
     FPrepared = true;
 }
 
@@ -1174,6 +1224,8 @@ void TProductSearch::FileDyns(bool refreshBoxes) {
         // phase refreshes every box once more.
         if (refreshBoxes)
             for (std::size_t i = 0; i < part.Items.size(); ++i) {
+                if (i + PrepareAhead < part.Items.size() && part.Items[i + PrepareAhead])
+                    PrefetchBoxOf(*part.Items[i + PrepareAhead]);
                 if (!part.Items[i]) continue;
                 part.Boxes[i].Box = SearchBox(*part.Items[i], 0);
                 part.Grid.Update(static_cast<int32_t>(i), part.Boxes[i].Box);
@@ -1302,25 +1354,89 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
         out = part.Items;
         return;
     }
+    AskGrid(part, region, out);
+}
+
+namespace {
+// A candidate found: the caller asks its state and box next, so its lines are asked for
+// while the other searches run.
+void Found(TEl* el, std::vector<TEl*>& out) {
+    out.push_back(el);
+    __builtin_prefetch(el);
+    __builtin_prefetch(&el->FAbsPos);
+}
+}  // namespace
+
+void TProductSearch::AskGrid(Part& part, const TFloorBox& region, std::vector<TEl*>& out) {
+    out.clear();
     part.Grid.Query(region, part.Scratch);
     out.reserve(part.Scratch.size());
     // The filed boxes hold the elements' boxes: those beside the region are not candidates.
     for (int32_t id : part.Scratch) {
         const TFiled& f = part.Boxes[static_cast<std::size_t>(id)];
-        const TFloorBox& b = f.Box;
-        TEl* el = f.El;
-        if (el && b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1) {
-            out.push_back(el);
-            // The caller asks each candidate's state and box next: its lines are asked for
-            // while the other searches run.
-            __builtin_prefetch(el);
-            __builtin_prefetch(&el->FAbsPos);
-        }
+        if (f.El && Meets(f.Box, region)) Found(f.El, out);
     }
+    CountQuery(part.Scratch.size(), out.size());
+}
+
+void TProductSearch::CountQuery(std::size_t filed, std::size_t found) noexcept {
     ++Stats.Queries;
-    Stats.Filed += part.Scratch.size();
-    Stats.Candidates += out.size();
-    Stats.MaxCandidates = std::max<uint64_t>(Stats.MaxCandidates, out.size());
+    Stats.Filed += filed;
+    Stats.Candidates += found;
+    Stats.MaxCandidates = std::max<uint64_t>(Stats.MaxCandidates, found);
+}
+
+void TProductSearch::FillNear(TNearMembers& near, const TFloorBox& region) {
+    near.Around = Widen(region, NearMargin);
+    near.Version = FNearVersion;
+    int32_t used = 0;
+    for (int32_t list = 0; list < TNearMembers::Lists; ++list) {
+        Part& part = FParts[NearLists[list]];
+        int32_t n = 0;
+        // Platforms that share the givers' grid are asked as givers (their part has none).
+        if (part.Indexed) {
+            part.Grid.Query(near.Around, part.Scratch);
+            for (int32_t id : part.Scratch) {
+                const TFiled& f = part.Boxes[static_cast<std::size_t>(id)];
+                if (!f.El || !Meets(f.Box, near.Around)) continue;
+                // A member whose box is turned inside out meets regions its cells do not:
+                // the grid alone answers then.
+                if (used + n == TNearMembers::Capacity || !Normal(f.Box)) {
+                    n = -1;
+                    break;
+                }
+                near.Ids[used + n++] = id;
+            }
+        }
+        near.Count[list] = static_cast<int8_t>(n);
+        if (n > 0) used += n;
+    }
+}
+
+void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, const TElDyn& asker) {
+    if (FPrepared && UseIndex && kind == lkPlattform && FPlattformIsGeber) kind = lkGeber;
+    int32_t list = 0;
+    while (list < TNearMembers::Lists && NearLists[list] != kind) ++list;
+    if (!FPrepared || !UseIndex || list == TNearMembers::Lists || !FParts[kind].Indexed || !Normal(region)) {
+        Candidates(kind, region, out);
+        return;
+    }
+    // The entry lives in the product and holds what lies around a region, not whose it is.
+    TNearMembers& near = asker.FNear;
+    if (near.Version != FNearVersion || !Inside(region, near.Around)) FillNear(near, region);
+    Part& part = FParts[kind];
+    if (near.Count[list] < 0) {
+        AskGrid(part, region, out);
+        return;
+    }
+    int32_t first = 0;
+    for (int32_t l = 0; l < list; ++l) first += std::max<int32_t>(0, near.Count[l]);
+    out.clear();
+    for (int32_t i = first; i < first + near.Count[list]; ++i) {
+        const TFiled& f = part.Boxes[static_cast<std::size_t>(near.Ids[i])];
+        if (Meets(f.Box, region)) Found(f.El, out);
+    }
+    CountQuery(static_cast<std::size_t>(near.Count[list]), out.size());
 }
 
 bool TProductSearch::CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out) {
@@ -1331,9 +1447,7 @@ bool TProductSearch::CandidateIds(TListKind kind, const TFloorBox& region, std::
     part.Grid.Query(region, out);
     std::erase_if(out, [&](int32_t id) {
         const TFiled& f = part.Boxes[static_cast<std::size_t>(id)];
-        const TFloorBox& b = f.Box;
-        return !f.El || b.X0 > region.X1 || region.X0 > b.X1 || b.Y0 > region.Y1 ||
-               region.Y0 > b.Y1;
+        return !f.El || !Meets(f.Box, region);
     });
     return true;
 }
@@ -1353,8 +1467,9 @@ void TProductSearch::PrefetchFor(const TEl& next) const noexcept {
     if (!FPrepared || !UseIndex) return;
     const TFloorBox region{next.FAbsPos.kx, next.FAbsPos.ky, next.FAbsPos.kx + next.FSize.kx,
                            next.FAbsPos.ky + next.FSize.ky};
-    for (TListKind k : {lkGeber, lkDyn, lkTerminator})
-        if (FParts[k].Indexed) FParts[k].Grid.Prefetch(region);
+    // The givers and the terminators answer a product mostly from what it keeps
+    // (TNearMembers, fetched with the product): only the product grid is asked.
+    if (FParts[lkDyn].Indexed) FParts[lkDyn].Grid.Prefetch(region);
 }
 
 void TProductSearch::PrefetchPassesFor(const TEl& next) const noexcept {

@@ -16,6 +16,21 @@ class TElDynamik;
 class TZStream;
 class TXStream;
 
+namespace korvex {
+// What a product found around its region in the lists the product search keeps for it
+// (the givers, the platforms, the terminators): the places of the members whose filed
+// boxes meet Around, ascending, list by list. Kept in the product, so that the line is
+// fetched with the product's own; one cache line.
+struct TNearMembers {
+    static constexpr int32_t Lists = 3, Capacity = 9;
+    TFloorBox Around;
+    uint64_t Version = 0;   // the search's version of those lists then (0: never filled)
+    int8_t Count[Lists]{};  // per list; -1: more than the entry holds (the grid is asked)
+    int32_t Ids[Capacity]{};
+};
+static_assert(sizeof(TNearMembers) == 64);
+}  // namespace korvex
+
 // The generator record: while ListAktiv, a product tests overlaps only against GenDynList.
 struct TDynGenRec {
     bool ListAktiv = false;
@@ -250,6 +265,8 @@ public:
     TEl* SchlaufeIn = nullptr;
     TEl* UmlenkIn = nullptr;
     int32_t FSearchId = -1;  // place in the product search's snapshot
+    // The product search's answers around the product (a cache: asking fills it).
+    mutable korvex::TNearMembers FNear;
     // Moved or resized since its last test against the products beside it: only such a
     // product looks for overlaps in the product passes (two that stood still cannot have
     // come into each other).
@@ -447,6 +464,11 @@ public:
     bool Prepared() const noexcept { return FPrepared; }
     // The candidates of one list for a region, in list order.
     void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out);
+    // The same for a product asking for its own region. The givers, the platforms and the
+    // terminators keep their boxes through the product phase and mostly from scan to scan:
+    // the product keeps what it found around its region and asks the grid again only when
+    // its region left that area or the list's boxes changed. The answer is the same.
+    void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, const TElDyn& asker);
     // The same as places in the list (ascending) while the list has a grid; false without one.
     bool CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out);
     TEl* Member(TListKind kind, int32_t id) const { return FParts[kind].Items[static_cast<std::size_t>(id)]; }
@@ -490,6 +512,15 @@ private:
         TSpatialGrid Grid;
         std::vector<int32_t> Scratch;
     };
+    // The filtered answer of the grid: the members whose filed boxes meet the region.
+    void AskGrid(Part& part, const TFloorBox& region, std::vector<TEl*>& out);
+    void CountQuery(std::size_t filed, std::size_t found) noexcept;
+    // The lists whose answers products keep (TNearMembers), and the version of their
+    // filed boxes: it changes whenever a member of one of them is filed anew, under another
+    // box or at another place (never 0).
+    static constexpr TListKind NearLists[TNearMembers::Lists] = {lkGeber, lkPlattform, lkTerminator};
+    uint64_t FNearVersion = 1;
+    void FillNear(TNearMembers& near, const TFloorBox& region);
     Part FParts[lkCount];
     bool FPrepared = false;
     bool FGeberHasMargin = false;

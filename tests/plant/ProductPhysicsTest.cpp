@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <numbers>
+#include <string>
 #include <random>
 #include <vector>
 
@@ -262,6 +266,24 @@ TEST_F(SimTest, GiversAndTerminatorsAskedInTurnFindWhatTheirWalkFinds) {
         return out;
     };
     int32_t found = 0;
+    // Products far away ask too, each for a region that drifts a little from query to
+    // query (and now and then jumps): what they keep from their earlier queries, also from
+    // before the lists changed, must not show.
+    std::vector<TElDynamik*> askers;
+    std::vector<korvex::TFloorBox> drift;
+    for (int i = 0; i < 3; ++i) {
+        askers.push_back(MakeProduct({40000000 + i * 1000000, 40000000, Edge / 2}));
+        drift.push_back({0, 0, 300000, 300000});
+    }
+    auto move = [&](korvex::TFloorBox& r, int q) {
+        if (q % 17 == 0) {
+            const int32_t x = uni(-3500000, 3500000), y = uni(-3500000, 3500000);
+            r = {x, y, x + uni(0, 600000), y + uni(0, 600000)};
+            return;
+        }
+        const int32_t dx = uni(-150000, 150000), dy = uni(-150000, 150000);
+        r = {r.X0 + dx, r.Y0 + dy, r.X1 + dx, r.Y1 + dy};
+    };
     auto probe = [&](const char* step) {
         search.Prepare();
         std::vector<TEl*> givers, terminators, platforms;
@@ -277,6 +299,16 @@ TEST_F(SimTest, GiversAndTerminatorsAskedInTurnFindWhatTheirWalkFinds) {
             ASSERT_EQ(platforms, walk(SimGlobals().PlattformListe, asked)) << step << " query " << q;
             ASSERT_EQ(terminators, walk(SimGlobals().TerminatorListe, asked)) << step << " query " << q;
             found += static_cast<int32_t>(terminators.size());
+            const TElDynamik& asker = *askers[q % askers.size()];
+            korvex::TFloorBox& near = drift[q % askers.size()];
+            move(near, q);
+            // The product's own lists in another order than the tick asks them.
+            search.Candidates(K::lkTerminator, near, terminators, asker);
+            search.Candidates(K::lkGeber, near, givers, asker);
+            search.Candidates(K::lkPlattform, near, platforms, asker);
+            ASSERT_EQ(givers, walk(SimGlobals().BewegungGeberListe, near)) << step << " product query " << q;
+            ASSERT_EQ(platforms, walk(SimGlobals().PlattformListe, near)) << step << " product query " << q;
+            ASSERT_EQ(terminators, walk(SimGlobals().TerminatorListe, near)) << step << " product query " << q;
         }
         search.Finish();
     };
@@ -293,6 +325,110 @@ TEST_F(SimTest, GiversAndTerminatorsAskedInTurnFindWhatTheirWalkFinds) {
         }
     probe("a terminator gives no motion");
     EXPECT_GT(found, 100) << "the regions met terminators";
+}
+
+// A platform that counts how often products ask it (a corner over it, a terminator's test).
+class TAskedPlattform : public TTestPlattform {
+public:
+    void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
+                      int32_t& fy, int32_t& fz, TEl* dyn) override {
+        ++Asked;
+        TTestPlattform::GiveBewegung(cx, cy, cz, vx, vy, vz, fx, fy, fz, dyn);
+    }
+    bool TerminateThis(TElDyn*) override {
+        ++Terminated;
+        return false;
+    }
+    int32_t Asked = 0, Terminated = 0;
+};
+
+// A product at rest keeps what its searches found around it from scan to scan; a giver,
+// platform or terminator that comes near it between two scans (moved, turned, resized,
+// made, given a margin) or a change of the lists' order (a member before it deleted) is
+// seen in the very next scan. The platforms hang 2 m above the product: asking them moves
+// nothing.
+TEST_F(SimTest, ProductAtRestSeesEveryChangeOfTheElementsAroundItInTheNextScan) {
+    constexpr int32_t High = 2000000;
+    struct TScene {
+        TElDynamik* Product = nullptr;
+        std::map<std::string, TAskedPlattform*> Els;
+    };
+    auto place = [&](TScene& scene, const std::string& name, TVect pos, TVect size, bool terminator = false) {
+        TTestPlattform::Terminator = terminator;
+        auto* p = Make<TAskedPlattform>(name);
+        TTestPlattform::Terminator = false;
+        p->SetAbsPosOhneLastMove(pos);
+        p->SetSize(size);
+        p->Tic1();
+        scene.Els[name] = p;
+        return p;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(TScene&)> change;
+        std::vector<std::string> asked;  // the platforms the product asks in the next scan
+        bool terminated;                 // whether it asks the terminator
+    } cases[] = {
+        {"a giver beside it moved under it",
+         [](TScene& s) { s.Els["Beside"]->SetAbsPosOhneLastMove({-150000, -100000, High}); }, {"Under", "Beside"}, false},
+        {"a giver far away moved under it",
+         [](TScene& s) { s.Els["Far2"]->SetAbsPosOhneLastMove({-150000, -100000, High}); }, {"Under", "Far2"}, false},
+        {"a giver beside it turned over it",
+         [](TScene& s) {
+             TAskedPlattform* p = s.Els["Long"];
+             p->FRunTurnable = true;
+             TMatrixx quarter;
+             quarter.TurnZ(std::numbers::pi / 2);
+             quarter.Vref = p->GetCenter();
+             p->RunTurnSelf(quarter);
+         },
+         {"Under", "Long"}, false},
+        {"a giver beside it resized to reach under it",
+         [](TScene& s) { s.Els["Short"]->SetSize({800000, 200000, 100000}); }, {"Under", "Short"}, false},
+        {"a giver beside it given a margin that reaches it", [](TScene& s) { s.Els["Beside"]->Rand = 500000; },
+         {"Under", "Beside"}, false},
+        {"a giver made under it", [&](TScene& s) { place(s, "New", {-100000, -100000, High}, {200000, 200000, 100000}); },
+         {"Under", "New"}, false},
+        {"a giver far away and before it in the lists deleted",
+         [](TScene& s) {
+             s.Els["Far0"]->MacheModulUnTot();
+             AnlageGlob().ProcessUndeadElements();
+             s.Els.erase("Far0");
+         },
+         {"Under"}, false},
+        {"a terminator far away moved under it",
+         [](TScene& s) { s.Els["End"]->SetAbsPosOhneLastMove({-150000, -150000, High}); }, {"Under", "End"}, true},
+    };
+    // The platforms share the givers' grid, or (a giver with a margin) have one of their own.
+    for (const bool ownPlatformGrid : {false, true})
+        for (const Case& c : cases) {
+            korvex::ClearPlant();
+            Origin = NewElUrsprung();
+            korvex::ProductSearch().UseIndex = true;
+            TScene s;
+            // In list order: far away, under the product, beside it (inside 0.55 m), far.
+            place(s, "Far0", {20000000, 0, High}, {200000, 200000, 100000});
+            place(s, "Under", {-200000, -200000, High}, {400000, 400000, 100000});
+            place(s, "Beside", {400000, -100000, High}, {300000, 200000, 100000});
+            place(s, "Long", {250000, -500000, High}, {200000, 1000000, 100000});
+            place(s, "Short", {-700000, -100000, High}, {300000, 200000, 100000});
+            place(s, "Far2", {30000000, 0, High}, {200000, 200000, 100000});
+            place(s, "End", {40000000, 0, High}, {200000, 200000, 100000}, true);
+            if (ownPlatformGrid) s.Els["Far2"]->Rand = 1000;
+            s.Product = MakeProduct({0, 0, Edge / 2});
+            Scans(3);
+            const TVect rest = s.Product->FAbsPos;
+            c.change(s);
+            for (auto& [name, p] : s.Els) p->Asked = p->Terminated = 0;
+            Scans(1);
+            ASSERT_EQ(s.Product->FAbsPos, rest) << c.what << ": the product stood still";
+            for (auto& [name, p] : s.Els) {
+                const bool expected = std::find(c.asked.begin(), c.asked.end(), name) != c.asked.end();
+                EXPECT_EQ(p->Asked, expected ? 8 : 0)
+                    << c.what << (ownPlatformGrid ? " (own platform grid)" : "") << ": " << name << ", each corner once";
+            }
+            EXPECT_EQ(s.Els["End"]->Terminated > 0, c.terminated) << c.what;
+        }
 }
 
 // A box query between the product phases (a generator's place test) finds exactly what the
