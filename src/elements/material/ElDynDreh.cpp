@@ -350,6 +350,21 @@ bool TElDynDreh::OverLapp2(const TEl& other) const {
 
 // ---- the physics tick --------------------------------------------------------------------------
 
+void TElDynDreh::PrefetchTic4() const noexcept {
+    __builtin_prefetch(&Processed, 1);
+    __builtin_prefetch(&DynBaseData.DynVSpeed_my_s);
+    __builtin_prefetch(&FCube.List);
+    __builtin_prefetch(&Matrix);
+    // The corners (the points every product has): each lies in lines of its own.
+    for (int32_t i : {-1, 1})
+        for (int32_t j : {-1, 1})
+            for (int32_t k : {-1, 1}) {
+                const TDynDrecke& p = FCube.At(i, j, k);
+                __builtin_prefetch(&p.vx, 1);
+                __builtin_prefetch(&p.ax, 1);
+            }
+}
+
 void TElDynDreh::Tic4() {
     if (Processed) return;
     Processed = true;
@@ -358,6 +373,8 @@ void TElDynDreh::Tic4() {
     Falling = true;
     FTerminatorHits = 0;
     const korvex::TFloorBox region = korvex::FloorBoxOf(*this);
+    // The active points are asked for while the searches below run.
+    for (const TDynDrecke* p : FCube.List) __builtin_prefetch(p, 1);
     thread_local std::vector<TEl*> near;
     TSimGlobals& sg = SimGlobals();
     // Only the members near the product, and no search at all in an empty list.

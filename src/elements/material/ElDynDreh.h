@@ -93,6 +93,9 @@ public:
 
     // ---- the scan ----
     void Tic4() override;
+    // The tick walk announces the next product: the lines of its grid points, spread over a
+    // large object, are asked for while this one ticks.
+    void PrefetchTic4() const noexcept override;
     // The ordinary product's later phases do not run for a rotatable one.
     void Tic4b(bool&) override {}
     void Tic4c() override {}
