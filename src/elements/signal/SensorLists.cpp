@@ -108,7 +108,6 @@ void TSensorIndex::File(const std::vector<TEl*>& items) {
     while (buckets < 2 * n) buckets *= 2;
     FMask = static_cast<uint32_t>(buckets - 1);
     FStart.assign(buckets + 1, 0);
-    FWide.clear();
     // Counted, summed and placed in list order: each bucket's places stay ascending. A
     // member whose cells share a bucket is filed there once.
     auto each = [this](std::size_t place, auto&& inBucket) {
@@ -130,7 +129,7 @@ void TSensorIndex::File(const std::vector<TEl*>& items) {
     for (std::size_t i = 0; i < n; ++i) each(i, [this](uint32_t b) { ++FStart[b + 1]; });
     for (std::size_t b = 0; b < buckets; ++b) FStart[b + 1] += FStart[b];
     FEntries.resize(static_cast<std::size_t>(FStart[buckets]));
-    FWide.clear();
+    FWide.clear();  // the counting walk named them once already
     thread_local std::vector<int32_t> next;
     next.assign(FStart.begin(), FStart.end() - 1);
     for (std::size_t i = 0; i < n; ++i)
