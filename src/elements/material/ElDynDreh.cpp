@@ -69,10 +69,14 @@ void TBigCube::Inflate(const TVect& size) {
 
 void TBigCube::RefreshList() {
     List.clear();
+    FActiveCount = 0;
     for (int32_t i = -1; i <= 1; ++i)
         for (int32_t j = -1; j <= 1; ++j)
             for (int32_t k = -1; k <= 1; ++k)
-                if (HasPoints(static_cast<TCubePoints>(ClassOf(i, j, k)))) List.push_back(&At(i, j, k));
+                if (HasPoints(static_cast<TCubePoints>(ClassOf(i, j, k)))) {
+                    List.push_back(&At(i, j, k));
+                    FActive[FActiveCount++] = static_cast<uint8_t>(Index(i, j, k));
+                }
 }
 
 void TBigCube::SetPoints(TCubePoints c, bool on) {
@@ -350,6 +354,21 @@ bool TElDynDreh::OverLapp2(const TEl& other) const {
 
 // ---- the physics tick --------------------------------------------------------------------------
 
+void TElDynDreh::PrefetchTic4() const noexcept {
+    __builtin_prefetch(&Processed, 1);
+    __builtin_prefetch(&DynBaseData.DynVSpeed_my_s);
+    __builtin_prefetch(FCube.ActiveMemory());
+    __builtin_prefetch(&Matrix);
+    // The corners (the points every product has): each lies in lines of its own.
+    for (int32_t i : {-1, 1})
+        for (int32_t j : {-1, 1})
+            for (int32_t k : {-1, 1}) {
+                const TDynDrecke& p = FCube.At(i, j, k);
+                __builtin_prefetch(&p.vx, 1);
+                __builtin_prefetch(&p.ax, 1);
+            }
+}
+
 void TElDynDreh::Tic4() {
     if (Processed) return;
     Processed = true;
@@ -358,6 +377,8 @@ void TElDynDreh::Tic4() {
     Falling = true;
     FTerminatorHits = 0;
     const korvex::TFloorBox region = korvex::FloorBoxOf(*this);
+    // The active points are asked for while the searches below run.
+    for (const TDynDrecke* p : FCube.Active()) __builtin_prefetch(p, 1);
     thread_local std::vector<TEl*> near;
     TSimGlobals& sg = SimGlobals();
     // Only the members near the product, and no search at all in an empty list.
@@ -434,7 +455,7 @@ void TElDynDreh::Physics() {
     int32_t pushVx = 0, pushVy = 0;
 
     // 4. The forces on every active point.
-    for (TDynDrecke* p : FCube.List) {
+    for (TDynDrecke* p : FCube.Active()) {
         p->ax = p->cx + c0.kx;
         p->ay = p->cy + c0.ky;
         p->az = p->cz + c0.kz;
@@ -466,7 +487,7 @@ void TElDynDreh::Physics() {
     }
     // 5. A push moves every point.
     if (pushX || pushY)
-        for (TDynDrecke* p : FCube.List) {
+        for (TDynDrecke* p : FCube.Active()) {
             if (pushX) p->vx += pushVx;
             if (pushY) p->vy += pushVy;
         }
@@ -474,7 +495,7 @@ void TElDynDreh::Physics() {
 
     // 6. Translation: the weighted mean move per axis.
     int64_t sum[3] = {0, 0, 0}, w[3] = {0, 0, 0};
-    for (const TDynDrecke* p : FCube.List) {
+    for (const TDynDrecke* p : FCube.Active()) {
         sum[0] += int64_t(p->vx) * p->fx;
         sum[1] += int64_t(p->vy) * p->fy;
         sum[2] += int64_t(p->vz) * p->fz;
@@ -493,7 +514,7 @@ void TElDynDreh::Physics() {
 
     // 7. Rotation: the torque of what is left of the moves, per weight.
     double tau[3] = {0, 0, 0}, W = 0;
-    for (TDynDrecke* p : FCube.List) {
+    for (TDynDrecke* p : FCube.Active()) {
         // A point that nothing holds along an axis has no move of its own there: what the
         // translation leaves of it is no force (a falling top corner would otherwise drag
         // against every carried move and tilt the product).
@@ -516,7 +537,7 @@ void TElDynDreh::Physics() {
         const double wx = 1 - std::abs(n[0]), wy = 1 - std::abs(n[1]), wz = 1 - std::abs(n[2]);
         double sumU = 0, sumA = 0;
         auto len = [](double x, double y, double z) { return std::sqrt(x * x + y * y + z * z); };
-        for (const TDynDrecke* p : FCube.List) {
+        for (const TDynDrecke* p : FCube.Active()) {
             const double S = len(p->cx * wx, p->cy * wy, p->cz * wz);
             const double m = len(p->vx * wx, p->vy * wy, p->vz * wz);
             const double F = len(p->fx * wx, p->fy * wy, p->fz * wz);
@@ -534,7 +555,7 @@ void TElDynDreh::Physics() {
         RunBuild();
     }
     // 9.
-    for (TDynDrecke* p : FCube.List) p->vx = p->vy = p->vz = p->fx = p->fy = p->fz = 0;
+    for (TDynDrecke* p : FCube.Active()) p->vx = p->vy = p->vz = p->fx = p->fy = p->fz = 0;
     if (changed && !builted) RunBuild();
 }
 

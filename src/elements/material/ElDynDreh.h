@@ -60,9 +60,34 @@ public:
     uint8_t PointSet() const noexcept { return FPointSet; }
 
     std::vector<TDynDrecke*> List;
+    // The same points as places in the cube's own memory: the scan walks them without
+    // reading another object, and a copy of the cube names its own points.
+    class TActive {
+    public:
+        struct TIt {
+            TBigCube* Cube;
+            const uint8_t* At;
+            TDynDrecke* operator*() const { return &Cube->FE[*At]; }
+            TIt& operator++() {
+                ++At;
+                return *this;
+            }
+            bool operator!=(const TIt& o) const { return At != o.At; }
+        };
+        explicit TActive(TBigCube& c) : FCube(&c) {}
+        TIt begin() const { return {FCube, FCube->FActive.data()}; }
+        TIt end() const { return {FCube, FCube->FActive.data() + FCube->FActiveCount}; }
+
+    private:
+        TBigCube* FCube;
+    };
+    TActive Active() { return TActive(*this); }
+    const void* ActiveMemory() const noexcept { return FActive.data(); }
     double BaseLen = 0;  // the half diagonal at the last inflation
 
 private:
+    std::array<uint8_t, 27> FActive{};
+    uint8_t FActiveCount = 0;
     static std::size_t Index(BcIdx ix, BcIdx iy, BcIdx iz) {
         return static_cast<std::size_t>((ix + 1) * 9 + (iy + 1) * 3 + (iz + 1));
     }
@@ -93,6 +118,9 @@ public:
 
     // ---- the scan ----
     void Tic4() override;
+    // The tick walk announces the next product: the lines of its grid points, spread over a
+    // large object, are asked for while this one ticks.
+    void PrefetchTic4() const noexcept override;
     // The ordinary product's later phases do not run for a rotatable one.
     void Tic4b(bool&) override {}
     void Tic4c() override {}

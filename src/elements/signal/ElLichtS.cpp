@@ -205,6 +205,21 @@ bool TElLichtS::Covers(const TEl& o) const {
     return false;
 }
 
+korvex::TFloorBox TElLichtS::SenseRegion() const {
+    // The beam, the element's box (the scanner tests against it) and the sense points: the
+    // same box while the points follow the beam, as every move and resize keeps them.
+    korvex::TFloorBox r = korvex::FloorBoxOf(AbsStartPoint(), AbsEndPoint());
+    auto take = [&r](const korvex::TFloorBox& b) {
+        r = {std::min(r.X0, b.X0), std::min(r.Y0, b.Y0), std::max(r.X1, b.X1), std::max(r.Y1, b.Y1)};
+    };
+    take(korvex::FloorBoxOf(*this));
+    for (int32_t k = 0; k < FSensitive; ++k) {
+        const TVect& p = SensePoint[static_cast<std::size_t>(k)];
+        take({p.kx, p.ky, p.kx, p.ky});
+    }
+    return r;
+}
+
 void TElLichtS::Tic6d() {
     bool covered = false;
     if (BedecktVon && !korvex::Removed(BedecktVon)) covered = Covers(*BedecktVon);
@@ -212,17 +227,21 @@ void TElLichtS::Tic6d() {
         BedecktVon = nullptr;
         const korvex::TSensorLists& lists = korvex::SensorLists();
         auto test = [this](const TEl& o) { return Covers(o); };
-        const korvex::TFloorBox beam = korvex::FloorBoxOf(AbsStartPoint(), AbsEndPoint());
-        if (FSensClassRec.FSensNormDyn) BedecktVon = korvex::FirstProduct(beam, Tic6dN, false, test);
-        if (!BedecktVon && FSensClassRec.FSensDrehDyn) BedecktVon = korvex::FirstDrehDyn(beam, Tic6dN, test);
+        // An ordinary product covers only with a sense point (or the scanner's segment) in
+        // its box, and nothing moves products in this phase: only those whose box meets the
+        // region are asked.
+        const korvex::TFloorBox region = SenseRegion();
+        if (FSensClassRec.FSensNormDyn) BedecktVon = korvex::FirstProductMeeting(region, Tic6dN, false, test);
+        if (!BedecktVon && FSensClassRec.FSensDrehDyn && lists.DrehDynListe.Count() > 0)
+            BedecktVon = korvex::FirstDrehDyn(region, Tic6dN, test);
         if (!BedecktVon && FSensClassRec.FSensKontDyn) BedecktVon = korvex::FirstIn(lists.KontDynListe, false, test);
         if (!BedecktVon && FSensClassRec.FSensMark) BedecktVon = korvex::FirstIn(lists.MarkListe, false, test);
         covered = BedecktVon != nullptr;
     }
     if (Disturb) covered = !covered;
-    WriteContact(covered, !FlipFlop);
+    TIntfInfo* bit = IntfBit();
+    korvex::WriteContact(bit, FTyp, covered, !FlipFlop);
     FlipFlop = covered;
-    const TIntfInfo* bit = IntfBit();
     SetPaintColorRun(bit && bit->GXX() ? FVisColor : VisDefaultColor());
 }
 

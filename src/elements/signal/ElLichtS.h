@@ -7,6 +7,7 @@
 #include <string>
 
 #include "elements/signal/ElBitBase.h"
+#include "plant/SpatialGrid.h"
 
 inline constexpr int32_t MaxSensePoints = 19;
 
@@ -61,6 +62,8 @@ public:
 
 protected:
     bool TurnedCovers(const TEl& o) const;
+    // The floor box that holds every point the covering test asks.
+    korvex::TFloorBox SenseRegion() const;
     void CommonStartUp();
     TEl* BedecktVon = nullptr;
     std::array<TVect, MaxSensePoints> SensePoint{};

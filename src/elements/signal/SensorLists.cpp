@@ -43,6 +43,15 @@ TFloorBox FloorBoxOf(const TVect& a, const TVect& b) noexcept {
 
 TFloorBox FloorBoxOf(const TEl& el) noexcept { return FloorBoxOf(el.FAbsPos, el.DiaEckeFunc()); }
 
+namespace {
+bool BoxesMeet(const TFloorBox& a, const TFloorBox& b) noexcept {
+    return a.X0 <= b.X1 && b.X0 <= a.X1 && a.Y0 <= b.Y1 && b.Y0 <= a.Y1;
+}
+// A member or a region covering more cells than this is not filed by cell: the member is
+// always a candidate, the region is answered every member.
+constexpr int64_t MaxCells = 64;
+}  // namespace
+
 void TSensorIndex::Refresh(const TStamp& now) {
     const std::vector<TEl*>& items = FList->Items();
     // Within one stamp only a change of the members (seen cheaply at the count and the
@@ -50,7 +59,7 @@ void TSensorIndex::Refresh(const TStamp& now) {
     if (FValid && now == FStamp && items.size() == FListSize &&
         (items.empty() || (items.front() == FListFront && items.back() == FListBack)))
         return;
-    if (!FValid || !FollowList(items)) Rebuild(items);
+    File(items);
     FListSize = items.size();
     FListFront = items.empty() ? nullptr : items.front();
     FListBack = items.empty() ? nullptr : items.back();
@@ -58,54 +67,78 @@ void TSensorIndex::Refresh(const TStamp& now) {
     FValid = true;
 }
 
-void TSensorIndex::Rebuild(const std::vector<TEl*>& items) {
-    FItems = items;
-    FGone = 0;
-    std::vector<TFloorBox> boxes;
-    boxes.reserve(FItems.size());
-    for (TEl* el : FItems) boxes.push_back(FloorBoxOf(*el));
-    FGrid.Reset(boxes);
-    for (std::size_t i = 0; i < boxes.size(); ++i) FGrid.Insert(static_cast<int32_t>(i), boxes[i]);
+void TSensorIndex::ChooseCellSize() {
+    // The power of two nearest to twice the median extent (within 8 mm .. 134 m): a member
+    // covers one to four cells.
+    thread_local std::vector<int64_t> ext;
+    ext.clear();
+    ext.reserve(FItems.size());
+    for (const TFiled& f : FItems)
+        ext.push_back(std::max<int64_t>(int64_t{f.Box.X1} - f.Box.X0, int64_t{f.Box.Y1} - f.Box.Y0));
+    FShiftFor = FItems.size();
+    if (ext.empty()) return;
+    auto mid = ext.begin() + static_cast<std::ptrdiff_t>(ext.size() / 2);
+    std::nth_element(ext.begin(), mid, ext.end());
+    const int64_t want = std::clamp<int64_t>(2 * *mid, 1 << 13, 1 << 27);
+    FShift = 13;
+    while (FShift < 27 && (int64_t{3} << FShift) < 2 * want) ++FShift;
 }
 
-bool TSensorIndex::FollowList(const std::vector<TEl*>& items) {
-    // Members come at the end of the list and leave it anywhere: walking both in order, a
-    // member of the list is either at its place (filed, after the places of those before
-    // it) or one that came. Those that came get places after every filed one, in the order
-    // of the list, so that the places stay in list order whatever happened meanwhile (a
-    // member that moved within the list leaves its place and comes again).
+uint32_t TSensorIndex::BucketOf(int32_t cx, int32_t cy) const noexcept {
+    uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
+    h ^= h >> 31;
+    h *= 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    return static_cast<uint32_t>(h) & FMask;
+}
+
+void TSensorIndex::File(const std::vector<TEl*>& items) {
     constexpr std::size_t Ahead = 8;  // the boxes read are asked for this far ahead
     const std::size_t n = items.size();
-    std::size_t at = 0, i = 0;
-    auto leave = [this](std::size_t place) {
-        FGrid.Remove(static_cast<int32_t>(place));
-        FItems[place] = nullptr;
-        ++FGone;
-    };
-    for (; i < n; ++i) {
+    FItems.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
         if (i + Ahead < n) __builtin_prefetch(&items[i + Ahead]->FAbsPos);
-        TEl* el = items[i];
-        while (at < FItems.size() && FItems[at] != el) {
-            if (FItems[at]) leave(at);
-            ++at;
+        FItems[i] = {FloorBoxOf(*items[i]), items[i]};
+    }
+    // The cell size follows the members' sizes when first filed and when their number
+    // doubled or halved since.
+    if (!FValid || n > 2 * FShiftFor || 2 * n < FShiftFor) ChooseCellSize();
+    // Twice as many buckets as members, at least 64: few cells share a bucket.
+    std::size_t buckets = 64;
+    while (buckets < 2 * n) buckets *= 2;
+    FMask = static_cast<uint32_t>(buckets - 1);
+    FStart.assign(buckets + 1, 0);
+    // Counted, summed and placed in list order: each bucket's places stay ascending. A
+    // member whose cells share a bucket is filed there once.
+    auto each = [this](std::size_t place, auto&& inBucket) {
+        const TCells c = CellsOf(FItems[place].Box);
+        if (c.Count() > MaxCells) {
+            FWide.push_back(static_cast<int32_t>(place));
+            return;
         }
-        if (at == FItems.size()) break;  // el and the members after it came
-        FGrid.Update(static_cast<int32_t>(at), FloorBoxOf(*el));
-        ++at;
-    }
-    for (; at < FItems.size(); ++at)
-        if (FItems[at]) leave(at);
-    const std::size_t live = FItems.size() - FGone + (n - i);
-    if (FGone > 64 && FGone > live) return false;
-    for (; i < n; ++i) {
-        if (i + Ahead < n) __builtin_prefetch(&items[i + Ahead]->FAbsPos);
-        FGrid.Insert(static_cast<int32_t>(FItems.size()), FloorBoxOf(*items[i]));
-        FItems.push_back(items[i]);
-    }
-    return true;
+        uint32_t seen[MaxCells];
+        int32_t count = 0;
+        for (int32_t cx = c.CX0; cx <= c.CX1; ++cx)
+            for (int32_t cy = c.CY0; cy <= c.CY1; ++cy) {
+                const uint32_t b = BucketOf(cx, cy);
+                if (std::find(seen, seen + count, b) != seen + count) continue;
+                seen[count++] = b;
+                inBucket(b);
+            }
+    };
+    for (std::size_t i = 0; i < n; ++i) each(i, [this](uint32_t b) { ++FStart[b + 1]; });
+    for (std::size_t b = 0; b < buckets; ++b) FStart[b + 1] += FStart[b];
+    FEntries.resize(static_cast<std::size_t>(FStart[buckets]));
+    FWide.clear();  // the counting walk named them once already
+    thread_local std::vector<int32_t> next;
+    next.assign(FStart.begin(), FStart.end() - 1);
+    for (std::size_t i = 0; i < n; ++i)
+        each(i, [&](uint32_t b) {
+            FEntries[static_cast<std::size_t>(next[b]++)] = {FItems[i].Box, static_cast<int32_t>(i)};
+        });
 }
 
-void TSensorIndex::Candidates(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out) {
+void TSensorIndex::Ask(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out, bool meeting) {
     out.clear();
     if (!UseIndex) {
         const auto& items = FList->Items();
@@ -114,11 +147,44 @@ void TSensorIndex::Candidates(const TFloorBox& region, TTicNum phase, std::vecto
     }
     const TSimulation* sim = Simulation();
     Refresh({sim ? sim->ScanCount() : -1, SimGlobals().VirtualTime(), phase});
-    FGrid.Query(region, FScratch);
+    if (FItems.empty()) return;
+    const TCells r = CellsOf(region);
+    // A member is a candidate when its cells meet the region's (the cells of one bucket
+    // may be others'); with `meeting` only when its box meets the region.
+    auto take = [&](const TFloorBox& b) {
+        if (meeting) return BoxesMeet(b, region);
+        const TCells c = CellsOf(b);
+        return c.CX0 <= r.CX1 && r.CX0 <= c.CX1 && c.CY0 <= r.CY1 && r.CY0 <= c.CY1;
+    };
+    FScratch.clear();
+    if (r.Count() > MaxCells) {
+        // A huge region: every member is a candidate.
+        for (std::size_t i = 0; i < FItems.size(); ++i)
+            if (!meeting || BoxesMeet(FItems[i].Box, region)) out.push_back(FItems[i].El);
+        return;
+    }
+    int32_t parts = 0;
+    for (int32_t cx = r.CX0; cx <= r.CX1; ++cx)
+        for (int32_t cy = r.CY0; cy <= r.CY1; ++cy) {
+            const uint32_t b = BucketOf(cx, cy);
+            const std::size_t before = FScratch.size();
+            for (int32_t k = FStart[b]; k < FStart[b + 1]; ++k) {
+                const TEntry& e = FEntries[static_cast<std::size_t>(k)];
+                if (take(e.Box)) FScratch.push_back(e.Place);
+            }
+            parts += FScratch.size() > before;
+        }
+    for (int32_t place : FWide)
+        if (!meeting || take(FItems[static_cast<std::size_t>(place)].Box)) {
+            FScratch.push_back(place);
+            parts += 2;  // merged with the others below
+        }
+    if (parts > 1) {
+        std::sort(FScratch.begin(), FScratch.end());
+        FScratch.erase(std::unique(FScratch.begin(), FScratch.end()), FScratch.end());
+    }
     out.reserve(FScratch.size());
-    // A query over a huge region names the empty places too.
-    for (int32_t id : FScratch)
-        if (TEl* el = FItems[static_cast<std::size_t>(id)]) out.push_back(el);
+    for (int32_t place : FScratch) out.push_back(FItems[static_cast<std::size_t>(place)].El);
 }
 
 TSensorIndex& SensorIndex() {

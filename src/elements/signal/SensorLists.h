@@ -10,7 +10,7 @@
 #include "plant/El.h"
 #include "plant/ElemList.h"
 #include "plant/IntfInfo.h"
-#include "plant/SpatialGrid.h"
+#include "plant/SpatialGrid.h"  // the floor box
 #include "plant/TicNum.h"
 
 class TEl;
@@ -44,17 +44,33 @@ bool DynInSensitiv(const TEl* el) noexcept;
 bool IsDrehDyn(const TEl* el) noexcept;
 
 // The products (the plant's product list) whose floor boxes meet a region, in list order.
-// The grid is brought up to date once per tick phase of a scan (the caller names its
-// phase): products move in the product phases and may be moved by elements of other
-// phases, but not by the sensors of the phase that asks. Without the index (UseIndex false)
-// the whole list is answered; the callers test each candidate exactly, so both give the same
-// result.
+// The index is filed anew once per tick phase of a scan (the caller names its phase):
+// products move in the product phases and may be moved by elements of other phases, but
+// not by the sensors of the phase that asks. Without the index (UseIndex false) the whole
+// list is answered; the callers test each candidate exactly, so both give the same result.
+//
+// The floor is cut into square cells; the members are filed by cell in a table of buckets
+// (a cell's bucket by a hash of it, the members of a bucket in list order), with each
+// member's box beside it. Filing anew costs one read of each member and two walks over
+// small arrays, where following every move in a grid of cells cost a search in a large
+// table for each cell a member left or entered.
 class TSensorIndex {
 public:
     explicit TSensorIndex(const TElemList& list) : FList(&list) {}
-    void Candidates(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out);
-    // Forces a rebuild at the next query (products moved outside the product phases).
+    // The members filed in cells that the region's cells meet (and those filed too wide
+    // for cells): a superset of those whose box meets the region, whatever moved them
+    // within the phase.
+    void Candidates(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out) {
+        Ask(region, phase, out, false);
+    }
+    // Only the members whose box, as the phase's first query filed it, meets the region: for
+    // a phase in which nothing moves them after its first query (the light barriers' phase).
+    // The members beside the region are left out without reading them.
+    void Meeting(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out) { Ask(region, phase, out, true); }
+    // Forces filing anew at the next query (products moved outside the product phases).
     void Invalidate() noexcept { FValid = false; }
+    // The side of a cell, in micrometres (chosen from the members' sizes when first filed).
+    int32_t CellSize() const noexcept { return int32_t{1} << FShift; }
     bool UseIndex = true;
 
 private:
@@ -64,25 +80,44 @@ private:
         TTicNum Phase = Tn1;
         bool operator==(const TStamp&) const = default;
     };
+    // A member with the box it is filed under.
+    struct TFiled {
+        TFloorBox Box;
+        TEl* El = nullptr;
+    };
+    // The cells a box covers (closed ranges).
+    struct TCells {
+        int32_t CX0, CY0, CX1, CY1;
+        int64_t Count() const noexcept { return (int64_t{CX1} - CX0 + 1) * (int64_t{CY1} - CY0 + 1); }
+    };
+    void Ask(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out, bool meeting);
     void Refresh(const TStamp& now);
-    // Files the list anew: every member at the place it has in the list.
-    void Rebuild(const std::vector<TEl*>& items);
-    // Follows the list since the last refresh: members that left it leave their places,
-    // those that stayed are filed under their box of now, and those that came after the
-    // last one that stayed take new places at the end; false when the places left empty
-    // outnumber the members (the caller files the list anew).
-    bool FollowList(const std::vector<TEl*>& items);
+    // Files the list: every member at its place in the list.
+    void File(const std::vector<TEl*>& items);
+    void ChooseCellSize();
+    TCells CellsOf(const TFloorBox& b) const noexcept {
+        return {b.X0 >> FShift, b.Y0 >> FShift, b.X1 >> FShift, b.Y1 >> FShift};
+    }
+    uint32_t BucketOf(int32_t cx, int32_t cy) const noexcept;
     const TElemList* FList;
-    // The members by their place in the grid, in the order of the list; nil where a member
-    // left.
-    std::vector<TEl*> FItems;
-    std::size_t FGone = 0;  // the nil places of FItems
+    std::vector<TFiled> FItems;  // by place (the place in the list)
+    int32_t FShift = 20;
+    std::size_t FShiftFor = 0;  // the number of members the cell size was chosen for
+    uint32_t FMask = 0;          // the buckets less one (a power of two)
+    // A place filed in a bucket, with its box: a query reads the bucket only.
+    struct TEntry {
+        TFloorBox Box;
+        int32_t Place = 0;
+    };
+    // FEntries[FStart[b] .. FStart[b + 1]) are the places filed in bucket b, ascending.
+    std::vector<int32_t> FStart;
+    std::vector<TEntry> FEntries;
+    std::vector<int32_t> FWide;  // places whose box covers too many cells: always candidates
+    std::vector<int32_t> FScratch;
     // The list as the last refresh found it: its length and its ends.
     std::size_t FListSize = 0;
     const TEl* FListFront = nullptr;
     const TEl* FListBack = nullptr;
-    TSpatialGrid FGrid;
-    std::vector<int32_t> FScratch;
     TStamp FStamp;
     bool FValid = false;
 };
@@ -90,15 +125,31 @@ TSensorIndex& SensorIndex();
 // The same over the rotatable products.
 TSensorIndex& DrehDynIndex();
 
-// The first product near the region that passes the test, in list order: removed ones,
+// The first of the candidates that passes the test, in list order: removed ones,
 // insensitive ones unless `withInsensitive`, and turnable ones (their own class) skipped.
+template <class Test>
+TEl* FirstOfProducts(const std::vector<TEl*>& cands, bool withInsensitive, Test& test) {
+    for (TEl* o : cands)
+        if (!Removed(o) && (withInsensitive || !DynInSensitiv(o)) && !IsDrehDyn(o) && test(*o)) return o;
+    return nullptr;
+}
+
+// The first product near the region that passes the test, in list order (see
+// FirstOfProducts).
 template <class Test>
 TEl* FirstProduct(const TFloorBox& region, TTicNum phase, bool withInsensitive, Test test) {
     thread_local std::vector<TEl*> cands;
     SensorIndex().Candidates(region, phase, cands);
-    for (TEl* o : cands)
-        if (!Removed(o) && (withInsensitive || !DynInSensitiv(o)) && !IsDrehDyn(o) && test(*o)) return o;
-    return nullptr;
+    return FirstOfProducts(cands, withInsensitive, test);
+}
+
+// The same for a test that no product passes unless its box meets the region, asked in a
+// phase in which nothing moves the products after its first query (TSensorIndex::Meeting).
+template <class Test>
+TEl* FirstProductMeeting(const TFloorBox& region, TTicNum phase, bool withInsensitive, Test test) {
+    thread_local std::vector<TEl*> cands;
+    SensorIndex().Meeting(region, phase, cands);
+    return FirstOfProducts(cands, withInsensitive, test);
 }
 
 // The first rotatable product near the region that passes the test, in list order (removed

@@ -172,6 +172,58 @@ TEST_F(DynDrehTest, ConvertingBackAnUnknownClassFailsAndKeepsTheMarks) {
     EXPECT_EQ(LiveNorm(), 0);
 }
 
+// The scan walks the active grid points by their places in the cube: after every change of
+// the point set, a load and a copy of the cube they are the points of that cube, in the
+// list's order.
+TEST_F(DynDrehTest, ActivePointsFollowThePointSetLoadsAndCopies) {
+    struct TCase {
+        const char* what;
+        bool centres, edges;
+        std::size_t points;
+    } cases[] = {{"corners", false, false, 8},
+                 {"corners and face centres", true, false, 14},
+                 {"corners and edges", false, true, 20},
+                 {"all", true, true, 26},
+                 {"corners again", false, false, 8}};
+    TBigCube cube({200000, 100000, 50000});
+    auto same = [](TBigCube& c, const char* what) {
+        std::vector<TDynDrecke*> walked;
+        for (TDynDrecke* p : c.Active()) walked.push_back(p);
+        EXPECT_EQ(walked, c.List) << what;
+        for (TDynDrecke* p : walked) {
+            const auto* at = reinterpret_cast<const char*>(p);
+            const auto* first = reinterpret_cast<const char*>(&c.At(-1, -1, -1));
+            const auto* last = reinterpret_cast<const char*>(&c.At(1, 1, 1));
+            EXPECT_TRUE(at >= first && at <= last) << what << ": a point of this cube";
+        }
+    };
+    for (const TCase& c : cases) {
+        cube.SetPoints(cpCenters, c.centres);
+        cube.SetPoints(cpKanten, c.edges);
+        std::size_t n = 0;
+        for (TDynDrecke* p : cube.Active()) n += p != nullptr;
+        EXPECT_EQ(n, c.points) << c.what;
+        same(cube, c.what);
+        TZStream out;
+        out.WriteOpenMemory("cube");
+        cube.Store(out);
+        out.Close();
+        TZStream in;
+        in.ReadOpenMemory(out.TakeBytes(), "cube");
+        TBigCube loaded;
+        loaded.Load(in);
+        in.Close();
+        same(loaded, c.what);
+        // A copy's pointer list still names the points of the cube it was copied from; its places
+        // name its own.
+        TBigCube copy = cube;
+        std::vector<TDynDrecke*> walked;
+        for (TDynDrecke* p : copy.Active()) walked.push_back(p);
+        copy.RefreshList();
+        EXPECT_EQ(walked, copy.List) << c.what;
+    }
+}
+
 TEST_F(DynDrehTest, StoredVariantComesBackWithItsGridAndOrientation) {
     TElDynDreh* d = Dreh({100000, 200000, 300000}, {200000, 100000, 50000}, true);
     d->GetBigCube().SetPoints(cpCenters, true);

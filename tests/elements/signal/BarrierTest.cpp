@@ -2,6 +2,8 @@
 // removed products and the product index.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <functional>
 #include <random>
 
 #include "OldLayouts.h"
@@ -404,6 +406,120 @@ TEST_F(GridTest, IndexFollowsProductsThatCameWentAndMovedBetweenScans) {
         }
     }
     EXPECT_GT(covered, 20);
+}
+
+// What the index answers a region, against the definition over the whole list: the members
+// whose cells (of the index's cell size) meet the region's, and those whose box meets it,
+// each once and in list order. Members covering many cells are answered from their own
+// list, merged in order with the others.
+TEST_F(GridTest, IndexAnswersEachMemberOnceInListOrder) {
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int32_t> pos(-3000000, 3000000), size(20000, 900000);
+    for (int i = 0; i < 400; ++i) Product({pos(rng), pos(rng), 0}, {size(rng), size(rng), 100000});
+    Product({-40000000, -40000000, 0}, {80000000, 80000000, 100000});  // wider than its cells
+    Product({500000, 500000, 0}, {1, 1, 1});
+    korvex::TSensorIndex& index = korvex::SensorIndex();
+    std::vector<TEl*> probe;
+    index.Candidates({0, 0, 0, 0}, Tn6, probe);  // files the list, chooses the cell size
+    const int32_t shift = std::countr_zero(static_cast<uint32_t>(index.CellSize()));
+    struct TCase {
+        const char* what;
+        korvex::TFloorBox region;
+    } cases[] = {{"a point", {500000, 500000, 500000, 500000}},
+                 {"one cell", {100000, 100000, 200000, 200000}},
+                 {"across cells", {-1000000, -700000, 900000, 1200000}},
+                 {"a line along y", {0, -3000000, 0, 3000000}},
+                 {"touching a box's edge", {500001, 500001, 600000, 600000}},
+                 {"more cells than filed", {-20000000, -20000000, 20000000, 20000000}},
+                 {"beside everything", {900000000, 900000000, 900000001, 900000001}}};
+    for (const TCase& c : cases) {
+        std::vector<TEl*> inCells, meeting;
+        for (TEl* el : PlantLists().NormDynListe) {
+            const korvex::TFloorBox b = korvex::FloorBoxOf(*el);
+            const auto& r = c.region;
+            auto cellsMeet = [shift](int32_t a0, int32_t a1, int32_t b0, int32_t b1) {
+                return (a0 >> shift) <= (b1 >> shift) && (b0 >> shift) <= (a1 >> shift);
+            };
+            const bool wide = (int64_t{b.X1 >> shift} - (b.X0 >> shift) + 1) * (int64_t{b.Y1 >> shift} - (b.Y0 >> shift) + 1) > 64;
+            const bool hugeRegion =
+                (int64_t{r.X1 >> shift} - (r.X0 >> shift) + 1) * (int64_t{r.Y1 >> shift} - (r.Y0 >> shift) + 1) > 64;
+            if (wide || hugeRegion || (cellsMeet(b.X0, b.X1, r.X0, r.X1) && cellsMeet(b.Y0, b.Y1, r.Y0, r.Y1)))
+                inCells.push_back(el);
+            if (b.X0 <= r.X1 && r.X0 <= b.X1 && b.Y0 <= r.Y1 && r.Y0 <= b.Y1) meeting.push_back(el);
+        }
+        std::vector<TEl*> got;
+        index.Candidates(c.region, Tn6, got);
+        EXPECT_EQ(got, inCells) << c.what;
+        index.Meeting(c.region, Tn6, got);
+        EXPECT_EQ(got, meeting) << c.what;
+    }
+}
+
+// The barriers file the products' boxes once per phase and leave out those beside the beam
+// without reading them: after every change between two scans the filed boxes follow. Each
+// change is checked against the same barriers without the index, and one barrier's finding
+// is named.
+TEST_F(GridTest, FiledBoxesFollowEveryChangeBetweenScans) {
+    std::vector<TElLichtS*> barriers;
+    for (int i = 0; i < 8; ++i) {
+        auto* ls = Make<TElLichtS>("B" + std::to_string(i));
+        ls->ResizeBeam({i * 1000000, -100000, 50000}, {i * 1000000, 300000, 50000});
+        barriers.push_back(ls);
+    }
+    TElLichtS* watched = barriers[3];  // its beam at x = 3 m, y from -0.1 to 0.3 m
+    std::vector<TElDynamik*> ps;
+    for (int i = 0; i < 6; ++i) ps.push_back(Product({i * 1000000 + 400000, 0, 0}, {200000, 200000, 100000}));
+    auto seen = [&](bool useIndex) {
+        korvex::SensorIndex().UseIndex = useIndex;
+        std::vector<TEl*> found;
+        for (auto* ls : barriers) {
+            ls->EdiOnStop();
+            ls->Tic6d();
+            found.push_back(ls->BedecktVonFunc());
+        }
+        korvex::SensorIndex().UseIndex = true;
+        return found;
+    };
+    struct TCase {
+        const char* what;
+        std::function<void()> change;
+        int expected;  // the product the watched barrier finds (-1: none)
+    } cases[] = {
+        {"nothing on the beam", [] {}, -1},
+        {"moved onto the beam", [&] { ps[2]->FAbsPos.kx = 2900000; }, 2},
+        {"a face on the beam", [&] { ps[2]->FAbsPos.kx = 2800000; }, 2},
+        {"one micrometre short of it", [&] { ps[2]->FAbsPos.kx = 2799999; }, -1},
+        {"an earlier product in another cell comes too", [&] {
+             ps[2]->FAbsPos.kx = 2900000;
+             ps[0]->FAbsPos = {2999000, -500000, 0};
+             ps[0]->FSize = {2000, 700000, 100000};
+         }, 0},
+        {"the earlier one leaves the plant", [&] { ps[0]->MacheModulUnTot(); }, 2},
+        {"grown over many cells", [&] {
+             ps[4]->FAbsPos = {-50000000, -50000000, 0};
+             ps[4]->FSize = {100000000, 100000000, 100000};
+         }, 2},
+        {"the first one off the beam: the wide one is next", [&] { ps[2]->FAbsPos.kx = 5000000; }, 4},
+        {"many products come: the cells are chosen anew", [&] {
+             ps[4]->FAbsPos = {4400000, 0, 0};
+             ps[4]->FSize = {200000, 200000, 100000};
+             for (int i = 0; i < 40; ++i) Product({20000000 + i * 10000, 0, 0}, {5000, 5000, 5000});
+         }, -1},
+        {"a small one of them onto the beam", [&] {
+             PlantLists().NormDynListe.Items().back()->FAbsPos = {2999000, 99000, 49000};
+         }, 99},
+        {"raised above the beam", [&] { PlantLists().NormDynListe.Items().back()->FAbsPos.kz = 50001; }, -1},
+    };
+    for (const TCase& c : cases) {
+        c.change();
+        NextScan();
+        const auto indexed = seen(true);
+        EXPECT_EQ(indexed, seen(false)) << c.what;
+        TEl* want = c.expected < 0    ? nullptr
+                    : c.expected == 99 ? PlantLists().NormDynListe.Items().back()
+                                       : static_cast<TEl*>(ps[static_cast<std::size_t>(c.expected)]);
+        EXPECT_EQ(watched->BedecktVonFunc(), want) << c.what;
+    }
 }
 
 }  // namespace
