@@ -157,18 +157,6 @@ void TElGenerator::EdiDoAfterLoad() {
 
 // ---- the scan ----
 
-void TElGenerator::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
-    TElBitBase::ScanMemory(t, out);
-    if (t != Tn3) return;
-    out.push_back(&ScriptIsRun);
-    out.push_back(&FIntfInfos);
-    out.push_back(&FDelay_SI);
-    out.push_back(&FGenBaseData.DynInaktivDyn);
-    out.push_back(&FLastIntf);  // with the end time
-    out.push_back(&EndTime);
-    if (const TIntfInfo* bit = IntfBit()) bit->BitScanMemory(out);
-}
-
 bool TElGenerator::PlaceOccupied() {
     InitQuickOverlapp();
     if (FGenBaseData.DynGenRec.ListAktiv) {

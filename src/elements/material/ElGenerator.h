@@ -43,8 +43,6 @@ public:
     int64_t EndTime = 0;  // virtual ms, as the clock
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    // Tick 3 reads the state of the last tick, the signal list and the bit.
-    void ScanMemory(TTicNum t, std::vector<const void*>& out) const override;
     void InitDefaults() override;
     void JoinGlobalLists() override;
     void Store(TZStream& s) override;
