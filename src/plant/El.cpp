@@ -84,12 +84,15 @@ void TEl::VisOrderReRegister() {
 
 void TEl::RegisterTics() {
     if (GroupDummy) return;
+    // Only the lists the element joined can hold it: a new element (a product made in the
+    // scan) asks its few own lists, not the member sets of every phase.
     for (int32_t i = 0; i < TicNumCount; ++i) {
         auto t = static_cast<TTicNum>(i);
+        TElemList& list = SimGlobals().TicList(t);
         if (Tics.Has(t))
-            AddToList(SimGlobals().TicList(t));
-        else if (SimGlobals().TicList(t).Contains(this))
-            RemoveFromList(SimGlobals().TicList(t));
+            AddToList(list);
+        else if (JoinedList(list) && list.Contains(this))
+            RemoveFromList(list);
     }
 }
 

@@ -57,6 +57,10 @@ public:
     TVect StartPoint{};  // ends of a linear element, relative to FAbsPos
     TVect EndPoint{};
     TVect LastMove{};    // the move of the current scan (tick phase 1 clears it)
+    // The move the element's top gives what lies on it in this scan, on top of LastMove
+    // (belts set it in their tick 3; zero for the others). Here, beside the box and
+    // LastMove, because a product asks them together for every corner over the element.
+    TVect FSurfaceMove{};
     TVect FOldPos{};
     TVect FOldDiaEcke{};
 

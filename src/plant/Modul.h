@@ -6,6 +6,7 @@
 // constructor cannot: declare signals (IntfInfoNames(iiCreate)), then InitDefaults or Load,
 // then AfterConstruction (iiInit, joining the global lists).
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -169,6 +170,11 @@ public:
     // Joins a global list once and remembers it.
     void AddToList(TPlantListBase& list);
     void RemoveFromList(TPlantListBase& list);
+    // The object joined the list through AddToList and has not left it (a list cleared as a
+    // whole still counts): a member of a global list always answers true.
+    bool JoinedList(const TPlantListBase& list) const noexcept {
+        return std::find(FLists.begin(), FLists.end(), &list) != FLists.end();
+    }
 
     // ---- references between objects ----
     virtual bool CanBePointert() const { return false; }

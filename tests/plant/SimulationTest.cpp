@@ -379,6 +379,47 @@ TEST_F(SimTest, TickPhasesRunInTheirFixedOrder) {
     EXPECT_EQ(log, expected);
 }
 
+// An element whose phases change joins the lists of the new ones and leaves those of the
+// old ones (its default phases included), also after it left the plant and came back.
+TEST_F(SimTest, RegisteringTicksAgainFollowsTheChangedPhases) {
+    enum TBetween { bNothing, bUndeadAndBack };
+    struct Case {
+        const char* Name;
+        TTics Before, After;
+        TBetween Between;
+        std::vector<std::string> Ticks;  // of the scan after the change
+    } cases[] = {
+        {"a phase added", {Tn1, Tn3}, {Tn1, Tn3, Tn6}, bNothing, {"Tn1", "Tn3", "Tn6"}},
+        {"a phase dropped", {Tn1, Tn3, Tn6}, {Tn1, Tn6}, bNothing, {"Tn1", "Tn6"}},
+        {"one for another", {Tn1, Tn3}, {Tn1, Tn7}, bNothing, {"Tn1", "Tn7"}},
+        {"all but one dropped", {Tn1, Tn2, Tn3, Tn5, Tic6dN, Tn10}, {Tn3}, bNothing, {"Tn3"}},
+        {"dropped after a return", {Tn1, Tn3, Tn6}, {Tn1, Tn6}, bUndeadAndBack, {"Tn1", "Tn6"}},
+        {"added after a return", {Tn1}, {Tn1, Tn3}, bUndeadAndBack, {"Tn1", "Tn3"}},
+    };
+    for (const Case& c : cases) {
+        auto* el = Make<TRecordingEl>("R");
+        el->Tics = c.Before;
+        el->RegisterTics();
+        std::vector<std::string> log;
+        el->Sink = &log;
+        Sim->DoEinSimuScan();
+        if (c.Between == bUndeadAndBack) {
+            el->MacheModulUnTot();
+            el->ModulWerdeLebendig();
+        }
+        el->Tics = c.After;
+        el->RegisterTics();
+        log.clear();
+        Sim->DoEinSimuScan();
+        EXPECT_EQ(log, c.Ticks) << c.Name;
+        for (int i = 0; i < TicNumCount; ++i)
+            EXPECT_EQ(SimGlobals().TicList(static_cast<TTicNum>(i)).Contains(el), c.After.Has(static_cast<TTicNum>(i)))
+                << c.Name << ", phase " << i;
+        el->Sink = nullptr;
+        el->MacheModulUnTot();
+    }
+}
+
 // A product that keeps changing for a number of its product-on-product passes.
 class TPassCountingDyn : public TElDynamik {
 public:

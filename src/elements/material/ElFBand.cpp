@@ -176,7 +176,7 @@ void TElFBand::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
 void TElFBand::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
                             int32_t& fy, int32_t& fz, TEl*) {
     if (!Carries()) return;
-    TVect move = SurfaceMoveOfScan();
+    TVect move = FSurfaceMove;
     VectAdd(move, LastMove);
     korvex::CarryOnBox(*this, move, cx, cy, cz, vx, vy, vz, fx, fy, fz);
 }

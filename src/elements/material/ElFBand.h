@@ -31,17 +31,13 @@ public:
     TVect FEckRVect{1, 0, 0};
     std::unique_ptr<TBeweger> EckBeweger;
     // The surface move of this scan, as the mover link publishes it (SetSurfaceMove writes
-    // both); the products on the belt ask it here, without a look at the mover object.
+    // both); the products on the belt ask it here (TEl::FSurfaceMove, beside the box),
+    // without a look at the mover object.
     const TVect& SurfaceMoveOfScan() const noexcept { return FSurfaceMove; }
     void SetSurfaceMove(const TVect& move) {
         FSurfaceMove = move;
         if (EckBeweger) EckBeweger->FNextMove = move;
     }
-
-private:
-    TVect FSurfaceMove{};
-
-public:
 
     TVect EdiCreatePxlSize() const override { return {80, 30, 10}; }
     std::string EdiDefaultAntrieb() const override { return "TAntrSpeedBit"; }
