@@ -443,7 +443,7 @@ void TElDynDreh::Physics() {
     thread_local std::vector<korvex::TFloorBox> geberBoxes, dynBoxes;
     korvex::NearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
     korvex::NearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
-    korvex::ProductSearch().Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren);
+    korvex::ProductSearch().Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren, *this);
     thread_local std::vector<TEl*> schieber;
     korvex::ProductSearch().Candidates(korvex::TProductSearch::lkSchieber, region, schieber);
     std::erase_if(terminatoren, [](TEl* t) { return t->FModulIsUnTot || !t->VernichtungAktiv(); });
