@@ -535,9 +535,6 @@ void TElDynamik::Tic4Move() {
     // All searches first: the candidates' lines arrive while the others run.
     search.Candidates(korvex::TProductSearch::lkDyn, region, dyns);
     const int32_t einsink = DynBaseData.DynEinsinkTiefe_my;
-    auto meets = [&region](const korvex::TFloorBox& b) {
-        return b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1;
-    };
     // What must not be asked or lies beside the product is dropped; the rest keeps the
     // floor box it answers for.
     korvex::KeepNearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
@@ -560,7 +557,7 @@ void TElDynamik::Tic4Move() {
         std::size_t n = 0;
         for (TEl* p : plattformen) {
             const korvex::TFloorBox b = korvex::TProductSearch::SearchBox(*p, p->GiveBewegungRand());
-            if (!meets(b)) continue;
+            if (!b.Meets(region)) continue;
             plattformBoxes.push_back(b);
             plattformen[n++] = p;
         }
@@ -1009,7 +1006,7 @@ void KeepNearProducts(TProductSearch::TListKind kind, const TEl& self, const TFl
         const int32_t r = el->GiveBewegungRand();
         const TFloorBox b{el->FAbsPos.kx - r, el->FAbsPos.ky - r, el->FAbsPos.kx + el->FSize.kx + r,
                           el->FAbsPos.ky + el->FSize.ky + r};
-        if (b.X0 > region.X1 || region.X0 > b.X1 || b.Y0 > region.Y1 || region.Y0 > b.Y1) continue;
+        if (!b.Meets(region)) continue;
         boxes.push_back(b);
         els[n++] = el;
     }
@@ -1105,14 +1102,6 @@ TFloorBox TProductSearch::SearchBox(const TEl& el, int32_t margin) {
 }
 
 namespace {
-bool SameBox(const korvex::TFloorBox& a, const korvex::TFloorBox& b) noexcept {
-    return a.X0 == b.X0 && a.Y0 == b.Y0 && a.X1 == b.X1 && a.Y1 == b.Y1;
-}
-
-bool Meets(const korvex::TFloorBox& b, const korvex::TFloorBox& region) noexcept {
-    return b.X0 <= region.X1 && region.X0 <= b.X1 && b.Y0 <= region.Y1 && region.Y0 <= b.Y1;
-}
-
 bool Normal(const korvex::TFloorBox& b) noexcept { return b.X0 <= b.X1 && b.Y0 <= b.Y1; }
 
 bool Inside(const korvex::TFloorBox& inner, const korvex::TFloorBox& outer) noexcept {
@@ -1198,7 +1187,7 @@ void TProductSearch::Prepare() {
                 if (i + PrepareAhead < items.size()) PrefetchBoxOf(*items[i + PrepareAhead]);
                 const TFloorBox b = boxOf(*items[i]);
                 TFloorBox& filed = part.Boxes[i].Box;
-                if (SameBox(b, filed)) continue;
+                if (b == filed) continue;
                 filed = b;
                 part.Grid.Update(static_cast<int32_t>(i), b);
                 nearChanged |= kept;
@@ -1374,7 +1363,7 @@ void TProductSearch::AskGrid(Part& part, const TFloorBox& region, std::vector<TE
     // The filed boxes hold the elements' boxes: those beside the region are not candidates.
     for (int32_t id : part.Scratch) {
         const TFiled& f = part.Boxes[static_cast<std::size_t>(id)];
-        if (f.El && Meets(f.Box, region)) Found(f.El, out);
+        if (f.El && f.Box.Meets(region)) Found(f.El, out);
     }
     CountQuery(part.Scratch.size(), out.size());
 }
@@ -1398,7 +1387,7 @@ void TProductSearch::FillNear(TNearMembers& near, const TFloorBox& region) {
             part.Grid.Query(near.Around, part.Scratch);
             for (int32_t id : part.Scratch) {
                 const TFiled& f = part.Boxes[static_cast<std::size_t>(id)];
-                if (!f.El || !Meets(f.Box, near.Around)) continue;
+                if (!f.El || !f.Box.Meets(near.Around)) continue;
                 // A member whose box is turned inside out meets regions its cells do not:
                 // the grid alone answers then.
                 if (used + n == TNearMembers::Capacity || !Normal(f.Box)) {
@@ -1434,7 +1423,7 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
     out.clear();
     for (int32_t i = first; i < first + near.Count[list]; ++i) {
         const TFiled& f = part.Boxes[static_cast<std::size_t>(near.Ids[i])];
-        if (Meets(f.Box, region)) Found(f.El, out);
+        if (f.Box.Meets(region)) Found(f.El, out);
     }
     CountQuery(static_cast<std::size_t>(near.Count[list]), out.size());
 }
@@ -1447,7 +1436,7 @@ bool TProductSearch::CandidateIds(TListKind kind, const TFloorBox& region, std::
     part.Grid.Query(region, out);
     std::erase_if(out, [&](int32_t id) {
         const TFiled& f = part.Boxes[static_cast<std::size_t>(id)];
-        return !f.El || !Meets(f.Box, region);
+        return !f.El || !f.Box.Meets(region);
     });
     return true;
 }

@@ -126,15 +126,17 @@ void TSpatialGrid::Reset(const std::vector<TFloorBox>& boxes) {
     if (boxes.empty()) return;
     std::vector<int64_t> ext;
     ext.reserve(boxes.size());
-    for (const TFloorBox& b : boxes)
-        ext.push_back(std::max<int64_t>(int64_t(b.X1) - b.X0, int64_t(b.Y1) - b.Y0));
-    auto mid = ext.begin() + static_cast<std::ptrdiff_t>(ext.size() / 2);
-    std::nth_element(ext.begin(), mid, ext.end());
-    // The power of two nearest to twice the median: the cell of a coordinate is a shift,
-    // not a division.
+    for (const TFloorBox& b : boxes) ext.push_back(ExtentOf(b));
+    FShift = CellShiftFor(ext);
+}
+
+int32_t CellShiftFor(std::vector<int64_t>& extents) {
+    auto mid = extents.begin() + static_cast<std::ptrdiff_t>(extents.size() / 2);
+    std::nth_element(extents.begin(), mid, extents.end());
     const int64_t want = std::clamp<int64_t>(2 * *mid, 1 << 13, 1 << 27);
-    FShift = 13;
-    while (FShift < 27 && (int64_t{3} << FShift) < 2 * want) ++FShift;
+    int32_t shift = 13;
+    while (shift < 27 && (int64_t{3} << shift) < 2 * want) ++shift;
+    return shift;
 }
 
 TSpatialGrid::Range TSpatialGrid::CellsOf(const TFloorBox& box) const {

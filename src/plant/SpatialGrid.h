@@ -12,7 +12,20 @@ namespace korvex {
 
 struct TFloorBox {
     int32_t X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;  // closed intervals
+    bool operator==(const TFloorBox&) const = default;
+    // The two boxes share a point (touching faces count).
+    bool Meets(const TFloorBox& o) const noexcept { return X0 <= o.X1 && o.X0 <= X1 && Y0 <= o.Y1 && o.Y0 <= Y1; }
 };
+
+// The side of the cells for members of these extents (each the larger side of a member's
+// box; reordered, not empty), as a shift: the power of two nearest to twice their median,
+// within 8 mm .. 134 m, so that a member covers one to four cells and the cell of a
+// coordinate is a shift, not a division.
+int32_t CellShiftFor(std::vector<int64_t>& extents);
+// The larger side of a box.
+inline int64_t ExtentOf(const TFloorBox& b) noexcept {
+    return int64_t{b.X1} - b.X0 > int64_t{b.Y1} - b.Y0 ? int64_t{b.X1} - b.X0 : int64_t{b.Y1} - b.Y0;
+}
 
 class TSpatialGrid {
 public:

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 #include <vector>
+
+#include "core/platform/AtomicFile.h"
+#include "core/platform/PlatformError.h"
 
 namespace korvex::platform {
 
@@ -43,16 +45,13 @@ bool LibcKnowsTunable(const std::string& version) {
     return major > 2 || (major == 2 && minor >= 35);
 }
 
-std::string ReadSmallFile(const char* path, std::size_t limit) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    std::string text;
-    char buffer[4096];
-    while (in && text.size() <= limit) {
-        in.read(buffer, sizeof buffer);
-        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+// The text of a file of the system; empty when it cannot be read or is above the limit.
+std::string ReadSystemFile(const char* path, std::size_t limit, std::string_view kind) {
+    try {
+        return ReadWholeFile(path, {limit, kind});
+    } catch (const FileError&) {
+        return {};
     }
-    return text.size() > limit ? std::string() : text;
 }
 
 void GiveEnvironmentBack(const std::string& marker) {
@@ -102,7 +101,7 @@ THeapStart StartWithHugePageHeap() {
     if (SanitizedBuild()) return THeapStart::Sanitized;
     THeapStart why = THeapStart::NotNeeded;
     const auto plan = PlanHeapRestart(std::getenv("GLIBC_TUNABLES"),
-                                      ReadSmallFile("/sys/kernel/mm/transparent_hugepage/enabled", 4096),
+                                      ReadSystemFile("/sys/kernel/mm/transparent_hugepage/enabled", 4096, "a system setting"),
                                       gnu_get_libc_version(), why);
     if (!plan) return why;
     return StartAgainWith(*plan);
@@ -110,7 +109,7 @@ THeapStart StartWithHugePageHeap() {
 
 THeapStart StartAgainWith(const THeapRestartPlan& plan) {
     // The arguments as the process got them: NUL-separated in /proc/self/cmdline.
-    std::string cmdLine = ReadSmallFile("/proc/self/cmdline", CmdLineLimit);
+    std::string cmdLine = ReadSystemFile("/proc/self/cmdline", CmdLineLimit, "a command line");
     if (cmdLine.empty()) return THeapStart::ExecFailed;
     if (cmdLine.back() != '\0') cmdLine.push_back('\0');
     std::vector<char*> argv;

@@ -44,9 +44,6 @@ TFloorBox FloorBoxOf(const TVect& a, const TVect& b) noexcept {
 TFloorBox FloorBoxOf(const TEl& el) noexcept { return FloorBoxOf(el.FAbsPos, el.DiaEckeFunc()); }
 
 namespace {
-bool BoxesMeet(const TFloorBox& a, const TFloorBox& b) noexcept {
-    return a.X0 <= b.X1 && b.X0 <= a.X1 && a.Y0 <= b.Y1 && b.Y0 <= a.Y1;
-}
 // A member or a region covering more cells than this is not filed by cell: the member is
 // always a candidate, the region is answered every member.
 constexpr int64_t MaxCells = 64;
@@ -68,20 +65,13 @@ void TSensorIndex::Refresh(const TStamp& now) {
 }
 
 void TSensorIndex::ChooseCellSize() {
-    // The power of two nearest to twice the median extent (within 8 mm .. 134 m): a member
-    // covers one to four cells.
+    // Cells as the product search's grids choose them.
     thread_local std::vector<int64_t> ext;
     ext.clear();
     ext.reserve(FItems.size());
-    for (const TFiled& f : FItems)
-        ext.push_back(std::max<int64_t>(int64_t{f.Box.X1} - f.Box.X0, int64_t{f.Box.Y1} - f.Box.Y0));
+    for (const TFiled& f : FItems) ext.push_back(ExtentOf(f.Box));
     FShiftFor = FItems.size();
-    if (ext.empty()) return;
-    auto mid = ext.begin() + static_cast<std::ptrdiff_t>(ext.size() / 2);
-    std::nth_element(ext.begin(), mid, ext.end());
-    const int64_t want = std::clamp<int64_t>(2 * *mid, 1 << 13, 1 << 27);
-    FShift = 13;
-    while (FShift < 27 && (int64_t{3} << FShift) < 2 * want) ++FShift;
+    if (!ext.empty()) FShift = CellShiftFor(ext);
 }
 
 uint32_t TSensorIndex::BucketOf(int32_t cx, int32_t cy) const noexcept {
@@ -152,7 +142,7 @@ void TSensorIndex::Ask(const TFloorBox& region, TTicNum phase, std::vector<TEl*>
     // A member is a candidate when its cells meet the region's (the cells of one bucket
     // may be others'); with `meeting` only when its box meets the region.
     auto take = [&](const TFloorBox& b) {
-        if (meeting) return BoxesMeet(b, region);
+        if (meeting) return b.Meets(region);
         const TCells c = CellsOf(b);
         return c.CX0 <= r.CX1 && r.CX0 <= c.CX1 && c.CY0 <= r.CY1 && r.CY0 <= c.CY1;
     };
@@ -160,7 +150,7 @@ void TSensorIndex::Ask(const TFloorBox& region, TTicNum phase, std::vector<TEl*>
     if (r.Count() > MaxCells) {
         // A huge region: every member is a candidate.
         for (std::size_t i = 0; i < FItems.size(); ++i)
-            if (!meeting || BoxesMeet(FItems[i].Box, region)) out.push_back(FItems[i].El);
+            if (!meeting || FItems[i].Box.Meets(region)) out.push_back(FItems[i].El);
         return;
     }
     int32_t parts = 0;

@@ -227,6 +227,18 @@ protected:
         Bind(lg->IntfTripped(), "E 1.0");
         return lg;
     }
+    // What each barrier finds covering it in a tick, with or without the product index.
+    static std::vector<TEl*> CoveringProducts(const std::vector<TElLichtS*>& barriers, bool useIndex) {
+        korvex::SensorIndex().UseIndex = useIndex;
+        std::vector<TEl*> found;
+        for (auto* ls : barriers) {
+            ls->EdiOnStop();
+            ls->Tic6d();
+            found.push_back(ls->BedecktVonFunc());
+        }
+        korvex::SensorIndex().UseIndex = true;
+        return found;
+    }
 };
 
 TEST_F(GridTest, TouchingTripsInsensitiveDoesNot) {
@@ -370,17 +382,7 @@ TEST_F(GridTest, IndexFollowsProductsThatCameWentAndMovedBetweenScans) {
         for (int i = 0; i < n; ++i) alive.push_back(Product({pos(rng), pos(rng), 0}, {size(rng), size(rng), 100000}));
     };
     add(300);
-    auto seen = [&](bool useIndex) {
-        korvex::SensorIndex().UseIndex = useIndex;
-        std::vector<TEl*> found;
-        for (auto* ls : barriers) {
-            ls->EdiOnStop();
-            ls->Tic6d();
-            found.push_back(ls->BedecktVonFunc());
-        }
-        korvex::SensorIndex().UseIndex = true;
-        return found;
-    };
+    auto seen = [&](bool useIndex) { return CoveringProducts(barriers, useIndex); };
     int covered = 0;
     for (int scan = 0; scan < 12; ++scan) {
         NextScan();
@@ -469,17 +471,7 @@ TEST_F(GridTest, FiledBoxesFollowEveryChangeBetweenScans) {
     TElLichtS* watched = barriers[3];  // its beam at x = 3 m, y from -0.1 to 0.3 m
     std::vector<TElDynamik*> ps;
     for (int i = 0; i < 6; ++i) ps.push_back(Product({i * 1000000 + 400000, 0, 0}, {200000, 200000, 100000}));
-    auto seen = [&](bool useIndex) {
-        korvex::SensorIndex().UseIndex = useIndex;
-        std::vector<TEl*> found;
-        for (auto* ls : barriers) {
-            ls->EdiOnStop();
-            ls->Tic6d();
-            found.push_back(ls->BedecktVonFunc());
-        }
-        korvex::SensorIndex().UseIndex = true;
-        return found;
-    };
+    auto seen = [&](bool useIndex) { return CoveringProducts(barriers, useIndex); };
     struct TCase {
         const char* what;
         std::function<void()> change;
