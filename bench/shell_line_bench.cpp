@@ -222,6 +222,8 @@ double ResidentMegabytes() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+constexpr int ScansMeasured = 200;
+
 void BM_LineScan(benchmark::State& state) {
     korvex::shell::StartUpModel();
     TBenchFolder folder;
@@ -296,6 +298,10 @@ BENCHMARK(BM_LineScan)
     ->Arg(10000)
     ->Arg(30000)
     ->Arg(100000)
+    // A fixed number of scans: the plant's state moves on from scan to scan (its products
+    // thin out from the filled start), so runs that chose their count by time would measure
+    // a faster program at a later, lighter state.
+    ->Iterations(ScansMeasured)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
