@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <type_traits>
 #include <typeinfo>
@@ -331,10 +332,25 @@ void TElDyn::ModulWerdeUnTot() {
     TElVis::ModulWerdeUnTot();
 }
 
+// The cache lines of the fields that the walks over all products read (see TElDyn): the
+// base data's last fields with the tunnel and pair flags and the liquid; the kept answers;
+// the marks with the flags and links of the ticks; the corners, one line each.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 TElDynamik::TElDynamik() {
+    constexpr auto line = [](std::size_t offset) { return offset / 64; };
+    static_assert(alignof(TElDynamik) == 64 && offsetof(TElDynamik, DynBaseData) % 64 == 0);
+    static_assert(line(offsetof(TElDynamik, DynBaseData.DynGenRec)) == line(offsetof(TElDynamik, FFuellung) + 7));
+    static_assert(line(offsetof(TElDynamik, DynBaseData.DynNurY_Kolli)) == line(offsetof(TElDynamik, DynInTunnel)));
+    static_assert(offsetof(TElDynamik, FNear) % 64 == 0);
+    static_assert(line(offsetof(TElDynamik, FMarkerList)) == line(offsetof(TElDynamik, FHook) + 7) &&
+                  line(offsetof(TElDynamik, Alarm)) == line(offsetof(TElDynamik, FMoverStopped)) &&
+                  line(offsetof(TElDynamik, FMarkerList)) == line(offsetof(TElDynamik, FTic4bGelaufen)));
+    static_assert(offsetof(TElDynamik, FEcken) % 64 == 0 && sizeof(TEcke) == 64);
     Tics.Include(Tn4);
     Tics.Include(Tn5);
 }
+#pragma GCC diagnostic pop
 
 void TElDynamik::InitDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base) {
     DynBaseData = base;
