@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
+#include <type_traits>
+#include <typeinfo>
 
 #include "core/XStream.h"
 #include "core/ZStream.h"
@@ -329,10 +332,25 @@ void TElDyn::ModulWerdeUnTot() {
     TElVis::ModulWerdeUnTot();
 }
 
+// The cache lines of the fields that the walks over all products read (see TElDyn): the
+// base data's last fields with the tunnel and pair flags and the liquid; the kept answers;
+// the marks with the flags and links of the ticks; the corners, one line each.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 TElDynamik::TElDynamik() {
+    constexpr auto line = [](std::size_t offset) { return offset / 64; };
+    static_assert(alignof(TElDynamik) == 64 && offsetof(TElDynamik, DynBaseData) % 64 == 0);
+    static_assert(line(offsetof(TElDynamik, DynBaseData.DynGenRec)) == line(offsetof(TElDynamik, FFuellung) + 7));
+    static_assert(line(offsetof(TElDynamik, DynBaseData.DynNurY_Kolli)) == line(offsetof(TElDynamik, DynInTunnel)));
+    static_assert(offsetof(TElDynamik, FNear) % 64 == 0);
+    static_assert(line(offsetof(TElDynamik, FMarkerList)) == line(offsetof(TElDynamik, FHook) + 7) &&
+                  line(offsetof(TElDynamik, Alarm)) == line(offsetof(TElDynamik, FMoverStopped)) &&
+                  line(offsetof(TElDynamik, FMarkerList)) == line(offsetof(TElDynamik, FTic4bGelaufen)));
+    static_assert(offsetof(TElDynamik, FEcken) % 64 == 0 && sizeof(TEcke) == 64);
     Tics.Include(Tn4);
     Tics.Include(Tn5);
 }
+#pragma GCC diagnostic pop
 
 void TElDynamik::InitDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base) {
     DynBaseData = base;
@@ -456,16 +474,13 @@ void TElDynamik::Tic4() {
 void TElDynamik::PrefetchTic4() const noexcept {
     // The fields the tick reads lie apart in a large object, and a plant has thousands of
     // products: the walk asks for their lines one product ahead.
+    // The base data's last fields with the tunnel flag, what the product search keeps for
+    // it (written when its region moved on), the flags with the hook, and the corners.
+    __builtin_prefetch(&DynBaseData.DynGenRec);
+    __builtin_prefetch(&FNear, 1);
     __builtin_prefetch(&Processed, 1);
     for (std::size_t at = 0; at < sizeof FEcken; at += 64)
         __builtin_prefetch(reinterpret_cast<const char*>(FEcken.data()) + at, 1);
-    __builtin_prefetch(&DynBaseData.DynGenRec);
-    __builtin_prefetch(&DynBaseData.DynVSpeed_my_s);
-    __builtin_prefetch(&DynInTunnel);
-    __builtin_prefetch(&FHook);
-    // What the product search keeps for it: written when its region moved on.
-    __builtin_prefetch(&FNear, 1);
-    __builtin_prefetch(reinterpret_cast<const char*>(&FNear + 1) - 1, 1);
 }
 
 void TElDynamik::Tic4Move() {
@@ -571,7 +586,6 @@ void TElDynamik::Tic4Move() {
         e.vx = e.vy = e.vz = 0;
         e.fx = e.fy = e.fz = 0;
         e.FMover = nullptr;
-        e.StehtAufTerminator = false;
         // The floor holds a hooked product too.
         if (Falling || e.Abs.kz < 0) EinsinkFunk(e, fallZ);
         // An element answers only for corners over its box (widened by its margin): the
@@ -591,12 +605,12 @@ void TElDynamik::Tic4Move() {
             if (FModulIsUnTot) return;
             if (mine && !ownerUnTot) {
                 e.FMover = p->EckBewegerFunc();
-                e.StehtAufTerminator = p->IsTerminator();
+                // A corner on a terminator's mover deletes the product.
+                if (p->IsTerminator()) ToDelete = true;
                 if (!support) support = p;
                 break;
             }
         }
-        if (e.StehtAufTerminator) ToDelete = true;
         if (mangel && e.Coord.kz < 0) {
             e.vx = mangelMove.kx;
             e.vy = mangelMove.ky;
@@ -1076,6 +1090,21 @@ bool TProductRemovalBatch::Defer(TModul* product) {
     return true;
 }
 
+namespace {
+// The class declares none of the later product phases itself (its own would have its type).
+template <class T>
+constexpr bool NoLatePhases = std::is_same_v<decltype(&T::Tic4c), void (TElDyn::*)()> &&
+                              std::is_same_v<decltype(&T::Tic4d), void (TElDyn::*)()> &&
+                              std::is_same_v<decltype(&T::Tic4bTunnel), void (TEl::*)(bool&)>;
+static_assert(NoLatePhases<TElDynamik> && NoLatePhases<TElSemiDynamik>,
+              "a class with work in the later product phases must leave HasLatePhases' list");
+}  // namespace
+
+bool HasLatePhases(const TElDyn& dyn) {
+    const std::type_info& type = typeid(dyn);
+    return type != typeid(TElDynamik) && type != typeid(TElSemiDynamik);
+}
+
 TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base) {
     // Storable products are kept with the plant.
     std::unique_ptr<TElDynamik> el;
@@ -1457,8 +1486,21 @@ void TProductSearch::PrefetchFor(const TEl& next) const noexcept {
     const TFloorBox region{next.FAbsPos.kx, next.FAbsPos.ky, next.FAbsPos.kx + next.FSize.kx,
                            next.FAbsPos.ky + next.FSize.ky};
     // The givers and the terminators answer a product mostly from what it keeps
-    // (TNearMembers, fetched with the product): only the product grid is asked.
+    // (TNearMembers): the product grid's cells, and the filed entries of the members kept.
     if (FParts[lkDyn].Indexed) FParts[lkDyn].Grid.Prefetch(region);
+    if (!next.IsDynamik()) return;
+    const TNearMembers& near = static_cast<const TElDyn&>(next).FNear;
+    if (near.Version != FNearVersion) return;
+    int32_t at = 0;
+    for (int32_t list = 0; list < TNearMembers::Lists; ++list) {
+        const int32_t n = near.Count[list];
+        if (n <= 0) continue;
+        const Part& part = FParts[NearLists[list]];
+        for (int32_t k = at; k < at + n && k < TNearMembers::Capacity; ++k)
+            if (static_cast<std::size_t>(near.Ids[k]) < part.Boxes.size())
+                __builtin_prefetch(&part.Boxes[static_cast<std::size_t>(near.Ids[k])]);
+        at += n;
+    }
 }
 
 void TProductSearch::PrefetchPassesFor(const TEl& next) const noexcept {

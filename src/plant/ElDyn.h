@@ -65,19 +65,15 @@ struct TChangeBaseData {
 };
 
 // The base data of a product (what its generator gives it).
+// The fields the products' ticks read every scan come last, together (see TElDyn).
 struct TDynBaseData {
     TEl* OwnerGenOdDyn = nullptr;  // the generator or product it came from (not stored)
-    uint32_t DynNormalColor = 0x00C0C0;
-    uint32_t DynAlarmColor = 0x0000FF;
     bool DynRandomColor = false;
     int32_t DynKennung = 0;
-    int32_t DynEinsinkTiefe_my = 0;
-    int32_t DynVSpeed_my_s = 400000;  // fall speed
     std::string DynClass = "TELDYNAMIK";  // stream name of the product class
     bool DynSichtBarWieGen = false;
     bool DynInSensitiv = false;
     bool DynInVisible = false;
-    bool DynUnGreifbar = false;
     std::array<bool, 5> DynBaseBoolRes{};  // DynBaseBoolRes3 .. DynBaseBoolRes7
     TImageTypeRec DynImageTypeRec = TImageTypeRec::OfType(itQuad);
     bool DynTurnable = false;
@@ -91,10 +87,7 @@ struct TDynBaseData {
     bool DynBarCodeLabel = false;
     bool DynNurIdLabel = false;
     bool DynRfidLabel = false;
-    TDynGenRec DynGenRec;  // not stored (run-time list)
     bool DynKeineInnenEcken = false;
-    bool DynNurX_Kolli = false;
-    bool DynNurY_Kolli = false;
     bool DynNurZ_Kolli = false;
     bool DynLines3D = true;
     bool DynSolid3D = true;
@@ -107,6 +100,15 @@ struct TDynBaseData {
     TVect ResVect1{};
     int32_t DynImageClass = 0;  // identification of the image-type object
     std::shared_ptr<TChangeBaseData> PChgDat;  // change flags, when the data is a change record
+    // Read by the ticks of every product in every scan (fall, gripping, colour, pushing).
+    TDynGenRec DynGenRec;  // not stored (run-time list)
+    uint32_t DynNormalColor = 0x00C0C0;
+    uint32_t DynAlarmColor = 0x0000FF;
+    int32_t DynEinsinkTiefe_my = 0;
+    int32_t DynVSpeed_my_s = 400000;  // fall speed
+    bool DynUnGreifbar = false;
+    bool DynNurX_Kolli = false;
+    bool DynNurY_Kolli = false;
 
     // Defaults: owner, colours, sink-in depth 0, fall speed 400,000 µm/s, class
     // TElDynamik, flags, the image-type identification.
@@ -142,15 +144,16 @@ private:
 
 // A product corner: its place relative to the product's centre, its absolute place in the
 // current tick, the mover it stands on and the move and weights collected for it.
+// One cache line: a product's eight corners are eight lines, which its tick writes.
 struct TEcke {
     TElDynamik* Owner = nullptr;  // the product of the corner
+    TBeweger* FMover = nullptr;
     TVect Coord{};
     TVect Abs{};
-    TBeweger* FMover = nullptr;
-    bool StehtAufTerminator = false;  // the corner's mover belongs to a terminator
     int32_t vx = 0, vy = 0, vz = 0;
     int32_t fx = 0, fy = 0, fz = 0;
 };
+static_assert(sizeof(TEcke) == 64);
 
 // The marks a product carries, with their offsets from the owner.
 class TMarkerList {
@@ -239,7 +242,9 @@ public:
     void SetAbsPos(const TVect& p) override;
     void BoxChanged() override;
     // The product phases after Tn4a: the passes (4aII) of those outside a tunnel, the
-    // variant of those in a tunnel (4b), then 4c and 4d for all of them.
+    // variant of those in a tunnel (4b, Tic4bTunnel), then 4c and 4d for all of them. The
+    // last three are asked only of the products whose class may have work there
+    // (korvex::HasLatePhases).
     virtual void Tic4b(bool& /*changed*/) {}
     virtual void Tic4c() {}
     virtual void Tic4d() {}
@@ -257,25 +262,31 @@ public:
     // The content or the place of a filled product changed: its surface follows.
     void FuellungGeaendert();
 
-    TDynBaseData DynBaseData;
-    TMarkerList FMarkerList;
-    bool DynInTunnel = false;
-    bool Gemangelt = false;
+    // The order of the fields is that of the walks over all products (ticks 1, 4 and 5 and
+    // the product passes), which the memory's latency bounds: what they read lies on as few
+    // cache lines as it can. The base data begins a line, so that its last fields (those
+    // the ticks read) share one with the flags below; the answers of the search fill the
+    // next line, the marks and the derived product's flags the one after.
+
     // The loop and the diverter roll that the product runs into (nil: none).
     TEl* SchlaufeIn = nullptr;
     TEl* UmlenkIn = nullptr;
-    int32_t FSearchId = -1;  // place in the product search's snapshot
-    // The product search's answers around the product (a cache: asking fills it).
-    mutable korvex::TNearMembers FNear;
+    // The cuts of the product in the order they were made (written in the scan; the
+    // pictures draw the open ones between two scans).
+    std::vector<TSchnitt> Schnitte;
+    alignas(64) TDynBaseData DynBaseData;
+    bool DynInTunnel = false;
+    bool Gemangelt = false;
     // Moved or resized since its last test against the products beside it: only such a
     // product looks for overlaps in the product passes (two that stood still cannot have
     // come into each other).
     bool FPaarTest = false;
-    // The cuts of the product in the order they were made (written in the scan; the
-    // pictures draw the open ones between two scans).
-    std::vector<TSchnitt> Schnitte;
+    int32_t FSearchId = -1;  // place in the product search's snapshot
     // The liquid of a fillable product (stored with it); nil for the others.
     std::unique_ptr<TDynFuellung> FFuellung;
+    // The product search's answers around the product (a cache: asking fills it).
+    alignas(64) mutable korvex::TNearMembers FNear;
+    TMarkerList FMarkerList;  // every move reads it
 };
 
 // An ordinary product with eight corners.
@@ -341,14 +352,16 @@ private:
     bool FMoverStopped = false;  // beside Processed: the tick reads both first
 
 public:
+    // Flags and links that the ticks and the passes read: with the marks on one line, the
+    // corners on the next eight.
     bool ToDelete = false;
     TNoGlideMoved FNoGlideMoved = ngmNone;  // taken from the platform it lies on
-    TEl* FSchnellerFall = nullptr;          // the aligner of the platform it lay on last
     bool Locked = false;
     bool NormalHooked = false;
-    TEl* FHook = nullptr;  // the hook that holds the product
     bool FKontaktGehalten = false;  // pushed out of a pusher or wedge in this scan
     bool FTic4bGelaufen = false;    // its passes of this scan began
+    TEl* FSchnellerFall = nullptr;  // the aligner of the platform it lay on last
+    TEl* FHook = nullptr;           // the hook that holds the product
 
     void RemoveAusLokalenListen(TModul* removed) override;
     // Moves the product by d (the corners and the search follow).
@@ -362,7 +375,7 @@ private:
     // The move that sets a product that fell over the aligner's edge flush beyond it.
     TVect AusrichtMove() const;
     void NoGlidePush(bool& changed);
-    std::array<TEcke, 8> FEcken{};
+    alignas(64) std::array<TEcke, 8> FEcken{};
 };
 
 // The product variant that is kept with the plant (stored in the plant file).
@@ -382,6 +395,12 @@ void CarryOnTop(int32_t top, const TVect& surfaceMove, int32_t cz, int32_t& vx, 
 // after its move so far, not above its top; other corners are left alone (false).
 bool CarryOnBox(const TEl& el, const TVect& surfaceMove, int32_t cx, int32_t cy, int32_t cz, int32_t& vx,
                 int32_t& vy, int32_t& vz, int32_t& fx, int32_t& fy, int32_t& fz);
+
+// The product's class may have work in the tunnel variant of 4b, in 4c or in 4d: every
+// class but the ordinary products (which have none there). The product phases walk only
+// such products after the passes: thousands of products asked for nothing cost a scan
+// much.
+bool HasLatePhases(const TElDyn& dyn);
 
 // Creates a product (the plant owns it) at a centre with a size and base data; a storable
 // one is a TElSemiDynamik.
@@ -477,7 +496,8 @@ public:
     // A product moved: its grid entry follows (also between product phases).
     void Moved(TElDyn* dyn);
     // The tick walk announces the product it ticks next: the grid cells its searches ask
-    // are fetched meanwhile (its position must be in the cache already).
+    // are fetched meanwhile, and the entries of the members it keeps near it (its position
+    // and what it keeps must be in the cache already).
     void PrefetchFor(const TEl& next) const noexcept;
     // The same for the cells its passes ask of the product grid.
     void PrefetchPassesFor(const TEl& next) const noexcept;

@@ -655,21 +655,25 @@ void TSimulation::RunTicList(TTicNum t) {
     const korvex::TProductSearch& search = korvex::ProductSearch();
     // The products' searches ask grid cells all over the plant: the next product's cells
     // are asked for while this one ticks (its position one step earlier).
+    // For the products a step more: their first lines three ahead, their other lines two
+    // ahead (the call needs the first), and the search's memory of the next one (it reads
+    // what the product keeps).
     const bool products = t == Tn4 && search.Prepared();
-    if (products && n > 0) FSnapshot[0]->PrefetchTic4();
+    const std::size_t ahead = products ? 3 : 2;
+    for (std::size_t i = 0; products && i < std::min<std::size_t>(n, 2); ++i) FSnapshot[i]->PrefetchTic4();
     for (std::size_t i = 0; i < n; ++i) {
         // Long lists of elements that lie apart in memory: the next ones are asked for
         // while this one ticks.
-        if (i + 2 < n) {
-            __builtin_prefetch(FSnapshot[i + 2]);
-            if (products) __builtin_prefetch(&FSnapshot[i + 2]->FAbsPos);
+        if (i + ahead < n) {
+            __builtin_prefetch(FSnapshot[i + ahead]);
+            if (products) __builtin_prefetch(&FSnapshot[i + ahead]->FAbsPos);
         }
         if (memory && i + MemoryAhead < n)
             for (uint32_t k = memory->Start[i + MemoryAhead]; k < memory->Start[i + MemoryAhead + 1]; ++k)
                 __builtin_prefetch(memory->Addresses[k]);
-        if (products && i + 1 < n) {
-            search.PrefetchFor(*FSnapshot[i + 1]);
-            FSnapshot[i + 1]->PrefetchTic4();
+        if (products) {
+            if (i + 2 < n) FSnapshot[i + 2]->PrefetchTic4();
+            if (i + 1 < n) search.PrefetchFor(*FSnapshot[i + 1]);
         }
         TEl* el = FSnapshot[i];
         if (el->FModulIsUnTot) continue;
@@ -690,30 +694,40 @@ void TSimulation::RunProductPhases() {
     korvex::ProductSearch().RefileDyns();
     enum TWhich { wOutside, wInside, wAll };
     const korvex::TProductSearch& search = korvex::ProductSearch();
-    auto eachDyn = [&](TWhich which, auto&& tick) {
-        const std::size_t n = FDynSnapshot.size();
+    // The first pass reads every product anyway: it notes those whose class has work in the
+    // later walks (most have none), and those walks keep to them, in the same order.
+    FLateDyns.clear();
+    bool noteLate = true;
+    auto eachDyn = [&](const std::vector<TEl*>& dyns, TWhich which, auto&& tick) {
+        const std::size_t n = dyns.size();
         for (std::size_t i = 0; i < n; ++i) {
-            TEl* el = FDynSnapshot[i];
+            TEl* el = dyns[i];
             // The passes ask the product grid at each product's box: the next one's cells
             // are asked for meanwhile.
             if (which == wOutside) {
-                if (i + 2 < n) __builtin_prefetch(&FDynSnapshot[i + 2]->FAbsPos);
-                if (i + 1 < n) search.PrefetchPassesFor(*FDynSnapshot[i + 1]);
+                if (i + 2 < n) __builtin_prefetch(&dyns[i + 2]->FAbsPos);
+                if (i + 1 < n) search.PrefetchPassesFor(*dyns[i + 1]);
             }
             auto* dyn = static_cast<TElDyn*>(el);
+            if (noteLate && korvex::HasLatePhases(*dyn)) FLateDyns.push_back(el);
             if (el->FModulIsUnTot || (which != wAll && dyn->DynInTunnel != (which == wInside))) continue;
             ag.SetCurrentTicElement(el);
             tick(*dyn);
         }
+        noteLate = false;
     };
     bool changed = false;
     const int32_t passes = sg.MaxTic4b < 0 ? 0 : sg.MaxTic4b + 1;
     for (int32_t pass = 0; pass < passes; ++pass) {
         changed = false;
-        eachDyn(wOutside, [&](TElDyn& d) { d.Tic4b(changed); });
+        eachDyn(FDynSnapshot, wOutside, [&](TElDyn& d) { d.Tic4b(changed); });
         if (const korvex::TStrandPusher strands = korvex::StrandPusher()) strands(changed);
         if (!changed) break;
     }
+    if (noteLate)
+        for (TEl* el : FDynSnapshot)
+            if (korvex::HasLatePhases(*static_cast<TElDyn*>(el))) FLateDyns.push_back(el);
+    noteLate = false;
     // The tunnel phase: each tunnel pushes its queue apart.
     changed = false;
     FSnapshot.assign(sg.TunnelListe.begin(), sg.TunnelListe.end());
@@ -723,9 +737,9 @@ void TSimulation::RunProductPhases() {
         el->Tic4bTunnel(changed);
     }
     // 4b: the products in a tunnel run the tunnel's variant instead of the passes.
-    eachDyn(wInside, [&](TElDyn& d) { d.Tic4bTunnel(changed); });
-    eachDyn(wAll, [](TElDyn& d) { d.Tic4c(); });
-    eachDyn(wAll, [](TElDyn& d) { d.Tic4d(); });
+    eachDyn(FLateDyns, wInside, [&](TElDyn& d) { d.Tic4bTunnel(changed); });
+    eachDyn(FLateDyns, wAll, [](TElDyn& d) { d.Tic4c(); });
+    eachDyn(FLateDyns, wAll, [](TElDyn& d) { d.Tic4d(); });
 }
 
 void TSimulation::ReportTicError(TTicNum t, TEl* el, const std::string& text, std::shared_ptr<TLocation> loc) {

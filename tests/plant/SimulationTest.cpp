@@ -517,6 +517,42 @@ TEST_F(SimTest, ProductPhasesAfterTn4aRunPassesTunnelsThenTheTunnelVariantThen4c
     EXPECT_EQ(log, expected);
 }
 
+// The later walks keep to the products whose class may have work there: an ordinary product
+// among them changes nothing, and without passes (a negative setting) they run all the same.
+TEST_F(SimTest, LaterProductPhasesRunForTheirClassesAmongOrdinaryProductsAlsoWithoutPasses) {
+    TDynBaseData base;
+    base.Init(nullptr, 0);
+    for (const int32_t maxTic4b : {TSimGlobals::DefaultMaxTic4b, -1}) {
+        korvex::ClearPlant();
+        NewElUrsprung();
+        SimGlobals().MaxTic4b = maxTic4b;
+        std::vector<std::string> log;
+        auto phased = [&](const char* name, bool inTunnel, int32_t x) {
+            auto made = korvex::NewQuark<TPhaseDyn>();
+            TPhaseDyn* d = made.get();
+            korvex::AdoptElement(std::move(made));
+            d->InitDynamik({x, 0, 50000}, {10000, 10000, 10000}, base);
+            d->SetElName(name);
+            d->DynInTunnel = inTunnel;
+            d->Sink = &log;
+        };
+        auto ordinary = [&](bool inTunnel, int32_t x) {
+            korvex::CreateDynamik({x, 0, 50000}, {10000, 10000, 10000}, base)->DynInTunnel = inTunnel;
+        };
+        ordinary(false, 0);
+        ordinary(true, 100000);
+        phased("In", true, 200000);
+        ordinary(false, 300000);
+        phased("A", false, 400000);
+        ordinary(true, 500000);
+        Sim->DoEinSimuScan();
+        std::vector<std::string> expected{"A 4b", "In 4bTunnel", "In 4c", "A 4c", "In 4d", "A 4d"};
+        if (maxTic4b < 0) expected.erase(expected.begin());
+        EXPECT_EQ(log, expected) << "MaxTic4b " << maxTic4b;
+    }
+    SimGlobals().MaxTic4b = TSimGlobals::DefaultMaxTic4b;
+}
+
 // An element of tick phase 3 that may process continuous material.
 class TProcessorEl : public TElStatik {
 public:
