@@ -442,13 +442,8 @@ std::string TEl::VisGetHint() const {
 }
 
 void TEl::Tic1() {
-    // Most elements stand still: their fields already hold what tick 1 would store, and
-    // storing it anyway would make every element's lines dirty in every scan (each written
-    // back to memory later). The lines are read here in any case.
-    const TVect dia = DiaEckeFunc();
-    if (FOldPos == FAbsPos && FOldDiaEcke == dia && LastMove == korvex::NullVect) return;
     FOldPos = FAbsPos;
-    FOldDiaEcke = dia;
+    FOldDiaEcke = DiaEckeFunc();
     LastMove = TVect{};
 }
 

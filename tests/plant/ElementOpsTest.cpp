@@ -296,9 +296,8 @@ TEST_F(ElementOpsTest, TreeQueries) {
 
 }  // namespace
 
-// Tick 1 takes the box of the scan and clears the move and the turn of the last one; an
-// element whose fields hold all that already keeps them as they are. Each case changes one
-// of the things tick 1 looks at, the others staying what they were.
+// Tick 1 takes the box of the scan and clears the move and the turn of the last one. Each
+// case changes one of the things tick 1 looks at, the others staying what they were.
 TEST_F(ElementOpsTest, TickOneTakesTheBoxAndClearsTheMoveAndTheTurnOfTheScan) {
     struct TCase {
         const char* what;

@@ -34,12 +34,9 @@ public:
     // both); the products on the belt ask it here (TEl::FSurfaceMove, beside the box),
     // without a look at the mover object.
     const TVect& SurfaceMoveOfScan() const noexcept { return FSurfaceMove; }
-    // A belt that runs at a steady speed (or stands) moves its surface by the same amount
-    // in every scan: the lines are read in any case, and are written only when the move
-    // changes (a written line goes back to memory later).
     void SetSurfaceMove(const TVect& move) {
-        if (!(FSurfaceMove == move)) FSurfaceMove = move;
-        if (EckBeweger && !(EckBeweger->FNextMove == move)) EckBeweger->FNextMove = move;
+        FSurfaceMove = move;
+        if (EckBeweger) EckBeweger->FNextMove = move;
     }
 
     TVect EdiCreatePxlSize() const override { return {80, 30, 10}; }
