@@ -470,9 +470,10 @@ void TAntrBase::ModulWerdeLebendig() {
 void TAntrBase::RampeToSollSpeed() {
     double& v = FSpeed.Ist_SI_s;
     const double s = FSpeed.Soll_SI_s;
+    // A drive at its set speed reads neither ramp (they lie in lines of their own).
+    if (v == s) return;
     const double up = StartRampe.Fp_A_x_dT;
     const double down = BremsRampe().Fp_A_x_dT;
-    if (v == s) return;
     if (v > 0) {
         if (v < s) {
             v += up;

@@ -169,6 +169,10 @@ public:
     // The phases whose lists the element joins (every element phase 1; classes add theirs
     // in their constructors, before the element joins its lists).
     TTics Tics{Tn1};
+    // A turnable element was turned in this scan (LastTurn of TElDreh holds the turn; tick
+    // phase 1 clears both). Here, beside the fields tick 1 writes, so that the walk of tick 1
+    // over every element reads no line of the element for it alone.
+    bool RunWasTurned = false;
     // Joins the tick lists of Tics (again, after Tics changed).
     void RegisterTics();
     // Runs the tick method of one phase.

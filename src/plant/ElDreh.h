@@ -35,8 +35,7 @@ public:
     bool OverLapp2(const TEl& other) const override;
 
     TMatrixx Matrix;    // the element's own orientation
-    TMatrixx LastTurn;  // accumulated turn of the scan
-    bool RunWasTurned = false;
+    TMatrixx LastTurn;  // accumulated turn of the scan (RunWasTurned: it is not the identity)
     TVect FCenter{};
 
 protected:

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include "PlantFixture.h"
 #include "core/MakroExceptionBase.h"
 #include "plant/ElBit.h"
@@ -293,3 +295,42 @@ TEST_F(ElementOpsTest, TreeQueries) {
 }
 
 }  // namespace
+
+// Tick 1 takes the box of the scan and clears the move and the turn of the last one. Each
+// case changes one of the things tick 1 looks at, the others staying what they were.
+TEST_F(ElementOpsTest, TickOneTakesTheBoxAndClearsTheMoveAndTheTurnOfTheScan) {
+    struct TCase {
+        const char* what;
+        void (*change)(TElStatik&);
+    } cases[] = {
+        {"nothing changed", [](TElStatik&) {}},
+        {"moved", [](TElStatik& el) { el.SetAbsPos(VectPlus(el.FAbsPos, TVect{100, 0, 0})); }},
+        {"resized in place", [](TElStatik& el) { el.SetSize(VectPlus(el.FSize, TVect{0, 0, 50})); }},
+        {"placed lower with the far corner kept, no move",
+         [](TElStatik& el) {
+             el.FSize = VectPlus(el.FSize, TVect{0, 30, 0});
+             el.SetAbsPosOhneLastMove(VectMinus(el.FAbsPos, TVect{0, 30, 0}));
+         }},
+        {"a move of the scan, the box where it was", [](TElStatik& el) { el.LastMove = {0, 0, -7}; }},
+        {"turned about its own centre, the box where it was",
+         [](TElStatik& el) {
+             TMatrixx half;
+             half.TurnZ(std::numbers::pi);
+             half.Vref = el.GetCenter();
+             el.RunTurnSelf(half);
+         }},
+    };
+    for (const TCase& c : cases) {
+        auto* el = Make(c.what);
+        el->SetAbsPos({1000, 2000, 3000});
+        el->SetSize({400, 400, 400});
+        el->Tic1();
+        c.change(*el);
+        el->Tic1();
+        EXPECT_EQ(el->FOldPos, el->FAbsPos) << c.what;
+        EXPECT_EQ(el->FOldDiaEcke, el->DiaEckeFunc()) << c.what;
+        EXPECT_EQ(el->LastMove, korvex::NullVect) << c.what;
+        EXPECT_FALSE(el->RunWasTurned) << c.what;
+        EXPECT_FALSE(MatrixChanged(el->LastTurn, TMatrixx{})) << c.what;
+    }
+}

@@ -139,7 +139,9 @@ void TBigCube::Turn(const TMatrixx& m) {
 }
 
 void TBigCube::Store(TZStream& s) const {
-    for (const TDynDrecke& p : FE) {
+    // In grid order, whatever the places in memory.
+    for (uint8_t slot : Slots) {
+        const TDynDrecke& p = FE[slot];
         for (int32_t v : {p.vx, p.vy, p.vz, p.fx, p.fy, p.fz, p.ax, p.ay, p.az}) s.WriteInteger(v);
         s.WriteVect(p.Base);
     }
@@ -150,7 +152,8 @@ void TBigCube::Store(TZStream& s) const {
 }
 
 void TBigCube::Load(TZStream& s) {
-    for (TDynDrecke& p : FE) {
+    for (uint8_t slot : Slots) {
+        TDynDrecke& p = FE[slot];
         for (int32_t* v : {&p.vx, &p.vy, &p.vz, &p.fx, &p.fy, &p.fz, &p.ax, &p.ay, &p.az}) *v = s.ReadInteger();
         s.ReadVect(p.Base);
     }
@@ -358,15 +361,17 @@ void TElDynDreh::PrefetchTic4() const noexcept {
     __builtin_prefetch(&Processed, 1);
     __builtin_prefetch(&DynBaseData.DynVSpeed_my_s);
     __builtin_prefetch(FCube.ActiveMemory());
-    __builtin_prefetch(&Matrix);
-    // The corners (the points every product has): each lies in lines of its own.
-    for (int32_t i : {-1, 1})
-        for (int32_t j : {-1, 1})
-            for (int32_t k : {-1, 1}) {
-                const TDynDrecke& p = FCube.At(i, j, k);
-                __builtin_prefetch(&p.vx, 1);
-                __builtin_prefetch(&p.ax, 1);
-            }
+    // The orientation (two lines) and the centre the physics starts from.
+    __builtin_prefetch(&Matrix.E[0]);
+    __builtin_prefetch(&Matrix.E[8]);
+    __builtin_prefetch(&FCenter);
+    // The corners (the points every product has), two runs of four.
+    constexpr std::size_t bytes = TBigCube::CornerRun * sizeof(TDynDrecke);
+    for (const TDynDrecke* run : {FCube.LowCorners(), FCube.HighCorners()}) {
+        const char* at = reinterpret_cast<const char*>(run);
+        for (std::size_t off = 0; off < bytes; off += 64) __builtin_prefetch(at + off, 1);
+        __builtin_prefetch(at + bytes - 1, 1);
+    }
 }
 
 void TElDynDreh::Tic4() {

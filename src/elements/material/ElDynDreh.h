@@ -83,14 +83,34 @@ public:
     };
     TActive Active() { return TActive(*this); }
     const void* ActiveMemory() const noexcept { return FActive.data(); }
+    // The corners' memory: two runs of CornerRun points.
+    const TDynDrecke* LowCorners() const noexcept { return FE.data(); }
+    const TDynDrecke* HighCorners() const noexcept { return FE.data() + FE.size() - CornerRun; }
+    static constexpr std::size_t CornerRun = 4;
     double BaseLen = 0;  // the half diagonal at the last inflation
 
 private:
     std::array<uint8_t, 27> FActive{};
     uint8_t FActiveCount = 0;
-    static std::size_t Index(BcIdx ix, BcIdx iy, BcIdx iz) {
+    // The place of a point in FE. The eight corners, the points every product has, lie
+    // in two runs of four, those of ix -1 first and those of ix 1 last, the other points
+    // between them in grid order: the corners take about eight cache lines instead of one or
+    // two lines each spread over the whole grid, and the grid stays between its corners
+    // [-1,-1,-1] and [1,1,1]. Grid order (ix outer, iy, iz inner) is what lists and files keep.
+    static constexpr std::array<uint8_t, 27> Slots = [] {
+        std::array<uint8_t, 27> slots{};
+        uint8_t low = 0, mid = 4, high = 23;
+        for (int n = 0; n < 27; ++n) {
+            const int ix = n / 9 - 1, iy = n / 3 % 3 - 1, iz = n % 3 - 1;
+            const bool corner = ix != 0 && iy != 0 && iz != 0;
+            slots[n] = !corner ? mid++ : ix < 0 ? low++ : high++;
+        }
+        return slots;
+    }();
+    static std::size_t GridIndex(BcIdx ix, BcIdx iy, BcIdx iz) {
         return static_cast<std::size_t>((ix + 1) * 9 + (iy + 1) * 3 + (iz + 1));
     }
+    static std::size_t Index(BcIdx ix, BcIdx iy, BcIdx iz) { return Slots[GridIndex(ix, iy, iz)]; }
     std::array<TDynDrecke, 27> FE{};
     uint8_t FPointSet = 1u << cpEcken;
 };

@@ -3,6 +3,7 @@
 
 #include "MaterialFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -222,6 +223,59 @@ TEST_F(DynDrehTest, ActivePointsFollowThePointSetLoadsAndCopies) {
         copy.RefreshList();
         EXPECT_EQ(walked, copy.List) << c.what;
     }
+}
+
+// The grid's points lie in memory in an order of their own (the corners together): each
+// grid place names a point of its own, and the file holds them in grid order, ix outer,
+// iy, iz inner, as files written before that order did.
+TEST_F(DynDrehTest, GridPointsHavePlacesOfTheirOwnAndAreStoredInGridOrder) {
+    TBigCube cube({200000, 100000, 60000});
+    std::vector<const TDynDrecke*> places;
+    int32_t n = 0;
+    for (int32_t i = -1; i <= 1; ++i)
+        for (int32_t j = -1; j <= 1; ++j)
+            for (int32_t k = -1; k <= 1; ++k) {
+                TDynDrecke& p = cube.At(i, j, k);
+                EXPECT_EQ(std::find(places.begin(), places.end(), &p), places.end()) << i << j << k;
+                places.push_back(&p);
+                p.vx = 1000 + n;
+                p.az = -n;
+                ++n;
+            }
+    TZStream out;
+    out.WriteOpenMemory("cube");
+    cube.Store(out);
+    out.Close();
+    auto bytes = out.TakeBytes();
+    {
+        TZStream raw;
+        raw.ReadOpenMemory(bytes, "cube");
+        n = 0;
+        for (int32_t i = -1; i <= 1; ++i)
+            for (int32_t j = -1; j <= 1; ++j)
+                for (int32_t k = -1; k <= 1; ++k) {
+                    int32_t v[9];
+                    for (int32_t& x : v) x = raw.ReadInteger();
+                    TVect base;
+                    raw.ReadVect(base);
+                    EXPECT_EQ(v[0], 1000 + n) << "vx of " << i << j << k;
+                    EXPECT_EQ(v[8], -n) << "az of " << i << j << k;
+                    EXPECT_EQ(base, (TVect{i * 100000, j * 50000, k * 30000})) << i << j << k;
+                    ++n;
+                }
+        raw.Close();
+    }
+    TZStream in;
+    in.ReadOpenMemory(std::move(bytes), "cube");
+    TBigCube loaded;
+    loaded.Load(in);
+    in.Close();
+    for (int32_t i = -1; i <= 1; ++i)
+        for (int32_t j = -1; j <= 1; ++j)
+            for (int32_t k = -1; k <= 1; ++k) {
+                EXPECT_EQ(loaded.At(i, j, k).vx, cube.At(i, j, k).vx) << i << j << k;
+                EXPECT_EQ(loaded.At(i, j, k).Base, cube.At(i, j, k).Base) << i << j << k;
+            }
 }
 
 TEST_F(DynDrehTest, StoredVariantComesBackWithItsGridAndOrientation) {
