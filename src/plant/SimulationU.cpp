@@ -705,7 +705,10 @@ void TSimulation::RunProductPhases() {
             // The passes ask the product grid at each product's box: the next one's cells
             // are asked for meanwhile.
             if (which == wOutside) {
-                if (i + 2 < n) __builtin_prefetch(&dyns[i + 2]->FAbsPos);
+                if (i + 2 < n) {
+                    __builtin_prefetch(&dyns[i + 2]->FAbsPos);
+                    __builtin_prefetch(&static_cast<const TElDyn*>(dyns[i + 2])->DynInTunnel);
+                }
                 if (i + 1 < n) search.PrefetchPassesFor(*dyns[i + 1]);
             }
             auto* dyn = static_cast<TElDyn*>(el);
