@@ -474,8 +474,10 @@ void TElDynamik::Tic4() {
 void TElDynamik::PrefetchTic4() const noexcept {
     // The fields the tick reads lie apart in a large object, and a plant has thousands of
     // products: the walk asks for their lines one product ahead.
-    // The base data's last fields with the tunnel flag, what the product search keeps for
-    // it (written when its region moved on), the flags with the hook, and the corners.
+    // The cuts (the cutter asks for them) with the centre that a move writes, the base
+    // data's last fields with the tunnel flag, what the product search keeps for it
+    // (written when its region moved on), the flags with the hook, and the corners.
+    __builtin_prefetch(&Schnitte, 1);
     __builtin_prefetch(&DynBaseData.DynGenRec);
     __builtin_prefetch(&FNear, 1);
     __builtin_prefetch(&Processed, 1);
@@ -1373,6 +1375,10 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
         return;
     }
     AskGrid(part, region, out);
+    // The products found are asked whether they are in a tunnel next (its line is not the
+    // box's).
+    if (kind == lkDyn)
+        for (TEl* el : out) __builtin_prefetch(&static_cast<const TElDyn*>(el)->DynInTunnel);
 }
 
 namespace {

@@ -268,12 +268,14 @@ public:
     // the ticks read) share one with the flags below; the answers of the search fill the
     // next line, the marks and the derived product's flags the one after.
 
+    // The cuts of the product in the order they were made (written in the scan; the
+    // pictures draw the open ones between two scans). First: the cutter asks every product
+    // in tick 4 whether it has any, and the line this begins holds the centre, which each
+    // move writes.
+    std::vector<TSchnitt> Schnitte;
     // The loop and the diverter roll that the product runs into (nil: none).
     TEl* SchlaufeIn = nullptr;
     TEl* UmlenkIn = nullptr;
-    // The cuts of the product in the order they were made (written in the scan; the
-    // pictures draw the open ones between two scans).
-    std::vector<TSchnitt> Schnitte;
     alignas(64) TDynBaseData DynBaseData;
     bool DynInTunnel = false;
     bool Gemangelt = false;

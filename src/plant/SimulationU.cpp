@@ -653,11 +653,11 @@ void TSimulation::RunTicList(TTicNum t) {
     const TEl::TTicMethod tick = TEl::TicMethod(t);
     const std::size_t n = FSnapshot.size();
     const korvex::TProductSearch& search = korvex::ProductSearch();
-    // The products' searches ask grid cells all over the plant: the next product's cells
-    // are asked for while this one ticks (its position one step earlier).
-    // For the products a step more: their first lines three ahead, their other lines two
-    // ahead (the call needs the first), and the search's memory of the next one (it reads
-    // what the product keeps).
+    // The products' searches ask grid cells all over the plant, and a product's fields lie
+    // on a dozen lines: their first lines are asked for three ahead, their other lines two
+    // ahead (the call needs the first), and the search's memory of the next one (its cells
+    // and the entries of the members it keeps; this reads what the product keeps) while
+    // this one ticks.
     const bool products = t == Tn4 && search.Prepared();
     const std::size_t ahead = products ? 3 : 2;
     for (std::size_t i = 0; products && i < std::min<std::size_t>(n, 2); ++i) FSnapshot[i]->PrefetchTic4();
@@ -705,7 +705,10 @@ void TSimulation::RunProductPhases() {
             // The passes ask the product grid at each product's box: the next one's cells
             // are asked for meanwhile.
             if (which == wOutside) {
-                if (i + 2 < n) __builtin_prefetch(&dyns[i + 2]->FAbsPos);
+                if (i + 2 < n) {
+                    __builtin_prefetch(&dyns[i + 2]->FAbsPos);
+                    __builtin_prefetch(&static_cast<const TElDyn*>(dyns[i + 2])->DynInTunnel);
+                }
                 if (i + 1 < n) search.PrefetchPassesFor(*dyns[i + 1]);
             }
             auto* dyn = static_cast<TElDyn*>(el);
