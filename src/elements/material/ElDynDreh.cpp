@@ -365,6 +365,8 @@ void TElDynDreh::PrefetchTic4() const noexcept {
     __builtin_prefetch(&Matrix.E[0]);
     __builtin_prefetch(&Matrix.E[8]);
     __builtin_prefetch(&FCenter);
+    __builtin_prefetch(&FBogenLines.front());  // with the tick's counters
+    __builtin_prefetch(&FBogenLines.back());
     // The corners (the points every product has), two runs of four.
     constexpr std::size_t bytes = TBigCube::CornerRun * sizeof(TDynDrecke);
     for (const TDynDrecke* run : {FCube.LowCorners(), FCube.HighCorners()}) {
@@ -382,8 +384,11 @@ void TElDynDreh::Tic4() {
     Falling = true;
     FTerminatorHits = 0;
     const korvex::TFloorBox region = korvex::FloorBoxOf(*this);
-    // The active points are asked for while the searches below run.
+    // The active points and the curve of the last tick are asked for while the searches
+    // below run.
     for (const TDynDrecke* p : FCube.Active()) __builtin_prefetch(p, 1);
+    if (FBogenLines[0])
+        for (const void* line : FBogenLines) __builtin_prefetch(line);
     thread_local std::vector<TEl*> near;
     TSimGlobals& sg = SimGlobals();
     // Only the members near the product, and no search at all in an empty list.
@@ -424,7 +429,10 @@ void TElDynDreh::Tic4() {
     }
     // 3. Curves: the first whose surface holds the product turns it about its turn point.
     nearOf(BogenIndex(), sg.BogenListe);
+    FBogenLines = {};
     if (!near.empty()) {
+        const auto* first = static_cast<const TElFBogenX*>(near.front());
+        FBogenLines = {first, &first->FAbsPos, &first->FTurnPoint, &first->Phi};
         const TVect mitte = Mitte();
         const TVect minPos{FAbsPos.kx, FAbsPos.ky, LowestPoint()};
         for (TEl* el : near) {

@@ -213,6 +213,11 @@ public:
 protected:
     // Points inside active terminators counted in this tick; the third deletes.
     int32_t FTerminatorHits = 0;
+    // The lines of the curve first asked in the last tick (its first line, its box, its
+    // turn point and its turn): asked for at the start of the next tick while the floor
+    // index is searched, as the product mostly stays on its curve. Addresses only, never
+    // read through: a curve removed meanwhile costs nothing but the fetch.
+    std::array<const void*, 4> FBogenLines{};
     TBigCube FCube;
     // Whether terminators may delete the product.
     virtual bool TerminatorsDelete() const { return true; }
