@@ -188,7 +188,7 @@ void TSensorIndex::FileQuestions() {
                 FQuestionBits[bit / 64] |= uint64_t{1} << (bit % 64);
                 std::size_t at = static_cast<uint32_t>(h) & FQuestionMask;
                 while (FQuestionCells[at].Question >= 0) at = (at + 1) & FQuestionMask;
-                FQuestionCells[at] = {CellKey(cx, cy), q};
+                FQuestionCells[at] = {static_cast<uint32_t>(h >> 32), q};
             }
     }
 }
@@ -223,10 +223,14 @@ void TSensorIndex::AnswerQuestions() {
                 const uint64_t h = CellHash(cx, cy);
                 const uint32_t bit = static_cast<uint32_t>(h >> 32) & FQuestionBitMask;
                 if (!((FQuestionBits[bit / 64] >> (bit % 64)) & 1u)) continue;
-                const uint64_t cell = CellKey(cx, cy);
+                const auto tag = static_cast<uint32_t>(h >> 32);
                 for (std::size_t at = static_cast<uint32_t>(h) & FQuestionMask; FQuestionCells[at].Question >= 0;
-                     at = (at + 1) & FQuestionMask)
-                    if (FQuestionCells[at].Cell == cell) asked.push_back(FQuestionCells[at].Question);
+                     at = (at + 1) & FQuestionMask) {
+                    if (FQuestionCells[at].Tag != tag) continue;
+                    const int32_t q = FQuestionCells[at].Question;
+                    const TCells r = CellsOf(FQuestions[static_cast<std::size_t>(q)].Region);
+                    if (r.CX0 <= cx && cx <= r.CX1 && r.CY0 <= cy && cy <= r.CY1) asked.push_back(q);
+                }
             }
         if (asked.empty()) continue;
         // A question whose region shares several of the member's cells names it once.

@@ -175,10 +175,11 @@ private:
     bool FQuestionsChanged = false;  // the questions' cells must be filed anew
     int32_t FQuestionShift = -1;     // the cell size they were filed for
     // The answered questions by cell: a bit per hashed cell to pass most members at once,
-    // and an open-addressed table of (cell, question), at most half full, so that a member
-    // near a question costs one cache line (a cell asked by two questions has two slots).
+    // and an open-addressed table of (a tag of the cell's hash, question), at most half
+    // full, so that a member near a question costs one cache line (a cell asked by two
+    // questions has two slots; the question's region tells a tag shared by chance).
     struct TQuestionCell {
-        uint64_t Cell = 0;
+        uint32_t Tag = 0;
         int32_t Question = -1;  // -1: a free slot
     };
     std::vector<uint64_t> FQuestionBits;
