@@ -3,9 +3,18 @@
 #include "core/RunModes.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+std::atomic<uint64_t> ListsGeneration{1};
+}  // namespace
+
+uint64_t korvex::IntfInfoListsGeneration() noexcept { return ListsGeneration.load(std::memory_order_relaxed); }
+void korvex::NoteIntfInfoListChanged() noexcept { ListsGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 TIntfInfoBase* TIntfInfoList::Add(std::unique_ptr<TIntfInfoBase> info) {
     FItems.push_back(std::move(info));
+    korvex::NoteIntfInfoListChanged();
     return FItems.back().get();
 }
 

@@ -20,6 +20,11 @@ using TLanguageDependentName = std::function<std::string()>;
 namespace korvex {
 // A caption in German, English, French and Spanish, chosen by the language setting at each call.
 TLanguageDependentName Caption4(std::string de, std::string en, std::string fr, std::string es);
+// Grows with every change of any signal list (a signal added, the list cleared or
+// shortened; a list that goes with its owner leaves it): a signal looked up in a list and
+// kept is valid while this is unchanged.
+uint64_t IntfInfoListsGeneration() noexcept;
+void NoteIntfInfoListChanged() noexcept;
 }  // namespace korvex
 
 // Objects that a plant object owns privately and that undo steps address by (class, index)
@@ -69,10 +74,14 @@ public:
     TIntfInfoBase* Add(std::unique_ptr<TIntfInfoBase> info);
     // -1 when the signal is not in the list.
     int32_t IndexOf(const TIntfInfoBase* info) const;
-    void Clear() { FItems.clear(); }
+    void Clear() {
+        FItems.clear();
+        korvex::NoteIntfInfoListChanged();
+    }
     // Drops the signals from index `count` on (the last first).
     void Truncate(int32_t count) {
         while (Count() > count && count >= 0) FItems.pop_back();
+        korvex::NoteIntfInfoListChanged();
     }
 
 private:

@@ -231,18 +231,28 @@ void TElLichtS::Tic6d() {
         // its box, and nothing moves products in this phase: only those whose box meets the
         // region are asked.
         const korvex::TFloorBox region = SenseRegion();
-        if (FSensClassRec.FSensNormDyn) BedecktVon = korvex::FirstProductMeeting(region, Tic6dN, false, test);
+        if (FSensClassRec.FSensNormDyn)
+            BedecktVon = korvex::FirstProductMeeting(region, Tic6dN, false, test, &FProductTicket);
         if (!BedecktVon && FSensClassRec.FSensDrehDyn && lists.DrehDynListe.Count() > 0)
-            BedecktVon = korvex::FirstDrehDyn(region, Tic6dN, test);
+            BedecktVon = korvex::FirstDrehDyn(region, Tic6dN, test, &FDrehTicket);
         if (!BedecktVon && FSensClassRec.FSensKontDyn) BedecktVon = korvex::FirstIn(lists.KontDynListe, false, test);
         if (!BedecktVon && FSensClassRec.FSensMark) BedecktVon = korvex::FirstIn(lists.MarkListe, false, test);
         covered = BedecktVon != nullptr;
     }
     if (Disturb) covered = !covered;
-    TIntfInfo* bit = IntfBit();
+    TIntfInfo* bit = BitSignal();
     korvex::WriteContact(bit, FTyp, covered, !FlipFlop);
     FlipFlop = covered;
     SetPaintColorRun(bit && bit->GXX() ? FVisColor : VisDefaultColor());
+}
+
+TIntfInfo* TElLichtS::BitSignal() {
+    const uint64_t generation = korvex::IntfInfoListsGeneration();
+    if (FBitSignalGeneration != generation) {
+        FBitSignal = IntfBit();
+        FBitSignalGeneration = generation;
+    }
+    return FBitSignal;
 }
 
 void TElLichtS::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
@@ -253,7 +263,8 @@ void TElLichtS::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
     out.push_back(&FSensClassRec);
     out.push_back(&FIntfInfos);
     out.push_back(&FSensitive);
-    out.push_back(&BedecktVon);  // with the first sense points
+    out.push_back(&BedecktVon);  // with the kept signal, the tickets and the first sense points
+    out.push_back(&FDrehTicket);
     if (BedecktVon) out.push_back(&BedecktVon->FAbsPos);
     if (const TIntfInfo* bit = korvex::SignalAt(*this, 0)) bit->BitScanMemory(out);
 }

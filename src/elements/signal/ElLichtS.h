@@ -7,6 +7,7 @@
 #include <string>
 
 #include "elements/signal/ElBitBase.h"
+#include "elements/signal/SensorLists.h"
 #include "plant/SpatialGrid.h"
 
 inline constexpr int32_t MaxSensePoints = 19;
@@ -65,7 +66,14 @@ protected:
     // The floor box that holds every point the covering test asks.
     korvex::TFloorBox SenseRegion() const;
     void CommonStartUp();
+    // The bit's signal as last looked up, and the signal lists' generation then: the tick
+    // reads it here instead of in the signal list.
+    TIntfInfo* BitSignal();
     TEl* BedecktVon = nullptr;
+    TIntfInfo* FBitSignal = nullptr;
+    uint64_t FBitSignalGeneration = 0;  // 0: not looked up
+    // The beam's questions to the products' and the rotatable products' indexes.
+    korvex::TSensorTicket FProductTicket, FDrehTicket;
     std::array<TVect, MaxSensePoints> SensePoint{};
 };
 

@@ -1,6 +1,7 @@
 #include "elements/signal/SensorLists.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/RunModes.h"
 #include "core/ZStream.h"
@@ -62,6 +63,9 @@ void TSensorIndex::Refresh(const TStamp& now) {
     FListBack = items.empty() ? nullptr : items.back();
     FStamp = now;
     FValid = true;
+    FCellsFiled = false;
+    ++FFilings;
+    AnswerQuestions();
 }
 
 void TSensorIndex::ChooseCellSize() {
@@ -74,12 +78,16 @@ void TSensorIndex::ChooseCellSize() {
     if (!ext.empty()) FShift = CellShiftFor(ext);
 }
 
-uint32_t TSensorIndex::BucketOf(int32_t cx, int32_t cy) const noexcept {
-    uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
+uint64_t TSensorIndex::CellHash(int32_t cx, int32_t cy) noexcept {
+    uint64_t h = CellKey(cx, cy);
     h ^= h >> 31;
     h *= 0x9E3779B97F4A7C15ull;
     h ^= h >> 29;
-    return static_cast<uint32_t>(h) & FMask;
+    return h;
+}
+
+uint32_t TSensorIndex::BucketOf(int32_t cx, int32_t cy) const noexcept {
+    return static_cast<uint32_t>(CellHash(cx, cy)) & FMask;
 }
 
 void TSensorIndex::File(const std::vector<TEl*>& items) {
@@ -93,42 +101,208 @@ void TSensorIndex::File(const std::vector<TEl*>& items) {
     // The cell size follows the members' sizes when first filed and when their number
     // doubled or halved since.
     if (!FValid || n > 2 * FShiftFor || 2 * n < FShiftFor) ChooseCellSize();
+}
+
+void TSensorIndex::FileCells() {
+    FCellsFiled = true;
+    const std::size_t n = FItems.size();
     // Twice as many buckets as members, at least 64: few cells share a bucket.
     std::size_t buckets = 64;
     while (buckets < 2 * n) buckets *= 2;
     FMask = static_cast<uint32_t>(buckets - 1);
     FStart.assign(buckets + 1, 0);
+    FWide.clear();
     // Counted, summed and placed in list order: each bucket's places stay ascending. A
     // member whose cells share a bucket is filed there once.
-    auto each = [this](std::size_t place, auto&& inBucket) {
+    auto each = [this](std::size_t place, bool count, auto&& inBucket) {
         const TCells c = CellsOf(FItems[place].Box);
         if (c.Count() > MaxCells) {
-            FWide.push_back(static_cast<int32_t>(place));
+            if (count) FWide.push_back(static_cast<int32_t>(place));
             return;
         }
         uint32_t seen[MaxCells];
-        int32_t count = 0;
+        int32_t seenCount = 0;
         for (int32_t cx = c.CX0; cx <= c.CX1; ++cx)
             for (int32_t cy = c.CY0; cy <= c.CY1; ++cy) {
                 const uint32_t b = BucketOf(cx, cy);
-                if (std::find(seen, seen + count, b) != seen + count) continue;
-                seen[count++] = b;
+                if (std::find(seen, seen + seenCount, b) != seen + seenCount) continue;
+                seen[seenCount++] = b;
                 inBucket(b);
             }
     };
-    for (std::size_t i = 0; i < n; ++i) each(i, [this](uint32_t b) { ++FStart[b + 1]; });
+    for (std::size_t i = 0; i < n; ++i) each(i, true, [this](uint32_t b) { ++FStart[b + 1]; });
     for (std::size_t b = 0; b < buckets; ++b) FStart[b + 1] += FStart[b];
     FEntries.resize(static_cast<std::size_t>(FStart[buckets]));
-    FWide.clear();  // the counting walk named them once already
     thread_local std::vector<int32_t> next;
     next.assign(FStart.begin(), FStart.end() - 1);
     for (std::size_t i = 0; i < n; ++i)
-        each(i, [&](uint32_t b) {
+        each(i, false, [&](uint32_t b) {
             FEntries[static_cast<std::size_t>(next[b]++)] = {FItems[i].Box, static_cast<int32_t>(i)};
         });
 }
 
-void TSensorIndex::Ask(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out, bool meeting) {
+namespace {
+// A question not asked for this many filings is forgotten (its asker went, or it is
+// covered by what it found before and did not ask).
+constexpr uint64_t QuestionKeep = 64;
+// Members too wide for cells are tested against every answered question; with more of
+// them than this the filing answers no question (the searches do).
+constexpr std::size_t MaxWideAnswered = 16;
+}  // namespace
+
+void TSensorIndex::ForgetUnasked() {
+    for (std::size_t q = 0; q < FQuestions.size(); ++q) {
+        TQuestion& question = FQuestions[q];
+        if (question.Serial == 0 || question.LastAsked + QuestionKeep >= FFilings) continue;
+        FQuestionsChanged |= question.Steady;
+        question = TQuestion{};
+        FFreeQuestions.push_back(static_cast<int32_t>(q));
+    }
+}
+
+void TSensorIndex::FileQuestions() {
+    FQuestionsChanged = false;
+    FQuestionShift = FShift;
+    FAnswered.clear();
+    std::size_t cells = 0;
+    for (std::size_t q = 0; q < FQuestions.size(); ++q) {
+        const TQuestion& question = FQuestions[q];
+        // A region of too many cells is answered every member: the search serves it.
+        if (question.Serial == 0 || !question.Steady || CellsOf(question.Region).Count() > MaxCells) continue;
+        FAnswered.push_back(static_cast<int32_t>(q));
+        cells += static_cast<std::size_t>(CellsOf(question.Region).Count());
+    }
+    std::size_t slots = 64, bits = 4096;
+    while (slots < 2 * cells) slots *= 2;
+    while (bits < 32 * cells && bits < (std::size_t{1} << 22)) bits *= 2;
+    FQuestionMask = static_cast<uint32_t>(slots - 1);
+    FQuestionBitMask = static_cast<uint32_t>(bits - 1);
+    FQuestionBits.assign(bits / 64, 0);
+    FQuestionCells.assign(slots, TQuestionCell{});
+    for (int32_t q : FAnswered) {
+        const TCells c = CellsOf(FQuestions[static_cast<std::size_t>(q)].Region);
+        for (int32_t cx = c.CX0; cx <= c.CX1; ++cx)
+            for (int32_t cy = c.CY0; cy <= c.CY1; ++cy) {
+                const uint64_t h = CellHash(cx, cy);
+                const uint32_t bit = static_cast<uint32_t>(h >> 32) & FQuestionBitMask;
+                FQuestionBits[bit / 64] |= uint64_t{1} << (bit % 64);
+                std::size_t at = static_cast<uint32_t>(h) & FQuestionMask;
+                while (FQuestionCells[at].Question >= 0) at = (at + 1) & FQuestionMask;
+                FQuestionCells[at] = {static_cast<uint32_t>(h >> 32), q};
+            }
+    }
+}
+
+void TSensorIndex::AnswerQuestions() {
+    if (FFilings % QuestionKeep == 0) ForgetUnasked();
+    if (FQuestionsChanged || FQuestionShift != FShift) FileQuestions();
+    if (FAnswered.empty()) return;
+    // The hits (question, place) in the order of the places: sorted by question below, each
+    // question's answer stays in list order.
+    thread_local std::vector<std::pair<int32_t, int32_t>> hits;
+    hits.clear();
+    std::size_t wide = 0;
+    thread_local std::vector<int32_t> asked;
+    for (std::size_t i = 0; i < FItems.size(); ++i) {
+        const TFloorBox& box = FItems[i].Box;
+        const TCells c = CellsOf(box);
+        const auto place = static_cast<int32_t>(i);
+        auto take = [&](int32_t q) {
+            const TQuestion& question = FQuestions[static_cast<std::size_t>(q)];
+            if (!question.Meeting || box.Meets(question.Region)) hits.emplace_back(q, place);
+        };
+        if (c.Count() > MaxCells) {
+            // In the answer of every question without cells to ask (as the search has it).
+            if (++wide > MaxWideAnswered) return;  // the questions stay unanswered
+            for (int32_t q : FAnswered) take(q);
+            continue;
+        }
+        asked.clear();
+        for (int32_t cx = c.CX0; cx <= c.CX1; ++cx)
+            for (int32_t cy = c.CY0; cy <= c.CY1; ++cy) {
+                const uint64_t h = CellHash(cx, cy);
+                const uint32_t bit = static_cast<uint32_t>(h >> 32) & FQuestionBitMask;
+                if (!((FQuestionBits[bit / 64] >> (bit % 64)) & 1u)) continue;
+                const auto tag = static_cast<uint32_t>(h >> 32);
+                for (std::size_t at = static_cast<uint32_t>(h) & FQuestionMask; FQuestionCells[at].Question >= 0;
+                     at = (at + 1) & FQuestionMask) {
+                    if (FQuestionCells[at].Tag != tag) continue;
+                    const int32_t q = FQuestionCells[at].Question;
+                    const TCells r = CellsOf(FQuestions[static_cast<std::size_t>(q)].Region);
+                    if (r.CX0 <= cx && cx <= r.CX1 && r.CY0 <= cy && cy <= r.CY1) asked.push_back(q);
+                }
+            }
+        if (asked.empty()) continue;
+        // A question whose region shares several of the member's cells names it once.
+        if (asked.size() > 1) {
+            std::sort(asked.begin(), asked.end());
+            asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+        }
+        for (int32_t q : asked) take(q);
+    }
+    thread_local std::vector<int32_t> start;
+    start.assign(FQuestions.size() + 1, 0);
+    for (const auto& [q, place] : hits) ++start[static_cast<std::size_t>(q) + 1];
+    for (std::size_t q = 0; q < FQuestions.size(); ++q) start[q + 1] += start[q];
+    FAnswers.resize(hits.size());
+    for (int32_t q : FAnswered) {
+        TQuestion& question = FQuestions[static_cast<std::size_t>(q)];
+        question.Begin = start[static_cast<std::size_t>(q)];
+        question.End = start[static_cast<std::size_t>(q) + 1];
+        question.AnsweredAt = FFilings;
+    }
+    for (const auto& [q, place] : hits) {
+        int32_t& at = start[static_cast<std::size_t>(q)];
+        FAnswers[static_cast<std::size_t>(at++)] = FItems[static_cast<std::size_t>(place)].El;
+    }
+}
+
+bool TSensorIndex::Answered(const TFloorBox& region, std::vector<TEl*>& out, bool meeting, TSensorTicket& ticket) {
+    const auto id = static_cast<std::size_t>(ticket.Id);
+    const bool known =
+        ticket.Serial != 0 && ticket.Id >= 0 && id < FQuestions.size() && FQuestions[id].Serial == ticket.Serial;
+    if (!known) {
+        // A new question (or one forgotten since): answered by the filings from the next on.
+        int32_t place;
+        if (!FFreeQuestions.empty()) {
+            place = FFreeQuestions.back();
+            FFreeQuestions.pop_back();
+        } else {
+            place = static_cast<int32_t>(FQuestions.size());
+            FQuestions.emplace_back();
+        }
+        if (++FLastSerial == 0) ++FLastSerial;
+        FQuestions[static_cast<std::size_t>(place)] = {region, FLastSerial, meeting, true, FFilings, 0, 0, 0};
+        ticket = {place, FLastSerial};
+        FQuestionsChanged = true;
+        return false;
+    }
+    TQuestion& question = FQuestions[id];
+    question.LastAsked = FFilings;
+    if (question.Region == region && question.Meeting == meeting) {
+        if (question.Steady && question.AnsweredAt == FFilings) {
+            out.assign(FAnswers.begin() + question.Begin, FAnswers.begin() + question.End);
+            return true;
+        }
+        if (!question.Steady) {
+            question.Steady = true;
+            FQuestionsChanged = true;
+        }
+        return false;
+    }
+    // Another region: searched until it is asked alike again.
+    question.Region = region;
+    question.Meeting = meeting;
+    question.AnsweredAt = 0;
+    if (question.Steady) {
+        question.Steady = false;
+        FQuestionsChanged = true;
+    }
+    return false;
+}
+
+void TSensorIndex::Ask(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out, bool meeting,
+                       TSensorTicket* ticket) {
     out.clear();
     if (!UseIndex) {
         const auto& items = FList->Items();
@@ -137,7 +311,13 @@ void TSensorIndex::Ask(const TFloorBox& region, TTicNum phase, std::vector<TEl*>
     }
     const TSimulation* sim = Simulation();
     Refresh({sim ? sim->ScanCount() : -1, SimGlobals().VirtualTime(), phase});
+    if (ticket && Answered(region, out, meeting, *ticket)) return;
+    Search(region, out, meeting);
+}
+
+void TSensorIndex::Search(const TFloorBox& region, std::vector<TEl*>& out, bool meeting) {
     if (FItems.empty()) return;
+    if (!FCellsFiled) FileCells();
     const TCells r = CellsOf(region);
     // A member is a candidate when its cells meet the region's (the cells of one bucket
     // may be others'); with `meeting` only when its box meets the region.

@@ -43,30 +43,49 @@ bool DynInSensitiv(const TEl* el) noexcept;
 // A turnable product (a member of the turnable products' list).
 bool IsDrehDyn(const TEl* el) noexcept;
 
+// What an asker that asks the same region again and again keeps of its question to a
+// TSensorIndex: the question's place in the index and the serial it was given there.
+struct TSensorTicket {
+    int32_t Id = -1;
+    uint32_t Serial = 0;
+};
+
 // The products (the plant's product list) whose floor boxes meet a region, in list order.
 // The index is filed anew once per tick phase of a scan (the caller names its phase):
 // products move in the product phases and may be moved by elements of other phases, but
 // not by the sensors of the phase that asks. Without the index (UseIndex false) the whole
 // list is answered; the callers test each candidate exactly, so both give the same result.
 //
-// The floor is cut into square cells; the members are filed by cell in a table of buckets
-// (a cell's bucket by a hash of it, the members of a bucket in list order), with each
-// member's box beside it. Filing anew costs one read of each member and two walks over
-// small arrays, where following every move in a grid of cells cost a search in a large
-// table for each cell a member left or entered.
+// Filing reads each member's box once, at its place in the list. The floor is cut into
+// square cells; at the first search of a filing the places are filed by cell in a table of
+// buckets (a cell's bucket by a hash of it, the places of a bucket in list order), with
+// each member's box beside it. Following every move in a grid of cells instead cost a
+// search in a large table for each cell a member left or entered (products on belts cross
+// a cell edge every few scans).
+//
+// An asker that asks the same region in every scan (a light barrier its beam's) names its
+// question with a ticket it keeps: the index keeps the question and answers it while it
+// files the members (the kept questions are filed by cell, a member's cells are looked up
+// among theirs), and the asker's next query of the same region in that filing only reads
+// its answer; no search and no buckets are needed then. The answer is the one without a
+// ticket. A question asked with another region is answered by a search until it is asked
+// alike again, and one not asked for many filings is forgotten.
 class TSensorIndex {
 public:
     explicit TSensorIndex(const TElemList& list) : FList(&list) {}
     // The members filed in cells that the region's cells meet (and those filed too wide
     // for cells): a superset of those whose box meets the region, whatever moved them
     // within the phase.
-    void Candidates(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out) {
-        Ask(region, phase, out, false);
+    void Candidates(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out,
+                    TSensorTicket* ticket = nullptr) {
+        Ask(region, phase, out, false, ticket);
     }
     // Only the members whose box, as the phase's first query filed it, meets the region: for
     // a phase in which nothing moves them after its first query (the light barriers' phase).
     // The members beside the region are left out without reading them.
-    void Meeting(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out) { Ask(region, phase, out, true); }
+    void Meeting(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out, TSensorTicket* ticket = nullptr) {
+        Ask(region, phase, out, true, ticket);
+    }
     // Forces filing anew at the next query (products moved outside the product phases).
     void Invalidate() noexcept { FValid = false; }
     // The side of a cell, in micrometres (chosen from the members' sizes when first filed).
@@ -90,11 +109,27 @@ private:
         int32_t CX0, CY0, CX1, CY1;
         int64_t Count() const noexcept { return (int64_t{CX1} - CX0 + 1) * (int64_t{CY1} - CY0 + 1); }
     };
-    void Ask(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out, bool meeting);
+    void Ask(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out, bool meeting, TSensorTicket* ticket);
+    // The search over the cells (without a kept answer).
+    void Search(const TFloorBox& region, std::vector<TEl*>& out, bool meeting);
+    // A kept answer for the ticket's question when this filing holds one; else the question
+    // is kept (anew or with the region asked) for the next filing.
+    bool Answered(const TFloorBox& region, std::vector<TEl*>& out, bool meeting, TSensorTicket& ticket);
     void Refresh(const TStamp& now);
-    // Files the list: every member at its place in the list.
+    // Reads every member's box, at its place in the list.
     void File(const std::vector<TEl*>& items);
+    // Files the places by cell for the searches (once per filing, at the first search).
+    void FileCells();
     void ChooseCellSize();
+    // The kept questions' answers of this filing, in one walk over the filed boxes.
+    void AnswerQuestions();
+    // Files the answered questions by the cells of their regions.
+    void FileQuestions();
+    void ForgetUnasked();
+    static uint64_t CellKey(int32_t cx, int32_t cy) noexcept {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
+    }
+    static uint64_t CellHash(int32_t cx, int32_t cy) noexcept;
     TCells CellsOf(const TFloorBox& b) const noexcept {
         return {b.X0 >> FShift, b.Y0 >> FShift, b.X1 >> FShift, b.Y1 >> FShift};
     }
@@ -120,6 +155,39 @@ private:
     const TEl* FListBack = nullptr;
     TStamp FStamp;
     bool FValid = false;
+    bool FCellsFiled = false;  // the buckets hold this filing's places
+    uint64_t FFilings = 0;     // the filings so far (the first is 1)
+
+    // A kept question: its region, whether only meeting members are asked, and the answer
+    // of the last filing that answered it (FAnswers[Begin .. End)).
+    struct TQuestion {
+        TFloorBox Region;
+        uint32_t Serial = 0;  // 0: a free place
+        bool Meeting = false;
+        bool Steady = false;  // asked alike the last two times: answered by the filings
+        uint64_t LastAsked = 0;
+        uint64_t AnsweredAt = 0;  // the filing the answer belongs to
+        int32_t Begin = 0, End = 0;
+    };
+    std::vector<TQuestion> FQuestions;
+    std::vector<int32_t> FFreeQuestions;
+    uint32_t FLastSerial = 0;
+    bool FQuestionsChanged = false;  // the questions' cells must be filed anew
+    int32_t FQuestionShift = -1;     // the cell size they were filed for
+    // The answered questions by cell: a bit per hashed cell to pass most members at once,
+    // and an open-addressed table of (a tag of the cell's hash, question), at most half
+    // full, so that a member near a question costs one cache line (a cell asked by two
+    // questions has two slots; the question's region tells a tag shared by chance).
+    struct TQuestionCell {
+        uint32_t Tag = 0;
+        int32_t Question = -1;  // -1: a free slot
+    };
+    std::vector<uint64_t> FQuestionBits;
+    uint32_t FQuestionBitMask = 0;
+    uint32_t FQuestionMask = 0;
+    std::vector<TQuestionCell> FQuestionCells;
+    std::vector<int32_t> FAnswered;  // the questions the filings answer
+    std::vector<TEl*> FAnswers;
 };
 TSensorIndex& SensorIndex();
 // The same over the rotatable products.
@@ -146,18 +214,19 @@ TEl* FirstProduct(const TFloorBox& region, TTicNum phase, bool withInsensitive, 
 // The same for a test that no product passes unless its box meets the region, asked in a
 // phase in which nothing moves the products after its first query (TSensorIndex::Meeting).
 template <class Test>
-TEl* FirstProductMeeting(const TFloorBox& region, TTicNum phase, bool withInsensitive, Test test) {
+TEl* FirstProductMeeting(const TFloorBox& region, TTicNum phase, bool withInsensitive, Test test,
+                         TSensorTicket* ticket = nullptr) {
     thread_local std::vector<TEl*> cands;
-    SensorIndex().Meeting(region, phase, cands);
+    SensorIndex().Meeting(region, phase, cands, ticket);
     return FirstOfProducts(cands, withInsensitive, test);
 }
 
 // The first rotatable product near the region that passes the test, in list order (removed
 // and insensitive ones skipped).
 template <class Test>
-TEl* FirstDrehDyn(const TFloorBox& region, TTicNum phase, Test test) {
+TEl* FirstDrehDyn(const TFloorBox& region, TTicNum phase, Test test, TSensorTicket* ticket = nullptr) {
     thread_local std::vector<TEl*> cands;
-    DrehDynIndex().Candidates(region, phase, cands);
+    DrehDynIndex().Candidates(region, phase, cands, ticket);
     for (TEl* o : cands)
         if (!Removed(o) && !DynInSensitiv(o) && test(*o)) return o;
     return nullptr;

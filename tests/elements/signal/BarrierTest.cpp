@@ -131,6 +131,41 @@ TEST_F(BarrierTest, InsensitiveProductsAreNotSeenAndTheCoverInPlaceWins) {
     (void)blind, (void)second;
 }
 
+// The barrier keeps the signal it writes while no signal list changed: after its list lost
+// the signal and got a new one, it writes the new one; with none left it writes nothing.
+TEST_F(BarrierTest, WritesTheSignalItsListHoldsNow) {
+    auto* ls = Barrier();
+    Product({400000, 0, 0}, {200000, 100000, 100000});
+    ls->Tic6d();
+    ASSERT_TRUE(Covered());
+    struct TCase {
+        const char* what;
+        std::function<void()> change;
+        const char* address;  // where the new signal is bound (nil: no signal)
+    } cases[] = {
+        {"shortened, then a signal added", [&] { ls->FIntfInfos.Truncate(0); }, "E 0.1"},
+        {"cleared, then a signal added", [&] { ls->FIntfInfos.Clear(); }, "E 0.2"},
+        {"cleared", [&] { ls->FIntfInfos.Clear(); }, nullptr},
+    };
+    for (const TCase& c : cases) {
+        c.change();
+        // Another element's signal takes the memory of the one that went.
+        Make<TElLichtS>(std::string("Other ") + c.what);
+        if (c.address) {
+            ls->NewIntfInfoDefault();
+            ls->IntfInfoNames(iiInit);
+            Bind(ls->IntfBit(), c.address);
+        }
+        for (int bit = 0; bit < 3; ++bit) SetImageBit(EAdr, 0, bit, false);
+        NextScan();
+        ls->Tic6d();
+        for (int bit = 0; bit < 3; ++bit) {
+            const bool bound = c.address && c.address[4] - '0' == bit;
+            EXPECT_EQ(ImageBit(EAdr, 0, bit), bound) << c.what << ", E 0." << bit;
+        }
+    }
+}
+
 TEST_F(BarrierTest, ButterflyInvertsWhileTheMouseIsDown) {
     auto* ls = Barrier();
     ls->FButterflyOn = true;
@@ -239,6 +274,28 @@ protected:
         korvex::SensorIndex().UseIndex = true;
         return found;
     }
+    // What the index answers a region by its definition over the whole product list: with
+    // `meeting` the members whose box meets it; else those whose cells (of 2^shift
+    // micrometres) meet its cells, those covering more than 64 cells, and every member for
+    // a region of more than 64 cells. Each once, in list order.
+    static std::vector<TEl*> Defined(const korvex::TFloorBox& r, bool meeting, int32_t shift) {
+        std::vector<TEl*> out;
+        auto cellsMeet = [shift](int32_t a0, int32_t a1, int32_t b0, int32_t b1) {
+            return (a0 >> shift) <= (b1 >> shift) && (b0 >> shift) <= (a1 >> shift);
+        };
+        auto manyCells = [shift](const korvex::TFloorBox& b) {
+            return (int64_t{b.X1 >> shift} - (b.X0 >> shift) + 1) * (int64_t{b.Y1 >> shift} - (b.Y0 >> shift) + 1) > 64;
+        };
+        for (TEl* el : PlantLists().NormDynListe) {
+            const korvex::TFloorBox b = korvex::FloorBoxOf(*el);
+            const bool in = meeting ? b.X0 <= r.X1 && r.X0 <= b.X1 && b.Y0 <= r.Y1 && r.Y0 <= b.Y1
+                                    : manyCells(b) || manyCells(r) ||
+                                          (cellsMeet(b.X0, b.X1, r.X0, r.X1) && cellsMeet(b.Y0, b.Y1, r.Y0, r.Y1));
+            if (in) out.push_back(el);
+        }
+        return out;
+    }
+    static int32_t IndexShift() { return std::countr_zero(static_cast<uint32_t>(korvex::SensorIndex().CellSize())); }
 };
 
 TEST_F(GridTest, TouchingTripsInsensitiveDoesNot) {
@@ -423,7 +480,7 @@ TEST_F(GridTest, IndexAnswersEachMemberOnceInListOrder) {
     korvex::TSensorIndex& index = korvex::SensorIndex();
     std::vector<TEl*> probe;
     index.Candidates({0, 0, 0, 0}, Tn6, probe);  // files the list, chooses the cell size
-    const int32_t shift = std::countr_zero(static_cast<uint32_t>(index.CellSize()));
+    const int32_t shift = IndexShift();
     struct TCase {
         const char* what;
         korvex::TFloorBox region;
@@ -435,25 +492,101 @@ TEST_F(GridTest, IndexAnswersEachMemberOnceInListOrder) {
                  {"more cells than filed", {-20000000, -20000000, 20000000, 20000000}},
                  {"beside everything", {900000000, 900000000, 900000001, 900000001}}};
     for (const TCase& c : cases) {
-        std::vector<TEl*> inCells, meeting;
-        for (TEl* el : PlantLists().NormDynListe) {
-            const korvex::TFloorBox b = korvex::FloorBoxOf(*el);
-            const auto& r = c.region;
-            auto cellsMeet = [shift](int32_t a0, int32_t a1, int32_t b0, int32_t b1) {
-                return (a0 >> shift) <= (b1 >> shift) && (b0 >> shift) <= (a1 >> shift);
-            };
-            const bool wide = (int64_t{b.X1 >> shift} - (b.X0 >> shift) + 1) * (int64_t{b.Y1 >> shift} - (b.Y0 >> shift) + 1) > 64;
-            const bool hugeRegion =
-                (int64_t{r.X1 >> shift} - (r.X0 >> shift) + 1) * (int64_t{r.Y1 >> shift} - (r.Y0 >> shift) + 1) > 64;
-            if (wide || hugeRegion || (cellsMeet(b.X0, b.X1, r.X0, r.X1) && cellsMeet(b.Y0, b.Y1, r.Y0, r.Y1)))
-                inCells.push_back(el);
-            if (b.X0 <= r.X1 && r.X0 <= b.X1 && b.Y0 <= r.Y1 && r.Y0 <= b.Y1) meeting.push_back(el);
-        }
         std::vector<TEl*> got;
         index.Candidates(c.region, Tn6, got);
-        EXPECT_EQ(got, inCells) << c.what;
+        EXPECT_EQ(got, Defined(c.region, false, shift)) << c.what;
         index.Meeting(c.region, Tn6, got);
-        EXPECT_EQ(got, meeting) << c.what;
+        EXPECT_EQ(got, Defined(c.region, true, shift)) << c.what;
+    }
+}
+
+// Askers that keep a ticket (as the barriers ask their beams) are answered by the filings
+// from the scan after their first question on. Across products that move, come, go, turn a
+// quarter, grow over many cells and come in numbers that choose the cells anew, an editor
+// change within one time step, askers that move their regions and one that was silent until
+// its question was forgotten, every answer is the definition's, asked twice per phase.
+TEST_F(GridTest, KeptQuestionsAnswerAsTheDefinitionAcrossChanges) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int32_t> pos(0, 6000000), size(20000, 500000);
+    std::vector<TElDynamik*> alive;
+    auto add = [&](int n) {
+        for (int i = 0; i < n; ++i) alive.push_back(Product({pos(rng), pos(rng), 0}, {size(rng), size(rng), 100000}));
+    };
+    add(400);
+    struct TAsker {
+        korvex::TFloorBox Region;
+        bool Meeting;
+        korvex::TSensorTicket Ticket;
+    };
+    auto region = [&] {
+        const int32_t x = pos(rng), y = pos(rng);
+        return korvex::TFloorBox{x, y, x + size(rng), y + size(rng)};
+    };
+    std::vector<TAsker> askers;
+    for (int i = 0; i < 80; ++i) askers.push_back({region(), i % 2 == 0, {}});
+    askers.push_back({{-1, -1, 90000000, 90000000}, true, {}});  // more cells than filed
+    korvex::TSensorIndex& index = korvex::SensorIndex();
+    auto ask = [&](TAsker& a, const std::string& when) {
+        for (int round = 0; round < 2; ++round) {
+            std::vector<TEl*> got;
+            if (a.Meeting)
+                index.Meeting(a.Region, Tic6dN, got, &a.Ticket);
+            else
+                index.Candidates(a.Region, Tic6dN, got, &a.Ticket);
+            ASSERT_EQ(got, Defined(a.Region, a.Meeting, IndexShift())) << when << ", round " << round;
+        }
+    };
+    auto askAll = [&](const std::string& when) {
+        for (std::size_t i = 0; i < askers.size(); ++i) ask(askers[i], when + ", asker " + std::to_string(i));
+    };
+    int32_t firstShift = 0;
+    for (int scan = 0; scan < 16; ++scan) {
+        NextScan();
+        askAll("scan " + std::to_string(scan));
+        if (scan == 0) firstShift = IndexShift();
+        // The editor between two element scans, in the same time step: a product comes, one
+        // moves.
+        add(1);
+        alive[static_cast<std::size_t>(rng()) % alive.size()]->FAbsPos = {pos(rng), pos(rng), 0};
+        askAll("editor change in scan " + std::to_string(scan));
+        // What the next scan finds changed.
+        for (int m = 0; m < 30; ++m) {
+            TElDynamik* d = alive[static_cast<std::size_t>(rng()) % alive.size()];
+            d->FAbsPos.kx += size(rng) / 4;
+            d->FAbsPos.ky -= size(rng) / 8;
+        }
+        for (int g = 0; g < 2; ++g) {
+            const std::size_t k = static_cast<std::size_t>(rng()) % alive.size();
+            alive[k]->MacheModulUnTot();
+            alive.erase(alive.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        add(5);
+        if (scan == 7)
+            for (int i = 0; i < 900; ++i) alive.push_back(Product({pos(rng), pos(rng), 0}, {5000, 5000, 5000}));
+        TElDynamik* turned = alive[static_cast<std::size_t>(rng()) % alive.size()];
+        std::swap(turned->FSize.kx, turned->FSize.ky);
+        if (scan == 4) {
+            alive[10]->FAbsPos = {-20000000, -20000000, 0};
+            alive[10]->FSize = {50000000, 50000000, 100000};
+        }
+        if (scan == 10) alive[10]->FSize = {200000, 200000, 100000};
+        askers[0].Region = region();
+        if (scan % 3 == 0) askers[1].Region = region();
+        UnToteListe().ProcessList_UnTote();
+    }
+    EXPECT_NE(IndexShift(), firstShift);  // the many products chose smaller cells
+    // All but asker 3 fall silent until their questions are forgotten; new askers take
+    // their places in the index, and asker 2, asking again, gets its own answer.
+    for (int scan = 0; scan < 140; ++scan) {
+        NextScan();
+        ask(askers[3], "while the others are silent");
+    }
+    const std::size_t before = askers.size();
+    for (int i = 0; i < 90; ++i) askers.push_back({region(), i % 2 == 0, {}});
+    for (int scan = 0; scan < 2; ++scan) {
+        NextScan();
+        for (std::size_t i = before; i < askers.size(); ++i) ask(askers[i], "a new asker " + std::to_string(i));
+        ask(askers[2], "the silent asker again, scan " + std::to_string(scan));
     }
 }
 
