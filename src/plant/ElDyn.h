@@ -339,9 +339,14 @@ public:
 
 private:
     bool FMoverStopped = false;  // beside Processed: the tick reads both first
+    bool FToDelete = false;      // a terminator took it (MarkToDelete)
 
 public:
-    bool ToDelete = false;
+    // A terminator takes the product: the end of the step loop makes it undead. The plant
+    // notes it (korvex::NoteProductToDelete), so that the end of the step loop asks only
+    // the products taken.
+    void MarkToDelete();
+    bool ToDelete() const noexcept { return FToDelete; }
     TNoGlideMoved FNoGlideMoved = ngmNone;  // taken from the platform it lies on
     TEl* FSchnellerFall = nullptr;          // the aligner of the platform it lay on last
     bool Locked = false;
@@ -495,8 +500,9 @@ public:
     // The floor box the search files an element under: its boxes of this and the last
     // scan, widened by the margin.
     static TFloorBox SearchBox(const TEl& el, int32_t margin);
-    // The products as the phase began, in list order.
-    std::vector<TEl*> DynSnapshot() const;
+    // The products as the phase began, in list order, into `out` (a buffer kept from scan
+    // to scan).
+    void DynSnapshot(std::vector<TEl*>& out) const;
 
 private:
     // A member as the grid files it: its floor box and the member together, so that a

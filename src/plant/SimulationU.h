@@ -268,6 +268,7 @@ private:
     int32_t FOb35Ms = 0;
     std::vector<TEl*> FSnapshot;
     std::vector<TEl*> FDynSnapshot;
+    std::vector<TEl*> FEndOfStepTake;  // the products the end of the step loop takes
     // The elements of the Tn8 list that have work for it, in the list's order, and the
     // list version and script generation they were asked at.
     std::vector<TEl*> FTic8Work;
