@@ -254,18 +254,22 @@ protected:
 
     // The members in order, with those that left since the list was last read (FLeaving)
     // still in place; every reader goes through Settled(). Removed members are not in FSet.
+    // A tick reads lists thousands of times per scan: the test stays with the reader, the
+    // packing is called.
     const std::vector<T*>& Settled() const {
-        if (!FLeaving.empty()) {
-            if (FLeaving.size() <= 4) {
-                FLeaving.ForEach([this](const T* p) {
-                    if (auto it = std::find(FItems.begin(), FItems.end(), p); it != FItems.end()) FItems.erase(it);
-                });
-            } else {
-                std::erase_if(FItems, [this](const T* p) { return FLeaving.count(p) != 0; });
-            }
-            FLeaving.clear();
-        }
+        if (!FLeaving.empty()) [[unlikely]]
+            SettleLeaving();
         return FItems;
+    }
+    [[gnu::noinline]] void SettleLeaving() const {
+        if (FLeaving.size() <= 4) {
+            FLeaving.ForEach([this](const T* p) {
+                if (auto it = std::find(FItems.begin(), FItems.end(), p); it != FItems.end()) FItems.erase(it);
+            });
+        } else {
+            std::erase_if(FItems, [this](const T* p) { return FLeaving.count(p) != 0; });
+        }
+        FLeaving.clear();
     }
 
     mutable std::vector<T*> FItems;
