@@ -352,6 +352,12 @@ TElDynamik::TElDynamik() {
 }
 #pragma GCC diagnostic pop
 
+void TElDynamik::MarkToDelete() {
+    if (FToDelete) return;
+    FToDelete = true;
+    korvex::NoteProductToDelete(this);
+}
+
 void TElDynamik::InitDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base) {
     DynBaseData = base;
     FSize = size;
@@ -608,7 +614,7 @@ void TElDynamik::Tic4Move() {
             if (mine && !ownerUnTot) {
                 e.FMover = p->EckBewegerFunc();
                 // A corner on a terminator's mover deletes the product.
-                if (p->IsTerminator()) ToDelete = true;
+                if (p->IsTerminator()) MarkToDelete();
                 if (!support) support = p;
                 break;
             }
@@ -629,7 +635,7 @@ void TElDynamik::Tic4Move() {
         wsum[2] += e.fz;
     }
     for (TEl* t : terminatoren)
-        if (!t->FModulIsUnTot && t->TerminateThis(this)) ToDelete = true;
+        if (!t->FModulIsUnTot && t->TerminateThis(this)) MarkToDelete();
 
     TVect t{wsum[0] > 0 ? static_cast<int32_t>(sum[0] / wsum[0]) : 0,
             wsum[1] > 0 ? static_cast<int32_t>(sum[1] / wsum[1]) : 0,
@@ -1071,6 +1077,7 @@ void DynMoverAbmelden(TEl* dyn) {
 namespace {
 thread_local int32_t GBatchDepth = 0;
 thread_local std::vector<TModul*> GBatched;
+thread_local std::vector<TEl*> GTold;  // the buffer of the members told, kept for the next batch
 }  // namespace
 
 TProductRemovalBatch::TProductRemovalBatch() { ++GBatchDepth; }
@@ -1079,11 +1086,16 @@ TProductRemovalBatch::~TProductRemovalBatch() {
     if (--GBatchDepth > 0 || GBatched.empty()) return;
     const std::vector<TModul*> removed = std::move(GBatched);
     GBatched.clear();
+    // A member told may leave the list: the walk keeps to a copy of its members.
+    std::vector<TEl*> told = std::move(GTold);
+    const auto& members = SimGlobals().DynAbmeldeListe.Items();
+    told.assign(members.begin(), members.end());
     try {
-        for (TEl* el : SimGlobals().DynAbmeldeListe.CopySelf()) el->ProductsGone(removed, false);
+        for (TEl* el : told) el->ProductsGone(removed, false);
     } catch (...) {
         // A destructor must not throw; the elements that were told keep what they did.
     }
+    GTold = std::move(told);
 }
 
 bool TProductRemovalBatch::Defer(TModul* product) {
@@ -1324,13 +1336,12 @@ bool TProductSearch::FileDynChanges() {
     return synced();
 }
 
-std::vector<TEl*> TProductSearch::DynSnapshot() const {
+void TProductSearch::DynSnapshot(std::vector<TEl*>& out) const {
     const Part& part = FParts[lkDyn];
-    std::vector<TEl*> out;
+    out.clear();
     out.reserve(part.Items.size() - static_cast<std::size_t>(FDynGone));
     for (TEl* el : part.Items)
         if (el) out.push_back(el);
-    return out;
 }
 
 void TProductSearch::OverlappingDyns(TEl& el, std::vector<TEl*>& out) {

@@ -352,11 +352,16 @@ public:
 
 private:
     bool FMoverStopped = false;  // beside Processed: the tick reads both first
+    bool FToDelete = false;      // a terminator took it (MarkToDelete)
 
 public:
+    // A terminator takes the product: the end of the step loop makes it undead. The plant
+    // notes it (korvex::NoteProductToDelete), so that the end of the step loop asks only
+    // the products taken.
+    void MarkToDelete();
+    bool ToDelete() const noexcept { return FToDelete; }
     // Flags and links that the ticks and the passes read: with the marks on one line, the
     // corners on the next eight.
-    bool ToDelete = false;
     TNoGlideMoved FNoGlideMoved = ngmNone;  // taken from the platform it lies on
     bool Locked = false;
     bool NormalHooked = false;
@@ -517,8 +522,9 @@ public:
     // The floor box the search files an element under: its boxes of this and the last
     // scan, widened by the margin.
     static TFloorBox SearchBox(const TEl& el, int32_t margin);
-    // The products as the phase began, in list order.
-    std::vector<TEl*> DynSnapshot() const;
+    // The products as the phase began, in list order, into `out` (a buffer kept from scan
+    // to scan).
+    void DynSnapshot(std::vector<TEl*>& out) const;
 
 private:
     // A member as the grid files it: its floor box and the member together, so that a

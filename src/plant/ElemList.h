@@ -4,8 +4,8 @@
 // leaves it again when it becomes undead or is freed.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 class TModul;
@@ -22,6 +22,98 @@ bool ListRemovalsDeferred() noexcept;
 bool PhaseListRemovalsDeferred() noexcept;
 void NoteStaleList(TPlantListBase* list);
 void ForgetStaleList(TPlantListBase* list) noexcept;
+}  // namespace korvex
+
+namespace korvex {
+
+// A set of addresses in one table (open addressing, linear probing, no marks of removed
+// entries: a removal moves the entries of its run back). The lists of a running plant take
+// products in and out every scan; a table of nodes would allocate and free one for each.
+template <class T>
+class TAddressSet {
+public:
+    std::size_t size() const noexcept { return FCount; }
+    bool empty() const noexcept { return FCount == 0; }
+    bool contains(const T* p) const noexcept {
+        if (FCount == 0 || p == nullptr) return false;
+        for (std::size_t i = Home(p);; i = (i + 1) & FMask) {
+            if (FSlots[i] == p) return true;
+            if (FSlots[i] == nullptr) return false;
+        }
+    }
+    std::size_t count(const T* p) const noexcept { return contains(p) ? 1 : 0; }
+    // False when it holds the address already (or for nullptr, which it never holds).
+    bool insert(const T* p) {
+        if (p == nullptr) return false;
+        if ((FCount + 1) * 2 > FSlots.size()) Grow();
+        std::size_t i = Home(p);
+        for (; FSlots[i] != nullptr; i = (i + 1) & FMask)
+            if (FSlots[i] == p) return false;
+        FSlots[i] = p;
+        ++FCount;
+        return true;
+    }
+    std::size_t erase(const T* p) noexcept {
+        if (FCount == 0 || p == nullptr) return 0;
+        std::size_t i = Home(p);
+        for (; FSlots[i] != p; i = (i + 1) & FMask)
+            if (FSlots[i] == nullptr) return 0;
+        // Entries after the hole that may stand in it move back, so that no look-up
+        // stops early at the hole.
+        for (std::size_t j = (i + 1) & FMask; FSlots[j] != nullptr; j = (j + 1) & FMask) {
+            const std::size_t home = Home(FSlots[j]);
+            // j's entry may fill the hole at i unless its home lies cyclically in (i, j].
+            if (((j - home) & FMask) >= ((j - i) & FMask)) {
+                FSlots[i] = FSlots[j];
+                i = j;
+            }
+        }
+        FSlots[i] = nullptr;
+        --FCount;
+        return 1;
+    }
+    // Keeps the table for the next members, unless it is much larger than they were.
+    void clear() noexcept {
+        if (FCount == 0) return;
+        if (FSlots.size() > 1024 && FCount * 8 < FSlots.size()) {
+            FSlots = std::vector<const T*>();
+            FMask = 0;
+            FShift = 64;
+        } else {
+            std::fill(FSlots.begin(), FSlots.end(), nullptr);
+        }
+        FCount = 0;
+    }
+    template <class F>
+    void ForEach(F f) const {
+        if (FCount == 0) return;
+        for (const T* p : FSlots)
+            if (p != nullptr) f(p);
+    }
+
+private:
+    std::size_t Home(const T* p) const noexcept {
+        return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(p) * uint64_t{0x9E3779B97F4A7C15}) >> FShift);
+    }
+    void Grow() {
+        std::vector<const T*> old = std::move(FSlots);
+        const std::size_t size = old.empty() ? 16 : old.size() * 2;
+        FSlots.assign(size, nullptr);
+        FMask = size - 1;
+        FShift = 64 - static_cast<unsigned>(__builtin_ctzll(size));
+        for (const T* p : old)
+            if (p != nullptr) {
+                std::size_t i = Home(p);
+                while (FSlots[i] != nullptr) i = (i + 1) & FMask;
+                FSlots[i] = p;
+            }
+    }
+    std::vector<const T*> FSlots;  // nullptr: free
+    std::size_t FCount = 0;
+    std::size_t FMask = 0;
+    unsigned FShift = 64;
+};
+
 }  // namespace korvex
 
 class TPlantListBase {
@@ -63,7 +155,7 @@ public:
     }
     // Adds once (lists of references never hold an object twice).
     void Add(T* item) {
-        if (item && FSet.insert(item).second) {
+        if (item && FSet.insert(item)) {
             // A member taken out and added again goes to the end, as if it had left at once.
             if (FLeaving.count(item)) Settled();
             FItems.push_back(item);
@@ -162,22 +254,27 @@ protected:
 
     // The members in order, with those that left since the list was last read (FLeaving)
     // still in place; every reader goes through Settled(). Removed members are not in FSet.
+    // A tick reads lists thousands of times per scan: the test stays with the reader, the
+    // packing is called.
     const std::vector<T*>& Settled() const {
-        if (!FLeaving.empty()) {
-            if (FLeaving.size() <= 4) {
-                for (const T* p : FLeaving)
-                    if (auto it = std::find(FItems.begin(), FItems.end(), p); it != FItems.end()) FItems.erase(it);
-            } else {
-                std::erase_if(FItems, [this](const T* p) { return FLeaving.count(p) != 0; });
-            }
-            FLeaving.clear();
-        }
+        if (!FLeaving.empty()) [[unlikely]]
+            SettleLeaving();
         return FItems;
+    }
+    [[gnu::noinline]] void SettleLeaving() const {
+        if (FLeaving.size() <= 4) {
+            FLeaving.ForEach([this](const T* p) {
+                if (auto it = std::find(FItems.begin(), FItems.end(), p); it != FItems.end()) FItems.erase(it);
+            });
+        } else {
+            std::erase_if(FItems, [this](const T* p) { return FLeaving.count(p) != 0; });
+        }
+        FLeaving.clear();
     }
 
     mutable std::vector<T*> FItems;
-    std::unordered_set<const T*> FSet;
-    mutable std::unordered_set<const T*> FLeaving;
+    korvex::TAddressSet<T> FSet;
+    mutable korvex::TAddressSet<T> FLeaving;
     std::vector<const T*> FStaleItems;  // removed while removals were deferred, still in FItems
     uint64_t FVersion = 0;  // membership, so that adding stays cheap in large plants
 };

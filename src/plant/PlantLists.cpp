@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "core/ScopeGuard.h"
 #include "plant/AltZuNeu.h"
 #include "plant/AnlageFluids.h"
 #include "plant/El.h"
@@ -68,24 +69,38 @@ int32_t TAnlEditUntoteList::Count() const {
 }
 
 int32_t TAnlEditUntoteList::ProcessList_UnTote() {
-    std::vector<TModul*> copy;
+    // A running plant frees its products after every scan: the lists of one call are kept
+    // for the next (a call made while one runs, from an element's destructor, has its own).
+    TWork own;
+    TWork& w = FWorkBusy ? own : FWork;
+    const bool outer = !FWorkBusy;
+    FWorkBusy = true;
+    korvex::ScopeExit release([this, outer] {
+        if (outer) FWorkBusy = false;
+    });
+    w.Copy.clear();
+    w.Gone.clear();
+    w.Products.clear();
+    w.Others.clear();
     {
         std::lock_guard lock(FLock);
-        copy = FItems;
+        w.Copy.assign(FItems.begin(), FItems.end());
     }
     // Products first: the few elements that may refer to a product are gathered once for
     // all of them (a running plant frees many products at a time).
-    std::vector<TModul*> gone;
-    std::vector<TEl*> products, others;
-    for (TModul* m : copy) {
+    for (TModul* m : w.Copy) {
         if (!m->BinErloest()) continue;
-        gone.push_back(m);
-        if (auto* el = dynamic_cast<TEl*>(m); el && korvex::OwnsElement(el)) (el->IsDynamik() ? products : others).push_back(el);
+        w.Gone.push_back(m);
+        if (auto* el = dynamic_cast<TEl*>(m); el && korvex::OwnsElement(el))
+            (el->IsDynamik() ? w.Products : w.Others).push_back(el);
     }
-    RemoveAll(gone);
-    if (!products.empty()) korvex::FreeProducts(products, korvex::ProductHolders());
-    for (TEl* el : others) korvex::FreeElement(el);
-    return static_cast<int32_t>(products.size() + others.size());
+    RemoveAll(w.Gone);
+    if (!w.Products.empty()) {
+        korvex::GatherProductHolders(w.Holders);
+        korvex::FreeProducts(w.Products, w.Holders);
+    }
+    for (TEl* el : w.Others) korvex::FreeElement(el);
+    return static_cast<int32_t>(w.Products.size() + w.Others.size());
 }
 
 void TAnlEditUntoteList::RemoveAll(const std::vector<TModul*>& items) {
@@ -206,25 +221,43 @@ void FreeElement(TEl* el) {
 }
 
 std::vector<TEl*> ProductHolders() {
-    TSimGlobals& sg = SimGlobals();
     std::vector<TEl*> holders;
+    GatherProductHolders(holders);
+    return holders;
+}
+
+void GatherProductHolders(std::vector<TEl*>& holders) {
+    holders.clear();
+    TSimGlobals& sg = SimGlobals();
     for (const TElemList* list : {&sg.DynAbmeldeListe, &sg.StickerListe, &sg.DynMoverListe})
         for (TEl* el : *list)
             if (list->Contains(el)) holders.push_back(el);
     // Undead elements kept for undo left those lists but may still refer to a product.
     for (TModul* m : UnToteListe().Snapshot())
         if (auto* el = dynamic_cast<TEl*>(m); el && !el->IsDynamik() && OwnsElement(el)) holders.push_back(el);
-    return holders;
 }
+
+namespace {
+TAddressSet<TEl>& NotedToDelete() {
+    static TAddressSet<TEl> noted;
+    return noted;
+}
+}  // namespace
+
+void NoteProductToDelete(TEl* product) { NotedToDelete().insert(product); }
+
+const TAddressSet<TEl>& ProductsToDelete() { return NotedToDelete(); }
 
 void FreeProducts(const std::vector<TEl*>& products, const std::vector<TEl*>& holders) {
     auto& owned = Store().Owned;
+    auto& noted = NotedToDelete();
     std::vector<std::unique_ptr<TEl>> victims;
     victims.reserve(products.size());
     for (TEl* p : products)
         if (auto it = owned.find(p); it != owned.end()) {
             victims.push_back(std::move(it->second));
             owned.erase(it);
+            noted.erase(p);
         }
     // Each holder forgets all the products at once.
     std::vector<TModul*> gone;
@@ -262,6 +295,7 @@ void ClearPlant() {
     lists.TopfFlanschListe.Clear();
     lists.FuellbareDynListe.Clear();
     RohrSchiebeRegListe().Clear();
+    NotedToDelete().clear();
     SimGlobals().ClearLists();
     for (auto hook : ClearHooks()) hook();
     UnToteListe().Clear();

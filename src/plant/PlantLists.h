@@ -46,6 +46,13 @@ public:
 
 private:
     void RemoveAll(const std::vector<TModul*>& items);  // in one pass
+    // The lists of ProcessList_UnTote, kept from call to call (main thread).
+    struct TWork {
+        std::vector<TModul*> Copy, Gone;
+        std::vector<TEl*> Products, Others, Holders;
+    };
+    TWork FWork;
+    bool FWorkBusy = false;
     mutable std::mutex FLock;
     std::vector<TModul*> FItems;
     std::unordered_set<const TModul*> FSet;  // the same, for the look-ups of large deletes
@@ -69,8 +76,16 @@ void FreeElement(TEl* el);
 // tree (father, master, friend) name static elements only; the pipe registers, which may
 // fill a product, are told by FreeProducts.
 std::vector<TEl*> ProductHolders();
+// The same into `holders` (emptied first), for a caller that keeps the buffer.
+void GatherProductHolders(std::vector<TEl*>& holders);
 // Frees products that the holders (ProductHolders, gathered once for many) forget first.
 void FreeProducts(const std::vector<TEl*>& products, const std::vector<TEl*>& holders);
+// The products a terminator took (TElDynamik::MarkToDelete), for the end of the step loop,
+// which makes them undead: it asks these instead of every product. A product stays noted
+// until it is freed or the plant is emptied, also while it is undead (an undo may bring it
+// back, still taken). Simulation thread, or the main thread while the scan is held.
+void NoteProductToDelete(TEl* product);
+const TAddressSet<TEl>& ProductsToDelete();
 // Empties the plant: the undo list first (its steps hold elements), then every element,
 // the lists, the undead list and the id index.
 void ClearPlant();

@@ -690,7 +690,7 @@ void TSimulation::RunProductPhases() {
     TSimGlobals& sg = SimGlobals();
     TAnlageGlob& ag = AnlageGlob();
     // A tick may create products: the walk keeps to a copy.
-    FDynSnapshot = korvex::ProductSearch().DynSnapshot();
+    korvex::ProductSearch().DynSnapshot(FDynSnapshot);
     korvex::ProductSearch().RefileDyns();
     enum TWhich { wOutside, wInside, wAll };
     const korvex::TProductSearch& search = korvex::ProductSearch();
@@ -833,13 +833,32 @@ void TSimulation::EndOfStepLoop() {
     // Continuous material cannot be stored either: the deletion of what cannot be stored
     // takes it too.
     if ((kontinuierlich || nicht) && Hooks.DeleteKontinuierliche) Hooks.DeleteKontinuierliche();
-    const std::vector<TEl*> dyns = PlantLists().NormDynListe.Items();
+    // The products to take, in the order of the product list; the list is read before the
+    // first one leaves. Without a deletion of a whole kind only those a terminator took
+    // qualify, and the plant has them noted: the other products are not touched.
+    std::vector<TEl*>& take = FEndOfStepTake;
+    take.clear();
+    const std::vector<TEl*>& dyns = PlantLists().NormDynListe.Items();
+    if (nicht || speicherbar) {
+        for (TEl* el : dyns) {
+            if (el->FModulIsUnTot) continue;
+            auto* d = dynamic_cast<TElDynamik*>(el);
+            const bool storable = el->IsSemiDynamik();
+            if ((d && d->ToDelete()) || (nicht && !storable) || (speicherbar && storable)) take.push_back(el);
+        }
+    } else {
+        const auto& noted = korvex::ProductsToDelete();
+        bool live = false;
+        noted.ForEach([&live](const TEl* el) { live = live || !el->FModulIsUnTot; });
+        if (live)
+            for (TEl* el : dyns)
+                if (noted.contains(el) && !el->FModulIsUnTot) take.push_back(el);
+    }
+    if (take.empty()) return;
     std::optional<korvex::TDeferredPhaseRemovals> lists;
     if (DeferPhaseListRemovals) lists.emplace();
-    for (TEl* el : dyns) {
-        if (el->FModulIsUnTot) continue;
-        auto* d = dynamic_cast<TElDynamik*>(el);
-        const bool storable = el->IsSemiDynamik();
-        if ((d && d->ToDelete) || (nicht && !storable) || (speicherbar && storable)) el->MacheModulUnTot();
-    }
+    // Making one undead may take others with it (its marks): they are skipped, as they
+    // would be where the list is walked.
+    for (TEl* el : take)
+        if (!el->FModulIsUnTot) el->MacheModulUnTot();
 }

@@ -269,6 +269,7 @@ private:
     std::vector<TEl*> FSnapshot;
     std::vector<TEl*> FDynSnapshot;
     std::vector<TEl*> FLateDyns;  // the products of the snapshot with work after the passes
+    std::vector<TEl*> FEndOfStepTake;  // the products the end of the step loop takes
     // The elements of the Tn8 list that have work for it, in the list's order, and the
     // list version and script generation they were asked at.
     std::vector<TEl*> FTic8Work;

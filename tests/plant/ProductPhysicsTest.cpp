@@ -14,6 +14,9 @@
 
 #include "SimFixture.h"
 #include "plant/AnlageGlob.h"
+#include "plant/PlantLists.h"
+#include "plant/UnDo.h"
+#include "plant/UnDoElem.h"
 #include "core/XStream.h"
 #include "core/ZStream.h"
 
@@ -124,6 +127,66 @@ TEST_F(SimTest, TerminatorDeletesAProductThatLandsOnItAtTheEndOfTheStepLoop) {
     EXPECT_FALSE(SimGlobals().TicList(Tn4).Contains(doomed));
     EXPECT_FALSE(spared->FModulIsUnTot);
     EXPECT_EQ(UnToteListe().ProcessList_UnTote(), 1) << "nothing can bring it back";
+}
+
+// The end of the step loop takes only the products a terminator took, as the product list
+// orders them, each once: not one freed meanwhile (its memory is gone), and one deleted by
+// the user and brought back by undo still, since the terminator's claim stays with it.
+TEST_F(SimTest, TheEndOfTheStepLoopTakesTheClaimedProductsInListOrderOnceAndNoneFreedMeanwhile) {
+    MakePlattform("Vernichter", {-1000000, -200000, 0}, {2000000, 400000, 100000}, true);
+    // The third is storable: deleting it can be undone.
+    TDynBaseData storable;
+    storable.Init(nullptr, 0);
+    storable.DynStorable = true;
+    std::vector<TElDynamik*> landing;
+    for (int i = 0; i < 8; ++i) {
+        const TVect centre{-900000 + i * 240000, 0, 300000};
+        landing.push_back(i == 2 ? korvex::CreateDynamik(centre, {100000, 100000, 100000}, storable) : MakeProduct(centre));
+    }
+    TElDynamik* spared = MakeProduct({0, 900000, 300000});
+    // Scans without the end of the step loop: they land and are claimed, and stay.
+    Scans(30);
+    for (TElDynamik* d : landing) {
+        ASSERT_TRUE(d->ToDelete());
+        ASSERT_FALSE(d->FModulIsUnTot);
+    }
+    TElDynamik* userDeleted = landing[2];
+    TElDynamik* freed = landing[5];
+    {
+        TElemList list;
+        list.Add(userDeleted);
+        korvex::DeleteElemList(TRootList(list));  // with undo
+    }
+    freed->MacheModulUnTot();
+    const int32_t owned = korvex::OwnedElementCount();
+    AnlageGlob().ProcessUndeadElements();
+    ASSERT_EQ(korvex::OwnedElementCount(), owned - 1) << "the freed one; the deleted one waits for undo";
+    auto undead = [] {
+        std::vector<TEl*> v;
+        for (TModul* m : UnToteListe().Snapshot()) v.push_back(static_cast<TEl*>(m));
+        return v;
+    };
+    std::vector<TEl*> expected{userDeleted};  // then the taken ones, in the product list's order
+    for (TEl* el : PlantLists().NormDynListe)
+        if (el != spared) expected.push_back(el);
+    ASSERT_EQ(expected.size(), landing.size() - 1);
+    SimGlobals().FSBase = 100;  // one wake-up, one scan
+    SimGlobals().PutStatus(::Run);
+    Sim->DoWakeUp();
+    EXPECT_EQ(undead(), expected);
+    EXPECT_EQ(PlantLists().NormDynListe.Items(), std::vector<TEl*>{spared});
+    // The undo list holds the deleted one; the others are freed and forgotten.
+    EXPECT_EQ(UnToteListe().ProcessList_UnTote(), static_cast<int32_t>(expected.size()) - 1);
+    EXPECT_EQ(korvex::ProductsToDelete().size(), 1u);
+    // Back from undo, it is taken at the next end of the step loop, and only it.
+    UnDoGlobal();
+    ASSERT_FALSE(userDeleted->FModulIsUnTot);
+    ASSERT_TRUE(userDeleted->ToDelete());
+    Sim->DoWakeUp();
+    EXPECT_EQ(undead(), std::vector<TEl*>{userDeleted});
+    Sim->DoWakeUp();
+    EXPECT_EQ(undead(), std::vector<TEl*>{userDeleted}) << "nothing taken twice";
+    EXPECT_FALSE(spared->FModulIsUnTot);
 }
 
 TEST_F(SimTest, RequestedDeletionsTakeStorableOrOtherProductsAtTheEndOfTheStepLoop) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -172,4 +173,43 @@ TEST(RefListTest, DeferredRemovalsAndPendingOnesTogether) {
     model.Remove(&pool[3]);
     model.Add(&pool[1]);
     ExpectSame(list, model, pool, "after the delete");
+}
+
+// The lists' address set against an ordered set: many addresses, so that runs of entries
+// wrap round the table's end and a removal must move the entries after it back; growth,
+// emptying (which gives a large table back once few members follow) and copies on the way.
+TEST(RefListTest, AddressSetMatchesAnOrderedSetThroughGrowthRemovalsAndEmptying) {
+    std::vector<TItem> pool(3000);
+    std::mt19937 rng(5);
+    korvex::TAddressSet<TItem> set;
+    std::set<const TItem*> model;
+    auto expectSame = [&](const korvex::TAddressSet<TItem>& s, const std::string& at) {
+        SCOPED_TRACE(at);
+        ASSERT_EQ(s.size(), model.size());
+        for (const TItem& p : pool) ASSERT_EQ(s.contains(&p), model.count(&p) != 0) << &p - pool.data();
+        std::set<const TItem*> seen;
+        s.ForEach([&seen](const TItem* p) { EXPECT_TRUE(seen.insert(p).second); });
+        EXPECT_TRUE(seen == model);
+    };
+    for (int round = 0; round < 6; ++round) {
+        // Rounds take a tenth of the pool or all of it in turn: the table grows, and is
+        // emptied with many members or with few.
+        const std::size_t span = round % 2 ? pool.size() : pool.size() / 10;
+        for (int step = 0; step < 20000; ++step) {
+            const TItem* p = &pool[rng() % span];
+            if (rng() % 3 != 0) {
+                EXPECT_EQ(set.insert(p), model.insert(p).second);
+            } else {
+                EXPECT_EQ(set.erase(p), model.erase(p));
+            }
+        }
+        expectSame(set, "round " + std::to_string(round));
+        const korvex::TAddressSet<TItem> copy = set;
+        expectSame(copy, "copy");
+        EXPECT_FALSE(set.insert(nullptr));
+        EXPECT_EQ(set.erase(nullptr), 0u);
+        set.clear();
+        model.clear();
+        expectSame(set, "emptied");
+    }
 }
