@@ -1,10 +1,8 @@
 #include "core/platform/HugePageHeap.h"
 
 #include <gnu/libc-version.h>
-#include <malloc.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,7 +96,6 @@ std::optional<std::string> TunablesBeforeRestart(const std::string& marker) {
 THeapStart StartWithHugePageHeap() {
     if (const char* marker = std::getenv(MarkerName)) {
         GiveEnvironmentBack(marker);
-        KeepHeapTop();
         return THeapStart::SecondStart;
     }
     if (SanitizedBuild()) return THeapStart::Sanitized;
@@ -106,46 +103,8 @@ THeapStart StartWithHugePageHeap() {
     const auto plan = PlanHeapRestart(std::getenv("GLIBC_TUNABLES"),
                                       ReadSystemFile("/sys/kernel/mm/transparent_hugepage/enabled", 4096, "a system setting"),
                                       gnu_get_libc_version(), why);
-    if (!plan) {
-        KeepHeapTop();
-        return why;
-    }
-    const THeapStart how = StartAgainWith(*plan);  // returns only when it could not
-    KeepHeapTop();
-    return how;
-}
-
-THeapTopSettings PlanHeapTop(const char* tunables, const char* trimVariable, const char* padVariable,
-                             const char* mmapVariable) {
-    // A tunable is named as "glibc.malloc.<name>=<value>" in a list separated by colons.
-    auto named = [tunables](std::string_view name) {
-        if (tunables == nullptr) return false;
-        const std::string_view all(tunables);
-        for (std::size_t at = 0; at <= all.size();) {
-            const std::size_t end = std::min(all.find(':', at), all.size());
-            const std::string_view item = all.substr(at, end - at);
-            if (item.substr(0, item.find('=')) == name) return true;
-            at = end + 1;
-        }
-        return false;
-    };
-    THeapTopSettings s;
-    s.Trim = trimVariable == nullptr && !named("glibc.malloc.trim_threshold");
-    s.Pad = padVariable == nullptr && !named("glibc.malloc.top_pad");
-    s.Mmap = mmapVariable == nullptr && !named("glibc.malloc.mmap_threshold");
-    return s;
-}
-
-bool KeepHeapTop() {
-    if (SanitizedBuild()) return false;
-    const THeapTopSettings s = PlanHeapTop(std::getenv("GLIBC_TUNABLES"), std::getenv("MALLOC_TRIM_THRESHOLD_"),
-                                           std::getenv("MALLOC_TOP_PAD_"), std::getenv("MALLOC_MMAP_THRESHOLD_"));
-    // Any of these settings ends the allocator's own raising of its thresholds: the mapping
-    // threshold is then set too, or blocks above 128 KB would be mapped one by one for good.
-    if (s.Trim) ::mallopt(M_TRIM_THRESHOLD, static_cast<int>(THeapTopSettings::TrimThreshold));
-    if (s.Pad) ::mallopt(M_TOP_PAD, static_cast<int>(THeapTopSettings::TopPad));
-    if (s.Mmap && (s.Trim || s.Pad)) ::mallopt(M_MMAP_THRESHOLD, static_cast<int>(THeapTopSettings::MmapThreshold));
-    return true;
+    if (!plan) return why;
+    return StartAgainWith(*plan);
 }
 
 THeapStart StartAgainWith(const THeapRestartPlan& plan) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,37 +60,6 @@ TEST(HugePageHeap, PlanAddsTheTunableOnlyWhereTheSystemHasHugePagesAndTheUserCho
     }
 }
 
-TEST(HugePageHeap, TheHeapTopSettingsLeaveWhatTheUserSetAlone) {
-    struct Case {
-        const char* tunables;
-        const char* trim;  // the environment variables, nullptr: unset
-        const char* pad;
-        const char* mmap;
-        bool setTrim, setPad, setMmap;
-    };
-    const Case cases[] = {
-        {nullptr, nullptr, nullptr, nullptr, true, true, true},
-        {"", nullptr, nullptr, nullptr, true, true, true},
-        {"glibc.malloc.hugetlb=1:glibc.malloc.arena_max=2", nullptr, nullptr, nullptr, true, true, true},
-        {"glibc.malloc.trim_threshold=0", nullptr, nullptr, nullptr, false, true, true},
-        {"glibc.malloc.hugetlb=1:glibc.malloc.top_pad=4096", nullptr, nullptr, nullptr, true, false, true},
-        {"glibc.malloc.mmap_threshold=65536:glibc.malloc.hugetlb=1", nullptr, nullptr, nullptr, true, true, false},
-        {nullptr, "131072", nullptr, nullptr, false, true, true},
-        {nullptr, nullptr, "0", nullptr, true, false, true},
-        {nullptr, nullptr, nullptr, "", true, true, false},
-        // Only a whole name counts, not one that begins or ends alike.
-        {"glibc.malloc.trim_threshold_x=1:xglibc.malloc.top_pad=1", nullptr, nullptr, nullptr, true, true, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.tunables ? c.tunables : "(unset)") + " / " + (c.trim ? c.trim : "-") + " / " +
-                     (c.pad ? c.pad : "-") + " / " + (c.mmap ? c.mmap : "-"));
-        const THeapTopSettings s = PlanHeapTop(c.tunables, c.trim, c.pad, c.mmap);
-        EXPECT_EQ(s.Trim, c.setTrim);
-        EXPECT_EQ(s.Pad, c.setPad);
-        EXPECT_EQ(s.Mmap, c.setMmap);
-    }
-}
-
 // The VMA flags of the mapping that holds `p` (from /proc/self/smaps).
 std::string VmFlagsOf(const void* p) {
     std::ifstream smaps("/proc/self/smaps");
@@ -137,20 +105,6 @@ constexpr bool Sanitized =
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     if (tunables == nullptr || std::strcmp(tunables, UsersTunables) != 0) _exit(2);
     if (std::getenv("KORVEX_HEAP_RESTART") != nullptr) _exit(3);
-    if (!Sanitized) {
-        // The heap keeps its top: a block of 16 MB (more than the heap grows by at a time)
-        // comes from the heap, not from a mapping of its own, and once it is freed the top
-        // stays with the heap instead of going back.
-        constexpr std::size_t Block = std::size_t{16} << 20;
-        const struct mallinfo2 before = ::mallinfo2();
-        void* top = std::malloc(Block);
-        if (top == nullptr) _exit(7);
-        std::memset(top, 1, Block);
-        const struct mallinfo2 taken = ::mallinfo2();
-        std::free(top);
-        if (taken.hblks != before.hblks) _exit(5);
-        if (::mallinfo2().keepcost < Block) _exit(6);
-    }
     // A block the allocator maps on its own lies in memory advised for huge pages.
     std::vector<char> block(64 << 20, 1);
     if (!Sanitized && VmFlagsOf(block.data()).find(" hg") == std::string::npos) _exit(4);
@@ -186,7 +140,6 @@ TEST(HugePageHeap, TheProgramStartsAgainInItsProcessWithHugePagesAndGivesTheEnvi
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: tunables not given back, 3: marker left, 4: no huge pages advised, "
-                                         "5: a large block mapped on its own, 6: the heap's top given back, "
                                          "1x: did not start again";
 }
 
