@@ -479,7 +479,7 @@ void TElDynamik::Tic4() {
 
 void TElDynamik::PrefetchTic4() const noexcept {
     // The fields the tick reads lie apart in a large object, and a plant has thousands of
-    // products: the walk asks for their lines one product ahead.
+    // products: the walk asks for their lines two products ahead.
     // The cuts (the cutter asks for them) with the centre that a move writes, the base
     // data's last fields with the tunnel flag, what the product search keeps for it
     // (written when its region moved on), the flags with the hook, and the corners.

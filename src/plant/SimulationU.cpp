@@ -697,8 +697,7 @@ void TSimulation::RunProductPhases() {
     // The first pass reads every product anyway: it notes those whose class has work in the
     // later walks (most have none), and those walks keep to them, in the same order.
     FLateDyns.clear();
-    bool noteLate = true;
-    auto eachDyn = [&](const std::vector<TEl*>& dyns, TWhich which, auto&& tick) {
+    auto eachDyn = [&](const std::vector<TEl*>& dyns, TWhich which, auto&& tick, std::vector<TEl*>* late = nullptr) {
         const std::size_t n = dyns.size();
         for (std::size_t i = 0; i < n; ++i) {
             TEl* el = dyns[i];
@@ -712,25 +711,23 @@ void TSimulation::RunProductPhases() {
                 if (i + 1 < n) search.PrefetchPassesFor(*dyns[i + 1]);
             }
             auto* dyn = static_cast<TElDyn*>(el);
-            if (noteLate && korvex::HasLatePhases(*dyn)) FLateDyns.push_back(el);
+            if (late && korvex::HasLatePhases(*dyn)) late->push_back(el);
             if (el->FModulIsUnTot || (which != wAll && dyn->DynInTunnel != (which == wInside))) continue;
             ag.SetCurrentTicElement(el);
             tick(*dyn);
         }
-        noteLate = false;
     };
     bool changed = false;
     const int32_t passes = sg.MaxTic4b < 0 ? 0 : sg.MaxTic4b + 1;
     for (int32_t pass = 0; pass < passes; ++pass) {
         changed = false;
-        eachDyn(FDynSnapshot, wOutside, [&](TElDyn& d) { d.Tic4b(changed); });
+        eachDyn(FDynSnapshot, wOutside, [&](TElDyn& d) { d.Tic4b(changed); }, pass == 0 ? &FLateDyns : nullptr);
         if (const korvex::TStrandPusher strands = korvex::StrandPusher()) strands(changed);
         if (!changed) break;
     }
-    if (noteLate)
+    if (passes == 0)
         for (TEl* el : FDynSnapshot)
             if (korvex::HasLatePhases(*static_cast<TElDyn*>(el))) FLateDyns.push_back(el);
-    noteLate = false;
     // The tunnel phase: each tunnel pushes its queue apart.
     changed = false;
     FSnapshot.assign(sg.TunnelListe.begin(), sg.TunnelListe.end());

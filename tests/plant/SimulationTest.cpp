@@ -469,6 +469,20 @@ public:
     std::vector<std::string>* Sink = nullptr;
 };
 
+// A recording product of the plant at x, in a tunnel or not, logging into `log`.
+TPhaseDyn* MakePhaseDyn(const char* name, bool inTunnel, int32_t x, std::vector<std::string>& log) {
+    TDynBaseData base;
+    base.Init(nullptr, 0);
+    auto made = korvex::NewQuark<TPhaseDyn>();
+    TPhaseDyn* d = made.get();
+    korvex::AdoptElement(std::move(made));
+    d->InitDynamik({x, 0, 50000}, {10000, 10000, 10000}, base);
+    d->SetElName(name);
+    d->DynInTunnel = inTunnel;
+    d->Sink = &log;
+    return d;
+}
+
 // A tunnel that records its phase.
 class TPhaseTunnel : public TRecordingEl {
 public:
@@ -492,18 +506,7 @@ TEST_F(SimTest, ProductPhasesAfterTn4aRunPassesTunnelsThenTheTunnelVariantThen4c
     tunnel->Sink = &log;
     auto* gone = Make<TPhaseTunnel>("Gone");
     gone->Sink = &log;
-    TDynBaseData base;
-    base.Init(nullptr, 0);
-    auto product = [&](const char* name, bool inTunnel, int32_t x) {
-        auto made = korvex::NewQuark<TPhaseDyn>();
-        TPhaseDyn* d = made.get();
-        korvex::AdoptElement(std::move(made));
-        d->InitDynamik({x, 0, 50000}, {10000, 10000, 10000}, base);
-        d->SetElName(name);
-        d->DynInTunnel = inTunnel;
-        d->Sink = &log;
-        return d;
-    };
+    auto product = [&](const char* name, bool inTunnel, int32_t x) { return MakePhaseDyn(name, inTunnel, x, log); };
     product("A", false, 0);
     product("In", true, 100000);
     product("B", false, 200000);
@@ -527,15 +530,7 @@ TEST_F(SimTest, LaterProductPhasesRunForTheirClassesAmongOrdinaryProductsAlsoWit
         NewElUrsprung();
         SimGlobals().MaxTic4b = maxTic4b;
         std::vector<std::string> log;
-        auto phased = [&](const char* name, bool inTunnel, int32_t x) {
-            auto made = korvex::NewQuark<TPhaseDyn>();
-            TPhaseDyn* d = made.get();
-            korvex::AdoptElement(std::move(made));
-            d->InitDynamik({x, 0, 50000}, {10000, 10000, 10000}, base);
-            d->SetElName(name);
-            d->DynInTunnel = inTunnel;
-            d->Sink = &log;
-        };
+        auto phased = [&](const char* name, bool inTunnel, int32_t x) { MakePhaseDyn(name, inTunnel, x, log); };
         auto ordinary = [&](bool inTunnel, int32_t x) {
             korvex::CreateDynamik({x, 0, 50000}, {10000, 10000, 10000}, base)->DynInTunnel = inTunnel;
         };

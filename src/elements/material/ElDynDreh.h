@@ -99,7 +99,7 @@ private:
     // [-1,-1,-1] and [1,1,1]. Grid order (ix outer, iy, iz inner) is what lists and files keep.
     static constexpr std::array<uint8_t, 27> Slots = [] {
         std::array<uint8_t, 27> slots{};
-        uint8_t low = 0, mid = 4, high = 23;
+        uint8_t low = 0, mid = CornerRun, high = 27 - CornerRun;
         for (int n = 0; n < 27; ++n) {
             const int ix = n / 9 - 1, iy = n / 3 % 3 - 1, iz = n % 3 - 1;
             const bool corner = ix != 0 && iy != 0 && iz != 0;
