@@ -1091,7 +1091,9 @@ TProductRemovalBatch::~TProductRemovalBatch() {
     const auto& members = SimGlobals().DynAbmeldeListe.Items();
     told.assign(members.begin(), members.end());
     try {
-        for (TEl* el : told) el->ProductsGone(removed, false);
+        TGoneProducts gone;
+        gone.Assign(removed);
+        for (TEl* el : told) el->ProductsGone(gone, false);
     } catch (...) {
         // A destructor must not throw; the elements that were told keep what they did.
     }

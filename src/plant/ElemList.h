@@ -114,6 +114,30 @@ private:
     unsigned FShift = 64;
 };
 
+// Products that left the plant together, in the order they left, with the set a holder asks
+// for each product it keeps: a burst of products taken at once is told to every holder, and
+// a walk of the burst per product held would cost holders times products.
+class TGoneProducts {
+public:
+    // Takes the products in their order.
+    template <class Range>
+    void Assign(const Range& products) {
+        FList.clear();
+        FSet.clear();
+        for (TModul* p : products) {
+            FList.push_back(p);
+            FSet.insert(p);
+        }
+    }
+    const std::vector<TModul*>& List() const noexcept { return FList; }
+    bool Contains(const TModul* p) const noexcept { return FSet.contains(p); }
+    bool Empty() const noexcept { return FList.empty(); }
+
+private:
+    std::vector<TModul*> FList;
+    TAddressSet<TModul> FSet;
+};
+
 }  // namespace korvex
 
 class TPlantListBase {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "plant/ElemList.h"
 #include "plant/IntfInfo.h"
 #include "plant/Poke.h"
 #include "core/Atom.h"
@@ -186,8 +187,8 @@ public:
     virtual void ForgetFreed(TModul* freed) { RemoveAusLokalenListen(freed); }
     // Several products left the plant (`freed`: they are freed): the same, for all of them.
     // Classes that keep products answer it in one step; no static link names a product.
-    virtual void ProductsGone(const std::vector<TModul*>& products, bool freed) {
-        for (TModul* p : products) freed ? ForgetFreed(p) : RemoveAusLokalenListen(p);
+    virtual void ProductsGone(const korvex::TGoneProducts& gone, bool freed) {
+        for (TModul* p : gone.List()) freed ? ForgetFreed(p) : RemoveAusLokalenListen(p);
     }
     virtual void DoAltZuNeu() {}
     virtual bool IsSohnVon(const TModul* /*parent*/) const { return false; }

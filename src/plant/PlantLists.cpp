@@ -1,6 +1,7 @@
 #include "plant/PlantLists.h"
 
 #include <algorithm>
+#include <ranges>
 #include <unordered_map>
 
 #include "core/ScopeGuard.h"
@@ -260,9 +261,8 @@ void FreeProducts(const std::vector<TEl*>& products, const std::vector<TEl*>& ho
             noted.erase(p);
         }
     // Each holder forgets all the products at once.
-    std::vector<TModul*> gone;
-    gone.reserve(victims.size());
-    for (const auto& v : victims) gone.push_back(v.get());
+    TGoneProducts gone;
+    gone.Assign(victims | std::views::transform([](const std::unique_ptr<TEl>& v) -> TModul* { return v.get(); }));
     for (TEl* h : holders) h->ProductsGone(gone, true);
     for (const auto& v : victims) {
         // A pipe's open end may be filling the product.

@@ -366,11 +366,12 @@ void TElGenerator::RemoveAusLokalenListen(TModul* removed) {
     if (auto* el = dynamic_cast<TEl*>(removed)) FGenDynList.Remove(el);
 }
 
-void TElGenerator::ProductsGone(const std::vector<TModul*>& products, bool) {
+void TElGenerator::ProductsGone(const korvex::TGoneProducts& gone, bool) {
     // Of a product only the list of those made here knows.
-    if (FGenDynList.Count() == 0) return;
-    for (TEl* el : std::vector<TEl*>(FGenDynList.Items()))
-        if (std::find(products.begin(), products.end(), el) != products.end()) FGenDynList.Remove(el);
+    const auto& mine = FGenDynList.Items();
+    if (std::none_of(mine.begin(), mine.end(), [&](const TEl* el) { return gone.Contains(el); })) return;
+    for (TEl* el : std::vector<TEl*>(mine))
+        if (gone.Contains(el)) FGenDynList.Remove(el);
 }
 
 void TElGenerator::ForgetFreed(TModul* freed) {

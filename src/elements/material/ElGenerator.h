@@ -77,7 +77,7 @@ public:
     // Products that leave the plant leave the generator's list.
     void RemoveAusLokalenListen(TModul* removed) override;
     void ForgetFreed(TModul* freed) override;
-    void ProductsGone(const std::vector<TModul*>& products, bool freed) override;
+    void ProductsGone(const korvex::TGoneProducts& gone, bool freed) override;
 
     // The generator's own part of a record of version 'R' (the alignment in its older
     // one-word form); Load calls it after the bit element's part.

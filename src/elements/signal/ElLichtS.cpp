@@ -181,9 +181,9 @@ void TElLichtS::RemoveAusLokalenListen(TModul* removed) {
     if (BedecktVon == removed) BedecktVon = nullptr;
 }
 
-void TElLichtS::ProductsGone(const std::vector<TModul*>& products, bool) {
+void TElLichtS::ProductsGone(const korvex::TGoneProducts& gone, bool) {
     // Of a product only the one covering the beam is kept.
-    if (BedecktVon && std::find(products.begin(), products.end(), BedecktVon) != products.end()) BedecktVon = nullptr;
+    if (BedecktVon && gone.Contains(BedecktVon)) BedecktVon = nullptr;
 }
 
 void TElLichtS::EdiOnStop() {

@@ -26,7 +26,7 @@ public:
     void ScanMemory(TTicNum t, std::vector<const void*>& out) const override;
     void RunMoveRelativ(const TVect& v) override;
     void RemoveAusLokalenListen(TModul* removed) override;
-    void ProductsGone(const std::vector<TModul*>& products, bool freed) override;
+    void ProductsGone(const korvex::TGoneProducts& gone, bool freed) override;
     void EdiOnStop() override;
     // A butterfly barrier is interrupted while the user holds the mouse on it.
     void EdiRunMouseDownLeft() override { Disturb = FButterflyOn; }

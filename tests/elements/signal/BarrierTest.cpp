@@ -252,6 +252,31 @@ TEST_F(BarrierTest, RemovedProductsAreForgottenByBarrierAndGrid) {
     EXPECT_FALSE(lg->FLGState);
 }
 
+// Products that leave together (a scan phase's batch) are told to every barrier at once: a
+// barrier forgets the one covering it among them and keeps one that stays.
+TEST_F(BarrierTest, ABatchOfRemovedProductsIsForgottenOnlyWhereItCoveredTheBeam) {
+    auto* ls = Barrier();
+    auto* other = Make<TElLichtS>("LS2");
+    other->ResizeBeam({0, 2050000, 50000}, {1000000, 2050000, 50000});
+    auto* covering = Product({450000, 0, 0}, {100000, 100000, 100000});
+    auto* staying = Product({450000, 2000000, 0}, {100000, 100000, 100000});
+    auto* elsewhere = Product({5000000, 0, 0}, {100000, 100000, 100000});
+    ls->Tic6d();
+    other->Tic6d();
+    ASSERT_EQ(ls->BedecktVonFunc(), covering);
+    ASSERT_EQ(other->BedecktVonFunc(), staying);
+    {
+        korvex::TProductRemovalBatch batch;
+        elsewhere->MacheModulUnTot();
+        covering->MacheModulUnTot();
+        EXPECT_EQ(ls->BedecktVonFunc(), covering);  // told when the batch ends
+    }
+    EXPECT_EQ(ls->BedecktVonFunc(), nullptr);
+    EXPECT_EQ(other->BedecktVonFunc(), staying);
+    UnToteListe().ProcessList_UnTote();
+    EXPECT_EQ(other->BedecktVonFunc(), staying);
+}
+
 class GridTest : public SensorTest {
 protected:
     TElLichtGitter* Grid() {
