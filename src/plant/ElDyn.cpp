@@ -346,7 +346,7 @@ TElDynamik::TElDynamik() {
     static_assert(line(offsetof(TElDynamik, FMarkerList)) == line(offsetof(TElDynamik, FHook) + 7) &&
                   line(offsetof(TElDynamik, Alarm)) == line(offsetof(TElDynamik, FMoverStopped)) &&
                   line(offsetof(TElDynamik, FMarkerList)) == line(offsetof(TElDynamik, FTic4bGelaufen)));
-    static_assert(offsetof(TElDynamik, FEcken) % 64 == 0 && sizeof(TEcke) == 64);
+    static_assert(offsetof(TElDynamik, FEcken) % 64 == 0 && sizeof(TElDynamik::FEcken) == 5 * 64);
     Tics.Include(Tn4);
     Tics.Include(Tn5);
 }
@@ -461,13 +461,6 @@ bool Over(const korvex::TFloorBox& b, const TVect& p) {
     return p.kx >= b.X0 && p.kx <= b.X1 && p.ky >= b.Y0 && p.ky <= b.Y1;
 }
 }  // namespace
-
-// Fall and floor (the floor is z = 0): a point high above falls by the fall step with a
-// small weight; within one step it settles with a tenth of its height; below the floor it
-// is pushed up and held horizontally.
-void TElDynamik::EinsinkFunk(TEcke& e, int32_t fallZ) const {
-    korvex::EinsinkFunk(e.Abs.kz, fallZ, e.vz, e.fx, e.fy, e.fz);
-}
 
 void TElDynamik::Tic4() {
     if (Processed) return;
@@ -589,24 +582,35 @@ void TElDynamik::Tic4Move() {
 
     int64_t sum[3] = {0, 0, 0}, wsum[3] = {0, 0, 0};
     TEl* support = nullptr;  // the first platform a corner stands on
+    // The lists as plain arrays: the elements asked cannot reach the tick's own buffers, so
+    // their bounds need not be read anew after every call.
+    TEl* const* const geberAt = geber.data();
+    const korvex::TFloorBox* const geberBoxAt = geberBoxes.data();
+    const std::size_t geberCount = geber.size();
+    TEl* const* const dynAt = dyns.data();
+    const korvex::TFloorBox* const dynBoxAt = dynBoxes.data();
+    const std::size_t dynCount = dyns.size();
+    TEl* const* const plattformAt = plattformen.data();
+    const korvex::TFloorBox* const plattformBoxAt = plattformBoxes.data();
+    const std::size_t plattformCount = plattformen.size();
     for (TEcke& e : FEcken) {
         e.Abs = {c.kx + e.Coord.kx, c.ky + e.Coord.ky, c.kz + e.Coord.kz};
-        e.vx = e.vy = e.vz = 0;
-        e.fx = e.fy = e.fz = 0;
+        // The move and weights collected for the corner.
+        int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
         e.FMover = nullptr;
-        // The floor holds a hooked product too.
-        if (Falling || e.Abs.kz < 0) EinsinkFunk(e, fallZ);
+        // Fall and floor; the floor holds a hooked product too.
+        if (Falling || e.Abs.kz < 0) korvex::EinsinkFunk(e.Abs.kz, fallZ, vz, fx, fy, fz);
         // An element answers only for corners over its box (widened by its margin): the
         // others are not asked.
-        for (std::size_t i = 0; i < geber.size(); ++i)
-            if (Over(geberBoxes[i], e.Abs))
-                geber[i]->GiveBewegung(e.Abs.kx, e.Abs.ky, e.Abs.kz + einsink, e.vx, e.vy, e.vz, e.fx, e.fy, e.fz, this);
-        for (std::size_t i = 0; i < dyns.size(); ++i)
-            if (Over(dynBoxes[i], e.Abs))
-                dyns[i]->GiveBewegung(e.Abs.kx, e.Abs.ky, e.Abs.kz, e.vx, e.vy, e.vz, e.fx, e.fy, e.fz, this);
-        for (std::size_t i = 0; i < plattformen.size(); ++i) {
-            if (!Over(plattformBoxes[i], e.Abs)) continue;
-            TEl* p = plattformen[i];
+        for (std::size_t i = 0; i < geberCount; ++i)
+            if (Over(geberBoxAt[i], e.Abs))
+                geberAt[i]->GiveBewegung(e.Abs.kx, e.Abs.ky, e.Abs.kz + einsink, vx, vy, vz, fx, fy, fz, this);
+        for (std::size_t i = 0; i < dynCount; ++i)
+            if (Over(dynBoxAt[i], e.Abs))
+                dynAt[i]->GiveBewegung(e.Abs.kx, e.Abs.ky, e.Abs.kz, vx, vy, vz, fx, fy, fz, this);
+        for (std::size_t i = 0; i < plattformCount; ++i) {
+            if (!Over(plattformBoxAt[i], e.Abs)) continue;
+            TEl* p = plattformAt[i];
             bool ownerUnTot = false;
             const bool mine = p->RunAreYouMyPlattform(e, ownerUnTot);
             // The platform may have put a rotatable product in this one's place.
@@ -620,19 +624,19 @@ void TElDynamik::Tic4Move() {
             }
         }
         if (mangel && e.Coord.kz < 0) {
-            e.vx = mangelMove.kx;
-            e.vy = mangelMove.ky;
-            e.vz = mangel->HebtAufOberkante()
-                       ? korvex::ClampToInt32(int64_t{mangel->DiaEckeFunc().kz} - einsink - 1000 - e.Abs.kz)
-                       : mangelMove.kz;
-            e.fx = e.fy = e.fz = 1000;
+            vx = mangelMove.kx;
+            vy = mangelMove.ky;
+            vz = mangel->HebtAufOberkante()
+                     ? korvex::ClampToInt32(int64_t{mangel->DiaEckeFunc().kz} - einsink - 1000 - e.Abs.kz)
+                     : mangelMove.kz;
+            fx = fy = fz = 1000;
         }
-        sum[0] += int64_t(e.vx) * e.fx;
-        sum[1] += int64_t(e.vy) * e.fy;
-        sum[2] += int64_t(e.vz) * e.fz;
-        wsum[0] += e.fx;
-        wsum[1] += e.fy;
-        wsum[2] += e.fz;
+        sum[0] += int64_t(vx) * fx;
+        sum[1] += int64_t(vy) * fy;
+        sum[2] += int64_t(vz) * fz;
+        wsum[0] += fx;
+        wsum[1] += fy;
+        wsum[2] += fz;
     }
     for (TEl* t : terminatoren)
         if (!t->FModulIsUnTot && t->TerminateThis(this)) MarkToDelete();

@@ -143,17 +143,16 @@ private:
 };
 
 // A product corner: its place relative to the product's centre, its absolute place in the
-// current tick, the mover it stands on and the move and weights collected for it.
-// One cache line: a product's eight corners are eight lines, which its tick writes.
+// current tick and the mover it stands on. The move and weights the tick collects for a
+// corner live in the tick alone: a product's eight corners fill five cache lines, which
+// its tick reads and writes, instead of eight.
 struct TEcke {
     TElDynamik* Owner = nullptr;  // the product of the corner
     TBeweger* FMover = nullptr;
     TVect Coord{};
     TVect Abs{};
-    int32_t vx = 0, vy = 0, vz = 0;
-    int32_t fx = 0, fy = 0, fz = 0;
 };
-static_assert(sizeof(TEcke) == 64);
+static_assert(sizeof(TEcke) == 40 && 8 * sizeof(TEcke) == 5 * 64);
 
 // The marks a product carries, with their offsets from the owner.
 class TMarkerList {
@@ -361,7 +360,7 @@ public:
     void MarkToDelete();
     bool ToDelete() const noexcept { return FToDelete; }
     // Flags and links that the ticks and the passes read: with the marks on one line, the
-    // corners on the next eight.
+    // corners on the next five.
     TNoGlideMoved FNoGlideMoved = ngmNone;  // taken from the platform it lies on
     bool Locked = false;
     bool NormalHooked = false;
@@ -378,7 +377,6 @@ public:
 
 private:
     void Tic4Move();
-    void EinsinkFunk(TEcke& e, int32_t fallZ) const;
     // The move that sets a product that fell over the aligner's edge flush beyond it.
     TVect AusrichtMove() const;
     void NoGlidePush(bool& changed);
