@@ -426,22 +426,23 @@ void TElDynamik::Load(TZStream& s) {
 
 void TElDynamik::Rebuild() {
     const TVect c = Mitte();
-    std::size_t i = 0;
-    for (int32_t iz : {-1, 1})
-        for (int32_t iy : {-1, 1})
-            for (int32_t ix : {-1, 1}) {
-                TEcke& e = FEcken[i++];
-                e.Owner = this;
-                // The far corner keeps the odd micrometre of an odd size. In 64 bits, so
-                // that a box at the end of the range cannot wrap around.
-                const auto corner = [](int sign, int32_t pos, int32_t size, int32_t centre) {
-                    return korvex::ClampToInt32(int64_t{pos} + (sign < 0 ? 0 : int64_t{size}) - centre);
-                };
-                e.Coord = {corner(ix, FAbsPos.kx, FSize.kx, c.kx), corner(iy, FAbsPos.ky, FSize.ky, c.ky),
-                           corner(iz, FAbsPos.kz, FSize.kz, c.kz)};
-                e.Abs = {korvex::ClampToInt32(int64_t{c.kx} + e.Coord.kx), korvex::ClampToInt32(int64_t{c.ky} + e.Coord.ky),
-                         korvex::ClampToInt32(int64_t{c.kz} + e.Coord.kz)};
-            }
+    // Each axis has two values, the low and the high side; corner i takes the high side of
+    // x, y, z by its bits 0, 1, 2. The far side keeps the odd micrometre of an odd size. In
+    // 64 bits, so that a box at the end of the range cannot wrap around.
+    int32_t coord[3][2], abs[3][2];
+    for (TKoord k : {TKoord::kx, TKoord::ky, TKoord::kz}) {
+        const auto a = static_cast<std::size_t>(k);
+        coord[a][0] = korvex::ClampToInt32(int64_t{FAbsPos[k]} - c[k]);
+        coord[a][1] = korvex::ClampToInt32(int64_t{FAbsPos[k]} + int64_t{FSize[k]} - c[k]);
+        for (std::size_t side = 0; side < 2; ++side) abs[a][side] = korvex::ClampToInt32(int64_t{c[k]} + coord[a][side]);
+    }
+    for (std::size_t i = 0; i < FEcken.size(); ++i) {
+        TEcke& e = FEcken[i];
+        const std::size_t x = i & 1, y = (i >> 1) & 1, z = (i >> 2) & 1;
+        e.Owner = this;
+        e.Coord = {coord[0][x], coord[1][y], coord[2][z]};
+        e.Abs = {abs[0][x], abs[1][y], abs[2][z]};
+    }
 }
 
 void TElDynamik::Tic1() {
@@ -1399,12 +1400,15 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
 }
 
 namespace {
-// A candidate found: the caller asks its state and box next, so its lines are asked for
-// while the other searches run.
+// A candidate found: the caller asks its state and box next, and a giver or platform its
+// move and the box of the last scan, so their lines are asked for while the other searches
+// run (the box of the last scan ends on the line of the tick flags).
 void Found(TEl* el, std::vector<TEl*>& out) {
     out.push_back(el);
     __builtin_prefetch(el);
     __builtin_prefetch(&el->FAbsPos);
+    __builtin_prefetch(&el->LastMove);
+    __builtin_prefetch(&el->Tics);
 }
 }  // namespace
 
@@ -1504,13 +1508,16 @@ void TProductSearch::Moved(TElDyn* dyn) {
     part.Grid.Update(id, box);
 }
 
+void TProductSearch::PrefetchCellsFor(const TEl& next) const noexcept {
+    if (!FPrepared || !UseIndex || !FParts[lkDyn].Indexed) return;
+    FParts[lkDyn].Grid.Prefetch({next.FAbsPos.kx, next.FAbsPos.ky, next.FAbsPos.kx + next.FSize.kx,
+                                 next.FAbsPos.ky + next.FSize.ky});
+}
+
 void TProductSearch::PrefetchFor(const TEl& next) const noexcept {
     if (!FPrepared || !UseIndex) return;
-    const TFloorBox region{next.FAbsPos.kx, next.FAbsPos.ky, next.FAbsPos.kx + next.FSize.kx,
-                           next.FAbsPos.ky + next.FSize.ky};
     // The givers and the terminators answer a product mostly from what it keeps
-    // (TNearMembers): the product grid's cells, and the filed entries of the members kept.
-    if (FParts[lkDyn].Indexed) FParts[lkDyn].Grid.Prefetch(region);
+    // (TNearMembers): the filed entries of the members kept.
     if (!next.IsDynamik()) return;
     const TNearMembers& near = static_cast<const TElDyn&>(next).FNear;
     if (near.Version != FNearVersion) return;

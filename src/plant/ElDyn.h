@@ -500,10 +500,12 @@ public:
     bool PlattformIsGeber() const noexcept { return FPrepared && UseIndex && FPlattformIsGeber; }
     // A product moved: its grid entry follows (also between product phases).
     void Moved(TElDyn* dyn);
-    // The tick walk announces the product it ticks next: the grid cells its searches ask
-    // are fetched meanwhile, and the entries of the members it keeps near it (its position
-    // and what it keeps must be in the cache already).
+    // The tick walk announces the product it ticks next: the entries of the members it
+    // keeps near it are fetched meanwhile (what it keeps must be in the cache already).
     void PrefetchFor(const TEl& next) const noexcept;
+    // And earlier, the cells of the product grid that its search of the products asks (its
+    // position must be in the cache already).
+    void PrefetchCellsFor(const TEl& next) const noexcept;
     // The same for the cells its passes ask of the product grid.
     void PrefetchPassesFor(const TEl& next) const noexcept;
     // The live products that overlap the element's box (its quick overlap test, touching

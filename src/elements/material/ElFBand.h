@@ -18,6 +18,9 @@ public:
     TElFBand();
     ~TElFBand() override;
 
+    // The mover link first, on the line of the flags that a product standing on the belt
+    // asks with it (no-glide move, aligning).
+    std::unique_ptr<TBeweger> EckBeweger;
     bool FFFlug = false;
     bool FFFlugDyn = false;
     bool FFFlugPlatte = false;
@@ -29,7 +32,6 @@ public:
     uint16_t ElFBandReserveW1 = 0;
     uint32_t ElFBandReserve2 = 0;
     TVect FEckRVect{1, 0, 0};
-    std::unique_ptr<TBeweger> EckBeweger;
     // The surface move of this scan, as the mover link publishes it (SetSurfaceMove writes
     // both); the products on the belt ask it here (TEl::FSurfaceMove, beside the box),
     // without a look at the mover object.
