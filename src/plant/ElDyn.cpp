@@ -1126,6 +1126,10 @@ bool HasLatePhases(const TElDyn& dyn) {
     return type != typeid(TElDynamik) && type != typeid(TElSemiDynamik);
 }
 
+void PrefetchPassFlags(const TElDyn& dyn) noexcept {
+    if (!HasLatePhases(dyn)) __builtin_prefetch(&static_cast<const TElDynamik&>(dyn).FTic4bGelaufen);
+}
+
 TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base) {
     // Storable products are kept with the plant.
     std::unique_ptr<TElDynamik> el;
@@ -1249,6 +1253,12 @@ void TProductSearch::Prepare() {
         part.Indexed = UseIndex;
         if (!UseIndex) continue;
         FileAll(part, boxOf);
+        thread_local std::vector<const void*> memory;
+        for (TFiled& f : part.Boxes) {
+            memory.clear();
+            f.El->ScanMemory(Tn4, memory);
+            f.Hot = memory.empty() ? nullptr : memory.front();
+        }
     }
     // The answers the products keep are asked anew (a 64-bit count does not go round).
     if (nearChanged || wasGeber != FPlattformIsGeber) ++FNearVersion;
@@ -1399,18 +1409,18 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
         for (TEl* el : out) __builtin_prefetch(&static_cast<const TElDyn*>(el)->DynInTunnel);
 }
 
-namespace {
-// A candidate found: the caller asks its state and box next, and a giver or platform its
-// move and the box of the last scan, so their lines are asked for while the other searches
-// run (the box of the last scan ends on the line of the tick flags).
-void Found(TEl* el, std::vector<TEl*>& out) {
+// The caller asks the candidate's state and box next, and a giver or platform its move, the
+// box of the last scan (it ends on the line of the tick flags) and what its class answers
+// with.
+void TProductSearch::Found(const TFiled& f, std::vector<TEl*>& out) {
+    TEl* el = f.El;
     out.push_back(el);
     __builtin_prefetch(el);
     __builtin_prefetch(&el->FAbsPos);
     __builtin_prefetch(&el->LastMove);
     __builtin_prefetch(&el->Tics);
+    if (f.Hot) __builtin_prefetch(f.Hot);
 }
-}  // namespace
 
 void TProductSearch::AskGrid(Part& part, const TFloorBox& region, std::vector<TEl*>& out) {
     out.clear();
@@ -1419,7 +1429,7 @@ void TProductSearch::AskGrid(Part& part, const TFloorBox& region, std::vector<TE
     // The filed boxes hold the elements' boxes: those beside the region are not candidates.
     for (int32_t id : part.Scratch) {
         const TFiled& f = part.Boxes[static_cast<std::size_t>(id)];
-        if (f.El && f.Box.Meets(region)) Found(f.El, out);
+        if (f.El && f.Box.Meets(region)) Found(f, out);
     }
     CountQuery(part.Scratch.size(), out.size());
 }
@@ -1479,7 +1489,7 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
     out.clear();
     for (int32_t i = first; i < first + near.Count[list]; ++i) {
         const TFiled& f = part.Boxes[static_cast<std::size_t>(near.Ids[i])];
-        if (f.Box.Meets(region)) Found(f.El, out);
+        if (f.Box.Meets(region)) Found(f, out);
     }
     CountQuery(static_cast<std::size_t>(near.Count[list]), out.size());
 }

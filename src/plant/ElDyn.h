@@ -406,6 +406,10 @@ bool CarryOnBox(const TEl& el, const TVect& surfaceMove, int32_t cx, int32_t cy,
 // such products after the passes: thousands of products asked for nothing cost a scan
 // much.
 bool HasLatePhases(const TElDyn& dyn);
+// The walk of the passes announces a product it reaches soon: for an ordinary product, the
+// line of the flags its pass reads first is asked for (its first line must be in the cache
+// already; other classes are left alone).
+void PrefetchPassFlags(const TElDyn& dyn) noexcept;
 
 // Creates a product (the plant owns it) at a centre with a size and base data; a storable
 // one is a TElSemiDynamik.
@@ -532,7 +536,13 @@ private:
     struct alignas(32) TFiled {
         TFloorBox Box;
         TEl* El = nullptr;  // nil once the member left (the products' part)
+        // The first line beyond its base fields that a product's questions read of the
+        // member (ScanMemory of the product phase), asked for with the candidate; nil when
+        // it names none.
+        const void* Hot = nullptr;
     };
+    // A candidate found: its lines are asked for while the other searches run.
+    static void Found(const TFiled& f, std::vector<TEl*>& out);
     struct Part {
         std::vector<TEl*> Items;
         std::vector<TFiled> Boxes;  // by place in Items: the floor box each member is filed under

@@ -64,8 +64,10 @@ public:
     // where a dynamic_cast would cost more than the rest of the question).
     virtual TAntr* AsAntr() noexcept { return nullptr; }
     // The memory the object's tick of the phase reads (its own lines beyond the first, the
-    // objects it asks), for the tick walk to ask for ahead: a hint only, an address that no
-    // longer holds what it held costs nothing but the fetch.
+    // objects it asks), for the tick walk to ask for ahead; for the products' phase (Tn4) of
+    // an element that products ask, the line of its own fields that their questions read
+    // first (the product search asks for it with the candidate). A hint only, an address
+    // that no longer holds what it held costs nothing but the fetch.
     virtual void ScanMemory(TTicNum, std::vector<const void*>&) const {}
 
     // ---- name and kind ----

@@ -705,13 +705,18 @@ void TSimulation::RunProductPhases() {
         for (std::size_t i = 0; i < n; ++i) {
             TEl* el = dyns[i];
             // The passes ask the product grid at each product's box: the next one's cells
-            // are asked for meanwhile.
+            // are asked for meanwhile, with the line of the flags its pass reads first; the
+            // products' first lines three ahead, their boxes and tunnel flags two ahead.
             if (which == wOutside) {
+                if (i + 3 < n) __builtin_prefetch(dyns[i + 3]);
                 if (i + 2 < n) {
                     __builtin_prefetch(&dyns[i + 2]->FAbsPos);
                     __builtin_prefetch(&static_cast<const TElDyn*>(dyns[i + 2])->DynInTunnel);
                 }
-                if (i + 1 < n) search.PrefetchPassesFor(*dyns[i + 1]);
+                if (i + 1 < n) {
+                    search.PrefetchPassesFor(*dyns[i + 1]);
+                    korvex::PrefetchPassFlags(*static_cast<const TElDyn*>(dyns[i + 1]));
+                }
             }
             auto* dyn = static_cast<TElDyn*>(el);
             if (late && korvex::HasLatePhases(*dyn)) late->push_back(el);

@@ -168,6 +168,8 @@ void TElFBand::Tic3() {
 
 void TElFBand::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
     TElGetrieben::ScanMemory(t, out);
+    // A product standing on the belt asks its mover link and flags.
+    if (t == Tn4) out.push_back(&EckBeweger);
     if (t != Tn3) return;
     out.push_back(&FEckRVect);  // with the surface move
     if (EckBeweger) out.push_back(&EckBeweger->FNextMove);
