@@ -339,6 +339,7 @@ public:
     // Takes over the state of the product it was cut from: held, falling, the platform's
     // push and aligner.
     void GetOCenterUndAndereVon(const TElDynamik& other);
+    // Corner i lies on the high side of x, y and z by its bits 0, 1 and 2.
     const std::array<TEcke, 8>& Ecken() const noexcept { return FEcken; }
     // A fillable product is in the list of fillable products and holds a liquid; one that
     // stops being fillable pours it away.

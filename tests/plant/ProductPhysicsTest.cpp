@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -686,6 +687,41 @@ TEST_F(SimTest, BaseDataAndProductComeBackFromTheStream) {
     // The corners are built from the loaded box; the far ones keep the odd micrometre.
     EXPECT_EQ(back->Ecken()[7].Abs, d->DiaEckeFunc());
     EXPECT_EQ(back->Ecken()[0].Abs, d->FAbsPos);
+}
+
+TEST_F(SimTest, EveryCornerTakesTheSidesOfItsBitsKeepsTheOddMicrometreFarAndStaysInRangeAtTheEnd) {
+    // Per axis the low and the high side: the offset from the centre and the place.
+    struct Side {
+        int32_t Coord, Abs;
+    };
+    struct Case {
+        TVect pos, size;
+        Side lo[3], hi[3];  // x, y, z
+        const char* what;
+    } cases[] = {
+        {{1000, 2000, 3000}, {101, 200, 301},
+         {{-50, 1000}, {-100, 2000}, {-150, 3000}}, {{51, 1101}, {100, 2200}, {151, 3301}}, "odd and even sizes"},
+        // The centre in x is held at the top of the range, and so is the far corner.
+        {{INT32_MAX - 10, -5, INT32_MIN}, {100, 10, 50},
+         {{-10, INT32_MAX - 10}, {-5, -5}, {-25, INT32_MIN}}, {{90, INT32_MAX}, {5, 5}, {25, INT32_MIN + 50}},
+         "at the ends of the range"},
+    };
+    for (const Case& c : cases) {
+        TElDynamik* d = MakeProduct({0, 0, 0}, {1, 1, 1});
+        d->SetAbsPosOhneLastMove(c.pos);
+        d->FSize = c.size;
+        d->Rebuild();
+        for (std::size_t i = 0; i < 8; ++i) {
+            const Side& x = (i & 1) ? c.hi[0] : c.lo[0];
+            const Side& y = (i & 2) ? c.hi[1] : c.lo[1];
+            const Side& z = (i & 4) ? c.hi[2] : c.lo[2];
+            const TEcke& e = d->Ecken()[i];
+            EXPECT_EQ(e.Owner, d) << c.what << ", corner " << i;
+            EXPECT_EQ(e.Coord, (TVect{x.Coord, y.Coord, z.Coord})) << c.what << ", corner " << i;
+            EXPECT_EQ(e.Abs, (TVect{x.Abs, y.Abs, z.Abs})) << c.what << ", corner " << i;
+        }
+        d->MacheModulUnTot();
+    }
 }
 
 TEST(DynBaseData, TransferFormHas96BytesAtTheirOffsetsAndClearsTheReserves) {
