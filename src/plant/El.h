@@ -54,8 +54,6 @@ public:
     // ---- geometry (micrometres) ----
     TVect FAbsPos{};    // the lowest corner
     TVect FSize{};
-    TVect StartPoint{};  // ends of a linear element, relative to FAbsPos
-    TVect EndPoint{};
     TVect LastMove{};    // the move of the current scan (tick phase 1 clears it)
     // The move the element's top gives what lies on it in this scan, on top of LastMove
     // (belts set it in their tick 3; zero for the others). Here, beside the box and
@@ -173,6 +171,11 @@ public:
     // phase 1 clears both). Here, beside the fields tick 1 writes, so that the walk of tick 1
     // over every element reads no line of the element for it alone.
     bool RunWasTurned = false;
+    // The ends of a linear element, relative to FAbsPos: after the fields tick 1 touches
+    // (the box, the move of the scan, the box of the scan before and the flag above), which
+    // take two cache lines of a product that way.
+    TVect StartPoint{};
+    TVect EndPoint{};
     // Joins the tick lists of Tics (again, after Tics changed).
     void RegisterTics();
     // Runs the tick method of one phase.

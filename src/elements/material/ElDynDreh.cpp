@@ -53,6 +53,7 @@ TBigCube::TBigCube(const TVect& size) {
 }
 
 void TBigCube::Inflate(const TVect& size) {
+    FTurned = false;
     const TVect h{size.kx / 2, size.ky / 2, size.kz / 2};
     for (int32_t i = -1; i <= 1; ++i)
         for (int32_t j = -1; j <= 1; ++j)
@@ -68,6 +69,7 @@ void TBigCube::Inflate(const TVect& size) {
 }
 
 void TBigCube::RefreshList() {
+    FTurned = false;
     List.clear();
     FActiveCount = 0;
     for (int32_t i = -1; i <= 1; ++i)
@@ -88,6 +90,7 @@ void TBigCube::SetPoints(TCubePoints c, bool on) {
 }
 
 void TBigCube::SetE(BcIdx ix, BcIdx iy, BcIdx iz, const TVect& c) {
+    FTurned = false;
     TDynDrecke& p = At(ix, iy, iz);
     p.cx = c.kx;
     p.cy = c.ky;
@@ -95,6 +98,7 @@ void TBigCube::SetE(BcIdx ix, BcIdx iy, BcIdx iz, const TVect& c) {
 }
 
 void TBigCube::SetEckenBases(const TVect& b) {
+    FTurned = false;
     for (int32_t i : {-1, 1})
         for (int32_t j : {-1, 1})
             for (int32_t k : {-1, 1}) At(i, j, k).Base = {i * b.kx, j * b.ky, k * b.kz};
@@ -122,8 +126,9 @@ void TBigCube::SetEckenAxAyAz(const TVect& centre) {
 }
 
 void TBigCube::Turn(const TMatrixx& m) {
-    const TVect b = At(1, 1, 1).Base;
     const double* e = m.E;
+    if (FTurned && std::equal(e, e + 9, FTurnedBy.begin())) return;
+    const TVect b = At(1, 1, 1).Base;
     // Each of the nine products rounded on its own.
     const TVect x{RoundMy(b.kx * e[0]), RoundMy(b.kx * e[3]), RoundMy(b.kx * e[6])};
     const TVect y{RoundMy(b.ky * e[1]), RoundMy(b.ky * e[4]), RoundMy(b.ky * e[7])};
@@ -136,6 +141,8 @@ void TBigCube::Turn(const TMatrixx& m) {
                 SetE(i, j, k, {i * x.kx + j * y.kx + k * z.kx, i * x.ky + j * y.ky + k * z.ky,
                                i * x.kz + j * y.kz + k * z.kz});
             }
+    std::copy(e, e + 9, FTurnedBy.begin());
+    FTurned = true;
 }
 
 void TBigCube::Store(TZStream& s) const {
@@ -152,6 +159,7 @@ void TBigCube::Store(TZStream& s) const {
 }
 
 void TBigCube::Load(TZStream& s) {
+    FTurned = false;
     for (uint8_t slot : Slots) {
         TDynDrecke& p = FE[slot];
         for (int32_t* v : {&p.vx, &p.vy, &p.vz, &p.fx, &p.fy, &p.fz, &p.ax, &p.ay, &p.az}) *v = s.ReadInteger();
@@ -361,6 +369,11 @@ void TElDynDreh::PrefetchTic4() const noexcept {
     __builtin_prefetch(&Processed, 1);
     __builtin_prefetch(&DynBaseData.DynVSpeed_my_s);
     __builtin_prefetch(FCube.ActiveMemory());
+    // The orientation the points were turned for (two lines), and the move of the scan
+    // that placing the product adds to.
+    __builtin_prefetch(FCube.TurnMemory());
+    __builtin_prefetch(static_cast<const char*>(FCube.TurnMemory()) + 71);
+    __builtin_prefetch(&LastMove, 1);
     // The orientation (two lines) and the centre the physics starts from.
     __builtin_prefetch(&Matrix.E[0]);
     __builtin_prefetch(&Matrix.E[8]);

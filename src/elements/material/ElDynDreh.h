@@ -83,6 +83,7 @@ public:
     };
     TActive Active() { return TActive(*this); }
     const void* ActiveMemory() const noexcept { return FActive.data(); }
+    const void* TurnMemory() const noexcept { return FTurnedBy.data(); }
     // The corners' memory: two runs of CornerRun points.
     const TDynDrecke* LowCorners() const noexcept { return FE.data(); }
     const TDynDrecke* HighCorners() const noexcept { return FE.data() + FE.size() - CornerRun; }
@@ -111,6 +112,11 @@ private:
         return static_cast<std::size_t>((ix + 1) * 9 + (iy + 1) * 3 + (iz + 1));
     }
     static std::size_t Index(BcIdx ix, BcIdx iy, BcIdx iz) { return Slots[GridIndex(ix, iy, iz)]; }
+    // The orientation the turned positions were last worked out for: a turn by the same
+    // matrix leaves them as they are (most products keep their orientation for many
+    // scans). Whatever else sets the positions, the bases or the active points forgets it.
+    bool FTurned = false;
+    std::array<double, 9> FTurnedBy{};
     std::array<TDynDrecke, 27> FE{};
     uint8_t FPointSet = 1u << cpEcken;
 };

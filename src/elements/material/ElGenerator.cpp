@@ -185,10 +185,29 @@ int32_t TElGenerator::Kennung() const {
     return RoundEven(f);
 }
 
+TIntfInfo* TElGenerator::BitSignal() {
+    const uint64_t generation = korvex::IntfInfoListsGeneration();
+    if (FBitSignalGeneration != generation) {
+        FBitSignal = IntfBit();
+        FBitSignalGeneration = generation;
+    }
+    return FBitSignal;
+}
+
+void TElGenerator::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
+    TElBitBase::ScanMemory(t, out);
+    if (t != Tn3) return;
+    out.push_back(&ScriptIsRun);
+    out.push_back(&FDelay_SI);  // with the flags
+    out.push_back(&FLastIntf);  // with the time of the next product
+    out.push_back(&FBitSignal);
+    if (const TIntfInfo* bit = IntfBit()) bit->BitScanMemory(out);
+}
+
 void TElGenerator::Tic3() {
     if (!ScriptIsRun) RunScript();
     FGenerateDyn = false;
-    TIntfInfo* bit = IntfBit();
+    TIntfInfo* bit = BitSignal();
     const bool b = bit->Used() && bit->GX();
     const bool rising = b && !FLastIntf;
     FLastIntf = b;

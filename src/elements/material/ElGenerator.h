@@ -55,6 +55,8 @@ public:
     // Mirrors and turns the alignment with the element.
     void EdiFlip(const TMatrixx& flip) override;
     void Tic3() override;
+    // Tick 3 reads its fields and its bit's lines (the bit as the signal list holds it).
+    void ScanMemory(TTicNum t, std::vector<const void*>& out) const override;
 
     // ---- properties ----
     void SetDelay_SI(double v);
@@ -88,6 +90,11 @@ private:
     void Reseed();
     bool PlaceOccupied();
     int32_t Kennung() const;
+    // The bit (IntfBit), looked up again only after a signal list of the plant changed:
+    // every scan asks it.
+    TIntfInfo* BitSignal();
+    TIntfInfo* FBitSignal = nullptr;
+    uint64_t FBitSignalGeneration = 0;  // 0: not looked up
     TElemList FGenDynList;
     std::mt19937 FRandom;
 };

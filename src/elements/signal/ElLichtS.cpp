@@ -258,7 +258,9 @@ TIntfInfo* TElLichtS::BitSignal() {
 void TElLichtS::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
     TElBitBase::ScanMemory(t, out);
     if (t != Tic6dN) return;
-    out.push_back(&FAbsPos);  // with the start and end points
+    out.push_back(&FAbsPos);
+    out.push_back(&StartPoint);  // with the end point
+    out.push_back(&EndPoint);
     out.push_back(&FVisPaintColor);
     out.push_back(&FSensClassRec);
     out.push_back(&FIntfInfos);

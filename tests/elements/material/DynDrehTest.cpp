@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "core/MakroExceptionBase.h"
+#include "elements/material/ElDynChange.h"
 #include "elements/material/ElDynDreh.h"
 #include "elements/material/ElMarker.h"
 #include "elements/material/ElSticker.h"
@@ -276,6 +278,60 @@ TEST_F(DynDrehTest, GridPointsHavePlacesOfTheirOwnAndAreStoredInGridOrder) {
                 EXPECT_EQ(loaded.At(i, j, k).vx, cube.At(i, j, k).vx) << i << j << k;
                 EXPECT_EQ(loaded.At(i, j, k).Base, cube.At(i, j, k).Base) << i << j << k;
             }
+}
+
+// Placing a product again in the orientation it has keeps its turned points; every change of
+// its size, its bases, its point set or its points themselves must still show in them: after
+// each change the points are those of a cube of the new real size turned afresh.
+TEST_F(DynDrehTest, TurnedPointsFollowChangesThatKeepTheOrientation) {
+    struct TCase {
+        const char* what;
+        std::function<void(TElDynDreh&)> change;
+    } cases[] = {
+        {"a new size", [](TElDynDreh& d) { d.SetSize({80000, 120000, 60000}); }},
+        {"face centres and edges", [](TElDynDreh& d) {
+             d.SetCenterPoints(true);
+             d.SetEdgePoints(true);
+         }},
+        {"a size change in one step", [](TElDynDreh& d) {
+             TDynTransformData rec;
+             rec.FTargetSize = {140000, 70000, 90000};
+             rec.FSteps = 1;
+             d.TransformDyn(rec);
+         }},
+        {"a squeeze", [this](TElDynDreh& d) {
+             // Around the lowest corner, deepest along z.
+             TVect lo = VectPlus(d.GetCenter(), d.GetBigCube().GetE(-1, -1, -1));
+             VectAdd(lo, {-12000, -9000, -4000});
+             auto* press = Make<TElStatik>("Presse", lo, {20000, 20000, 20000});
+             d.PressZusammen(*press);
+             press->MacheModulUnTot();
+         }},
+        {"a melt", [](TElDynDreh& d) { d.AfterMelted({400000, 400000, 400000}, {60000, 60000, 160000}); }},
+    };
+    for (const TCase& c : cases) {
+        TElDynDreh* d = Dreh({500000, 500000, 500000}, {Edge, 60000, 140000});
+        // Turned about two axes, so that rounding each product on its own matters.
+        d->Matrix.TurnZ(0.3);
+        d->Matrix.TurnX(0.7);
+        d->RunBuild();
+        d->RunBuild();
+        std::vector<TVect> before;
+        for (const TDynDrecke* p : d->GetBigCube().List) before.push_back(p->C());
+        c.change(*d);
+        d->RunBuild();
+        std::vector<TVect> after;
+        for (const TDynDrecke* p : d->GetBigCube().List) after.push_back(p->C());
+        EXPECT_NE(after, before) << c.what << ": the change moved the points";
+        TBigCube fresh(d->WirklicheSize());
+        fresh.SetPoints(cpCenters, d->GetBigCube().HasPoints(cpCenters));
+        fresh.SetPoints(cpKanten, d->GetBigCube().HasPoints(cpKanten));
+        fresh.Turn(d->Matrix);
+        ASSERT_EQ(d->GetBigCube().List.size(), fresh.List.size()) << c.what;
+        for (std::size_t i = 0; i < fresh.List.size(); ++i)
+            EXPECT_EQ(d->GetBigCube().List[i]->C(), fresh.List[i]->C()) << c.what << ", point " << i;
+        d->MacheModulUnTot();
+    }
 }
 
 TEST_F(DynDrehTest, StoredVariantComesBackWithItsGridAndOrientation) {

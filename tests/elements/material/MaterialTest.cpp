@@ -333,6 +333,38 @@ TEST_F(MaterialTest, GeneratorRepeatsWhileItsBoxIsFree) {
     }
 }
 
+// The generator keeps the bit it reads while no signal list changed: after its list lost its
+// signals and got new ones, it follows the new bit (another element's signal taking the
+// memory of the old one).
+TEST_F(MaterialTest, GeneratorReadsTheBitItsListHoldsNow) {
+    auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
+    gen->FDelay_SI = 0.5;
+    Bind(gen->IntfBit(), "A 0.0");
+    SetImageBit(AAdr, 0, 0, true);
+    SimGlobals().FVirtualTime = 0;
+    gen->Tic3();
+    ASSERT_TRUE(gen->FGenerateDyn);
+    for (TElDynamik* d : LiveProducts()) d->MacheModulUnTot();
+    gen->FIntfInfos.Truncate(0);
+    gen->NewIntfInfoDefault();
+    gen->IntfKennung = static_cast<TIntfInfo*>(gen->NewIntfInfoDefault());
+    gen->IntfInfoNames(iiInit);
+    Bind(gen->IntfBit(), "A 0.1");
+    Make<TElGenerator>("Other", {0, 2000000, 300000}, {100000, 100000, 100000});
+    struct TStep {
+        int32_t vt;
+        bool bit1;
+        bool generates;
+    } steps[] = {{1000, false, false}, {2000, true, true}, {2100, true, false}, {2600, true, true}};
+    for (const TStep& st : steps) {
+        SetImageBit(AAdr, 0, 1, st.bit1);
+        SimGlobals().FVirtualTime = st.vt;
+        gen->Tic3();
+        EXPECT_EQ(gen->FGenerateDyn, st.generates) << "at " << st.vt << " ms, A 0.0 still on";
+        for (TElDynamik* d : LiveProducts()) d->MacheModulUnTot();
+    }
+}
+
 // A generator deleted with undo still lists the product it made; the product goes and is
 // freed meanwhile; the generator that comes back lists nothing freed.
 TEST_F(MaterialTest, GeneratorKeptForUndoForgetsTheProductsFreedMeanwhile) {
