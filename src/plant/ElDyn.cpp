@@ -242,6 +242,7 @@ void TMarkerList::RemoveOneMarker(TEl* marker) {
 TElDyn::TElDyn() = default;
 
 void TElDyn::JoinGlobalLists() {
+    PlantLists().NormDynListe.PrefetchAdd(this);  // asked with the lists the element joins
     TElVis::JoinGlobalLists();
     AddToList(PlantLists().NormDynListe);
 }
@@ -1311,15 +1312,28 @@ bool TProductSearch::FileDynChanges() {
     thread_local std::vector<TEl*> added;
     kept.assign(part.Items.size(), 0);
     added.clear();
+    // Mostly the list still holds the filed products in their order: a member that is the
+    // next filed one is known by its address, without reading the product (thousands of
+    // products' lines per conversion burst). Only the others are asked for their place.
     int32_t last = -1;
+    std::size_t next = 0;  // the filed place after `last`
+    const std::size_t filed = part.Items.size();
     for (TEl* el : items) {
         if (!list.Contains(el)) continue;  // removed while removals were deferred
+        while (next < filed && part.Items[next] == nullptr) ++next;
+        if (next < filed && part.Items[next] == el) {
+            if (!added.empty()) return false;  // another order
+            last = static_cast<int32_t>(next);
+            kept[next++] = 1;
+            continue;
+        }
         auto* dyn = dynamic_cast<TElDyn*>(el);
         if (!dyn) continue;
         const int32_t id = dyn->FSearchId;
-        if (id >= 0 && static_cast<std::size_t>(id) < part.Items.size() && part.Items[static_cast<std::size_t>(id)] == el) {
+        if (id >= 0 && static_cast<std::size_t>(id) < filed && part.Items[static_cast<std::size_t>(id)] == el) {
             if (!added.empty() || id <= last) return false;  // another order
             last = id;
+            next = static_cast<std::size_t>(id) + 1;
             kept[static_cast<std::size_t>(id)] = 1;
         } else {
             added.push_back(el);

@@ -48,6 +48,9 @@ korvex::TSensorIndex& BogenIndex() {
 // ---- the grid ----------------------------------------------------------------------------------
 
 TBigCube::TBigCube(const TVect& size) {
+    // Room for every point but the centre at once: a product made per conversion does not
+    // grow the list step by step.
+    List.reserve(26);
     RefreshList();
     Inflate(size);
 }
@@ -172,6 +175,7 @@ void TBigCube::Load(TZStream& s) {
 // ---- creation, lists, deletion -----------------------------------------------------------------
 
 void TElDynDreh::JoinGlobalLists() {
+    SimGlobals().DrehDynListe.PrefetchAdd(this);  // asked with the lists the element joins
     TElVis::JoinGlobalLists();
     AddToList(SimGlobals().DrehDynListe);
 }
@@ -183,15 +187,15 @@ void TElDynDreh::ModulWerdeUnTot() {
 
 void TElDynDreh::InitDynDreh(const TVect& centre, const TVect& size, const TDynBaseData& base) {
     DynBaseData = base;
-    FCube.Inflate(size);
-    SetSize(size);
+    SetSize(size);  // inflates the grid
     FCenter = centre;
     FVisImageRec = base.DynImageTypeRec;
     FVisColor = base.DynNormalColor;
     SetVisColorRun(base.DynNormalColor);
     FVisIsLabel = base.DynMitLabel;
-    FCube.SetPoints(cpCenters, base.DynCenterPoints);
-    FCube.SetPoints(cpKanten, base.DynEdgePoints);
+    // The grid's list of points is made anew only for classes that change.
+    if (FCube.HasPoints(cpCenters) != base.DynCenterPoints) FCube.SetPoints(cpCenters, base.DynCenterPoints);
+    if (FCube.HasPoints(cpKanten) != base.DynEdgePoints) FCube.SetPoints(cpKanten, base.DynEdgePoints);
     FRunTurnable = true;
     RunBuild();
     FOldPos = FAbsPos;
