@@ -52,7 +52,9 @@ TBigCube::TBigCube(const TVect& size) {
     // grow the list step by step.
     List.reserve(26);
     RefreshList();
-    Inflate(size);
+    // The points start at zero, as the grid of an empty size has them (every product is
+    // made that way and inflated to its size afterwards).
+    if (!(size == TVect{})) Inflate(size);
 }
 
 void TBigCube::Inflate(const TVect& size) {
