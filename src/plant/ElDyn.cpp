@@ -1312,28 +1312,30 @@ bool TProductSearch::FileDynChanges() {
     thread_local std::vector<TEl*> added;
     kept.assign(part.Items.size(), 0);
     added.clear();
-    // Mostly the list still holds the filed products in their order: a member that is the
-    // next filed one is known by its address, without reading the product (thousands of
-    // products' lines per conversion burst). Only the others are asked for their place.
+    // Two walks, each asking for the memory it reads some members ahead: the first the
+    // member itself (its class), the second the product's place in the snapshot (another
+    // line of the product). Each product costs its two lines at once instead of two misses
+    // one after the other (thousands of products per conversion burst).
+    thread_local std::vector<TElDyn*> dyns;
+    dyns.clear();
+    dyns.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + PrepareAhead < items.size()) __builtin_prefetch(items[i + PrepareAhead]);
+        TEl* el = items[i];
+        // Not those removed while removals were deferred.
+        dyns.push_back(list.Contains(el) ? dynamic_cast<TElDyn*>(el) : nullptr);
+    }
     int32_t last = -1;
-    std::size_t next = 0;  // the filed place after `last`
-    const std::size_t filed = part.Items.size();
-    for (TEl* el : items) {
-        if (!list.Contains(el)) continue;  // removed while removals were deferred
-        while (next < filed && part.Items[next] == nullptr) ++next;
-        if (next < filed && part.Items[next] == el) {
-            if (!added.empty()) return false;  // another order
-            last = static_cast<int32_t>(next);
-            kept[next++] = 1;
-            continue;
-        }
-        auto* dyn = dynamic_cast<TElDyn*>(el);
+    for (std::size_t i = 0; i < dyns.size(); ++i) {
+        if (i + PrepareAhead < dyns.size() && dyns[i + PrepareAhead])
+            __builtin_prefetch(&dyns[i + PrepareAhead]->FSearchId);
+        TElDyn* dyn = dyns[i];
         if (!dyn) continue;
         const int32_t id = dyn->FSearchId;
-        if (id >= 0 && static_cast<std::size_t>(id) < filed && part.Items[static_cast<std::size_t>(id)] == el) {
+        TEl* el = items[i];
+        if (id >= 0 && static_cast<std::size_t>(id) < part.Items.size() && part.Items[static_cast<std::size_t>(id)] == el) {
             if (!added.empty() || id <= last) return false;  // another order
             last = id;
-            next = static_cast<std::size_t>(id) + 1;
             kept[static_cast<std::size_t>(id)] = 1;
         } else {
             added.push_back(el);
