@@ -182,10 +182,11 @@ public:
             if (items[i] == item) return static_cast<int32_t>(i);
         return -1;
     }
-    // The item is about to be added: the line of the member set that the adding probes is
-    // asked for now. An element joining several long lists asks for all their lines first
-    // and waits for them together instead of one after another.
-    void PrefetchAdd(const T* item) const noexcept { FSet.Prefetch(item); }
+    // The item is about to be added or looked up: the line of the member set where that
+    // begins is asked for now. An element joining several long lists asks for all their
+    // lines first and waits for them together instead of one after another; a walk that
+    // asks many members asks some ahead.
+    void PrefetchMember(const T* item) const noexcept { FSet.Prefetch(item); }
     // Adds once (lists of references never hold an object twice).
     void Add(T* item) {
         if (item && FSet.insert(item)) {

@@ -177,7 +177,7 @@ void TBigCube::Load(TZStream& s) {
 // ---- creation, lists, deletion -----------------------------------------------------------------
 
 void TElDynDreh::JoinGlobalLists() {
-    SimGlobals().DrehDynListe.PrefetchAdd(this);  // asked with the lists the element joins
+    SimGlobals().DrehDynListe.PrefetchMember(this);  // asked with the lists the element joins
     TElVis::JoinGlobalLists();
     AddToList(SimGlobals().DrehDynListe);
 }
