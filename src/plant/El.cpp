@@ -54,6 +54,12 @@ void TEl::InitDefaults() {
 }
 
 void TEl::JoinGlobalLists() {
+    // The element list and the tick lists hold thousands: each adding probes its set at a
+    // random place, which is asked for of all of them at once (a product made in the scan
+    // joins four or five).
+    PlantLists().AlleElemente.PrefetchMember(this);
+    for (int32_t i = 0; i < TicNumCount; ++i)
+        if (Tics.Has(static_cast<TTicNum>(i))) SimGlobals().TicList(static_cast<TTicNum>(i)).PrefetchMember(this);
     TModul::JoinGlobalLists();
     AddToList(PlantLists().AlleElemente);
     RegisterTics();

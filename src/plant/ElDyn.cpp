@@ -242,6 +242,7 @@ void TMarkerList::RemoveOneMarker(TEl* marker) {
 TElDyn::TElDyn() = default;
 
 void TElDyn::JoinGlobalLists() {
+    PlantLists().NormDynListe.PrefetchMember(this);  // asked with the lists the element joins
     TElVis::JoinGlobalLists();
     AddToList(PlantLists().NormDynListe);
 }
@@ -1175,6 +1176,8 @@ korvex::TFloorBox Widen(const korvex::TFloorBox& b, int32_t by) noexcept {
 // The preparation reads every member's boxes, tick flags and margin; the members lie apart
 // in memory, so their lines are asked for this many members ahead.
 constexpr std::size_t PrepareAhead = 6;
+// The refiling's walks do little per member: they ask further ahead.
+constexpr std::size_t RefileAhead = 16;
 
 void PrefetchBoxOf(const TEl& el) noexcept {
     __builtin_prefetch(&el);  // the table of its methods (the margin)
@@ -1326,12 +1329,31 @@ bool TProductSearch::FileDynChanges() {
     thread_local std::vector<TEl*> added;
     kept.assign(part.Items.size(), 0);
     added.clear();
+    // Two walks, each asking for the memory it reads some members ahead: the first the
+    // member itself (its class) and the line of the list's member set that tells whether it
+    // is still a member, the second the product's place in the snapshot (another line of the
+    // product). The walks wait for memory together instead of miss after miss (thousands
+    // of products per conversion burst).
+    thread_local std::vector<TElDyn*> dyns;
+    dyns.clear();
+    dyns.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + RefileAhead < items.size()) {
+            __builtin_prefetch(items[i + RefileAhead]);
+            list.PrefetchMember(items[i + RefileAhead]);
+        }
+        TEl* el = items[i];
+        // Not those removed while removals were deferred.
+        dyns.push_back(list.Contains(el) ? dynamic_cast<TElDyn*>(el) : nullptr);
+    }
     int32_t last = -1;
-    for (TEl* el : items) {
-        if (!list.Contains(el)) continue;  // removed while removals were deferred
-        auto* dyn = dynamic_cast<TElDyn*>(el);
+    for (std::size_t i = 0; i < dyns.size(); ++i) {
+        if (i + RefileAhead < dyns.size() && dyns[i + RefileAhead])
+            __builtin_prefetch(&dyns[i + RefileAhead]->FSearchId);
+        TElDyn* dyn = dyns[i];
         if (!dyn) continue;
         const int32_t id = dyn->FSearchId;
+        TEl* el = items[i];
         if (id >= 0 && static_cast<std::size_t>(id) < part.Items.size() && part.Items[static_cast<std::size_t>(id)] == el) {
             if (!added.empty() || id <= last) return false;  // another order
             last = id;

@@ -84,6 +84,11 @@ public:
         }
         FCount = 0;
     }
+    // Asks for the line where a look-up of the address begins (a hint only: the table may
+    // grow before the look-up).
+    void Prefetch(const T* p) const noexcept {
+        if (!FSlots.empty()) __builtin_prefetch(&FSlots[Home(p)]);
+    }
     template <class F>
     void ForEach(F f) const {
         if (FCount == 0) return;
@@ -177,6 +182,11 @@ public:
             if (items[i] == item) return static_cast<int32_t>(i);
         return -1;
     }
+    // The item is about to be added or looked up: the line of the member set where that
+    // begins is asked for now. An element joining several long lists asks for all their
+    // lines first and waits for them together instead of one after another; a walk that
+    // asks many members asks some ahead.
+    void PrefetchMember(const T* item) const noexcept { FSet.Prefetch(item); }
     // Adds once (lists of references never hold an object twice).
     void Add(T* item) {
         if (item && FSet.insert(item)) {

@@ -567,6 +567,42 @@ TEST_F(SimTest, ProductQueryOutsideTheProductPhaseFindsWhatTheWalkFinds) {
     EXPECT_GT(hits, 50);  // the probes met products
 }
 
+// The heap hands a freed product's memory to the next product made: the search must know
+// the new one by what it is, not by an address it filed before, both where it was made and
+// after it moved.
+TEST_F(SimTest, ProductMadeInAFreedOnesMemoryIsFoundWhereItIs) {
+    korvex::ProductSearch().UseIndex = true;
+    TTestPlattform* probe = MakePlattform("Probe", {50000000, 50000000, 0}, {1, 1, 1});
+    for (int32_t i = 0; i < 4; ++i) MakeProduct({i * 300000, 0, 2000000});
+    std::vector<TEl*> found;
+    auto expectFound = [&](TEl* product, const char* step, int round) {
+        probe->SetAbsPosOhneLastMove(product->FAbsPos);
+        probe->SetSize(product->FSize);
+        std::vector<TEl*> walked;
+        probe->InitQuickOverlapp();
+        for (TEl* d : PlantLists().NormDynListe)
+            if (!d->FModulIsUnTot && probe->QuickOverLapp(*d)) walked.push_back(d);
+        korvex::ProductSearch().OverlappingDyns(*probe, found);
+        EXPECT_EQ(found, walked) << step << ", round " << round;
+        EXPECT_NE(std::find(found.begin(), found.end(), product), found.end()) << step << ", round " << round;
+    };
+    for (int round = 0; round < 6; ++round) {
+        Scans(1);  // every product filed
+        // The product filed last leaves and is freed; the next one is made far from it.
+        TEl* last = nullptr;
+        for (TEl* el : PlantLists().NormDynListe)
+            if (!el->FModulIsUnTot) last = el;
+        ASSERT_NE(last, nullptr);
+        last->MacheModulUnTot();
+        AnlageGlob().ProcessUndeadElements();
+        TElDynamik* made = MakeProduct({round * 300000, 5000000, 2000000});
+        expectFound(made, "where it was made", round);
+        made->SetAbsPosOhneLastMove(VectPlus(made->FAbsPos, {0, 700000, 0}));
+        expectFound(made, "after it moved", round);
+        probe->SetAbsPosOhneLastMove({50000000, 50000000, 0});
+    }
+}
+
 TEST(SpatialGrid, QueryFindsEveryBoxThatMeetsTheRegionInAscendingOrder) {
     std::mt19937 rnd(17);
     auto uni = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rnd); };

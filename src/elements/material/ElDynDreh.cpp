@@ -48,8 +48,13 @@ korvex::TSensorIndex& BogenIndex() {
 // ---- the grid ----------------------------------------------------------------------------------
 
 TBigCube::TBigCube(const TVect& size) {
+    // Room for every point but the centre at once: a product made per conversion does not
+    // grow the list step by step.
+    List.reserve(26);
     RefreshList();
-    Inflate(size);
+    // The points start at zero, as the grid of an empty size has them (every product is
+    // made that way and inflated to its size afterwards).
+    if (!(size == TVect{})) Inflate(size);
 }
 
 void TBigCube::Inflate(const TVect& size) {
@@ -180,6 +185,7 @@ void TBigCube::Load(TZStream& s) {
 // ---- creation, lists, deletion -----------------------------------------------------------------
 
 void TElDynDreh::JoinGlobalLists() {
+    SimGlobals().DrehDynListe.PrefetchMember(this);  // asked with the lists the element joins
     TElVis::JoinGlobalLists();
     AddToList(SimGlobals().DrehDynListe);
 }
@@ -191,15 +197,15 @@ void TElDynDreh::ModulWerdeUnTot() {
 
 void TElDynDreh::InitDynDreh(const TVect& centre, const TVect& size, const TDynBaseData& base) {
     DynBaseData = base;
-    FCube.Inflate(size);
-    SetSize(size);
+    SetSize(size);  // inflates the grid
     FCenter = centre;
     FVisImageRec = base.DynImageTypeRec;
     FVisColor = base.DynNormalColor;
     SetVisColorRun(base.DynNormalColor);
     FVisIsLabel = base.DynMitLabel;
-    FCube.SetPoints(cpCenters, base.DynCenterPoints);
-    FCube.SetPoints(cpKanten, base.DynEdgePoints);
+    // The grid's list of points is made anew only for classes that change.
+    if (FCube.HasPoints(cpCenters) != base.DynCenterPoints) FCube.SetPoints(cpCenters, base.DynCenterPoints);
+    if (FCube.HasPoints(cpKanten) != base.DynEdgePoints) FCube.SetPoints(cpKanten, base.DynEdgePoints);
     FRunTurnable = true;
     RunBuild();
     FOldPos = FAbsPos;

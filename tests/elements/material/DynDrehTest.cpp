@@ -59,6 +59,47 @@ TEST_F(DynDrehTest, JoinsTheListOfRotatableProductsOnly) {
     EXPECT_FALSE(SimGlobals().DrehDynListe.Contains(d));
 }
 
+// The point classes of the base data decide the grid's active points from the start, in
+// grid order, each a point of the product's own grid, whatever classes are asked.
+TEST_F(DynDrehTest, MadeWithThePointClassesOfItsBaseData) {
+    struct TCase {
+        bool centres, edges;
+        std::size_t points;
+    };
+    const TCase cases[] = {{false, false, 8}, {true, false, 14}, {false, true, 20}, {true, true, 26}};
+    for (const TCase& c : cases) {
+        for (bool semi : {false, true}) {
+            TDynBaseData base;
+            base.Init(nullptr, 0);
+            base.DynCenterPoints = c.centres;
+            base.DynEdgePoints = c.edges;
+            TElDynDreh* d = korvex::CreateDynDreh({0, 0, 500000}, {200000, 100000, 60000}, base, semi);
+            TBigCube& cube = d->GetBigCube();
+            EXPECT_EQ(cube.HasPoints(cpCenters), c.centres);
+            EXPECT_EQ(cube.HasPoints(cpKanten), c.edges);
+            EXPECT_TRUE(cube.HasPoints(cpEcken));
+            std::vector<TDynDrecke*> walked;
+            for (TDynDrecke* p : cube.Active()) walked.push_back(p);
+            EXPECT_EQ(walked.size(), c.points) << c.centres << c.edges << semi;
+            EXPECT_EQ(cube.List, walked) << c.centres << c.edges << semi;
+            // The same points as a grid told the classes one by one.
+            TBigCube told({200000, 100000, 60000});
+            told.SetPoints(cpCenters, c.centres);
+            told.SetPoints(cpKanten, c.edges);
+            EXPECT_EQ(cube.PointSet(), told.PointSet());
+            for (int32_t i = -1; i <= 1; ++i)
+                for (int32_t j = -1; j <= 1; ++j)
+                    for (int32_t k = -1; k <= 1; ++k) {
+                        EXPECT_EQ(cube.At(i, j, k).Base, told.At(i, j, k).Base) << i << j << k;
+                        EXPECT_EQ(cube.GetE(i, j, k), told.GetE(i, j, k)) << i << j << k;
+                    }
+            EXPECT_EQ(cube.BaseLen, told.BaseLen);
+            EXPECT_EQ(d->WirklicheSize(), (TVect{200000, 100000, 60000}));
+            d->MacheModulUnTot();
+        }
+    }
+}
+
 TEST_F(DynDrehTest, FallsByTheFallStepOfTheTickAndSettlesOnTheFloor) {
     TElDynDreh* d = Dreh({0, 0, 1000000});
     Scan();
