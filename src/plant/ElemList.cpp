@@ -21,6 +21,10 @@ bool TElemList::ContainsModul(const TModul* m) const {
     return el && Contains(el);
 }
 
+void TElemList::PrefetchModul(const TModul* m) const noexcept {
+    if (const auto* el = dynamic_cast<const TEl*>(m)) FSet.Prefetch(el);
+}
+
 void TElemList::RemoveAusLokalenListen(TModul* removed) {
     KeepIf([](const TEl* el) { return !el->FModulIsUnTot; });
     // A member may leave the list while it is told; walk a copy.

@@ -163,6 +163,11 @@ public:
     void BecomeZombie();
     // True when the undead object may be freed (no undo step can bring it back).
     virtual bool BinErloest() const { return FModulIsUnTot && FUnDoHolds == 0; }
+    // Asks for the lines that BinErloest reads (a hint for a walk over many undead objects).
+    void PrefetchErloest() const noexcept {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&FUnDoHolds);
+    }
     // Undo steps that can bring the object back hold it.
     void HoldForUnDo() noexcept { ++FUnDoHolds; }
     void ReleaseFromUnDo() noexcept {
