@@ -63,6 +63,10 @@ public:
     // The object as a drive, nil for any other (the scan asks it of every driven element,
     // where a dynamic_cast would cost more than the rest of the question).
     virtual TAntr* AsAntr() noexcept { return nullptr; }
+    // The object as an element, nil for a drive: the lists ask it of every product that
+    // joins or leaves them, where a dynamic_cast walks the class tree comparing names.
+    virtual TEl* AsEl() noexcept { return nullptr; }
+    virtual const TEl* AsEl() const noexcept { return nullptr; }
     // The memory the object's tick of the phase reads (its own lines beyond the first, the
     // objects it asks), for the tick walk to ask for ahead: a hint only, an address that no
     // longer holds what it held costs nothing but the fetch.

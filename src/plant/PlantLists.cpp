@@ -123,11 +123,11 @@ int32_t TAnlEditUntoteList::ProcessList_UnTote() {
     for (std::size_t i = 0; i < w.Copy.size(); ++i) {
         if (i + Ahead < w.Copy.size()) w.Copy[i + Ahead]->PrefetchErloest();
         if (i + Ahead / 2 < w.Copy.size())
-            if (const auto* next = dynamic_cast<const TEl*>(w.Copy[i + Ahead / 2])) Store().Owned.Prefetch(next);
+            if (const TEl* next = w.Copy[i + Ahead / 2]->AsEl()) Store().Owned.Prefetch(next);
         TModul* m = w.Copy[i];
         if (!m->BinErloest()) continue;
         w.Gone.push_back(m);
-        if (auto* el = dynamic_cast<TEl*>(m); el && korvex::OwnsElement(el))
+        if (TEl* el = m->AsEl(); el && korvex::OwnsElement(el))
             (el->IsDynamik() ? w.Products : w.Others).push_back(el);
     }
     RemoveAll(w.Gone);
@@ -268,7 +268,7 @@ void GatherProductHolders(std::vector<TEl*>& holders) {
             if (list->Contains(el)) holders.push_back(el);
     // Undead elements kept for undo left those lists but may still refer to a product.
     for (TModul* m : UnToteListe().Snapshot())
-        if (auto* el = dynamic_cast<TEl*>(m); el && !el->IsDynamik() && OwnsElement(el)) holders.push_back(el);
+        if (TEl* el = m->AsEl(); el && !el->IsDynamik() && OwnsElement(el)) holders.push_back(el);
 }
 
 namespace {
