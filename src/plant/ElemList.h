@@ -221,7 +221,9 @@ private:
 template <class T>
 class TAddressFilter {
 public:
-    explicit TAddressFilter(std::size_t addresses) {
+    explicit TAddressFilter(std::size_t addresses = 0) { Reset(addresses); }
+    // Empty, sized for the number of addresses.
+    void Reset(std::size_t addresses) {
         std::size_t bits = 4096;
         while (bits < addresses * 32 && bits < (std::size_t{1} << 20)) bits *= 2;
         FWords.assign(bits / 64, 0);
@@ -297,18 +299,23 @@ public:
     void Assign(const Range& products) {
         FList.clear();
         FSet.clear();
-        for (TModul* p : products) {
-            FList.push_back(p);
+        for (TModul* p : products) FList.push_back(p);
+        // Most products a holder asks about stay: the filter answers them in the first
+        // level cache, where the set of a burst of a thousand would not stay.
+        FFilter.Reset(FList.size());
+        for (TModul* p : FList) {
             FSet.insert(p);
+            FFilter.Add(p);
         }
     }
     const std::vector<TModul*>& List() const noexcept { return FList; }
-    bool Contains(const TModul* p) const noexcept { return FSet.contains(p); }
+    bool Contains(const TModul* p) const noexcept { return FFilter.MayHold(p) && FSet.contains(p); }
     bool Empty() const noexcept { return FList.empty(); }
 
 private:
     std::vector<TModul*> FList;
     TAddressSet<TModul> FSet;
+    TAddressFilter<TModul> FFilter;
 };
 
 }  // namespace korvex
