@@ -39,6 +39,9 @@ public:
     TEl();
     ~TEl() override;
 
+    TEl* AsEl() noexcept override { return this; }
+    const TEl* AsEl() const noexcept override { return this; }
+
     void InitDefaults() override;
     void JoinGlobalLists() override;
     void Store(TZStream& s) override;

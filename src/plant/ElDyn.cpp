@@ -1099,7 +1099,7 @@ TProductRemovalBatch::~TProductRemovalBatch() {
     try {
         TGoneProducts gone;
         gone.Assign(removed);
-        for (TEl* el : told) el->ProductsGone(gone, false);
+        korvex::TellProductsGone(told, gone, false);
     } catch (...) {
         // A destructor must not throw; the elements that were told keep what they did.
     }

@@ -6,19 +6,23 @@
 #include "plant/PlantLists.h"
 
 bool TElemList::AddModul(TModul* m) {
-    auto* el = dynamic_cast<TEl*>(m);
+    TEl* el = m ? m->AsEl() : nullptr;
     if (!el) return false;
     Add(el);
     return true;
 }
 
 void TElemList::RemoveModul(TModul* m) {
-    if (auto* el = dynamic_cast<TEl*>(m)) Remove(el);
+    if (TEl* el = m ? m->AsEl() : nullptr) Remove(el);
 }
 
 bool TElemList::ContainsModul(const TModul* m) const {
-    const auto* el = dynamic_cast<const TEl*>(m);
+    const TEl* el = m ? m->AsEl() : nullptr;
     return el && Contains(el);
+}
+
+void TElemList::PrefetchModul(const TModul* m) const noexcept {
+    if (const TEl* el = m ? m->AsEl() : nullptr) FSet.Prefetch(el);
 }
 
 void TElemList::RemoveAusLokalenListen(TModul* removed) {

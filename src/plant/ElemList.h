@@ -42,6 +42,11 @@ public:
         }
     }
     std::size_t count(const T* p) const noexcept { return contains(p) ? 1 : 0; }
+    // Asks for the line where a look-up of the address starts (a hint: several sets asked
+    // first wait for their lines together).
+    void Prefetch(const T* p) const noexcept {
+        if (FCount != 0) __builtin_prefetch(&FSlots[Home(p)]);
+    }
     // False when it holds the address already (or for nullptr, which it never holds).
     bool insert(const T* p) {
         if (p == nullptr) return false;
@@ -119,6 +124,176 @@ private:
     unsigned FShift = 64;
 };
 
+// A map from addresses to small values in one table, as TAddressSet keeps its addresses:
+// the views count the entries of every element that comes and goes, and a table of nodes
+// would allocate and free one for each.
+template <class T, class V>
+class TAddressMap {
+public:
+    std::size_t size() const noexcept { return FCount; }
+    bool empty() const noexcept { return FCount == 0; }
+    // The value of the address, nullptr when it has none.
+    V* find(const T* p) noexcept {
+        const std::size_t i = SlotOf(p);
+        return i == NoSlot ? nullptr : &FSlots[i].Value;
+    }
+    std::size_t count(const T* p) const noexcept { return SlotOf(p) == NoSlot ? 0 : 1; }
+    // The value of the address, a new V{} when it had none (p must not be nullptr).
+    V& operator[](const T* p) {
+        if ((FCount + 1) * 2 > FSlots.size()) Grow();
+        std::size_t i = Home(p);
+        for (; FSlots[i].Key != nullptr; i = (i + 1) & FMask)
+            if (FSlots[i].Key == p) return FSlots[i].Value;
+        FSlots[i].Key = p;
+        FSlots[i].Value = V{};
+        ++FCount;
+        return FSlots[i].Value;
+    }
+    std::size_t erase(const T* p) noexcept {
+        if (FCount == 0 || p == nullptr) return 0;
+        std::size_t i = Home(p);
+        for (; FSlots[i].Key != p; i = (i + 1) & FMask)
+            if (FSlots[i].Key == nullptr) return 0;
+        for (std::size_t j = (i + 1) & FMask; FSlots[j].Key != nullptr; j = (j + 1) & FMask) {
+            const std::size_t home = Home(FSlots[j].Key);
+            if (((j - home) & FMask) >= ((j - i) & FMask)) {
+                FSlots[i] = FSlots[j];
+                i = j;
+            }
+        }
+        FSlots[i] = TSlot{};
+        --FCount;
+        return 1;
+    }
+    // Keeps the table for the next entries, unless it is much larger than they were.
+    void clear() noexcept {
+        if (FCount == 0) return;
+        if (FSlots.size() > 1024 && FCount * 8 < FSlots.size()) {
+            FSlots = std::vector<TSlot>();
+            FMask = 0;
+            FShift = 64;
+        } else {
+            std::fill(FSlots.begin(), FSlots.end(), TSlot{});
+        }
+        FCount = 0;
+    }
+    // Every entry once, in no particular order; f(address, value).
+    template <class F>
+    void ForEach(F f) const {
+        if (FCount == 0) return;
+        for (const TSlot& s : FSlots)
+            if (s.Key != nullptr) f(s.Key, s.Value);
+    }
+
+private:
+    struct TSlot {
+        const T* Key = nullptr;  // nullptr: free
+        V Value{};
+    };
+    static constexpr std::size_t NoSlot = ~std::size_t{0};
+    std::size_t SlotOf(const T* p) const noexcept {
+        if (FCount == 0 || p == nullptr) return NoSlot;
+        for (std::size_t i = Home(p);; i = (i + 1) & FMask) {
+            if (FSlots[i].Key == p) return i;
+            if (FSlots[i].Key == nullptr) return NoSlot;
+        }
+    }
+    std::size_t Home(const T* p) const noexcept {
+        return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(p) * uint64_t{0x9E3779B97F4A7C15}) >> FShift);
+    }
+    void Grow() {
+        std::vector<TSlot> old = std::move(FSlots);
+        const std::size_t size = old.empty() ? 16 : old.size() * 2;
+        FSlots.assign(size, TSlot{});
+        FMask = size - 1;
+        FShift = 64 - static_cast<unsigned>(__builtin_ctzll(size));
+        for (const TSlot& s : old)
+            if (s.Key != nullptr) {
+                std::size_t i = Home(s.Key);
+                while (FSlots[i].Key != nullptr) i = (i + 1) & FMask;
+                FSlots[i] = s;
+            }
+    }
+    std::vector<TSlot> FSlots;
+    std::size_t FCount = 0;
+    std::size_t FMask = 0;
+    unsigned FShift = 64;
+};
+
+// A filter of about 32 bits per address over a few addresses, for a walk over many others:
+// it lets almost every other address pass at one look in the first level cache; an address
+// it may hold is then looked up where it is kept.
+template <class T>
+class TAddressFilter {
+public:
+    explicit TAddressFilter(std::size_t addresses = 0) { Reset(addresses); }
+    // Empty, sized for the number of addresses.
+    void Reset(std::size_t addresses) {
+        std::size_t bits = 4096;
+        while (bits < addresses * 32 && bits < (std::size_t{1} << 20)) bits *= 2;
+        FWords.assign(bits / 64, 0);
+        FShift = 64 - static_cast<unsigned>(__builtin_ctzll(bits));
+    }
+    void Add(const T* p) noexcept {
+        const uint64_t b = Bit(p);
+        FWords[b / 64] |= uint64_t{1} << (b % 64);
+    }
+    bool MayHold(const T* p) const noexcept {
+        const uint64_t b = Bit(p);
+        return (FWords[b / 64] >> (b % 64)) & 1u;
+    }
+
+private:
+    uint64_t Bit(const T* p) const noexcept {
+        return (reinterpret_cast<uintptr_t>(p) * uint64_t{0x9E3779B97F4A7C15}) >> FShift;
+    }
+    std::vector<uint64_t> FWords;
+    unsigned FShift = 64;
+};
+
+// The members that left a list while its removals were deferred, for the one pass that
+// packs it: the filter first, then a table of their addresses (half full at most). Each
+// entry carries a flag for the pass.
+template <class T>
+class TLeftMembers {
+public:
+    explicit TLeftMembers(const std::vector<const T*>& left) : FFilter(left.size()) {
+        std::size_t size = 16;
+        while (size < left.size() * 2) size *= 2;
+        FSlots.assign(size, TEntry{});
+        FMask = size - 1;
+        FShift = 64 - static_cast<unsigned>(__builtin_ctzll(size));
+        for (const T* p : left) {
+            if (p == nullptr) continue;
+            FFilter.Add(p);
+            std::size_t i = Home(p);
+            while (FSlots[i].P != nullptr && FSlots[i].P != p) i = (i + 1) & FMask;
+            FSlots[i].P = p;
+        }
+    }
+    // The flag of a member that left, nullptr for any other.
+    bool* Find(const T* p) noexcept {
+        if (!FFilter.MayHold(p)) return nullptr;
+        for (std::size_t i = Home(p);; i = (i + 1) & FMask) {
+            if (FSlots[i].P == p) return &FSlots[i].Flag;
+            if (FSlots[i].P == nullptr) return nullptr;
+        }
+    }
+
+private:
+    struct TEntry {
+        const T* P = nullptr;
+        bool Flag = false;
+    };
+    std::size_t Home(const T* p) const noexcept {
+        return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(p) * uint64_t{0x9E3779B97F4A7C15}) >> FShift);
+    }
+    TAddressFilter<T> FFilter;
+    std::vector<TEntry> FSlots;
+    std::size_t FMask = 0;
+    unsigned FShift = 64;
+};
+
 // Products that left the plant together, in the order they left, with the set a holder asks
 // for each product it keeps: a burst of products taken at once is told to every holder, and
 // a walk of the burst per product held would cost holders times products.
@@ -129,18 +304,23 @@ public:
     void Assign(const Range& products) {
         FList.clear();
         FSet.clear();
-        for (TModul* p : products) {
-            FList.push_back(p);
+        for (TModul* p : products) FList.push_back(p);
+        // Most products a holder asks about stay: the filter answers them in the first
+        // level cache, where the set of a burst of a thousand would not stay.
+        FFilter.Reset(FList.size());
+        for (TModul* p : FList) {
             FSet.insert(p);
+            FFilter.Add(p);
         }
     }
     const std::vector<TModul*>& List() const noexcept { return FList; }
-    bool Contains(const TModul* p) const noexcept { return FSet.contains(p); }
+    bool Contains(const TModul* p) const noexcept { return FFilter.MayHold(p) && FSet.contains(p); }
     bool Empty() const noexcept { return FList.empty(); }
 
 private:
     std::vector<TModul*> FList;
     TAddressSet<TModul> FSet;
+    TAddressFilter<TModul> FFilter;
 };
 
 }  // namespace korvex
@@ -157,6 +337,9 @@ public:
     virtual bool AddModul(TModul* m) = 0;
     virtual void RemoveModul(TModul* m) = 0;
     virtual bool ContainsModul(const TModul* m) const = 0;
+    // Asks for the memory a removal of the member reads first: an object that leaves many
+    // long lists asks for all of them before the first removal waits.
+    virtual void PrefetchModul(const TModul*) const noexcept {}
     // Drops the members removed while removals were deferred.
     virtual void PackStale() { FStale = false; }
     // For lists whose readers skip undead members or walk copies taken before (the element
@@ -213,32 +396,19 @@ public:
     }
     // A member removed and added again while removals were deferred keeps its first place.
     // Only the members that left are looked up: a filter over their addresses lets the
-    // others pass at once (a list of many thousands loses a few hundred per phase).
+    // others pass at one look (a list of many thousands loses a few hundred per phase).
     void PackStale() override {
         if (!FStale) return;
         FStale = false;
         Settled();
-        std::vector<const T*> gone = std::move(FStaleItems);
+        korvex::TLeftMembers<T> gone(FStaleItems);
         FStaleItems.clear();
-        std::sort(gone.begin(), gone.end());
-        gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-        constexpr int FilterBits = 12;
-        auto bitOf = [](const T* p) {
-            return static_cast<uint32_t>((reinterpret_cast<uintptr_t>(p) * uint64_t{0x9E3779B97F4A7C15}) >>
-                                         (64 - FilterBits));
-        };
-        uint64_t filter[(1u << FilterBits) / 64] = {};
-        for (const T* p : gone) filter[bitOf(p) / 64] |= uint64_t{1} << (bitOf(p) % 64);
-        std::vector<uint8_t> kept(gone.size(), 0);
         std::erase_if(FItems, [&](const T* p) {
-            const uint32_t b = bitOf(p);
-            if (!((filter[b / 64] >> (b % 64)) & 1u)) return false;
-            const auto it = std::lower_bound(gone.begin(), gone.end(), p);
-            if (it == gone.end() || *it != p) return false;
+            bool* kept = gone.Find(p);
+            if (kept == nullptr) return false;
             if (!FSet.count(p)) return true;  // left for good
-            uint8_t& first = kept[static_cast<std::size_t>(it - gone.begin())];
-            if (first) return true;  // back again: its first place stays
-            first = 1;
+            if (*kept) return true;           // back again: its first place stays
+            *kept = true;
             return false;
         });
     }
@@ -322,6 +492,7 @@ public:
     }
     void RemoveModul(TModul* m) override { Remove(m); }
     bool ContainsModul(const TModul* m) const override { return Contains(m); }
+    void PrefetchModul(const TModul* m) const noexcept override { FSet.Prefetch(m); }
 };
 
 // Typed list of elements.
@@ -336,6 +507,7 @@ public:
     bool AddModul(TModul* m) override;
     void RemoveModul(TModul* m) override;
     bool ContainsModul(const TModul* m) const override;
+    void PrefetchModul(const TModul* m) const noexcept override;
 
     // An object leaves the plant: undead members are dropped, every other member forgets
     // it (TModul::RemoveAusLokalenListen), and the list is packed.

@@ -199,6 +199,9 @@ void TModul::RemoveFromList(TPlantListBase& list) {
 
 void TModul::LeaveAllLists() {
     FListsBeforeUnTot = FLists;
+    // The member sets of long lists are far apart in memory: their lines are asked for
+    // together, then each removal finds its own.
+    for (const TPlantListBase* l : FLists) l->PrefetchModul(this);
     for (TPlantListBase* l : FLists) l->RemoveModul(this);
     FLists.clear();
 }
@@ -248,7 +251,8 @@ void TModul::SchliesseUnDoEditCollAb() {
         FOwnUnDoEditColl.reset();
     } else if (FUnDoEditColl) {
         FUnDoEditColl = nullptr;
-    } else {
+    } else if (TraceMode.load(std::memory_order_relaxed)) {
+        // The text only for the trace: every product that leaves the plant passes here.
         TraceMsg("SchliesseUnDoEditCollAb: no open undo collection (" + Debug_Name() + ")");
     }
 }

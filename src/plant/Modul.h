@@ -63,6 +63,10 @@ public:
     // The object as a drive, nil for any other (the scan asks it of every driven element,
     // where a dynamic_cast would cost more than the rest of the question).
     virtual TAntr* AsAntr() noexcept { return nullptr; }
+    // The object as an element, nil for a drive: the lists ask it of every product that
+    // joins or leaves them, where a dynamic_cast walks the class tree comparing names.
+    virtual TEl* AsEl() noexcept { return nullptr; }
+    virtual const TEl* AsEl() const noexcept { return nullptr; }
     // The memory the object's tick of the phase reads (its own lines beyond the first, the
     // objects it asks), for the tick walk to ask for ahead; for the products' phase (Tn4) of
     // an element that products ask, the line of its own fields that their questions read
@@ -165,6 +169,11 @@ public:
     void BecomeZombie();
     // True when the undead object may be freed (no undo step can bring it back).
     virtual bool BinErloest() const { return FModulIsUnTot && FUnDoHolds == 0; }
+    // Asks for the lines that BinErloest reads (a hint for a walk over many undead objects).
+    void PrefetchErloest() const noexcept {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&FUnDoHolds);
+    }
     // Undo steps that can bring the object back hold it.
     void HoldForUnDo() noexcept { ++FUnDoHolds; }
     void ReleaseFromUnDo() noexcept {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <ranges>
-#include <unordered_map>
 
 #include "core/ScopeGuard.h"
 #include "plant/AltZuNeu.h"
@@ -28,13 +27,43 @@ namespace {
 // undo steps and elements skip their bookkeeping.
 bool GStoreGone = false;
 
+// The elements the plant owns, by address in one table: a running plant adopts and frees
+// products every scan, and a table of nodes would allocate and free one for each and reach
+// an entry through two lines.
+class TOwnedElements {
+public:
+    void Adopt(std::unique_ptr<TEl> el) {
+        if (FSet.insert(el.get())) static_cast<void>(el.release());
+    }
+    bool Contains(const TEl* el) const noexcept { return FSet.contains(el); }
+    void Prefetch(const TEl* el) const noexcept { FSet.Prefetch(el); }
+    std::size_t Size() const noexcept { return FSet.size(); }
+    // The element, now the caller's; nullptr when the plant does not own it.
+    std::unique_ptr<TEl> Take(TEl* el) noexcept { return FSet.erase(el) ? std::unique_ptr<TEl>(el) : nullptr; }
+    // Every element, the table emptied first (so that the plant owns none while they go).
+    std::vector<std::unique_ptr<TEl>> TakeAll() {
+        std::vector<std::unique_ptr<TEl>> all;
+        all.reserve(FSet.size());
+        FSet.ForEach([&all](const TEl* el) { all.emplace_back(const_cast<TEl*>(el)); });
+        FSet.clear();
+        return all;
+    }
+    template <class F>
+    void ForEach(F f) const {
+        FSet.ForEach([&f](const TEl* el) { f(const_cast<TEl*>(el)); });
+    }
+
+private:
+    korvex::TAddressSet<TEl> FSet;  // the store owns every element it holds
+};
+
 struct TStore {
-    std::unordered_map<const TEl*, std::unique_ptr<TEl>> Owned;
+    TOwnedElements Owned;
     bool TearingDown = false;
     ~TStore() {
         GStoreGone = true;
         TearingDown = true;
-        auto owned = std::move(Owned);
+        auto owned = Owned.TakeAll();
         owned.clear();
     }
 };
@@ -50,7 +79,7 @@ TStore& Store() {
 
 void TAnlEditUntoteList::Add(TModul* m) {
     std::lock_guard lock(FLock);
-    if (FSet.insert(m).second) FItems.push_back(m);
+    if (FSet.insert(m)) FItems.push_back(m);
 }
 
 void TAnlEditUntoteList::Remove(TModul* m) {
@@ -89,10 +118,16 @@ int32_t TAnlEditUntoteList::ProcessList_UnTote() {
     }
     // Products first: the few elements that may refer to a product are gathered once for
     // all of them (a running plant frees many products at a time).
-    for (TModul* m : w.Copy) {
+    // The undead elements lie far apart: the next ones are asked for while one is looked at.
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t i = 0; i < w.Copy.size(); ++i) {
+        if (i + Ahead < w.Copy.size()) w.Copy[i + Ahead]->PrefetchErloest();
+        if (i + Ahead / 2 < w.Copy.size())
+            if (const TEl* next = w.Copy[i + Ahead / 2]->AsEl()) Store().Owned.Prefetch(next);
+        TModul* m = w.Copy[i];
         if (!m->BinErloest()) continue;
         w.Gone.push_back(m);
-        if (auto* el = dynamic_cast<TEl*>(m); el && korvex::OwnsElement(el))
+        if (TEl* el = m->AsEl(); el && korvex::OwnsElement(el))
             (el->IsDynamik() ? w.Products : w.Others).push_back(el);
     }
     RemoveAll(w.Gone);
@@ -135,13 +170,13 @@ namespace korvex {
 
 TEl* AdoptElement(std::unique_ptr<TEl> el) {
     TEl* raw = el.get();
-    if (raw) Store().Owned.emplace(raw, std::move(el));
+    if (raw) Store().Owned.Adopt(std::move(el));
     return raw;
 }
 
-bool OwnsElement(const TEl* el) { return Store().Owned.count(el) != 0; }
+bool OwnsElement(const TEl* el) { return Store().Owned.Contains(el); }
 
-int32_t OwnedElementCount() { return static_cast<int32_t>(Store().Owned.size()); }
+int32_t OwnedElementCount() { return static_cast<int32_t>(Store().Owned.Size()); }
 
 namespace {
 // Per thread: only the thread that deletes defers its own removals.
@@ -210,12 +245,10 @@ void FreeElement(TEl* el) {
         return;
     }
     auto& owned = Store().Owned;
-    auto it = owned.find(el);
-    if (it == owned.end()) return;
-    std::unique_ptr<TEl> victim = std::move(it->second);
-    owned.erase(it);
+    std::unique_ptr<TEl> victim = owned.Take(el);
+    if (!victim) return;
     // Live and undead elements alike drop their references, so that nothing dangles.
-    for (auto& [key, other] : owned) other->ForgetFreed(victim.get());
+    owned.ForEach([&victim](TEl* other) { other->ForgetFreed(victim.get()); });
     UnToteListe().Remove(victim.get());
     if (FreedListener()) FreedListener()(victim.get());
     victim.reset();
@@ -235,7 +268,7 @@ void GatherProductHolders(std::vector<TEl*>& holders) {
             if (list->Contains(el)) holders.push_back(el);
     // Undead elements kept for undo left those lists but may still refer to a product.
     for (TModul* m : UnToteListe().Snapshot())
-        if (auto* el = dynamic_cast<TEl*>(m); el && !el->IsDynamik() && OwnsElement(el)) holders.push_back(el);
+        if (TEl* el = m->AsEl(); el && !el->IsDynamik() && OwnsElement(el)) holders.push_back(el);
 }
 
 namespace {
@@ -249,21 +282,30 @@ void NoteProductToDelete(TEl* product) { NotedToDelete().insert(product); }
 
 const TAddressSet<TEl>& ProductsToDelete() { return NotedToDelete(); }
 
+void TellProductsGone(const std::vector<TEl*>& holders, const TGoneProducts& gone, bool freed) {
+    // Thousands of holders, each in lines of its own: the next ones are asked for while one
+    // is told (a hint; the holders are told in their order).
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        if (i + Ahead < holders.size()) __builtin_prefetch(holders[i + Ahead]);
+        holders[i]->ProductsGone(gone, freed);
+    }
+}
+
 void FreeProducts(const std::vector<TEl*>& products, const std::vector<TEl*>& holders) {
     auto& owned = Store().Owned;
     auto& noted = NotedToDelete();
     std::vector<std::unique_ptr<TEl>> victims;
     victims.reserve(products.size());
     for (TEl* p : products)
-        if (auto it = owned.find(p); it != owned.end()) {
-            victims.push_back(std::move(it->second));
-            owned.erase(it);
+        if (std::unique_ptr<TEl> v = owned.Take(p)) {
+            victims.push_back(std::move(v));
             noted.erase(p);
         }
     // Each holder forgets all the products at once.
     TGoneProducts gone;
     gone.Assign(victims | std::views::transform([](const std::unique_ptr<TEl>& v) -> TModul* { return v.get(); }));
-    for (TEl* h : holders) h->ProductsGone(gone, true);
+    TellProductsGone(holders, gone, true);
     for (const auto& v : victims) {
         // A pipe's open end may be filling the product.
         RohrSchiebeRegListe().TopfFlanschMeldetSichAb(v.get());
@@ -304,8 +346,7 @@ void ClearPlant() {
     AnlageGlob().Selected.Clear();
     GroupEditList().Clear();
     ForgetUrsprung();
-    auto owned = std::move(store.Owned);
-    store.Owned.clear();
+    auto owned = store.Owned.TakeAll();
     owned.clear();
     store.TearingDown = false;
 }

@@ -55,7 +55,7 @@ private:
     bool FWorkBusy = false;
     mutable std::mutex FLock;
     std::vector<TModul*> FItems;
-    std::unordered_set<const TModul*> FSet;  // the same, for the look-ups of large deletes
+    korvex::TAddressSet<TModul> FSet;  // the same, for the look-ups of large deletes
 };
 
 TAnlEditUntoteList& UnToteListe();
@@ -78,6 +78,8 @@ void FreeElement(TEl* el);
 std::vector<TEl*> ProductHolders();
 // The same into `holders` (emptied first), for a caller that keeps the buffer.
 void GatherProductHolders(std::vector<TEl*>& holders);
+// Tells the holders, in their order, that the products left (TModul::ProductsGone).
+void TellProductsGone(const std::vector<TEl*>& holders, const TGoneProducts& gone, bool freed);
 // Frees products that the holders (ProductHolders, gathered once for many) forget first.
 void FreeProducts(const std::vector<TEl*>& products, const std::vector<TEl*>& holders);
 // The products a terminator took (TElDynamik::MarkToDelete), for the end of the step loop,

@@ -76,27 +76,39 @@ void TVisuElemList::ProcessAddRemoveLists() {
             FDeRegList.push_back(el);
             EraseFirst(FRegList, el);
             // The element's first entry leaves the list when it is next read.
-            if (auto it = FMembers.find(el); it != FMembers.end()) {
+            if (int32_t* n = FMembers.find(el)) {
                 ++FLeaving[el];
-                if (--it->second == 0) FMembers.erase(it);
+                if (--*n == 0) FMembers.erase(el);
             }
         }
         FRemoveList.clear();
     }
-    // The private lists are the main thread's own: no lock is held while pictures change.
-    std::vector<TEl*> reg, dereg;
+    // The private lists are the main thread's own: no lock is held while pictures change
+    // (a pass started from a picture's change takes buffers of its own).
+    std::vector<TEl*> reg = std::move(FRegSpare), dereg = std::move(FDeRegSpare);
+    reg.clear();
+    dereg.clear();
     reg.swap(FRegList);
     dereg.swap(FDeRegList);
     for (TEl* el : reg) DoRegister(el);
     for (TEl* el : dereg) DoDeRegister(el);
+    reg.clear();
+    dereg.clear();
+    FRegSpare = std::move(reg);
+    FDeRegSpare = std::move(dereg);
 }
 
 const std::vector<TEl*>& TVisuElemList::Settled() const {
     if (FLeaving.empty()) return FElemList;
-    std::erase_if(FElemList, [this](const TEl* el) {
-        auto it = FLeaving.find(el);
-        if (it == FLeaving.end()) return false;
-        if (--it->second == 0) FLeaving.erase(it);
+    // A product burst leaves a few hundred of many thousands: the filter lets the others
+    // pass at one look.
+    korvex::TAddressFilter<TEl> filter(FLeaving.size());
+    FLeaving.ForEach([&filter](const TEl* el, int32_t) { filter.Add(el); });
+    std::erase_if(FElemList, [this, &filter](const TEl* el) {
+        if (!filter.MayHold(el)) return false;
+        int32_t* n = FLeaving.find(el);
+        if (n == nullptr || *n == 0) return false;
+        --*n;
         return true;
     });
     FLeaving.clear();
@@ -117,6 +129,8 @@ void TVisuElemList::ClearUp() {
     }
     FRegList.clear();
     FDeRegList.clear();
+    FRegSpare.clear();
+    FDeRegSpare.clear();
 }
 
 void TVisuElemList::Forget(TEl* AElem) {
@@ -145,8 +159,9 @@ int32_t TVisuReRegisterList::Add(TModul* AEl) {
 }
 
 void TVisuReRegisterList::ElIsUnTot(TModul* AEl) {
+    if (AEl == nullptr) return;
     std::lock_guard<std::mutex> g(FLock);
-    FUnToteList.push_back(AEl);
+    ++FUnTote[AEl];
 }
 
 void TVisuReRegisterList::ProcessList_ReRegister() {
@@ -163,8 +178,10 @@ void TVisuReRegisterList::ProcessList_ReRegister() {
 
 void TVisuReRegisterList::ClearUnTote() {
     std::lock_guard<std::mutex> g(FLock);
-    for (TModul* m : FUnToteList) EraseFirst(FList, m);
-    FUnToteList.clear();
+    FUnTote.ForEach([this](const TModul* m, int32_t n) {
+        for (int32_t i = 0; i < n; ++i) EraseFirst(FList, m);
+    });
+    FUnTote.clear();
     std::erase_if(FList, [](const TModul* m) { return m->FModulIsUnTot; });
 }
 
@@ -172,13 +189,13 @@ void TVisuReRegisterList::ClearUp() {
     std::lock_guard<std::mutex> g(FLock);
     FList.clear();
     FTempList.clear();
-    FUnToteList.clear();
+    FUnTote.clear();
 }
 
 void TVisuReRegisterList::Forget(const TModul* AEl) {
     std::lock_guard<std::mutex> g(FLock);
     std::erase(FList, AEl);
-    std::erase(FUnToteList, AEl);
+    FUnTote.erase(AEl);
 }
 
 int32_t TVisuReRegisterList::Count() const {

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
+
+#include "plant/ElemList.h"
 
 class TEl;
 class TModul;
@@ -48,11 +48,14 @@ private:
     mutable std::vector<TEl*> FElemList;  // drawn in this order
     // How often each element stands in the list, and how many of its first entries have
     // left it but are still in FElemList.
-    std::unordered_map<const TEl*, int32_t> FMembers;
-    mutable std::unordered_map<const TEl*, int32_t> FLeaving;
+    korvex::TAddressMap<TEl, int32_t> FMembers;
+    mutable korvex::TAddressMap<TEl, int32_t> FLeaving;
     std::mutex FAddLock, FRemoveLock;
     std::vector<TEl*> FAddList, FRemoveList;
     std::vector<TEl*> FRegList, FDeRegList;
+    // The buffers the pictures are changed from, kept from pass to pass: a running plant
+    // passes once for every product that leaves.
+    std::vector<TEl*> FRegSpare, FDeRegSpare;
 };
 
 class TVisuReRegisterList {
@@ -79,7 +82,10 @@ private:
     mutable std::mutex FLock;
     std::vector<TModul*> FList;  // the queue
     std::vector<TModul*> FTempList;
-    std::vector<TModul*> FUnToteList;
+    // The objects reported undead since the last clearing, with how often: each report takes
+    // the first entry of the object from the queue, in any order (entries of different
+    // objects do not meet).
+    korvex::TAddressMap<TModul, int32_t> FUnTote;
 };
 
 // The one visual element list (created with the views, never null once they registered).

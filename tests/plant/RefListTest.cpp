@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -211,5 +213,123 @@ TEST(RefListTest, AddressSetMatchesAnOrderedSetThroughGrowthRemovalsAndEmptying)
         set.clear();
         model.clear();
         expectSame(set, "emptied");
+    }
+}
+
+// Long lists that lose and regain many members while their removals are deferred (the
+// editor's delete, a scan phase's): the members keep their places inside the scope, a
+// removed one that comes back keeps its first place, and the one pass that packs the list
+// at the end leaves every member that stayed in order, whether the addresses that left hit
+// the members' or not.
+TEST(RefListTest, ManyRemovalsDeferredKeepTheOrderOfTheMembersThatStay) {
+    enum class TScope { Delete, Phase, PhaseNotDeferrable };
+    for (const TScope scope : {TScope::Delete, TScope::Phase, TScope::PhaseNotDeferrable}) {
+        SCOPED_TRACE(static_cast<int>(scope));
+        std::mt19937 rng(23);
+        std::vector<TItem> pool(4000);
+        for (std::size_t i = 0; i < pool.size(); ++i) pool[i].Id = static_cast<int>(i);
+        TItemList list;
+        list.SetPhaseDeferrable(scope == TScope::Phase);
+        // The places of the members as the list keeps them inside the scope: a member that
+        // leaves keeps its place (marked in `left`) until the scope ends.
+        std::vector<TItem*> places;
+        std::vector<bool> left;
+        auto placeOf = [&](const TItem* p) { return std::find(places.begin(), places.end(), p) - places.begin(); };
+        for (std::size_t i = 0; i < 3000; ++i) {
+            list.Add(&pool[i]);
+            places.push_back(&pool[i]);
+            left.push_back(false);
+        }
+        for (int round = 0; round < 4; ++round) {
+            {
+                std::optional<korvex::TDeferredRemovals> del;
+                std::optional<korvex::TDeferredPhaseRemovals> phase;
+                if (scope == TScope::Delete)
+                    del.emplace();
+                else
+                    phase.emplace();
+                const bool deferred = scope != TScope::PhaseNotDeferrable;
+                for (int step = 0; step < 1500; ++step) {
+                    TItem* p = &pool[rng() % pool.size()];
+                    const auto at = static_cast<std::size_t>(placeOf(p));
+                    const bool member = at < places.size() && !left[at];
+                    if (rng() % 4 != 0) {
+                        list.Remove(p);
+                        if (member) {
+                            if (deferred)
+                                left[at] = true;
+                            else {
+                                places.erase(places.begin() + static_cast<std::ptrdiff_t>(at));
+                                left.erase(left.begin() + static_cast<std::ptrdiff_t>(at));
+                            }
+                        }
+                    } else {
+                        list.Add(p);
+                        if (at < places.size())
+                            left[at] = false;
+                        else {
+                            places.push_back(p);
+                            left.push_back(false);
+                        }
+                    }
+                    const auto now = static_cast<std::size_t>(placeOf(p));
+                    ASSERT_EQ(list.Contains(p), now < places.size() && !left[now]) << step;
+                }
+            }
+            std::vector<TItem*> stayed;
+            for (std::size_t i = 0; i < places.size(); ++i)
+                if (!left[i]) stayed.push_back(places[i]);
+            places = stayed;
+            left.assign(places.size(), false);
+            SCOPED_TRACE(round);
+            ASSERT_EQ(list.Count(), static_cast<int32_t>(places.size()));
+            EXPECT_EQ(Ids(list.Items()), Ids(places));
+            for (const TItem& p : pool) ASSERT_EQ(list.Contains(&p), placeOf(&p) < static_cast<std::ptrdiff_t>(places.size()));
+        }
+    }
+}
+
+// The address map against an ordered map, as the set above: counts raised and lowered
+// through the reference operator[] gives, entries erased from the middle of wrapped runs,
+// growth and emptying.
+TEST(RefListTest, AddressMapMatchesAnOrderedMap) {
+    std::vector<TItem> pool(3000);
+    std::mt19937 rng(11);
+    korvex::TAddressMap<TItem, int32_t> map;
+    std::map<const TItem*, int32_t> model;
+    for (int round = 0; round < 4; ++round) {
+        const std::size_t span = round % 2 ? pool.size() : pool.size() / 10;
+        for (int step = 0; step < 20000; ++step) {
+            const TItem* p = &pool[rng() % span];
+            switch (rng() % 4) {
+                case 0:
+                case 1:
+                    ++map[p];
+                    ++model[p];
+                    break;
+                case 2: EXPECT_EQ(map.erase(p), model.erase(p)); break;
+                case 3: {
+                    int32_t* v = map.find(p);
+                    const auto it = model.find(p);
+                    ASSERT_EQ(v != nullptr, it != model.end());
+                    if (v) {
+                        EXPECT_EQ(*v, it->second);
+                    }
+                    break;
+                }
+            }
+        }
+        SCOPED_TRACE(round);
+        ASSERT_EQ(map.size(), model.size());
+        for (const TItem& p : pool) ASSERT_EQ(map.count(&p), model.count(&p));
+        std::map<const TItem*, int32_t> seen;
+        map.ForEach([&seen](const TItem* p, int32_t v) { EXPECT_TRUE(seen.emplace(p, v).second); });
+        EXPECT_TRUE(seen == model);
+        EXPECT_EQ(map.find(nullptr), nullptr);
+        EXPECT_EQ(map.erase(nullptr), 0u);
+        map.clear();
+        model.clear();
+        EXPECT_TRUE(map.empty());
+        EXPECT_EQ(map.find(&pool[0]), nullptr);
     }
 }

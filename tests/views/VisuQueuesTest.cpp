@@ -110,6 +110,46 @@ TEST_F(VisuTest, ReRegisterQueueRefusesDrivesAndGroupDummiesAndDropsUndeadElemen
     EXPECT_EQ(q.Count(), 0);
 }
 
+// Each report of an undead element takes one of its queued entries when the queue is
+// cleared, whatever the order of the reports of several elements; one brought back
+// meanwhile keeps the entries beyond its reports, one still undead loses all, and a freed
+// element takes its entries and reports with it.
+TEST_F(VisuTest, UndeadReportsTakeOneQueuedEntryEach) {
+    TVisuReRegisterList& q = *VisuGlobals().ReRegisterList;
+    struct TCase {
+        int Queued, Reports;
+        bool BackAgain;
+        int Left;
+    };
+    const std::vector<TCase> cases = {
+        {3, 2, true, 1}, {2, 1, true, 1}, {1, 3, true, 0}, {2, 0, true, 2}, {1, 1, false, 0}, {3, 1, false, 0},
+    };
+    std::vector<TTestEl*> els;
+    for (std::size_t i = 0; i < cases.size(); ++i) els.push_back(NewEl());
+    TTestEl* freed = NewEl();
+    // The entries of the elements interleave.
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t i = 0; i < cases.size(); ++i) {
+            if (round < cases[i].Queued) {
+                EXPECT_GE(q.Add(els[i]), 0);
+            }
+        }
+        if (round == 1) q.Add(freed);
+    }
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            if (round < cases[i].Reports) {
+                els[i]->MacheModulUnTot();
+                if (round + 1 < cases[i].Reports || cases[i].BackAgain) els[i]->ModulWerdeLebendig();
+            }
+    freed->MacheModulUnTot();
+    korvex::FreeElement(freed);
+    int left = 0;
+    for (const TCase& c : cases) left += c.Left;
+    q.ClearUnTote();
+    EXPECT_EQ(q.Count(), left);
+}
+
 TEST_F(VisuTest, AChangedFilterMakesThePicturesAnewAtTheNextRedraw) {
     TTestGraf2D& w0 = Open2D(0);
     TTestGraf2D& w1 = Open2D(1);
