@@ -22,7 +22,7 @@ bool TElemList::ContainsModul(const TModul* m) const {
 }
 
 void TElemList::PrefetchModul(const TModul* m) const noexcept {
-    if (const TEl* el = m ? m->AsEl() : nullptr) FSet.Prefetch(el);
+    if (const TEl* el = m ? m->AsEl() : nullptr) PrefetchMember(el);
 }
 
 void TElemList::RemoveAusLokalenListen(TModul* removed) {

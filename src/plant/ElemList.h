@@ -42,11 +42,6 @@ public:
         }
     }
     std::size_t count(const T* p) const noexcept { return contains(p) ? 1 : 0; }
-    // Asks for the line where a look-up of the address starts (a hint: several sets asked
-    // first wait for their lines together).
-    void Prefetch(const T* p) const noexcept {
-        if (FCount != 0) __builtin_prefetch(&FSlots[Home(p)]);
-    }
     // False when it holds the address already (or for nullptr, which it never holds).
     bool insert(const T* p) {
         if (p == nullptr) return false;
@@ -492,7 +487,7 @@ public:
     }
     void RemoveModul(TModul* m) override { Remove(m); }
     bool ContainsModul(const TModul* m) const override { return Contains(m); }
-    void PrefetchModul(const TModul* m) const noexcept override { FSet.Prefetch(m); }
+    void PrefetchModul(const TModul* m) const noexcept override { PrefetchMember(m); }
 };
 
 // Typed list of elements.
