@@ -1,7 +1,6 @@
 #include "plant/PlantLists.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "core/ScopeGuard.h"
 #include "plant/AltZuNeu.h"
@@ -303,8 +302,11 @@ void FreeProducts(const std::vector<TEl*>& products, const std::vector<TEl*>& ho
             noted.erase(p);
         }
     // Each holder forgets all the products at once.
+    std::vector<TModul*> left;
+    left.reserve(victims.size());
+    for (const auto& v : victims) left.push_back(v.get());
     TGoneProducts gone;
-    gone.Assign(victims | std::views::transform([](const std::unique_ptr<TEl>& v) -> TModul* { return v.get(); }));
+    gone.Assign(left);
     TellProductsGone(holders, gone, true);
     for (const auto& v : victims) {
         // A pipe's open end may be filling the product.
