@@ -26,6 +26,13 @@ void ForgetStaleList(TPlantListBase* list) noexcept;
 
 namespace korvex {
 
+// The place of an address among 2^(64 - shift) (a Fibonacci hash: addresses of one pool,
+// apart by a multiple of their size, spread over all places). The address tables and
+// filters below share it.
+inline std::size_t AddressPlace(const void* p, unsigned shift) noexcept {
+    return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(p) * uint64_t{0x9E3779B97F4A7C15}) >> shift);
+}
+
 // A set of addresses in one table (open addressing, linear probing, no marks of removed
 // entries: a removal moves the entries of its run back). The lists of a running plant take
 // products in and out every scan; a table of nodes would allocate and free one for each.
@@ -98,7 +105,7 @@ public:
 
 private:
     std::size_t Home(const T* p) const noexcept {
-        return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(p) * uint64_t{0x9E3779B97F4A7C15}) >> FShift);
+        return AddressPlace(p, FShift);
     }
     void Grow() {
         std::vector<const T*> old = std::move(FSlots);
@@ -194,7 +201,7 @@ private:
         }
     }
     std::size_t Home(const T* p) const noexcept {
-        return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(p) * uint64_t{0x9E3779B97F4A7C15}) >> FShift);
+        return AddressPlace(p, FShift);
     }
     void Grow() {
         std::vector<TSlot> old = std::move(FSlots);
@@ -240,53 +247,31 @@ public:
 
 private:
     uint64_t Bit(const T* p) const noexcept {
-        return (reinterpret_cast<uintptr_t>(p) * uint64_t{0x9E3779B97F4A7C15}) >> FShift;
+        return AddressPlace(p, FShift);
     }
     std::vector<uint64_t> FWords;
     unsigned FShift = 64;
 };
 
 // The members that left a list while its removals were deferred, for the one pass that
-// packs it: the filter first, then a table of their addresses (half full at most). Each
-// entry carries a flag for the pass.
+// packs it: the filter first, then the table of their addresses. Each entry carries a flag
+// for the pass.
 template <class T>
 class TLeftMembers {
 public:
     explicit TLeftMembers(const std::vector<const T*>& left) : FFilter(left.size()) {
-        std::size_t size = 16;
-        while (size < left.size() * 2) size *= 2;
-        FSlots.assign(size, TEntry{});
-        FMask = size - 1;
-        FShift = 64 - static_cast<unsigned>(__builtin_ctzll(size));
         for (const T* p : left) {
             if (p == nullptr) continue;
             FFilter.Add(p);
-            std::size_t i = Home(p);
-            while (FSlots[i].P != nullptr && FSlots[i].P != p) i = (i + 1) & FMask;
-            FSlots[i].P = p;
+            FFlags[p];
         }
     }
     // The flag of a member that left, nullptr for any other.
-    bool* Find(const T* p) noexcept {
-        if (!FFilter.MayHold(p)) return nullptr;
-        for (std::size_t i = Home(p);; i = (i + 1) & FMask) {
-            if (FSlots[i].P == p) return &FSlots[i].Flag;
-            if (FSlots[i].P == nullptr) return nullptr;
-        }
-    }
+    bool* Find(const T* p) noexcept { return FFilter.MayHold(p) ? FFlags.find(p) : nullptr; }
 
 private:
-    struct TEntry {
-        const T* P = nullptr;
-        bool Flag = false;
-    };
-    std::size_t Home(const T* p) const noexcept {
-        return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(p) * uint64_t{0x9E3779B97F4A7C15}) >> FShift);
-    }
     TAddressFilter<T> FFilter;
-    std::vector<TEntry> FSlots;
-    std::size_t FMask = 0;
-    unsigned FShift = 64;
+    TAddressMap<T, bool> FFlags;
 };
 
 // Products that left the plant together, in the order they left, with the set a holder asks

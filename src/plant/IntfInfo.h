@@ -25,6 +25,25 @@ TLanguageDependentName Caption4(std::string de, std::string en, std::string fr, 
 // kept is valid while this is unchanged.
 uint64_t IntfInfoListsGeneration() noexcept;
 void NoteIntfInfoListChanged() noexcept;
+
+// A signal looked up in a list and kept while no signal list changed: a tick that asks it
+// every scan reads it here instead of in the list.
+class TKeptSignal {
+public:
+    template <class Find>
+    TIntfInfo* Get(Find find) {
+        const uint64_t generation = IntfInfoListsGeneration();
+        if (FGeneration != generation) {
+            FSignal = find();
+            FGeneration = generation;
+        }
+        return FSignal;
+    }
+
+private:
+    TIntfInfo* FSignal = nullptr;
+    uint64_t FGeneration = 0;  // 0: not looked up
+};
 }  // namespace korvex
 
 // Objects that a plant object owns privately and that undo steps address by (class, index)

@@ -186,12 +186,7 @@ int32_t TElGenerator::Kennung() const {
 }
 
 TIntfInfo* TElGenerator::BitSignal() {
-    const uint64_t generation = korvex::IntfInfoListsGeneration();
-    if (FBitSignalGeneration != generation) {
-        FBitSignal = IntfBit();
-        FBitSignalGeneration = generation;
-    }
-    return FBitSignal;
+    return FBitSignal.Get([this] { return IntfBit(); });
 }
 
 void TElGenerator::ScanMemory(TTicNum t, std::vector<const void*>& out) const {

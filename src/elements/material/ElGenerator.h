@@ -93,8 +93,7 @@ private:
     // The bit (IntfBit), looked up again only after a signal list of the plant changed:
     // every scan asks it.
     TIntfInfo* BitSignal();
-    TIntfInfo* FBitSignal = nullptr;
-    uint64_t FBitSignalGeneration = 0;  // 0: not looked up
+    korvex::TKeptSignal FBitSignal;
     TElemList FGenDynList;
     std::mt19937 FRandom;
 };

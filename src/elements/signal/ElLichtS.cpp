@@ -247,12 +247,7 @@ void TElLichtS::Tic6d() {
 }
 
 TIntfInfo* TElLichtS::BitSignal() {
-    const uint64_t generation = korvex::IntfInfoListsGeneration();
-    if (FBitSignalGeneration != generation) {
-        FBitSignal = IntfBit();
-        FBitSignalGeneration = generation;
-    }
-    return FBitSignal;
+    return FBitSignal.Get([this] { return IntfBit(); });
 }
 
 void TElLichtS::ScanMemory(TTicNum t, std::vector<const void*>& out) const {

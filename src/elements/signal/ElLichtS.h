@@ -70,8 +70,7 @@ protected:
     // reads it here instead of in the signal list.
     TIntfInfo* BitSignal();
     TEl* BedecktVon = nullptr;
-    TIntfInfo* FBitSignal = nullptr;
-    uint64_t FBitSignalGeneration = 0;  // 0: not looked up
+    korvex::TKeptSignal FBitSignal;
     // The beam's questions to the products' and the rotatable products' indexes.
     korvex::TSensorTicket FProductTicket, FDrehTicket;
     std::array<TVect, MaxSensePoints> SensePoint{};
