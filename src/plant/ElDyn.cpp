@@ -551,7 +551,7 @@ void TElDynamik::Tic4Move() {
     }
     search.Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren, *this);
     // All searches first: the candidates' lines arrive while the others run.
-    search.Candidates(korvex::TProductSearch::lkDyn, region, dyns);
+    search.Candidates(korvex::TProductSearch::lkDyn, region, dyns, *this);
     const int32_t einsink = DynBaseData.DynEinsinkTiefe_my;
     // What must not be asked or lies beside the product is dropped; the rest keeps the
     // floor box it answers for.
@@ -1399,7 +1399,8 @@ void TProductSearch::OverlappingDyns(TEl& el, std::vector<TEl*>& out) {
     const TVect dia = el.DiaEckeFunc();
     const TFloorBox region{el.FAbsPos.kx, el.FAbsPos.ky, dia.kx, dia.ky};
     Part& part = FParts[lkDyn];
-    part.Grid.Query(region, part.Scratch);
+    // A product asks around its own box: the grid keeps its answer.
+    part.Grid.QueryAt(el.IsDynamik() ? static_cast<const TElDyn&>(el).FSearchId : -1, region, part.Scratch);
     for (int32_t id : part.Scratch) {
         TEl* d = part.Boxes[static_cast<std::size_t>(id)].El;
         if (d && overlaps(d)) out.push_back(d);
@@ -1444,9 +1445,12 @@ void TProductSearch::Found(const TFiled& f, std::vector<TEl*>& out) {
     if (f.Hot) __builtin_prefetch(f.Hot);
 }
 
-void TProductSearch::AskGrid(Part& part, const TFloorBox& region, std::vector<TEl*>& out) {
+void TProductSearch::AskGrid(Part& part, const TFloorBox& region, std::vector<TEl*>& out, int32_t asker) {
     out.clear();
-    part.Grid.Query(region, part.Scratch);
+    if (asker >= 0)
+        part.Grid.QueryAt(asker, region, part.Scratch);
+    else
+        part.Grid.Query(region, part.Scratch);
     out.reserve(part.Scratch.size());
     // The filed boxes hold the elements' boxes: those beside the region are not candidates.
     for (int32_t id : part.Scratch) {
@@ -1494,6 +1498,12 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
     if (FPrepared && UseIndex && kind == lkPlattform && FPlattformIsGeber) kind = lkGeber;
     int32_t list = 0;
     while (list < TNearMembers::Lists && NearLists[list] != kind) ++list;
+    if (kind == lkDyn && FPrepared && UseIndex && FParts[lkDyn].Indexed) {
+        // The product grid keeps the answer of a product asking around its own box.
+        AskGrid(FParts[lkDyn], region, out, asker.FSearchId);
+        for (TEl* el : out) __builtin_prefetch(&static_cast<const TElDyn*>(el)->DynInTunnel);
+        return;
+    }
     if (!FPrepared || !UseIndex || list == TNearMembers::Lists || !FParts[kind].Indexed || !Normal(region)) {
         Candidates(kind, region, out);
         return;
@@ -1540,18 +1550,18 @@ void TProductSearch::Moved(TElDyn* dyn) {
     part.Grid.Update(id, box);
 }
 
-void TProductSearch::PrefetchCellsFor(const TEl& next) const noexcept {
-    if (!FPrepared || !UseIndex || !FParts[lkDyn].Indexed) return;
-    FParts[lkDyn].Grid.Prefetch({next.FAbsPos.kx, next.FAbsPos.ky, next.FAbsPos.kx + next.FSize.kx,
-                                 next.FAbsPos.ky + next.FSize.ky});
-}
-
 void TProductSearch::PrefetchFor(const TEl& next) const noexcept {
     if (!FPrepared || !UseIndex) return;
+    if (!next.IsDynamik()) return;
+    const TElDyn& dyn = static_cast<const TElDyn&>(next);
+    // The product grid keeps most products' answers (its entries by id are read in order):
+    // the cells are fetched only for a product whose answer it does not keep.
+    if (FParts[lkDyn].Indexed)
+        FParts[lkDyn].Grid.PrefetchAt(dyn.FSearchId, {next.FAbsPos.kx, next.FAbsPos.ky,
+                                                      next.FAbsPos.kx + next.FSize.kx, next.FAbsPos.ky + next.FSize.ky});
     // The givers and the terminators answer a product mostly from what it keeps
     // (TNearMembers): the filed entries of the members kept.
-    if (!next.IsDynamik()) return;
-    const TNearMembers& near = static_cast<const TElDyn&>(next).FNear;
+    const TNearMembers& near = dyn.FNear;
     if (near.Version != FNearVersion) return;
     int32_t at = 0;
     for (int32_t list = 0; list < TNearMembers::Lists; ++list) {
@@ -1568,7 +1578,8 @@ void TProductSearch::PrefetchFor(const TEl& next) const noexcept {
 void TProductSearch::PrefetchPassesFor(const TEl& next) const noexcept {
     if (!FPrepared || !UseIndex || !FParts[lkDyn].Indexed) return;
     const TVect dia = next.DiaEckeFunc();
-    FParts[lkDyn].Grid.Prefetch({next.FAbsPos.kx, next.FAbsPos.ky, dia.kx, dia.ky});
+    const int32_t id = next.IsDynamik() ? static_cast<const TElDyn&>(next).FSearchId : -1;
+    FParts[lkDyn].Grid.PrefetchAt(id, {next.FAbsPos.kx, next.FAbsPos.ky, dia.kx, dia.ky});
 }
 
 TProductSearch& ProductSearch() {

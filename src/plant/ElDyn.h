@@ -506,11 +506,10 @@ public:
     // A product moved: its grid entry follows (also between product phases).
     void Moved(TElDyn* dyn);
     // The tick walk announces the product it ticks next: the entries of the members it
-    // keeps near it are fetched meanwhile (what it keeps must be in the cache already).
+    // keeps near it, and the product grid's cells its search asks unless the grid kept its
+    // answer, are fetched meanwhile (what it keeps and its position must be in the cache
+    // already).
     void PrefetchFor(const TEl& next) const noexcept;
-    // And earlier, the cells of the product grid that its search of the products asks (its
-    // position must be in the cache already).
-    void PrefetchCellsFor(const TEl& next) const noexcept;
     // The same for the cells its passes ask of the product grid.
     void PrefetchPassesFor(const TEl& next) const noexcept;
     // The live products that overlap the element's box (its quick overlap test, touching
@@ -552,7 +551,8 @@ private:
         std::vector<int32_t> Scratch;
     };
     // The filtered answer of the grid: the members whose filed boxes meet the region.
-    void AskGrid(Part& part, const TFloorBox& region, std::vector<TEl*>& out);
+    // A member of the part asking around its own box names itself (`asker`, else -1).
+    void AskGrid(Part& part, const TFloorBox& region, std::vector<TEl*>& out, int32_t asker = -1);
     void CountQuery(std::size_t filed, std::size_t found) noexcept;
     // The lists whose answers products keep (TNearMembers), and the version of their
     // filed boxes: it changes whenever a member of one of them is filed anew, under another

@@ -654,10 +654,10 @@ void TSimulation::RunTicList(TTicNum t) {
     const std::size_t n = FSnapshot.size();
     const korvex::TProductSearch& search = korvex::ProductSearch();
     // The products' searches ask grid cells all over the plant, and a product's fields lie
-    // on a dozen lines: their first lines are asked for three ahead, their other lines and
-    // the product grid's cells they ask two ahead (these read the first lines), and the
-    // entries of the members the next one keeps (this reads what the product keeps) while
-    // this one ticks.
+    // on a dozen lines: their first lines are asked for three ahead, their other lines two
+    // ahead (these read the first lines), and the entries of the members the next one keeps
+    // with the product grid's cells it asks unless the grid kept its answer (this reads
+    // what the product keeps) while this one ticks.
     const bool products = t == Tn4 && search.Prepared();
     const std::size_t ahead = products ? 3 : 2;
     for (std::size_t i = 0; products && i < std::min<std::size_t>(n, 2); ++i) FSnapshot[i]->PrefetchTic4();
@@ -672,10 +672,7 @@ void TSimulation::RunTicList(TTicNum t) {
             for (uint32_t k = memory->Start[i + MemoryAhead]; k < memory->Start[i + MemoryAhead + 1]; ++k)
                 __builtin_prefetch(memory->Addresses[k]);
         if (products) {
-            if (i + 2 < n) {
-                FSnapshot[i + 2]->PrefetchTic4();
-                search.PrefetchCellsFor(*FSnapshot[i + 2]);
-            }
+            if (i + 2 < n) FSnapshot[i + 2]->PrefetchTic4();
             if (i + 1 < n) search.PrefetchFor(*FSnapshot[i + 1]);
         }
         TEl* el = FSnapshot[i];

@@ -117,7 +117,30 @@ void TSpatialGrid::AppendCell(const Slot& cell, std::vector<int32_t>& out) const
     }
 }
 
+void TSpatialGrid::ForgetAll() noexcept {
+    // A generation that went round could make an old answer look valid: all are dropped.
+    if (++FGen == 0) {
+        FKept.clear();
+        FGen = 1;
+    }
+}
+
+void TSpatialGrid::ForgetAround(const Slot& cell, int32_t id) noexcept {
+    if (FKept.empty()) return;
+    auto forget = [this](int32_t m) {
+        if (static_cast<std::size_t>(m) < FKept.size()) FKept[static_cast<std::size_t>(m)].Gen = 0;
+    };
+    // The member that came or went is no longer in the cell's list when it went.
+    forget(id);
+    if (cell.Overflow >= 0)
+        for (int32_t m : FOverflow[static_cast<std::size_t>(cell.Overflow)]) forget(m);
+    else
+        for (int32_t k = 0; k < cell.Count; ++k) forget(cell.Inline[k]);
+}
+
 void TSpatialGrid::Reset(const std::vector<TFloorBox>& boxes) {
+    FKept.clear();
+    ForgetAll();
     FSlots.clear();
     FUsed = 0;
     FOverflow.clear();
@@ -154,21 +177,30 @@ TSpatialGrid::Range TSpatialGrid::CellsOf(const TFloorBox& box) const {
 void TSpatialGrid::AddTo(int32_t id, const Range& r) {
     if (r.Big) {
         InsertSorted(FBig, id);
+        ForgetAll();
         return;
     }
     for (int32_t cx = r.CX0; cx <= r.CX1; ++cx)
-        for (int32_t cy = r.CY0; cy <= r.CY1; ++cy) AddToCell(NeedCell(Key(cx, cy)), id);
+        for (int32_t cy = r.CY0; cy <= r.CY1; ++cy) {
+            Slot& cell = NeedCell(Key(cx, cy));
+            AddToCell(cell, id);
+            ForgetAround(cell, id);
+        }
 }
 
 void TSpatialGrid::RemoveFrom(int32_t id, const Range& r) {
     if (r.Big) {
         EraseSorted(FBig, id);
+        ForgetAll();
         return;
     }
     for (int32_t cx = r.CX0; cx <= r.CX1; ++cx)
         for (int32_t cy = r.CY0; cy <= r.CY1; ++cy)
-            if (const std::ptrdiff_t at = FindCell(Key(cx, cy)); at >= 0)
-                RemoveFromCell(FSlots[static_cast<std::size_t>(at)], id);
+            if (const std::ptrdiff_t at = FindCell(Key(cx, cy)); at >= 0) {
+                Slot& cell = FSlots[static_cast<std::size_t>(at)];
+                RemoveFromCell(cell, id);
+                ForgetAround(cell, id);
+            }
 }
 
 void TSpatialGrid::Insert(int32_t id, const TFloorBox& box) {
@@ -199,14 +231,19 @@ void TSpatialGrid::Remove(int32_t id) {
     old = Range{};
 }
 
-void TSpatialGrid::Prefetch(const TFloorBox& box) const noexcept {
-    if (FSlots.empty()) return;
-    const Range r = CellsOf(box);
-    if (r.Big) return;
+// Inlined into its callers: a call of a function that only asks the memory ahead may be
+// dropped by the compiler, which sees no effect of it.
+[[gnu::always_inline]] inline void TSpatialGrid::PrefetchSlots(const Range& r) const noexcept {
     const std::size_t mask = FSlots.size() - 1;
     // The first cells of the box: a small box covers one to four.
     for (int32_t cx = r.CX0; cx <= r.CX1 && cx <= r.CX0 + 1; ++cx)
         for (int32_t cy = r.CY0; cy <= r.CY1 && cy <= r.CY0 + 1; ++cy) __builtin_prefetch(&FSlots[SlotOf(Key(cx, cy), mask)]);
+}
+
+void TSpatialGrid::Prefetch(const TFloorBox& box) const noexcept {
+    if (FSlots.empty()) return;
+    const Range r = CellsOf(box);
+    if (!r.Big) PrefetchSlots(r);
 }
 
 void TSpatialGrid::Query(const TFloorBox& box, std::vector<int32_t>& out) const {
@@ -219,9 +256,17 @@ void TSpatialGrid::Query(const TFloorBox& box, std::vector<int32_t>& out) const 
         for (std::size_t i = 0; i < FRanges.size(); ++i) out.push_back(static_cast<int32_t>(i));
         return;
     }
+    QueryCells(r, out);
+}
+
+void TSpatialGrid::QueryCells(const Range& r, std::vector<int32_t>& out) const {
+    out.clear();
+    // The bounds as plain values: the appends to `out` could otherwise be taken to change
+    // them, and reading them back costs more than the loop.
+    const int32_t cx0 = r.CX0, cx1 = r.CX1, cy0 = r.CY0, cy1 = r.CY1;
     int32_t parts = 0;
-    for (int32_t cx = r.CX0; cx <= r.CX1; ++cx)
-        for (int32_t cy = r.CY0; cy <= r.CY1; ++cy) {
+    for (int32_t cx = cx0; cx <= cx1; ++cx)
+        for (int32_t cy = cy0; cy <= cy1; ++cy) {
             const std::ptrdiff_t at = FindCell(Key(cx, cy));
             if (at < 0) continue;
             const std::size_t before = out.size();
@@ -235,6 +280,56 @@ void TSpatialGrid::Query(const TFloorBox& box, std::vector<int32_t>& out) const 
     if (parts <= 1) return;  // one cell's members are sorted already
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+bool TSpatialGrid::Owns(int32_t asker, const Range& r) const noexcept {
+    if (asker < 0 || static_cast<std::size_t>(asker) >= FRanges.size() || r.Big || r.CX1 < r.CX0 || r.CY1 < r.CY0)
+        return false;
+    const Range& o = FRanges[static_cast<std::size_t>(asker)];
+    return !o.Big && o.CX0 <= r.CX0 && r.CX1 <= o.CX1 && o.CY0 <= r.CY0 && r.CY1 <= o.CY1;
+}
+
+bool TSpatialGrid::KeptFor(int32_t asker, const Range& r) const noexcept {
+    // A valid answer was kept for cells the asker owned, and it still owns them: its
+    // leaving a cell voids the answer.
+    if (asker < 0 || static_cast<std::size_t>(asker) >= FKept.size()) return false;
+    const Kept& k = FKept[static_cast<std::size_t>(asker)];
+    return k.Gen == FGen && r.CX0 == k.CX0 && r.CY0 == k.CY0 && r.CX1 == k.CX1 && r.CY1 == k.CY1;
+}
+
+void TSpatialGrid::QueryAt(int32_t asker, const TFloorBox& box, std::vector<int32_t>& out) {
+    const Range r = CellsOf(box);
+    if (KeptFor(asker, r)) {
+        const Kept& k = FKept[static_cast<std::size_t>(asker)];
+        int32_t n = 0;
+        while (n < KeptMembers && k.Ids[n] >= 0) ++n;
+        out.assign(k.Ids, k.Ids + n);
+        return;
+    }
+    // Kept only for a box of cells (not a huge one) that all hold the asker.
+    if (!Owns(asker, r)) {
+        Query(box, out);
+        return;
+    }
+    QueryCells(r, out);
+    if (FKept.size() < FRanges.size()) FKept.resize(FRanges.size());
+    Kept& k = FKept[static_cast<std::size_t>(asker)];
+    if (out.size() > static_cast<std::size_t>(KeptMembers)) {
+        k.Gen = 0;
+        return;
+    }
+    k.CX0 = r.CX0;
+    k.CY0 = r.CY0;
+    k.CX1 = r.CX1;
+    k.CY1 = r.CY1;
+    k.Gen = FGen;
+    std::fill(std::copy(out.begin(), out.end(), k.Ids), k.Ids + KeptMembers, -1);
+}
+
+void TSpatialGrid::PrefetchAt(int32_t asker, const TFloorBox& box) const noexcept {
+    if (FSlots.empty()) return;
+    const Range r = CellsOf(box);
+    if (!r.Big && !KeptFor(asker, r)) PrefetchSlots(r);
 }
 
 }  // namespace korvex

@@ -41,9 +41,17 @@ public:
     void Remove(int32_t id);
     // The members whose cells meet the box, ascending, without duplicates.
     void Query(const TFloorBox& box, std::vector<int32_t>& out) const;
+    // The same, asked by member `asker` for a box whose cells it covers itself (a product
+    // asking around its own box, scan after scan): the answer is kept for the asker and
+    // given again while none of its cells gained or lost a member, without reading the
+    // cells. Any other asker or box is answered as Query answers it.
+    void QueryAt(int32_t asker, const TFloorBox& box, std::vector<int32_t>& out);
     // Asks the memory for the slots a query of the box will read first (a walk over many
     // askers, each asking cells of its own, announces the next one's while it serves this one).
     void Prefetch(const TFloorBox& box) const noexcept;
+    // The same for a QueryAt of the asker: the slots, unless its kept answer serves the box
+    // (that is read, so it should be in the cache: the kept answers lie in id order).
+    void PrefetchAt(int32_t asker, const TFloorBox& box) const noexcept;
     int32_t CellSize() const noexcept { return int32_t{1} << FShift; }
 
 private:
@@ -76,6 +84,31 @@ private:
     void AddToCell(Slot& cell, int32_t id);
     void RemoveFromCell(Slot& cell, int32_t id);
     void AppendCell(const Slot& cell, std::vector<int32_t>& out) const;
+    void QueryCells(const Range& r, std::vector<int32_t>& out) const;
+    void PrefetchSlots(const Range& r) const noexcept;
+    // A cell gained or lost `id`: the answers kept by its members (and by id) are void.
+    void ForgetAround(const Slot& cell, int32_t id) noexcept;
+    void ForgetAll() noexcept;
+    // The asker is in every cell of r (so the answer for r can be kept for it), and the
+    // answer it keeps is the one for r.
+    bool Owns(int32_t asker, const Range& r) const noexcept;
+    bool KeptFor(int32_t asker, const Range& r) const noexcept;
+
+    // The answer kept for an asker: the cells it asked and their members then. Valid while
+    // Gen is FGen: every cell asked held the asker when the answer was kept, so a cell that
+    // gains or loses a member voids the answers of its members (ForgetAround), and a change
+    // of the big members, or a reset, voids them all. Two to a cache line, by asker; the
+    // askers walk in id order, and so do these. A cell holds few products: an answer of
+    // more members is not kept.
+    static constexpr int32_t KeptMembers = 3;
+    struct alignas(32) Kept {
+        int32_t CX0 = 0, CY0 = 0, CX1 = -1, CY1 = -1;
+        uint32_t Gen = 0;                   // 0: none
+        int32_t Ids[KeptMembers]{-1, -1, -1};  // ascending; -1 after the last
+    };
+    static_assert(sizeof(Kept) == 32);
+    std::vector<Kept> FKept;  // by id; empty until an asker asks
+    uint32_t FGen = 1;
 
     int32_t FShift = 20;  // cells of 2^FShift micrometres
     std::vector<Slot> FSlots;

@@ -678,6 +678,124 @@ TEST(SpatialGrid, CrowdedCellAnswersExactlyItsMembersAsTheyComeAndGo) {
     }
 }
 
+// A member asking around its own box scan after scan gets the answer the grid keeps for it:
+// whatever happens to the cells (members come and go, the asker itself moves or leaves, a
+// member grows too big for cells and shrinks again, the grid is filed anew), the kept
+// answer is the one a fresh query gives. Each member asks one kind of box, step after step:
+// its own box, a part of it, a wider box, or the box it had before it moved.
+TEST(SpatialGrid, KeptAnswersStayTheAnswersOfAFreshQuery) {
+    std::mt19937 rnd(29);
+    auto uni = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rnd); };
+    constexpr int32_t Side = 100000;
+    auto boxAt = [](int32_t x, int32_t y) { return korvex::TFloorBox{x, y, x + Side, y + Side}; };
+    // Sixty members crowd a floor of about 8 x 4 cells: cells of one to many members.
+    std::vector<korvex::TFloorBox> boxes, before;
+    std::vector<bool> live;
+    for (int i = 0; i < 60; ++i) boxes.push_back(boxAt(uni(-1000000, 1000000), uni(-500000, 500000)));
+    korvex::TSpatialGrid grid;
+    grid.Reset(boxes);
+    for (std::size_t i = 0; i < boxes.size(); ++i) grid.Insert(static_cast<int32_t>(i), boxes[i]);
+    live.assign(boxes.size(), true);
+    before = boxes;
+    const int32_t cell = grid.CellSize();
+    std::vector<int32_t> kept, fresh;
+    auto askAll = [&](int step) {
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const korvex::TFloorBox& b = boxes[i];
+            const korvex::TFloorBox asks[] = {b, {b.X0, b.Y0, b.X0, b.Y0}, {b.X0 - cell, b.Y0, b.X1 + cell, b.Y1},
+                                              before[i]};
+            const korvex::TFloorBox& a = asks[i % 4];
+            grid.QueryAt(static_cast<int32_t>(i), a, kept);
+            grid.Query(a, fresh);
+            ASSERT_EQ(kept, fresh) << "member " << i << " asking box " << i % 4 << " step " << step
+                                   << (live[i] ? "" : " (gone)");
+        }
+    };
+    askAll(-1);
+    for (int step = 0; step < 400; ++step) {
+        const auto i = static_cast<std::size_t>(uni(0, static_cast<int32_t>(boxes.size()) - 1));
+        before[i] = boxes[i];
+        switch (uni(0, 9)) {
+            case 0:  // leaves; a new member comes elsewhere
+                if (!live[i]) break;
+                grid.Remove(static_cast<int32_t>(i));
+                live[i] = false;
+                boxes[i] = {0, 0, -1, -1};
+                boxes.push_back(boxAt(uni(-1000000, 1000000), uni(-500000, 500000)));
+                before.push_back(boxes.back());
+                live.push_back(true);
+                grid.Insert(static_cast<int32_t>(boxes.size() - 1), boxes.back());
+                break;
+            case 1:  // grows over the whole floor and back (a member in no cell, always a candidate)
+                if (!live[i]) break;
+                grid.Update(static_cast<int32_t>(i), {-20000000, -20000000, 20000000, 20000000});
+                askAll(step);
+                grid.Update(static_cast<int32_t>(i), boxes[i]);
+                break;
+            case 2:  // jumps
+                if (!live[i]) break;
+                boxes[i] = boxAt(uni(-1000000, 1000000), uni(-500000, 500000));
+                grid.Update(static_cast<int32_t>(i), boxes[i]);
+                break;
+            default:  // a small step along x, as on a belt: now and then into the next cell
+                if (!live[i]) break;
+                boxes[i].X0 += uni(-60000, 60000);
+                boxes[i].X1 = boxes[i].X0 + Side;
+                grid.Update(static_cast<int32_t>(i), boxes[i]);
+                break;
+        }
+        askAll(step);
+        if (HasFatalFailure()) return;
+    }
+    // Filed anew from scratch, the same boxes without every second member: nothing kept
+    // from before answers.
+    before = boxes;
+    grid.Reset(boxes);
+    for (std::size_t i = 0; i < boxes.size(); i += 2)
+        if (live[i]) grid.Insert(static_cast<int32_t>(i), boxes[i]);
+    for (std::size_t i = 1; i < boxes.size(); i += 2) live[i] = false;
+    askAll(1000);
+}
+
+// The kept answer in cases told one by one: the asker 0 in the cell at the origin, asked
+// before and after one change, answers exactly the members named.
+TEST(SpatialGrid, KeptAnswerFollowsEachChangeOfTheAskersCells) {
+    constexpr int32_t Side = 100000;
+    const std::vector<korvex::TFloorBox> layout = {
+        {1000, 1000, 1000 + Side, 1000 + Side},                // 0: the asker
+        {120000, 1000, 120000 + Side, 1000 + Side},            // 1: beside it, in its cell
+        {3000000, 3000000, 3000000 + Side, 3000000 + Side}};  // 2: far away
+    struct Case {
+        const char* name;
+        std::function<void(korvex::TSpatialGrid&)> change;
+        std::vector<int32_t> expected;
+    };
+    const korvex::TFloorBox far{5000000, 5000000, 5000000 + Side, 5000000 + Side};
+    const korvex::TFloorBox near{2000, 2000, 2000 + Side, 2000 + Side};
+    const Case cases[] = {
+        {"nothing changes", [](korvex::TSpatialGrid&) {}, {0, 1}},
+        {"a member comes into the cell", [&](korvex::TSpatialGrid& g) { g.Update(2, near); }, {0, 1, 2}},
+        {"a member leaves the cell", [&](korvex::TSpatialGrid& g) { g.Update(1, far); }, {0}},
+        {"a member moves within the cell", [](korvex::TSpatialGrid& g) { g.Update(1, {130000, 1000, 130000 + Side, 1000 + Side}); }, {0, 1}},
+        {"a far member moves far away", [&](korvex::TSpatialGrid& g) { g.Update(2, far); }, {0, 1}},
+        {"a new member comes into the cell", [&](korvex::TSpatialGrid& g) { g.Insert(3, near); }, {0, 1, 3}},
+        {"a member is taken out", [](korvex::TSpatialGrid& g) { g.Remove(1); }, {0}},
+        {"a far member grows over everything", [](korvex::TSpatialGrid& g) { g.Update(2, {-20000000, -20000000, 20000000, 20000000}); }, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        korvex::TSpatialGrid grid;
+        grid.Reset(layout);
+        for (std::size_t i = 0; i < layout.size(); ++i) grid.Insert(static_cast<int32_t>(i), layout[i]);
+        ASSERT_GT(grid.CellSize(), 130000 + Side) << "the asker and member 1 share a cell";
+        std::vector<int32_t> found;
+        grid.QueryAt(0, layout[0], found);
+        ASSERT_EQ(found, (std::vector<int32_t>{0, 1})) << c.name;
+        c.change(grid);
+        grid.QueryAt(0, layout[0], found);
+        EXPECT_EQ(found, c.expected) << c.name;
+    }
+}
+
 TEST_F(SimTest, BaseDataAndProductComeBackFromTheStream) {
     TDynBaseData base;
     base.Init(nullptr, 7);
