@@ -148,11 +148,12 @@ void TAntrBase::WriteBit(TIntfInfo* s, bool v) {
 }
 
 void TAntrBase::ScanMemory(TTicNum, std::vector<const void*>& out) const {
+    // Not the ramps: a drive at its set speed, as most are in most scans, reads neither
+    // (RampeToSollSpeed), and their lines asked for every drive in every scan would keep
+    // the other members' lines waiting. A drive that ramps reads them when it needs them.
     out.push_back(this);
     out.push_back(&FPosition);
     out.push_back(&FSpeed);
-    out.push_back(&StartRampe);
-    out.push_back(&StopRampe);
 }
 
 bool TAntrBase::ReadBit(TIntfInfo* s) { return s && s->Used() && s->GX(); }

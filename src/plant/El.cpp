@@ -448,9 +448,12 @@ std::string TEl::VisGetHint() const {
 }
 
 void TEl::Tic1() {
-    FOldPos = FAbsPos;
-    FOldDiaEcke = DiaEckeFunc();
-    LastMove = TVect{};
+    // Most elements stand still: what holds already is not written again, so that their
+    // lines stay clean and need not be written back.
+    if (FOldPos != FAbsPos) FOldPos = FAbsPos;
+    const TVect corner = DiaEckeFunc();
+    if (FOldDiaEcke != corner) FOldDiaEcke = corner;
+    if (LastMove != TVect{}) LastMove = TVect{};
 }
 
 // ---- name, anchor, fixing ----------------------------------------------------------------

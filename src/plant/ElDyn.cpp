@@ -1174,8 +1174,9 @@ korvex::TFloorBox Widen(const korvex::TFloorBox& b, int32_t by) noexcept {
 }
 
 // The preparation reads every member's boxes, tick flags and margin; the members lie apart
-// in memory, so their lines are asked for this many members ahead.
-constexpr std::size_t PrepareAhead = 6;
+// in memory and each takes little work, so their lines are asked for this many members
+// ahead (their lines take longer to come than six members' work).
+constexpr std::size_t PrepareAhead = 12;
 // The refiling's walks do little per member: they ask further ahead.
 constexpr std::size_t RefileAhead = 16;
 

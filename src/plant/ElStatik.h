@@ -182,7 +182,6 @@ public:
     TVect GetHotSpot_Vmy() const { return FHotSpot; }
     TSensClassRec FSensClassRec;
     void SetSensClassRec(const TSensClassRec& r);  // undoable
-    bool ScriptIsRun = false;  // the compiled script ran in this scan
     // Told by the script state when its script becomes compiled or stops being so (any
     // thread): the element keeps a copy of that state in its own memory, so that the scan
     // asks an element without a script nothing else, and the script tick's choice is made
@@ -243,6 +242,12 @@ public:
 private:
     std::unique_ptr<TElemScriptState> FScriptState;
     std::atomic<bool> FScriptCompiled{false};
+
+public:
+    // The compiled script ran in this scan. Last, beside the compiled flag and the first
+    // fields of the derived classes (their drives, the move of the scan): the ticks of the
+    // elements with a drive and of the barriers read it with those, on one cache line.
+    bool ScriptIsRun = false;
 
 private:
     struct TLinGeometry {

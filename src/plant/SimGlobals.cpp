@@ -58,8 +58,11 @@ void TSimGlobals::ResetToDefaults() noexcept {
     MaxTic4b = DefaultMaxTic4b;
 }
 
-TSimGlobals& SimGlobals() {
+std::atomic<TSimGlobals*> korvex::detail::SimGlobalsMade{nullptr};
+
+TSimGlobals& korvex::detail::MakeSimGlobals() {
     static TSimGlobals glob;
+    SimGlobalsMade.store(&glob, std::memory_order_release);
     return glob;
 }
 

@@ -140,7 +140,18 @@ private:
     std::array<TElemList, TicNumCount> FTicLists;
 };
 
-TSimGlobals& SimGlobals();
+namespace korvex::detail {
+// The record once it was made: the ticks ask for it at every product corner, so the asking
+// is a load, not a call with the guard of a static.
+extern std::atomic<TSimGlobals*> SimGlobalsMade;
+TSimGlobals& MakeSimGlobals();
+}  // namespace korvex::detail
+
+inline TSimGlobals& SimGlobals() {
+    if (TSimGlobals* made = korvex::detail::SimGlobalsMade.load(std::memory_order_acquire)) [[likely]]
+        return *made;
+    return korvex::detail::MakeSimGlobals();
+}
 
 namespace korvex {
 // Holds the calling (simulation) thread until the continue event is set. A hold also ends

@@ -171,7 +171,8 @@ void TElFBand::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
     // A product standing on the belt asks its mover link and flags.
     if (t == Tn4) out.push_back(&EckBeweger);
     if (t != Tn3) return;
-    out.push_back(&FEckRVect);  // with the surface move
+    out.push_back(&FEckRVect);
+    out.push_back(&FSurfaceMove);  // the surface move it writes, beside the box
     if (EckBeweger) out.push_back(&EckBeweger->FNextMove);
 }
 
