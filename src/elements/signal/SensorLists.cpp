@@ -45,6 +45,9 @@ TFloorBox FloorBoxOf(const TVect& a, const TVect& b) noexcept {
 TFloorBox FloorBoxOf(const TEl& el) noexcept { return FloorBoxOf(el.FAbsPos, el.DiaEckeFunc()); }
 
 namespace {
+// The boxes read are asked for this far ahead: a large plant's products lie far apart in
+// memory, each box a miss that the next ones' requests overlap.
+constexpr std::size_t FileAhead = 16;
 // A member or a region covering more cells than this is not filed by cell: the member is
 // always a candidate, the region is answered every member.
 constexpr int64_t MaxCells = 64;
@@ -57,7 +60,17 @@ void TSensorIndex::Refresh(const TStamp& now) {
     if (FValid && now == FStamp && items.size() == FListSize &&
         (items.empty() || (items.front() == FListFront && items.back() == FListBack)))
         return;
-    File(items);
+    // The cell size follows the members' sizes when first filed and when their number
+    // doubled or halved since: then every box is read before the questions are answered.
+    // Otherwise each box is filed where the walk answering the questions reaches it, so
+    // that the work on the boxes read overlaps the misses of the boxes asked for ahead.
+    const std::size_t n = items.size();
+    const bool choose = !FValid || n > 2 * FShiftFor || 2 * n < FShiftFor;
+    FItems.resize(n);
+    if (choose) {
+        FileFrom(items, 0);
+        ChooseCellSize();
+    }
     FListSize = items.size();
     FListFront = items.empty() ? nullptr : items.front();
     FListBack = items.empty() ? nullptr : items.back();
@@ -65,7 +78,7 @@ void TSensorIndex::Refresh(const TStamp& now) {
     FValid = true;
     FCellsFiled = false;
     ++FFilings;
-    AnswerQuestions();
+    AnswerQuestions(choose ? nullptr : &items);
 }
 
 void TSensorIndex::ChooseCellSize() {
@@ -90,19 +103,12 @@ uint32_t TSensorIndex::BucketOf(int32_t cx, int32_t cy) const noexcept {
     return static_cast<uint32_t>(CellHash(cx, cy)) & FMask;
 }
 
-void TSensorIndex::File(const std::vector<TEl*>& items) {
-    // The boxes read are asked for this far ahead: a large plant's products lie far apart
-    // in memory, each box a miss that the next ones' requests overlap.
-    constexpr std::size_t Ahead = 16;
+void TSensorIndex::FileFrom(const std::vector<TEl*>& items, std::size_t from) {
     const std::size_t n = items.size();
-    FItems.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + Ahead < n) __builtin_prefetch(&items[i + Ahead]->FAbsPos);
+    for (std::size_t i = from; i < n; ++i) {
+        if (i + FileAhead < n) __builtin_prefetch(&items[i + FileAhead]->FAbsPos);
         FItems[i] = {FloorBoxOf(*items[i]), items[i]};
     }
-    // The cell size follows the members' sizes when first filed and when their number
-    // doubled or halved since.
-    if (!FValid || n > 2 * FShiftFor || 2 * n < FShiftFor) ChooseCellSize();
 }
 
 void TSensorIndex::FileCells() {
@@ -216,12 +222,13 @@ const TSensorIndex::TMemo* TSensorIndex::TMemoWalk::Find(const TEl* el) noexcept
     return nullptr;
 }
 
-void TSensorIndex::AnswerQuestions() {
+void TSensorIndex::AnswerQuestions(const std::vector<TEl*>* filing) {
     if (FFilings % QuestionKeep == 0) ForgetUnasked();
     if (FQuestionsChanged || FQuestionShift != FShift) FileQuestions();
     FMemoNext.clear();
     FMemoAskedNext.clear();
     if (FAnswered.empty()) {
+        if (filing) FileFrom(*filing, 0);
         FMemo.clear();
         return;
     }
@@ -237,7 +244,13 @@ void TSensorIndex::AnswerQuestions() {
     // member is found beside its place there; any entry with the same cells would serve.
     const bool memoValid = FMemoQuestionFiling == FQuestionFilings;
     TMemoWalk walk{memoValid ? FMemo : FMemoNext, 0, memoValid ? 2 * FMemo.size() + 64 : 0};
-    for (std::size_t i = 0; i < FItems.size(); ++i) {
+    const std::size_t n = FItems.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (filing) {
+            const std::vector<TEl*>& items = *filing;
+            if (i + FileAhead < n) __builtin_prefetch(&items[i + FileAhead]->FAbsPos);
+            FItems[i] = {FloorBoxOf(*items[i]), items[i]};
+        }
         const TFloorBox& box = FItems[i].Box;
         const TCells c = CellsOf(box);
         const auto place = static_cast<int32_t>(i);
@@ -249,6 +262,7 @@ void TSensorIndex::AnswerQuestions() {
             // In the answer of every question without cells to ask (as the search has it).
             if (++wide > MaxWideAnswered) {
                 // The questions stay unanswered, and the next filing looks every member up.
+                if (filing) FileFrom(*filing, i + 1);
                 FMemo.clear();
                 FMemoQuestionFiling = 0;
                 return;

@@ -119,13 +119,14 @@ private:
     // is kept (anew or with the region asked) for the next filing.
     bool Answered(const TFloorBox& region, std::vector<TEl*>& out, bool meeting, TSensorTicket& ticket);
     void Refresh(const TStamp& now);
-    // Reads every member's box, at its place in the list.
-    void File(const std::vector<TEl*>& items);
+    // Reads the boxes of the members from `from` on, at their places in the list.
+    void FileFrom(const std::vector<TEl*>& items, std::size_t from);
     // Files the places by cell for the searches (once per filing, at the first search).
     void FileCells();
     void ChooseCellSize();
-    // The kept questions' answers of this filing, in one walk over the filed boxes.
-    void AnswerQuestions();
+    // The kept questions' answers of this filing, in one walk over the filed boxes; with
+    // `filing` the walk files each member's box first.
+    void AnswerQuestions(const std::vector<TEl*>* filing);
     // Files the answered questions by the cells of their regions.
     void FileQuestions();
     void ForgetUnasked();

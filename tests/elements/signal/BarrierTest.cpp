@@ -525,6 +525,27 @@ TEST_F(GridTest, IndexAnswersEachMemberOnceInListOrder) {
     }
 }
 
+// An asker without a ticket sees the boxes of each scan: while the index still keeps the
+// questions of earlier askers and after it forgot them all, with products that jump
+// between scans.
+TEST_F(GridTest, AskersWithoutTicketsSeeTheBoxesOfEachScan) {
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int32_t> pos(0, 3000000), size(20000, 400000);
+    std::vector<TElDynamik*> ps;
+    for (int i = 0; i < 200; ++i) ps.push_back(Product({pos(rng), pos(rng), 0}, {size(rng), size(rng), 100000}));
+    korvex::TSensorIndex& index = korvex::SensorIndex();
+    const korvex::TFloorBox region{1000000, 1000000, 1800000, 1600000};
+    for (int scan = 0; scan < 140; ++scan) {
+        NextScan();
+        for (int m = 0; m < 20; ++m) ps[static_cast<std::size_t>(rng()) % ps.size()]->FAbsPos = {pos(rng), pos(rng), 0};
+        std::vector<TEl*> got;
+        index.Candidates(region, Tn6, got);
+        ASSERT_EQ(got, Defined(region, false, IndexShift())) << "scan " << scan;
+        index.Meeting(region, Tn6, got);
+        ASSERT_EQ(got, Defined(region, true, IndexShift())) << "scan " << scan;
+    }
+}
+
 // Askers that keep a ticket (as the barriers ask their beams) are answered by the filings
 // from the scan after their first question on. Across products that move, come, go (a run of
 // them at once), turn a quarter, grow over many cells and come in numbers that choose the
