@@ -66,6 +66,8 @@ void TSensorIndex::Refresh(const TStamp& now) {
     // that the work on the boxes read overlaps the misses of the boxes asked for ahead.
     const std::size_t n = items.size();
     const bool choose = !FValid || n > 2 * FShiftFor || 2 * n < FShiftFor;
+    const int32_t shift = FShift;
+    FFilingChanged = FItems.size() != n;
     FItems.resize(n);
     if (choose) {
         FileFrom(items, 0);
@@ -76,9 +78,12 @@ void TSensorIndex::Refresh(const TStamp& now) {
     FListBack = items.empty() ? nullptr : items.back();
     FStamp = now;
     FValid = true;
-    FCellsFiled = false;
     ++FFilings;
     AnswerQuestions(choose ? nullptr : &items);
+    // The buckets hold for the same members at the same places with the same boxes and
+    // cells (a list of elements that stand still, as the curves do): filed again only
+    // after a change.
+    if (FFilingChanged || FShift != shift) FCellsFiled = false;
 }
 
 void TSensorIndex::ChooseCellSize() {
@@ -103,11 +108,18 @@ uint32_t TSensorIndex::BucketOf(int32_t cx, int32_t cy) const noexcept {
     return static_cast<uint32_t>(CellHash(cx, cy)) & FMask;
 }
 
+inline void TSensorIndex::Refile(std::size_t place, TEl& el) noexcept {
+    const TFiled filed{FloorBoxOf(el), &el};
+    TFiled& at = FItems[place];
+    FFilingChanged |= at.El != filed.El || !(at.Box == filed.Box);
+    at = filed;
+}
+
 void TSensorIndex::FileFrom(const std::vector<TEl*>& items, std::size_t from) {
     const std::size_t n = items.size();
     for (std::size_t i = from; i < n; ++i) {
         if (i + FileAhead < n) __builtin_prefetch(&items[i + FileAhead]->FAbsPos);
-        FItems[i] = {FloorBoxOf(*items[i]), items[i]};
+        Refile(i, *items[i]);
     }
 }
 
@@ -249,7 +261,7 @@ void TSensorIndex::AnswerQuestions(const std::vector<TEl*>* filing) {
         if (filing) {
             const std::vector<TEl*>& items = *filing;
             if (i + FileAhead < n) __builtin_prefetch(&items[i + FileAhead]->FAbsPos);
-            FItems[i] = {FloorBoxOf(*items[i]), items[i]};
+            Refile(i, *items[i]);
         }
         const TFloorBox& box = FItems[i].Box;
         const TCells c = CellsOf(box);

@@ -121,6 +121,8 @@ private:
     void Refresh(const TStamp& now);
     // Reads the boxes of the members from `from` on, at their places in the list.
     void FileFrom(const std::vector<TEl*>& items, std::size_t from);
+    // Files a member's box at its place, noting whether the place held another member or box.
+    void Refile(std::size_t place, TEl& el) noexcept;
     // Files the places by cell for the searches (once per filing, at the first search).
     void FileCells();
     void ChooseCellSize();
@@ -166,6 +168,7 @@ private:
     TStamp FStamp;
     bool FValid = false;
     bool FCellsFiled = false;  // the buckets hold this filing's places
+    bool FFilingChanged = false;  // this filing differs from the last at some place
     uint64_t FFilings = 0;     // the filings so far (the first is 1)
 
     // A kept question: its region, whether only meeting members are asked, and the answer
