@@ -45,6 +45,9 @@ TFloorBox FloorBoxOf(const TVect& a, const TVect& b) noexcept {
 TFloorBox FloorBoxOf(const TEl& el) noexcept { return FloorBoxOf(el.FAbsPos, el.DiaEckeFunc()); }
 
 namespace {
+// The boxes read are asked for this far ahead: a large plant's products lie far apart in
+// memory, each box a miss that the next ones' requests overlap.
+constexpr std::size_t FileAhead = 16;
 // A member or a region covering more cells than this is not filed by cell: the member is
 // always a candidate, the region is answered every member.
 constexpr int64_t MaxCells = 64;
@@ -57,15 +60,30 @@ void TSensorIndex::Refresh(const TStamp& now) {
     if (FValid && now == FStamp && items.size() == FListSize &&
         (items.empty() || (items.front() == FListFront && items.back() == FListBack)))
         return;
-    File(items);
+    // The cell size follows the members' sizes when first filed and when their number
+    // doubled or halved since: then every box is read before the questions are answered.
+    // Otherwise each box is filed where the walk answering the questions reaches it, so
+    // that the work on the boxes read overlaps the misses of the boxes asked for ahead.
+    const std::size_t n = items.size();
+    const bool choose = !FValid || n > 2 * FShiftFor || 2 * n < FShiftFor;
+    const int32_t shift = FShift;
+    FFilingChanged = FItems.size() != n;
+    FItems.resize(n);
+    if (choose) {
+        FileFrom(items, 0);
+        ChooseCellSize();
+    }
     FListSize = items.size();
     FListFront = items.empty() ? nullptr : items.front();
     FListBack = items.empty() ? nullptr : items.back();
     FStamp = now;
     FValid = true;
-    FCellsFiled = false;
     ++FFilings;
-    AnswerQuestions();
+    AnswerQuestions(choose ? nullptr : &items);
+    // The buckets hold for the same members at the same places with the same boxes and
+    // cells (a list of elements that stand still, as the curves do): filed again only
+    // after a change.
+    if (FFilingChanged || FShift != shift) FCellsFiled = false;
 }
 
 void TSensorIndex::ChooseCellSize() {
@@ -90,17 +108,19 @@ uint32_t TSensorIndex::BucketOf(int32_t cx, int32_t cy) const noexcept {
     return static_cast<uint32_t>(CellHash(cx, cy)) & FMask;
 }
 
-void TSensorIndex::File(const std::vector<TEl*>& items) {
-    constexpr std::size_t Ahead = 8;  // the boxes read are asked for this far ahead
+inline void TSensorIndex::Refile(std::size_t place, TEl& el) noexcept {
+    const TFiled filed{FloorBoxOf(el), &el};
+    TFiled& at = FItems[place];
+    FFilingChanged |= at.El != filed.El || !(at.Box == filed.Box);
+    at = filed;
+}
+
+void TSensorIndex::FileFrom(const std::vector<TEl*>& items, std::size_t from) {
     const std::size_t n = items.size();
-    FItems.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + Ahead < n) __builtin_prefetch(&items[i + Ahead]->FAbsPos);
-        FItems[i] = {FloorBoxOf(*items[i]), items[i]};
+    for (std::size_t i = from; i < n; ++i) {
+        if (i + FileAhead < n) __builtin_prefetch(&items[i + FileAhead]->FAbsPos);
+        Refile(i, *items[i]);
     }
-    // The cell size follows the members' sizes when first filed and when their number
-    // doubled or halved since.
-    if (!FValid || n > 2 * FShiftFor || 2 * n < FShiftFor) ChooseCellSize();
 }
 
 void TSensorIndex::FileCells() {
@@ -137,7 +157,7 @@ void TSensorIndex::FileCells() {
     next.assign(FStart.begin(), FStart.end() - 1);
     for (std::size_t i = 0; i < n; ++i)
         each(i, false, [&](uint32_t b) {
-            FEntries[static_cast<std::size_t>(next[b]++)] = {FItems[i].Box, static_cast<int32_t>(i)};
+            FEntries[static_cast<std::size_t>(next[b]++)] = {FItems[i].Box, FItems[i].El, static_cast<int32_t>(i)};
         });
 }
 
@@ -163,6 +183,7 @@ void TSensorIndex::ForgetUnasked() {
 void TSensorIndex::FileQuestions() {
     FQuestionsChanged = false;
     FQuestionShift = FShift;
+    ++FQuestionFilings;  // what the members' cells were found to ask is stale
     FAnswered.clear();
     std::size_t cells = 0;
     for (std::size_t q = 0; q < FQuestions.size(); ++q) {
@@ -193,17 +214,55 @@ void TSensorIndex::FileQuestions() {
     }
 }
 
-void TSensorIndex::AnswerQuestions() {
+const TSensorIndex::TMemo* TSensorIndex::TMemoWalk::Find(const TEl* el) noexcept {
+    const std::size_t n = Memo.size();
+    // Most members stand where the last filing had them, less those that left before them.
+    constexpr std::size_t Near = 8;
+    for (std::size_t d = 0; d < Near && At + d < n; ++d)
+        if (Memo[At + d].El == el) {
+            At += d + 1;
+            return &Memo[At - 1];
+        }
+    // A run of members left (a burst of products taken together): read on while the
+    // budget lasts; a member new to the list spends the rest, and then only the near ones
+    // are looked at.
+    for (std::size_t k = At + Near; k < n && Budget > 0; ++k, --Budget)
+        if (Memo[k].El == el) {
+            At = k + 1;
+            return &Memo[k];
+        }
+    return nullptr;
+}
+
+void TSensorIndex::AnswerQuestions(const std::vector<TEl*>* filing) {
     if (FFilings % QuestionKeep == 0) ForgetUnasked();
     if (FQuestionsChanged || FQuestionShift != FShift) FileQuestions();
-    if (FAnswered.empty()) return;
+    FMemoNext.clear();
+    FMemoAskedNext.clear();
+    if (FAnswered.empty()) {
+        if (filing) FileFrom(*filing, 0);
+        FMemo.clear();
+        return;
+    }
     // The hits (question, place) in the order of the places: sorted by question below, each
     // question's answer stays in list order.
     thread_local std::vector<std::pair<int32_t, int32_t>> hits;
     hits.clear();
     std::size_t wide = 0;
     thread_local std::vector<int32_t> asked;
-    for (std::size_t i = 0; i < FItems.size(); ++i) {
+    // The questions whose cells a member's cells meet follow from its cells alone (for one
+    // filing of the questions): a member whose cells are those of the last filing takes the
+    // questions found then, without looking its cells up. The last filing's entry of a
+    // member is found beside its place there; any entry with the same cells would serve.
+    const bool memoValid = FMemoQuestionFiling == FQuestionFilings;
+    TMemoWalk walk{memoValid ? FMemo : FMemoNext, 0, memoValid ? 2 * FMemo.size() + 64 : 0};
+    const std::size_t n = FItems.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (filing) {
+            const std::vector<TEl*>& items = *filing;
+            if (i + FileAhead < n) __builtin_prefetch(&items[i + FileAhead]->FAbsPos);
+            Refile(i, *items[i]);
+        }
         const TFloorBox& box = FItems[i].Box;
         const TCells c = CellsOf(box);
         const auto place = static_cast<int32_t>(i);
@@ -213,33 +272,51 @@ void TSensorIndex::AnswerQuestions() {
         };
         if (c.Count() > MaxCells) {
             // In the answer of every question without cells to ask (as the search has it).
-            if (++wide > MaxWideAnswered) return;  // the questions stay unanswered
+            if (++wide > MaxWideAnswered) {
+                // The questions stay unanswered, and the next filing looks every member up.
+                if (filing) FileFrom(*filing, i + 1);
+                FMemo.clear();
+                FMemoQuestionFiling = 0;
+                return;
+            }
             for (int32_t q : FAnswered) take(q);
             continue;
         }
-        asked.clear();
-        for (int32_t cx = c.CX0; cx <= c.CX1; ++cx)
-            for (int32_t cy = c.CY0; cy <= c.CY1; ++cy) {
-                const uint64_t h = CellHash(cx, cy);
-                const uint32_t bit = static_cast<uint32_t>(h >> 32) & FQuestionBitMask;
-                if (!((FQuestionBits[bit / 64] >> (bit % 64)) & 1u)) continue;
-                const auto tag = static_cast<uint32_t>(h >> 32);
-                for (std::size_t at = static_cast<uint32_t>(h) & FQuestionMask; FQuestionCells[at].Question >= 0;
-                     at = (at + 1) & FQuestionMask) {
-                    if (FQuestionCells[at].Tag != tag) continue;
-                    const int32_t q = FQuestionCells[at].Question;
-                    const TCells r = CellsOf(FQuestions[static_cast<std::size_t>(q)].Region);
-                    if (r.CX0 <= cx && cx <= r.CX1 && r.CY0 <= cy && cy <= r.CY1) asked.push_back(q);
+        const TMemo* memo = memoValid ? walk.Find(FItems[i].El) : nullptr;
+        const auto first = static_cast<int32_t>(FMemoAskedNext.size());
+        if (memo && memo->Cells == c) {
+            FMemoAskedNext.insert(FMemoAskedNext.end(), FMemoAsked.begin() + memo->First,
+                                  FMemoAsked.begin() + memo->First + memo->Count);
+        } else {
+            asked.clear();
+            for (int32_t cx = c.CX0; cx <= c.CX1; ++cx)
+                for (int32_t cy = c.CY0; cy <= c.CY1; ++cy) {
+                    const uint64_t h = CellHash(cx, cy);
+                    const uint32_t bit = static_cast<uint32_t>(h >> 32) & FQuestionBitMask;
+                    if (!((FQuestionBits[bit / 64] >> (bit % 64)) & 1u)) continue;
+                    const auto tag = static_cast<uint32_t>(h >> 32);
+                    for (std::size_t at = static_cast<uint32_t>(h) & FQuestionMask; FQuestionCells[at].Question >= 0;
+                         at = (at + 1) & FQuestionMask) {
+                        if (FQuestionCells[at].Tag != tag) continue;
+                        const int32_t q = FQuestionCells[at].Question;
+                        const TCells r = CellsOf(FQuestions[static_cast<std::size_t>(q)].Region);
+                        if (r.CX0 <= cx && cx <= r.CX1 && r.CY0 <= cy && cy <= r.CY1) asked.push_back(q);
+                    }
                 }
+            // A question whose region shares several of the member's cells names it once.
+            if (asked.size() > 1) {
+                std::sort(asked.begin(), asked.end());
+                asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
             }
-        if (asked.empty()) continue;
-        // A question whose region shares several of the member's cells names it once.
-        if (asked.size() > 1) {
-            std::sort(asked.begin(), asked.end());
-            asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+            FMemoAskedNext.insert(FMemoAskedNext.end(), asked.begin(), asked.end());
         }
-        for (int32_t q : asked) take(q);
+        const auto count = static_cast<int32_t>(FMemoAskedNext.size()) - first;
+        FMemoNext.push_back({FItems[i].El, c, first, count});
+        for (int32_t k = first; k < first + count; ++k) take(FMemoAskedNext[static_cast<std::size_t>(k)]);
     }
+    std::swap(FMemo, FMemoNext);
+    std::swap(FMemoAsked, FMemoAskedNext);
+    FMemoQuestionFiling = FQuestionFilings;
     thread_local std::vector<int32_t> start;
     start.assign(FQuestions.size() + 1, 0);
     for (const auto& [q, place] : hits) ++start[static_cast<std::size_t>(q) + 1];
@@ -333,28 +410,47 @@ void TSensorIndex::Search(const TFloorBox& region, std::vector<TEl*>& out, bool 
             if (!meeting || FItems[i].Box.Meets(region)) out.push_back(FItems[i].El);
         return;
     }
-    int32_t parts = 0;
+    // The region's buckets are asked for together and then their entries: the misses of a
+    // region over several cells overlap instead of following one another.
+    uint32_t buckets[MaxCells];
+    int32_t count = 0;
     for (int32_t cx = r.CX0; cx <= r.CX1; ++cx)
         for (int32_t cy = r.CY0; cy <= r.CY1; ++cy) {
             const uint32_t b = BucketOf(cx, cy);
-            const std::size_t before = FScratch.size();
-            for (int32_t k = FStart[b]; k < FStart[b + 1]; ++k) {
-                const TEntry& e = FEntries[static_cast<std::size_t>(k)];
-                if (take(e.Box)) FScratch.push_back(e.Place);
-            }
-            parts += FScratch.size() > before;
+            __builtin_prefetch(&FStart[b]);
+            buckets[count++] = b;
         }
-    for (int32_t place : FWide)
-        if (!meeting || take(FItems[static_cast<std::size_t>(place)].Box)) {
-            FScratch.push_back(place);
+    if (count > 1)
+        for (int32_t k = 0; k < count; ++k)
+            __builtin_prefetch(FEntries.data() + FStart[buckets[k]]);
+    int32_t parts = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        const uint32_t b = buckets[k];
+        const std::size_t before = FScratch.size();
+        for (int32_t e = FStart[b]; e < FStart[b + 1]; ++e) {
+            const TEntry& entry = FEntries[static_cast<std::size_t>(e)];
+            if (take(entry.Box)) FScratch.push_back({entry.Place, entry.El});
+        }
+        parts += FScratch.size() > before;
+    }
+    for (int32_t place : FWide) {
+        const TFiled& f = FItems[static_cast<std::size_t>(place)];
+        if (!meeting || take(f.Box)) {
+            FScratch.push_back({place, f.El});
             parts += 2;  // merged with the others below
         }
+    }
+    // Several buckets' places are merged into list order, a member filed in two of them
+    // named once.
     if (parts > 1) {
-        std::sort(FScratch.begin(), FScratch.end());
-        FScratch.erase(std::unique(FScratch.begin(), FScratch.end()), FScratch.end());
+        std::sort(FScratch.begin(), FScratch.end(),
+                  [](const TFound& a, const TFound& b) { return a.Place < b.Place; });
+        FScratch.erase(std::unique(FScratch.begin(), FScratch.end(),
+                                   [](const TFound& a, const TFound& b) { return a.Place == b.Place; }),
+                       FScratch.end());
     }
     out.reserve(FScratch.size());
-    for (int32_t place : FScratch) out.push_back(FItems[static_cast<std::size_t>(place)].El);
+    for (const TFound& f : FScratch) out.push_back(f.El);
 }
 
 TSensorIndex& SensorIndex() {

@@ -67,8 +67,10 @@ struct TSensorTicket {
 // question with a ticket it keeps: the index keeps the question and answers it while it
 // files the members (the kept questions are filed by cell, a member's cells are looked up
 // among theirs), and the asker's next query of the same region in that filing only reads
-// its answer; no search and no buckets are needed then. The answer is the one without a
-// ticket. A question asked with another region is answered by a search until it is asked
+// its answer; no search and no buckets are needed then. A member whose cells are those it
+// had at the last filing takes the questions its cells were found to meet then, without
+// looking them up (most products stay in their cells for many scans). The answer is the
+// one without a ticket. A question asked with another region is answered by a search until it is asked
 // alike again, and one not asked for many filings is forgotten.
 class TSensorIndex {
 public:
@@ -108,6 +110,7 @@ private:
     struct TCells {
         int32_t CX0, CY0, CX1, CY1;
         int64_t Count() const noexcept { return (int64_t{CX1} - CX0 + 1) * (int64_t{CY1} - CY0 + 1); }
+        bool operator==(const TCells&) const = default;
     };
     void Ask(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out, bool meeting, TSensorTicket* ticket);
     // The search over the cells (without a kept answer).
@@ -116,13 +119,16 @@ private:
     // is kept (anew or with the region asked) for the next filing.
     bool Answered(const TFloorBox& region, std::vector<TEl*>& out, bool meeting, TSensorTicket& ticket);
     void Refresh(const TStamp& now);
-    // Reads every member's box, at its place in the list.
-    void File(const std::vector<TEl*>& items);
+    // Reads the boxes of the members from `from` on, at their places in the list.
+    void FileFrom(const std::vector<TEl*>& items, std::size_t from);
+    // Files a member's box at its place, noting whether the place held another member or box.
+    void Refile(std::size_t place, TEl& el) noexcept;
     // Files the places by cell for the searches (once per filing, at the first search).
     void FileCells();
     void ChooseCellSize();
-    // The kept questions' answers of this filing, in one walk over the filed boxes.
-    void AnswerQuestions();
+    // The kept questions' answers of this filing, in one walk over the filed boxes; with
+    // `filing` the walk files each member's box first.
+    void AnswerQuestions(const std::vector<TEl*>* filing);
     // Files the answered questions by the cells of their regions.
     void FileQuestions();
     void ForgetUnasked();
@@ -139,16 +145,22 @@ private:
     int32_t FShift = 20;
     std::size_t FShiftFor = 0;  // the number of members the cell size was chosen for
     uint32_t FMask = 0;          // the buckets less one (a power of two)
-    // A place filed in a bucket, with its box: a query reads the bucket only.
+    // A place filed in a bucket, with its box and its member: a query reads the bucket only.
     struct TEntry {
         TFloorBox Box;
+        TEl* El = nullptr;
         int32_t Place = 0;
     };
     // FEntries[FStart[b] .. FStart[b + 1]) are the places filed in bucket b, ascending.
     std::vector<int32_t> FStart;
     std::vector<TEntry> FEntries;
     std::vector<int32_t> FWide;  // places whose box covers too many cells: always candidates
-    std::vector<int32_t> FScratch;
+    // A search's finds: the place (for the list order) and the member.
+    struct TFound {
+        int32_t Place;
+        TEl* El;
+    };
+    std::vector<TFound> FScratch;
     // The list as the last refresh found it: its length and its ends.
     std::size_t FListSize = 0;
     const TEl* FListFront = nullptr;
@@ -156,6 +168,7 @@ private:
     TStamp FStamp;
     bool FValid = false;
     bool FCellsFiled = false;  // the buckets hold this filing's places
+    bool FFilingChanged = false;  // this filing differs from the last at some place
     uint64_t FFilings = 0;     // the filings so far (the first is 1)
 
     // A kept question: its region, whether only meeting members are asked, and the answer
@@ -188,6 +201,26 @@ private:
     std::vector<TQuestionCell> FQuestionCells;
     std::vector<int32_t> FAnswered;  // the questions the filings answer
     std::vector<TEl*> FAnswers;
+    uint64_t FQuestionFilings = 0;  // the times the questions were filed by cell
+    // What the last answering filing found for each member (at its place then) that is
+    // filed by cell: its cells and the questions whose cells meet them,
+    // FMemoAsked[First .. First + Count), ascending. Valid while the questions keep the
+    // filing FMemoQuestionFiling.
+    struct TMemo {
+        const TEl* El;
+        TCells Cells;
+        int32_t First, Count;
+    };
+    std::vector<TMemo> FMemo, FMemoNext;
+    std::vector<int32_t> FMemoAsked, FMemoAskedNext;
+    uint64_t FMemoQuestionFiling = 0;
+    // Finds a member's entry of the last filing, walking it in list order.
+    struct TMemoWalk {
+        const std::vector<TMemo>& Memo;
+        std::size_t At;
+        std::size_t Budget;  // entries that may still be read beyond the near ones
+        const TMemo* Find(const TEl* el) noexcept;
+    };
 };
 TSensorIndex& SensorIndex();
 // The same over the rotatable products.

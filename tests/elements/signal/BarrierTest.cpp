@@ -525,11 +525,33 @@ TEST_F(GridTest, IndexAnswersEachMemberOnceInListOrder) {
     }
 }
 
+// An asker without a ticket sees the boxes of each scan: while the index still keeps the
+// questions of earlier askers and after it forgot them all, with products that jump
+// between scans.
+TEST_F(GridTest, AskersWithoutTicketsSeeTheBoxesOfEachScan) {
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int32_t> pos(0, 3000000), size(20000, 400000);
+    std::vector<TElDynamik*> ps;
+    for (int i = 0; i < 200; ++i) ps.push_back(Product({pos(rng), pos(rng), 0}, {size(rng), size(rng), 100000}));
+    korvex::TSensorIndex& index = korvex::SensorIndex();
+    const korvex::TFloorBox region{1000000, 1000000, 1800000, 1600000};
+    for (int scan = 0; scan < 140; ++scan) {
+        NextScan();
+        for (int m = 0; m < 20; ++m) ps[static_cast<std::size_t>(rng()) % ps.size()]->FAbsPos = {pos(rng), pos(rng), 0};
+        std::vector<TEl*> got;
+        index.Candidates(region, Tn6, got);
+        ASSERT_EQ(got, Defined(region, false, IndexShift())) << "scan " << scan;
+        index.Meeting(region, Tn6, got);
+        ASSERT_EQ(got, Defined(region, true, IndexShift())) << "scan " << scan;
+    }
+}
+
 // Askers that keep a ticket (as the barriers ask their beams) are answered by the filings
-// from the scan after their first question on. Across products that move, come, go, turn a
-// quarter, grow over many cells and come in numbers that choose the cells anew, an editor
-// change within one time step, askers that move their regions and one that was silent until
-// its question was forgotten, every answer is the definition's, asked twice per phase.
+// from the scan after their first question on. Across products that move, come, go (a run of
+// them at once), turn a quarter, grow over many cells and come in numbers that choose the
+// cells anew, an editor change within one time step, askers that move their regions and one
+// that was silent until its question was forgotten, every answer is the definition's, asked
+// twice per phase.
 TEST_F(GridTest, KeptQuestionsAnswerAsTheDefinitionAcrossChanges) {
     std::mt19937 rng(11);
     std::uniform_int_distribution<int32_t> pos(0, 6000000), size(20000, 500000);
@@ -586,6 +608,11 @@ TEST_F(GridTest, KeptQuestionsAnswerAsTheDefinitionAcrossChanges) {
             alive.erase(alive.begin() + static_cast<std::ptrdiff_t>(k));
         }
         add(5);
+        if (scan == 5) {
+            // A burst: a run of products next to one another in the list leaves at once.
+            for (std::size_t k = 100; k < 220; ++k) alive[k]->MacheModulUnTot();
+            alive.erase(alive.begin() + 100, alive.begin() + 220);
+        }
         if (scan == 7)
             for (int i = 0; i < 900; ++i) alive.push_back(Product({pos(rng), pos(rng), 0}, {5000, 5000, 5000}));
         TElDynamik* turned = alive[static_cast<std::size_t>(rng()) % alive.size()];
