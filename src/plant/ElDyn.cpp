@@ -437,11 +437,15 @@ void TElDynamik::Rebuild() {
         coord[a][1] = korvex::ClampToInt32(int64_t{FAbsPos[k]} + int64_t{FSize[k]} - c[k]);
         for (std::size_t side = 0; side < 2; ++side) abs[a][side] = korvex::ClampToInt32(int64_t{c[k]} + coord[a][side]);
     }
+    // After a move only the absolute places change: the owner and the offsets are written
+    // only when they differ (the tick that moved the product wrote many lines just before,
+    // and fewer writes let it go on sooner).
     for (std::size_t i = 0; i < FEcken.size(); ++i) {
         TEcke& e = FEcken[i];
         const std::size_t x = i & 1, y = (i >> 1) & 1, z = (i >> 2) & 1;
-        e.Owner = this;
-        e.Coord = {coord[0][x], coord[1][y], coord[2][z]};
+        if (e.Owner != this) e.Owner = this;
+        const TVect off{coord[0][x], coord[1][y], coord[2][z]};
+        if (!(e.Coord == off)) e.Coord = off;
         e.Abs = {abs[0][x], abs[1][y], abs[2][z]};
     }
 }
@@ -685,6 +689,7 @@ void TElDynamik::Tic4b(bool& changed) {
     // moves the product, so the members after the one that pushed are asked for its new box.
     auto pushOut = [&](korvex::TProductSearch::TListKind kind, const TElemList& list, auto&& push) {
         auto& search = korvex::ProductSearch();
+        if (search.NoneFiled(kind)) return;
         auto box = [this] {
             const TVect d = DiaEckeFunc();
             return korvex::TFloorBox{FAbsPos.kx, FAbsPos.ky, d.kx, d.ky};

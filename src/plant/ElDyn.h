@@ -500,6 +500,13 @@ public:
     void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, const TElDyn& asker);
     // The same as places in the list (ascending) while the list has a grid; false without one.
     bool CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out);
+    // The list has a grid and the phase's snapshot holds no member: every CandidateIds of it
+    // answers none (a plant without wedges asks nothing for them).
+    bool NoneFiled(TListKind kind) const noexcept {
+        if (kind == lkPlattform && FPlattformIsGeber) kind = lkGeber;
+        const Part& part = FParts[kind];
+        return FPrepared && UseIndex && part.Indexed && part.Items.empty();
+    }
     TEl* Member(TListKind kind, int32_t id) const { return FParts[kind].Items[static_cast<std::size_t>(id)]; }
     // The platform list is the list of the elements that give motion (one search serves).
     bool PlattformIsGeber() const noexcept { return FPrepared && UseIndex && FPlattformIsGeber; }

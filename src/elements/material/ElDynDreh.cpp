@@ -374,9 +374,8 @@ bool TElDynDreh::OverLapp2(const TEl& other) const {
 void TElDynDreh::PrefetchTic4() const noexcept {
     __builtin_prefetch(&Processed, 1);
     __builtin_prefetch(&DynBaseData.DynVSpeed_my_s);
-    __builtin_prefetch(FCube.ActiveMemory());
-    // The orientation the points were turned for (two lines), and the move of the scan
-    // that placing the product adds to.
+    // The orientation the points were turned for with the active points (two lines), and
+    // the move of the scan that placing the product adds to.
     __builtin_prefetch(FCube.TurnMemory());
     __builtin_prefetch(static_cast<const char*>(FCube.TurnMemory()) + 71);
     __builtin_prefetch(&LastMove, 1);
@@ -384,15 +383,13 @@ void TElDynDreh::PrefetchTic4() const noexcept {
     __builtin_prefetch(&Matrix.E[0]);
     __builtin_prefetch(&Matrix.E[8]);
     __builtin_prefetch(&FCenter);
-    __builtin_prefetch(&FBogenLines.front());  // with the tick's counters
-    __builtin_prefetch(&FBogenLines.back());
-    // The corners (the points every product has), two runs of four.
-    constexpr std::size_t bytes = TBigCube::CornerRun * sizeof(TDynDrecke);
-    for (const TDynDrecke* run : {FCube.LowCorners(), FCube.HighCorners()}) {
-        const char* at = reinterpret_cast<const char*>(run);
-        for (std::size_t off = 0; off < bytes; off += 64) __builtin_prefetch(at + off, 1);
-        __builtin_prefetch(at + bytes - 1, 1);
-    }
+    __builtin_prefetch(&builted, 1);  // with the tick's counters and the curve's lines
+    // What the product search keeps around the product (its first searches read it).
+    __builtin_prefetch(&FNear);
+    // The corners (the points every product has), eight lines.
+    constexpr std::size_t bytes = TBigCube::CornerCount * sizeof(TDynDrecke);
+    const char* at = reinterpret_cast<const char*>(FCube.Corners());
+    for (std::size_t off = 0; off < bytes; off += 64) __builtin_prefetch(at + off, 1);
 }
 
 void TElDynDreh::Tic4() {
