@@ -342,7 +342,8 @@ TElDynamik::TElDynamik() {
     constexpr auto line = [](std::size_t offset) { return offset / 64; };
     static_assert(alignof(TElDynamik) == 64 && offsetof(TElDynamik, DynBaseData) % 64 == 0);
     static_assert(line(offsetof(TElDynamik, DynBaseData.DynGenRec)) == line(offsetof(TElDynamik, FFuellung) + 7));
-    static_assert(line(offsetof(TElDynamik, DynBaseData.DynNurY_Kolli)) == line(offsetof(TElDynamik, DynInTunnel)));
+    static_assert(line(offsetof(TElDynamik, DynBaseData.DynNurY_Kolli)) == line(offsetof(TElDynamik, DynInTunnel)) &&
+                  line(offsetof(TElDynamik, FPaarTest)) == line(offsetof(TElDynamik, DynInTunnel)));
     static_assert(offsetof(TElDynamik, FNear) % 64 == 0);
     static_assert(line(offsetof(TElDynamik, FMarkerList)) == line(offsetof(TElDynamik, FHook) + 7) &&
                   line(offsetof(TElDynamik, Alarm)) == line(offsetof(TElDynamik, FMoverStopped)) &&

@@ -154,6 +154,7 @@ public:
     void PrefetchTic4() const noexcept override;
     // The ordinary product's later phases do not run for a rotatable one.
     void Tic4b(bool&) override {}
+    bool PassesAskProducts() const noexcept override { return false; }
     void Tic4c() override {}
     void Tic4d() override {}
     void Tic5() override { Processed = false; }
