@@ -386,6 +386,9 @@ void TElDynDreh::PrefetchTic4() const noexcept {
     __builtin_prefetch(&builted, 1);  // with the tick's counters and the curve's lines
     // What the product search keeps around the product (its first searches read it).
     __builtin_prefetch(&FNear);
+    // The kept answers of the turnable belts and the curves (hooks are few).
+    __builtin_prefetch(&FKeptNear[kiFBandDreh]);
+    __builtin_prefetch(&FKeptNear[kiBogen]);
     // The corners (the points every product has), eight lines.
     constexpr std::size_t bytes = TBigCube::CornerCount * sizeof(TDynDrecke);
     const char* at = reinterpret_cast<const char*>(FCube.Corners());
@@ -408,13 +411,13 @@ void TElDynDreh::Tic4() {
     thread_local std::vector<TEl*> near;
     TSimGlobals& sg = SimGlobals();
     // Only the members near the product, and no search at all in an empty list.
-    auto nearOf = [&](korvex::TSensorIndex& index, const TElemList& list) {
+    auto nearOf = [&](korvex::TSensorIndex& index, const TElemList& list, TKeptIndex kept) {
         near.clear();
-        if (list.Count() > 0) index.Candidates(region, Tn4, near);
+        if (list.Count() > 0) index.Candidates(region, Tn4, near, FKeptNear[kept]);
     };
     // 1. Hooks: an automatic hook carries and the product goes on; any other ends the tick.
     {
-        nearOf(HakenIndex(), sg.HakenListe);
+        nearOf(HakenIndex(), sg.HakenListe, kiHaken);
         for (TEl* h : near) {
             if (h->FModulIsUnTot || !h->RunAreYouMyHookTurned(this)) continue;
             RunMoveRelativ(h->LastMove);
@@ -428,7 +431,7 @@ void TElDynDreh::Tic4() {
         }
     }
     // 2. Turnable belts: the first that holds the product carries it.
-    nearOf(FBandDrehIndex(), sg.FBandDrehListe);
+    nearOf(FBandDrehIndex(), sg.FBandDrehListe, kiFBandDreh);
     for (TEl* el : near) {
         auto* b = static_cast<TElFBandDreh*>(el);
         if (b->FModulIsUnTot || !b->RunAreYouMyHookTurned(this)) continue;
@@ -444,7 +447,7 @@ void TElDynDreh::Tic4() {
         return;
     }
     // 3. Curves: the first whose surface holds the product turns it about its turn point.
-    nearOf(BogenIndex(), sg.BogenListe);
+    nearOf(BogenIndex(), sg.BogenListe, kiBogen);
     FBogenLines = {};
     if (!near.empty()) {
         const auto* first = static_cast<const TElFBogenX*>(near.front());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/VectU.h"
+#include "elements/signal/SensorLists.h"
 #include "plant/ElDyn.h"
 
 class TZStream;
@@ -232,6 +233,10 @@ protected:
     // index is searched, as the product mostly stays on its curve. Addresses only, never
     // read through: a curve removed meanwhile costs nothing but the fetch.
     std::array<const void*, 4> FBogenLines{};
+    // What the floor indexes of the turnable belts and the curves answered the product last
+    // (a product stays within the same cells for many scans), on a line each.
+    enum TKeptIndex : uint8_t { kiFBandDreh, kiBogen, kiHaken, kiCount };
+    alignas(64) std::array<korvex::TSensorKept, kiCount> FKeptNear{};
     TBigCube FCube;
     // Whether terminators may delete the product.
     virtual bool TerminatorsDelete() const { return true; }

@@ -1,6 +1,7 @@
 #include "elements/signal/SensorLists.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "core/RunModes.h"
@@ -93,14 +94,25 @@ uint32_t TSensorIndex::BucketOf(int32_t cx, int32_t cy) const noexcept {
 void TSensorIndex::File(const std::vector<TEl*>& items) {
     constexpr std::size_t Ahead = 8;  // the boxes read are asked for this far ahead
     const std::size_t n = items.size();
+    // The contents stay those of the last filing while every place holds the same member
+    // under the same box (the curves and tables of a plant mostly stand still).
+    bool same = FContent != 0 && FItems.size() == n;
     FItems.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (i + Ahead < n) __builtin_prefetch(&items[i + Ahead]->FAbsPos);
-        FItems[i] = {FloorBoxOf(*items[i]), items[i]};
+        const TFiled f{FloorBoxOf(*items[i]), items[i]};
+        TFiled& at = FItems[i];
+        if (same && (at.El != f.El || !(at.Box == f.Box))) same = false;
+        at = f;
     }
     // The cell size follows the members' sizes when first filed and when their number
     // doubled or halved since.
+    const int32_t shift = FShift;
     if (!FValid || n > 2 * FShiftFor || 2 * n < FShiftFor) ChooseCellSize();
+    if (!same || shift != FShift) {
+        static std::atomic<uint64_t> contents{0};
+        FContent = contents.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
 }
 
 void TSensorIndex::FileCells() {
@@ -313,6 +325,35 @@ void TSensorIndex::Ask(const TFloorBox& region, TTicNum phase, std::vector<TEl*>
     Refresh({sim ? sim->ScanCount() : -1, SimGlobals().VirtualTime(), phase});
     if (ticket && Answered(region, out, meeting, *ticket)) return;
     Search(region, out, meeting);
+}
+
+void TSensorIndex::Candidates(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out, TSensorKept& kept) {
+    if (!UseIndex) {
+        Ask(region, phase, out, false, nullptr);
+        return;
+    }
+    out.clear();
+    const TSimulation* sim = Simulation();
+    Refresh({sim ? sim->ScanCount() : -1, SimGlobals().VirtualTime(), phase});
+    // The search's answer follows from the filing and the region's cells alone.
+    const TCells r = CellsOf(region);
+    if (kept.Content == FContent && kept.CX0 == r.CX0 && kept.CY0 == r.CY0 && kept.CX1 == r.CX1 &&
+        kept.CY1 == r.CY1) {
+        out.assign(kept.Members, kept.Members + kept.Count);
+        return;
+    }
+    Search(region, out, false);
+    if (out.size() > static_cast<std::size_t>(TSensorKept::Capacity)) {
+        kept.Content = 0;
+        return;
+    }
+    kept.Content = FContent;
+    kept.CX0 = r.CX0;
+    kept.CY0 = r.CY0;
+    kept.CX1 = r.CX1;
+    kept.CY1 = r.CY1;
+    kept.Count = static_cast<int32_t>(out.size());
+    std::copy(out.begin(), out.end(), kept.Members);
 }
 
 void TSensorIndex::Search(const TFloorBox& region, std::vector<TEl*>& out, bool meeting) {
