@@ -473,11 +473,16 @@ void TElDynDreh::Physics() {
     const korvex::TFloorBox region{FAbsPos.kx, FAbsPos.ky, FAbsPos.kx + FSize.kx, FAbsPos.ky + FSize.ky};
     thread_local std::vector<TEl*> geber, dyns, terminatoren;
     thread_local std::vector<korvex::TFloorBox> geberBoxes, dynBoxes;
-    korvex::NearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
-    korvex::NearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
-    korvex::ProductSearch().Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren, *this);
     thread_local std::vector<TEl*> schieber;
-    korvex::ProductSearch().Candidates(korvex::TProductSearch::lkSchieber, region, schieber);
+    // All searches first: the candidates' lines arrive while the others run; then what
+    // must not be asked or lies beside the product is dropped.
+    korvex::TProductSearch& search = korvex::ProductSearch();
+    search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this);
+    search.Candidates(korvex::TProductSearch::lkDyn, region, dyns, *this);
+    search.Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren, *this);
+    search.Candidates(korvex::TProductSearch::lkSchieber, region, schieber);
+    korvex::KeepNearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
+    korvex::KeepNearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
     std::erase_if(terminatoren, [](TEl* t) { return t->FModulIsUnTot || !t->VernichtungAktiv(); });
     auto over = [](const korvex::TFloorBox& b, int32_t x, int32_t y) {
         return x >= b.X0 && x <= b.X1 && y >= b.Y0 && y <= b.Y1;
