@@ -294,7 +294,7 @@ void TElDyn::FuellungGeaendert() {
 
 void TElDyn::RunMoveRelativOhneBrueder(const TVect& v) {
     TElVis::RunMoveRelativOhneBrueder(v);
-    if (!(v == korvex::NullVect)) FPaarTest = true;
+    if (!(v == korvex::NullVect) && !FPaarTest) FPaarTest = true;
     // Marks travel with their carrier.
     for (int32_t i = 0; i < FMarkerList.Count(); ++i)
         if (TEl* m = FMarkerList.GetMarker(i); m && !m->FModulIsUnTot) m->RunMoveRelativOhneBrueder(v);
@@ -303,7 +303,8 @@ void TElDyn::RunMoveRelativOhneBrueder(const TVect& v) {
 
 void TElDyn::SetAbsPos(const TVect& p) {
     TElVis::SetAbsPos(p);
-    FPaarTest = true;
+    // A rotatable product is placed in every tick: the flag's line stays unwritten once set.
+    if (!FPaarTest) FPaarTest = true;
     korvex::ProductSearch().Moved(this);
 }
 
