@@ -521,7 +521,8 @@ void TEl::SetVisColor(uint32_t c) {
 }
 
 void TEl::SetVisColorRun(uint32_t c) {
-    FVisColor = c;
+    // Products set their colour in every tick: an unchanged one leaves the line unwritten.
+    if (FVisColor != c) FVisColor = c;
     SetPaintColorRun(c);
 }
 

@@ -294,7 +294,7 @@ void TElDyn::FuellungGeaendert() {
 
 void TElDyn::RunMoveRelativOhneBrueder(const TVect& v) {
     TElVis::RunMoveRelativOhneBrueder(v);
-    if (!(v == korvex::NullVect)) FPaarTest = true;
+    if (!(v == korvex::NullVect) && !FPaarTest) FPaarTest = true;
     // Marks travel with their carrier.
     for (int32_t i = 0; i < FMarkerList.Count(); ++i)
         if (TEl* m = FMarkerList.GetMarker(i); m && !m->FModulIsUnTot) m->RunMoveRelativOhneBrueder(v);
@@ -303,7 +303,8 @@ void TElDyn::RunMoveRelativOhneBrueder(const TVect& v) {
 
 void TElDyn::SetAbsPos(const TVect& p) {
     TElVis::SetAbsPos(p);
-    FPaarTest = true;
+    // A rotatable product is placed in every tick: the flag's line stays unwritten once set.
+    if (!FPaarTest) FPaarTest = true;
     korvex::ProductSearch().Moved(this);
 }
 
@@ -342,7 +343,8 @@ TElDynamik::TElDynamik() {
     constexpr auto line = [](std::size_t offset) { return offset / 64; };
     static_assert(alignof(TElDynamik) == 64 && offsetof(TElDynamik, DynBaseData) % 64 == 0);
     static_assert(line(offsetof(TElDynamik, DynBaseData.DynGenRec)) == line(offsetof(TElDynamik, FFuellung) + 7));
-    static_assert(line(offsetof(TElDynamik, DynBaseData.DynNurY_Kolli)) == line(offsetof(TElDynamik, DynInTunnel)));
+    static_assert(line(offsetof(TElDynamik, DynBaseData.DynNurY_Kolli)) == line(offsetof(TElDynamik, DynInTunnel)) &&
+                  line(offsetof(TElDynamik, FPaarTest)) == line(offsetof(TElDynamik, DynInTunnel)));
     static_assert(offsetof(TElDynamik, FNear) % 64 == 0);
     static_assert(line(offsetof(TElDynamik, FMarkerList)) == line(offsetof(TElDynamik, FHook) + 7) &&
                   line(offsetof(TElDynamik, Alarm)) == line(offsetof(TElDynamik, FMoverStopped)) &&
@@ -437,11 +439,15 @@ void TElDynamik::Rebuild() {
         coord[a][1] = korvex::ClampToInt32(int64_t{FAbsPos[k]} + int64_t{FSize[k]} - c[k]);
         for (std::size_t side = 0; side < 2; ++side) abs[a][side] = korvex::ClampToInt32(int64_t{c[k]} + coord[a][side]);
     }
+    // After a move only the absolute places change: the owner and the offsets are written
+    // only when they differ (the tick that moved the product wrote many lines just before,
+    // and fewer writes let it go on sooner).
     for (std::size_t i = 0; i < FEcken.size(); ++i) {
         TEcke& e = FEcken[i];
         const std::size_t x = i & 1, y = (i >> 1) & 1, z = (i >> 2) & 1;
-        e.Owner = this;
-        e.Coord = {coord[0][x], coord[1][y], coord[2][z]};
+        if (e.Owner != this) e.Owner = this;
+        const TVect off{coord[0][x], coord[1][y], coord[2][z]};
+        if (!(e.Coord == off)) e.Coord = off;
         e.Abs = {abs[0][x], abs[1][y], abs[2][z]};
     }
 }
@@ -685,6 +691,7 @@ void TElDynamik::Tic4b(bool& changed) {
     // moves the product, so the members after the one that pushed are asked for its new box.
     auto pushOut = [&](korvex::TProductSearch::TListKind kind, const TElemList& list, auto&& push) {
         auto& search = korvex::ProductSearch();
+        if (search.NoneFiled(kind)) return;
         auto box = [this] {
             const TVect d = DiaEckeFunc();
             return korvex::TFloorBox{FAbsPos.kx, FAbsPos.ky, d.kx, d.ky};

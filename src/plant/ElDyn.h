@@ -245,6 +245,10 @@ public:
     // last three are asked only of the products whose class may have work there
     // (korvex::HasLatePhases).
     virtual void Tic4b(bool& /*changed*/) {}
+    // The passes of this scan may still ask the product grid at the product's box: the
+    // walk of the passes asks for those cells ahead only then (a hint, no result depends
+    // on it).
+    virtual bool PassesAskProducts() const noexcept { return true; }
     virtual void Tic4c() {}
     virtual void Tic4d() {}
     virtual void SetKennung(int32_t k) { DynBaseData.DynKennung = k; }
@@ -304,6 +308,9 @@ public:
     // products ahead of it out of its way; products leave active pushers and wedges; a
     // product that moved pushes the products it came into apart from it (PushApart).
     void Tic4b(bool& changed) override;
+    // Only a product that moved since its last pass pushes others apart (see Tic4b); one on
+    // a non-sliding pushing platform may push without, and is left without the hint.
+    bool PassesAskProducts() const noexcept override { return FPaarTest; }
     // The pairwise pushing: every product whose box it entered (outside tunnels, only those
     // of its generator's list while that record is active) and it are set apart along the
     // horizontal axis of the smaller depth, so that their faces touch. The product that came
@@ -500,6 +507,13 @@ public:
     void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, const TElDyn& asker);
     // The same as places in the list (ascending) while the list has a grid; false without one.
     bool CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out);
+    // The list has a grid and the phase's snapshot holds no member: every CandidateIds of it
+    // answers none (a plant without wedges asks nothing for them).
+    bool NoneFiled(TListKind kind) const noexcept {
+        if (kind == lkPlattform && FPlattformIsGeber) kind = lkGeber;
+        const Part& part = FParts[kind];
+        return FPrepared && UseIndex && part.Indexed && part.Items.empty();
+    }
     TEl* Member(TListKind kind, int32_t id) const { return FParts[kind].Items[static_cast<std::size_t>(id)]; }
     // The platform list is the list of the elements that give motion (one search serves).
     bool PlattformIsGeber() const noexcept { return FPrepared && UseIndex && FPlattformIsGeber; }

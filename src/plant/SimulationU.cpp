@@ -714,9 +714,10 @@ void TSimulation::RunProductPhases() {
         const std::size_t n = dyns.size();
         for (std::size_t i = 0; i < n; ++i) {
             TEl* el = dyns[i];
-            // The passes ask the product grid at each product's box: the next one's cells
-            // are asked for meanwhile, with the line of the flags its pass reads first; the
-            // products' first lines three ahead, their boxes and tunnel flags two ahead.
+            // The passes ask the product grid at the box of each product that moved: the
+            // next one's cells are asked for meanwhile when its passes may ask them, with the
+            // line of the flags its pass reads first; the products' first lines three ahead,
+            // their boxes and tunnel and pair flags two ahead.
             if (which == wOutside) {
                 if (i + 3 < n) __builtin_prefetch(dyns[i + 3]);
                 if (i + 2 < n) {
@@ -724,8 +725,9 @@ void TSimulation::RunProductPhases() {
                     __builtin_prefetch(&static_cast<const TElDyn*>(dyns[i + 2])->DynInTunnel);
                 }
                 if (i + 1 < n) {
-                    search.PrefetchPassesFor(*dyns[i + 1]);
-                    korvex::PrefetchPassFlags(*static_cast<const TElDyn*>(dyns[i + 1]));
+                    const auto& next = *static_cast<const TElDyn*>(dyns[i + 1]);
+                    if (next.PassesAskProducts()) search.PrefetchPassesFor(next);
+                    korvex::PrefetchPassFlags(next);
                 }
             }
             auto* dyn = static_cast<TElDyn*>(el);

@@ -171,6 +171,32 @@ TEST_F(ContactTest, WedgePushesProductsOutAlongItsDirectionAndSlope) {
     }
 }
 
+// In the product phase of a scan a lone pusher or a lone wedge (the other list empty)
+// pushes the product in it out, through the floor grid as without it.
+TEST_F(ContactTest, ALonePusherOrWedgePushesInTheScanWithAndWithoutTheIndex) {
+    struct Case {
+        bool wedge;
+        const char* what;
+    } cases[] = {{false, "a pusher, no wedge"}, {true, "a wedge, no pusher"}};
+    for (const Case& c : cases) {
+        TVect at[2];
+        for (bool index : {true, false}) {
+            korvex::ProductSearch().UseIndex = index;
+            TEl* el = c.wedge ? static_cast<TEl*>(Place<TTestKeil>({0, 0, 0}, {200000, 100000, 100000}))
+                              : static_cast<TEl*>(Place<TTestSchieber>({0, 0, 0}, {200000, 100000, 100000}));
+            TElDynamik* d = At({50000, 60000, 0});
+            Scans(1);
+            EXPECT_FALSE(korvex::BoxesIntersect(*d, *el)) << c.what << (index ? ", indexed" : ", walked");
+            at[index] = d->FAbsPos;
+            d->MacheModulUnTot();
+            el->MacheModulUnTot();
+            Scans(1);
+        }
+        EXPECT_EQ(at[true], at[false]) << c.what;
+    }
+    korvex::ProductSearch().UseIndex = true;
+}
+
 TEST_F(ContactTest, ProductPushedByANonSlidingPlatformPushesTheProductsAheadOfIt) {
     struct Case {
         TNoGlideMoved push;

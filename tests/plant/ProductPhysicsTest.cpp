@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -875,6 +876,40 @@ TEST_F(SimTest, EveryCornerTakesTheSidesOfItsBitsKeepsTheOddMicrometreFarAndStay
             EXPECT_EQ(e.Abs, (TVect{x.Abs, y.Abs, z.Abs})) << c.what << ", corner " << i;
         }
         d->MacheModulUnTot();
+    }
+}
+
+// The corners follow every rebuild of one product: a move changes only their places, a
+// new size their offsets too, and going back gives back the first corners.
+TEST_F(SimTest, CornersFollowEachMoveAndResizeOfTheSameProduct) {
+    struct Step {
+        TVect move, size;  // size {0, 0, 0}: kept
+        const char* what;
+    } steps[] = {
+        {{1000, 0, 0}, {}, "moved along x"},
+        {{0, 0, 0}, {301, 200, 101}, "resized in place"},
+        {{-7, 5, -3}, {}, "moved after the resize"},
+        {{0, 0, 0}, {200, 200, 200}, "the first size again"},
+        {{-993, -5, 3}, {}, "back at the start"},
+    };
+    TElDynamik* d = MakeProduct({5000, 6000, 7000}, {200, 200, 200});
+    const std::array<TEcke, 8> first = d->Ecken();
+    for (const Step& s : steps) {
+        if (!(s.size == TVect{})) d->FSize = s.size;
+        d->SetAbsPosOhneLastMove(VectPlus(d->FAbsPos, s.move));
+        d->Rebuild();
+        const TVect lo = d->FAbsPos, hi = d->DiaEckeFunc(), c = d->Mitte();
+        for (std::size_t i = 0; i < 8; ++i) {
+            const TVect abs{(i & 1) ? hi.kx : lo.kx, (i & 2) ? hi.ky : lo.ky, (i & 4) ? hi.kz : lo.kz};
+            const TEcke& e = d->Ecken()[i];
+            EXPECT_EQ(e.Owner, d) << s.what << ", corner " << i;
+            EXPECT_EQ(e.Abs, abs) << s.what << ", corner " << i;
+            EXPECT_EQ(e.Coord, VectMinus(abs, c)) << s.what << ", corner " << i;
+        }
+    }
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(d->Ecken()[i].Coord, first[i].Coord) << "corner " << i;
+        EXPECT_EQ(d->Ecken()[i].Abs, first[i].Abs) << "corner " << i;
     }
 }
 

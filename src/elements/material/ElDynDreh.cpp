@@ -374,9 +374,8 @@ bool TElDynDreh::OverLapp2(const TEl& other) const {
 void TElDynDreh::PrefetchTic4() const noexcept {
     __builtin_prefetch(&Processed, 1);
     __builtin_prefetch(&DynBaseData.DynVSpeed_my_s);
-    __builtin_prefetch(FCube.ActiveMemory());
-    // The orientation the points were turned for (two lines), and the move of the scan
-    // that placing the product adds to.
+    // The orientation the points were turned for with the active points (two lines), and
+    // the move of the scan that placing the product adds to.
     __builtin_prefetch(FCube.TurnMemory());
     __builtin_prefetch(static_cast<const char*>(FCube.TurnMemory()) + 71);
     __builtin_prefetch(&LastMove, 1);
@@ -384,15 +383,16 @@ void TElDynDreh::PrefetchTic4() const noexcept {
     __builtin_prefetch(&Matrix.E[0]);
     __builtin_prefetch(&Matrix.E[8]);
     __builtin_prefetch(&FCenter);
-    __builtin_prefetch(&FBogenLines.front());  // with the tick's counters
-    __builtin_prefetch(&FBogenLines.back());
-    // The corners (the points every product has), two runs of four.
-    constexpr std::size_t bytes = TBigCube::CornerRun * sizeof(TDynDrecke);
-    for (const TDynDrecke* run : {FCube.LowCorners(), FCube.HighCorners()}) {
-        const char* at = reinterpret_cast<const char*>(run);
-        for (std::size_t off = 0; off < bytes; off += 64) __builtin_prefetch(at + off, 1);
-        __builtin_prefetch(at + bytes - 1, 1);
-    }
+    __builtin_prefetch(&builted, 1);  // with the tick's counters and the curve's lines
+    // What the product search keeps around the product (its first searches read it).
+    __builtin_prefetch(&FNear);
+    // The kept answers of the turnable belts and the curves (hooks are few).
+    __builtin_prefetch(&FKeptNear[kiFBandDreh]);
+    __builtin_prefetch(&FKeptNear[kiBogen]);
+    // The corners (the points every product has), eight lines.
+    constexpr std::size_t bytes = TBigCube::CornerCount * sizeof(TDynDrecke);
+    const char* at = reinterpret_cast<const char*>(FCube.Corners());
+    for (std::size_t off = 0; off < bytes; off += 64) __builtin_prefetch(at + off, 1);
 }
 
 void TElDynDreh::Tic4() {
@@ -411,13 +411,13 @@ void TElDynDreh::Tic4() {
     thread_local std::vector<TEl*> near;
     TSimGlobals& sg = SimGlobals();
     // Only the members near the product, and no search at all in an empty list.
-    auto nearOf = [&](korvex::TSensorIndex& index, const TElemList& list) {
+    auto nearOf = [&](korvex::TSensorIndex& index, const TElemList& list, TKeptIndex kept) {
         near.clear();
-        if (list.Count() > 0) index.Candidates(region, Tn4, near);
+        if (list.Count() > 0) index.Candidates(region, Tn4, near, FKeptNear[kept]);
     };
     // 1. Hooks: an automatic hook carries and the product goes on; any other ends the tick.
     {
-        nearOf(HakenIndex(), sg.HakenListe);
+        nearOf(HakenIndex(), sg.HakenListe, kiHaken);
         for (TEl* h : near) {
             if (h->FModulIsUnTot || !h->RunAreYouMyHookTurned(this)) continue;
             RunMoveRelativ(h->LastMove);
@@ -431,7 +431,7 @@ void TElDynDreh::Tic4() {
         }
     }
     // 2. Turnable belts: the first that holds the product carries it.
-    nearOf(FBandDrehIndex(), sg.FBandDrehListe);
+    nearOf(FBandDrehIndex(), sg.FBandDrehListe, kiFBandDreh);
     for (TEl* el : near) {
         auto* b = static_cast<TElFBandDreh*>(el);
         if (b->FModulIsUnTot || !b->RunAreYouMyHookTurned(this)) continue;
@@ -447,7 +447,7 @@ void TElDynDreh::Tic4() {
         return;
     }
     // 3. Curves: the first whose surface holds the product turns it about its turn point.
-    nearOf(BogenIndex(), sg.BogenListe);
+    nearOf(BogenIndex(), sg.BogenListe, kiBogen);
     FBogenLines = {};
     if (!near.empty()) {
         const auto* first = static_cast<const TElFBogenX*>(near.front());
@@ -473,11 +473,16 @@ void TElDynDreh::Physics() {
     const korvex::TFloorBox region{FAbsPos.kx, FAbsPos.ky, FAbsPos.kx + FSize.kx, FAbsPos.ky + FSize.ky};
     thread_local std::vector<TEl*> geber, dyns, terminatoren;
     thread_local std::vector<korvex::TFloorBox> geberBoxes, dynBoxes;
-    korvex::NearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
-    korvex::NearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
-    korvex::ProductSearch().Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren, *this);
     thread_local std::vector<TEl*> schieber;
-    korvex::ProductSearch().Candidates(korvex::TProductSearch::lkSchieber, region, schieber);
+    // All searches first: the candidates' lines arrive while the others run; then what
+    // must not be asked or lies beside the product is dropped.
+    korvex::TProductSearch& search = korvex::ProductSearch();
+    search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this);
+    search.Candidates(korvex::TProductSearch::lkDyn, region, dyns, *this);
+    search.Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren, *this);
+    search.Candidates(korvex::TProductSearch::lkSchieber, region, schieber);
+    korvex::KeepNearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
+    korvex::KeepNearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
     std::erase_if(terminatoren, [](TEl* t) { return t->FModulIsUnTot || !t->VernichtungAktiv(); });
     auto over = [](const korvex::TFloorBox& b, int32_t x, int32_t y) {
         return x >= b.X0 && x <= b.X1 && y >= b.Y0 && y <= b.Y1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/VectU.h"
+#include "elements/signal/SensorLists.h"
 #include "plant/ElDyn.h"
 
 class TZStream;
@@ -59,7 +60,6 @@ public:
     void SetPoints(TCubePoints c, bool on);
     uint8_t PointSet() const noexcept { return FPointSet; }
 
-    std::vector<TDynDrecke*> List;
     // The same points as places in the cube's own memory: the scan walks them without
     // reading another object, and a copy of the cube names its own points.
     class TActive {
@@ -82,29 +82,38 @@ public:
         TBigCube* FCube;
     };
     TActive Active() { return TActive(*this); }
-    const void* ActiveMemory() const noexcept { return FActive.data(); }
     const void* TurnMemory() const noexcept { return FTurnedBy.data(); }
-    // The corners' memory: two runs of CornerRun points.
-    const TDynDrecke* LowCorners() const noexcept { return FE.data(); }
-    const TDynDrecke* HighCorners() const noexcept { return FE.data() + FE.size() - CornerRun; }
-    static constexpr std::size_t CornerRun = 4;
+    // The corners' memory: CornerCount points on lines of their own.
+    const TDynDrecke* Corners() const noexcept { return FE.data(); }
+    static constexpr std::size_t CornerCount = 8;
+
+private:
+    // The fields every tick reads lie on two lines: the orientation the turned positions
+    // were last worked out for (a turn by the same matrix leaves them as they are; most
+    // products keep their orientation for many scans, and whatever else sets the
+    // positions, the bases or the active points forgets it), the half diagonal, the active
+    // points.
+    alignas(64) std::array<double, 9> FTurnedBy{};
+
+public:
     double BaseLen = 0;  // the half diagonal at the last inflation
 
 private:
     std::array<uint8_t, 27> FActive{};
     uint8_t FActiveCount = 0;
-    // The place of a point in FE. The eight corners, the points every product has, lie
-    // in two runs of four, those of ix -1 first and those of ix 1 last, the other points
-    // between them in grid order: the corners take about eight cache lines instead of one or
-    // two lines each spread over the whole grid, and the grid stays between its corners
-    // [-1,-1,-1] and [1,1,1]. Grid order (ix outer, iy, iz inner) is what lists and files keep.
+    bool FTurned = false;
+    uint8_t FPointSet = 1u << cpEcken;
+    // The place of a point in FE. The eight corners, the points every product has, come
+    // first in grid order, the other points after them in grid order: the corners fill
+    // eight lines of their own instead of one or two lines each spread over the whole
+    // grid. Grid order (ix outer, iy, iz inner) is what lists and files keep.
     static constexpr std::array<uint8_t, 27> Slots = [] {
         std::array<uint8_t, 27> slots{};
-        uint8_t low = 0, mid = CornerRun, high = 27 - CornerRun;
+        uint8_t corners = 0, others = CornerCount;
         for (int n = 0; n < 27; ++n) {
             const int ix = n / 9 - 1, iy = n / 3 % 3 - 1, iz = n % 3 - 1;
             const bool corner = ix != 0 && iy != 0 && iz != 0;
-            slots[n] = !corner ? mid++ : ix < 0 ? low++ : high++;
+            slots[n] = corner ? corners++ : others++;
         }
         return slots;
     }();
@@ -112,13 +121,10 @@ private:
         return static_cast<std::size_t>((ix + 1) * 9 + (iy + 1) * 3 + (iz + 1));
     }
     static std::size_t Index(BcIdx ix, BcIdx iy, BcIdx iz) { return Slots[GridIndex(ix, iy, iz)]; }
-    // The orientation the turned positions were last worked out for: a turn by the same
-    // matrix leaves them as they are (most products keep their orientation for many
-    // scans). Whatever else sets the positions, the bases or the active points forgets it.
-    bool FTurned = false;
-    std::array<double, 9> FTurnedBy{};
-    std::array<TDynDrecke, 27> FE{};
-    uint8_t FPointSet = 1u << cpEcken;
+    alignas(64) std::array<TDynDrecke, 27> FE{};
+
+public:
+    std::vector<TDynDrecke*> List;
 };
 
 // What a product mover keeps of a product it moves.
@@ -149,6 +155,7 @@ public:
     void PrefetchTic4() const noexcept override;
     // The ordinary product's later phases do not run for a rotatable one.
     void Tic4b(bool&) override {}
+    bool PassesAskProducts() const noexcept override { return false; }
     void Tic4c() override {}
     void Tic4d() override {}
     void Tic5() override { Processed = false; }
@@ -211,10 +218,12 @@ public:
 
     double LastLambda = 0;
     double LAX = 0, LAY = 0, LAZ = 0;  // the smoothed rotation vector of the last tick
-    bool builted = false;
-    int32_t FallZ_my = 0;
     double DrehSumX = 0, DrehSumY = 0, DrehSumZ = 0;
     TMoverData FMoverData;
+    // The tick's own fields share a line with the curve's lines below (the tick writes
+    // them first), the grid follows.
+    alignas(64) bool builted = false;
+    int32_t FallZ_my = 0;
 
 protected:
     // Points inside active terminators counted in this tick; the third deletes.
@@ -224,6 +233,10 @@ protected:
     // index is searched, as the product mostly stays on its curve. Addresses only, never
     // read through: a curve removed meanwhile costs nothing but the fetch.
     std::array<const void*, 4> FBogenLines{};
+    // What the floor indexes of the turnable belts and the curves answered the product last
+    // (a product stays within the same cells for many scans), on a line each.
+    enum TKeptIndex : uint8_t { kiFBandDreh, kiBogen, kiHaken, kiCount };
+    alignas(64) std::array<korvex::TSensorKept, kiCount> FKeptNear{};
     TBigCube FCube;
     // Whether terminators may delete the product.
     virtual bool TerminatorsDelete() const { return true; }

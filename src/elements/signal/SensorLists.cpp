@@ -1,6 +1,7 @@
 #include "elements/signal/SensorLists.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 #include "core/RunModes.h"
@@ -84,6 +85,12 @@ void TSensorIndex::Refresh(const TStamp& now) {
     // cells (a list of elements that stand still, as the curves do): filed again only
     // after a change.
     if (FFilingChanged || FShift != shift) FCellsFiled = false;
+    // The contents' number (see TSensorKept) stays while every place holds the same member
+    // under the same box in the same cells; it is unique over all indexes and never 0.
+    if (FFilingChanged || FShift != shift || FContent == 0) {
+        static std::atomic<uint64_t> contents{0};
+        FContent = contents.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
 }
 
 void TSensorIndex::ChooseCellSize() {
@@ -390,6 +397,35 @@ void TSensorIndex::Ask(const TFloorBox& region, TTicNum phase, std::vector<TEl*>
     Refresh({sim ? sim->ScanCount() : -1, SimGlobals().VirtualTime(), phase});
     if (ticket && Answered(region, out, meeting, *ticket)) return;
     Search(region, out, meeting);
+}
+
+void TSensorIndex::Candidates(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out, TSensorKept& kept) {
+    if (!UseIndex) {
+        Ask(region, phase, out, false, nullptr);
+        return;
+    }
+    out.clear();
+    const TSimulation* sim = Simulation();
+    Refresh({sim ? sim->ScanCount() : -1, SimGlobals().VirtualTime(), phase});
+    // The search's answer follows from the filing and the region's cells alone.
+    const TCells r = CellsOf(region);
+    if (kept.Content == FContent && kept.CX0 == r.CX0 && kept.CY0 == r.CY0 && kept.CX1 == r.CX1 &&
+        kept.CY1 == r.CY1) {
+        out.assign(kept.Members, kept.Members + kept.Count);
+        return;
+    }
+    Search(region, out, false);
+    if (out.size() > static_cast<std::size_t>(TSensorKept::Capacity)) {
+        kept.Content = 0;
+        return;
+    }
+    kept.Content = FContent;
+    kept.CX0 = r.CX0;
+    kept.CY0 = r.CY0;
+    kept.CX1 = r.CX1;
+    kept.CY1 = r.CY1;
+    kept.Count = static_cast<int32_t>(out.size());
+    std::copy(out.begin(), out.end(), kept.Members);
 }
 
 void TSensorIndex::Search(const TFloorBox& region, std::vector<TEl*>& out, bool meeting) {

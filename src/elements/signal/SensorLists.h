@@ -50,6 +50,20 @@ struct TSensorTicket {
     uint32_t Serial = 0;
 };
 
+// What an asker whose region stays within the same cells for many scans (a product near a
+// few curves) keeps of its last answer from one TSensorIndex: the contents of the filing it
+// came from, the cells of the region, and the members found (a few at most). Asked again
+// with a region of the same cells while the filing holds the same members with the same
+// boxes, the index answers from it without a search; the answer is the search's.
+struct TSensorKept {
+    static constexpr int32_t Capacity = 4;
+    uint64_t Content = 0;  // the filing's contents then (0: nothing kept)
+    int32_t CX0 = 0, CY0 = 0, CX1 = 0, CY1 = 0;
+    int32_t Count = 0;
+    TEl* Members[Capacity]{};
+};
+static_assert(sizeof(TSensorKept) <= 64);
+
 // The products (the plant's product list) whose floor boxes meet a region, in list order.
 // The index is filed anew once per tick phase of a scan (the caller names its phase):
 // products move in the product phases and may be moved by elements of other phases, but
@@ -82,6 +96,9 @@ public:
                     TSensorTicket* ticket = nullptr) {
         Ask(region, phase, out, false, ticket);
     }
+    // The same, answered from what the asker kept while that holds (see TSensorKept); else
+    // searched, and kept when the answer fits.
+    void Candidates(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out, TSensorKept& kept);
     // Only the members whose box, as the phase's first query filed it, meets the region: for
     // a phase in which nothing moves them after its first query (the light barriers' phase).
     // The members beside the region are left out without reading them.
@@ -170,6 +187,10 @@ private:
     bool FCellsFiled = false;  // the buckets hold this filing's places
     bool FFilingChanged = false;  // this filing differs from the last at some place
     uint64_t FFilings = 0;     // the filings so far (the first is 1)
+    // The contents of the filing: the same number while the members, their boxes and the
+    // cell size stay as they were, another (never 0, unique over all indexes) once one of
+    // them changes.
+    uint64_t FContent = 0;
 
     // A kept question: its region, whether only meeting members are asked, and the answer
     // of the last filing that answered it (FAnswers[Begin .. End)).

@@ -234,12 +234,18 @@ TEST_F(DynDrehTest, ActivePointsFollowThePointSetLoadsAndCopies) {
         std::vector<TDynDrecke*> walked;
         for (TDynDrecke* p : c.Active()) walked.push_back(p);
         EXPECT_EQ(walked, c.List) << what;
-        for (TDynDrecke* p : walked) {
-            const auto* at = reinterpret_cast<const char*>(p);
-            const auto* first = reinterpret_cast<const char*>(&c.At(-1, -1, -1));
-            const auto* last = reinterpret_cast<const char*>(&c.At(1, 1, 1));
-            EXPECT_TRUE(at >= first && at <= last) << what << ": a point of this cube";
-        }
+        // The cube's own points span the memory from its lowest to its highest point.
+        const TDynDrecke* first = &c.At(-1, -1, -1);
+        const TDynDrecke* last = first;
+        for (int32_t i = -1; i <= 1; ++i)
+            for (int32_t j = -1; j <= 1; ++j)
+                for (int32_t k = -1; k <= 1; ++k) {
+                    const TDynDrecke* p = &c.At(i, j, k);
+                    first = std::min(first, p, std::less<>());
+                    last = std::max(last, p, std::less<>());
+                }
+        for (TDynDrecke* p : walked)
+            EXPECT_TRUE(!std::less<>()(p, first) && !std::less<>()(last, p)) << what << ": a point of this cube";
     };
     for (const TCase& c : cases) {
         cube.SetPoints(cpCenters, c.centres);
@@ -281,6 +287,10 @@ TEST_F(DynDrehTest, GridPointsHavePlacesOfTheirOwnAndAreStoredInGridOrder) {
                 TDynDrecke& p = cube.At(i, j, k);
                 EXPECT_EQ(std::find(places.begin(), places.end(), &p), places.end()) << i << j << k;
                 places.push_back(&p);
+                // The corners are the eight points the tick asks for ahead.
+                const bool corner = i != 0 && j != 0 && k != 0;
+                const TDynDrecke* corners = cube.Corners();
+                EXPECT_EQ(&p >= corners && &p < corners + TBigCube::CornerCount, corner) << i << j << k;
                 p.vx = 1000 + n;
                 p.az = -n;
                 ++n;

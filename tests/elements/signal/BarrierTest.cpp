@@ -404,6 +404,51 @@ TEST_F(GridTest, IndexFollowsProductsMovedBetweenPhasesOfOneScan) {
     EXPECT_EQ(ls->BedecktVonFunc(), p);
 }
 
+// An asker that keeps its last answer (TSensorKept) is answered what the search answers
+// after every change of the members, of their boxes and of its region, and from what it
+// kept while nothing changed.
+TEST_F(GridTest, KeptAnswersAreTheSearchesAnswersThroughEveryChange) {
+    TElemList list;
+    std::vector<TElDynamik*> members;
+    for (int32_t k = 0; k < 6; ++k) {
+        members.push_back(Product({k * 300000, 0, 0}, {200000, 200000, 100000}));
+        list.Add(members.back());
+    }
+    korvex::TSensorIndex index(list);
+    korvex::TFloorBox region{0, 0, 250000, 250000};
+    korvex::TSensorKept kept;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"first asked", [] {}},
+        {"nothing changed", [] {}},
+        {"a member moved into the region", [&] { members[3]->FAbsPos = {100000, 50000, 0}; }},
+        {"nothing changed again", [] {}},
+        {"the member grew", [&] { members[3]->FSize.kx = 900000; }},
+        {"a member moved away", [&] { members[0]->FAbsPos = {5000000, 5000000, 0}; }},
+        {"the region moved to other cells", [&] { region = {1500000, 0, 1700000, 250000}; }},
+        {"a member left the list", [&] { list.Remove(members[5]); }},
+        {"a member came", [&] {
+             members.push_back(Product({1550000, 10000, 0}, {100000, 100000, 100000}));
+             list.Add(members.back());
+         }},
+        {"the region moved back", [&] { region = {0, 0, 250000, 250000}; }},
+    };
+    int32_t keptAnswers = 0;
+    for (const Step& s : steps) {
+        s.change();
+        index.Invalidate();  // filed anew, as the next scan files it
+        std::vector<TEl*> searched, answered;
+        index.Candidates(region, Tn4, searched);
+        const uint64_t before = kept.Content;
+        index.Candidates(region, Tn4, answered, kept);
+        keptAnswers += before != 0 && before == kept.Content;
+        EXPECT_EQ(answered, searched) << s.what;
+    }
+    EXPECT_GE(keptAnswers, 2);  // the unchanged filings answered from what was kept
+}
+
 TEST_F(GridTest, ProductIndexChangesNoResult) {
     std::mt19937 rng(42);
     std::uniform_int_distribution<int32_t> pos(0, 20000000), size(10000, 400000);
