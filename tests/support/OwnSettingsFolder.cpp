@@ -24,6 +24,8 @@ public:
         if (base == nullptr || *base == '\0') base = KORVEX_TEST_CONFIG_HOME;
         FFolder = std::filesystem::path(base) / ("process-" + std::to_string(::getpid()));
         ::setenv("KORVEX_CONFIG_HOME", FFolder.c_str(), 1);
+        // What Qt keeps per user (the file dialogs' history) goes there as well.
+        ::setenv("XDG_CONFIG_HOME", (FFolder / "xdg").c_str(), 1);
     }
     ~OwnSettingsFolder() {
         std::error_code ec;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
+#include <QPointer>
 #include <QTimer>
 #include <cmath>
 #include <filesystem>
@@ -211,21 +213,29 @@ TEST_F(FormHaupt, TheProjectPlacesTheWindowAndASaveWritesItsPlaceBack) {
 }
 
 // Answers the folder dialog that becomes modal while it lives with `folder` (nothing:
-// cancel), and keeps the folder each dialog started in.
+// cancel), and keeps the folder each dialog started in. The dialog's file list fills in the
+// background and may move the selection while it does: like a user who clicks OK once the
+// folder is shown selected, it accepts only when the dialog names the folder.
 class FolderDialogAnswer {
 public:
     explicit FolderDialogAnswer(QString folder) : FFolder(std::move(folder)) {
         QObject::connect(&FTimer, &QTimer::timeout, [this] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog) return;
-            Starts.push_back(dialog->directory().absolutePath());
-            if (FFolder.isEmpty()) {
-                dialog->reject();
-                return;
+            if (dialog != FSeen) {
+                FSeen = dialog;
+                Starts.push_back(dialog->directory().absolutePath());
+                if (FFolder.isEmpty()) {
+                    dialog->reject();
+                    return;
+                }
+                dialog->setDirectory(FFolder);
             }
-            dialog->setDirectory(FFolder);
-            dialog->selectFile(FFolder);
-            QMetaObject::invokeMethod(dialog, "accept");
+            const QStringList chosen = dialog->selectedFiles();
+            if (!chosen.isEmpty() && QDir::cleanPath(chosen.front()) == QDir::cleanPath(FFolder))
+                QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            else
+                dialog->selectFile(FFolder);
         });
         FTimer.start(10);
     }
@@ -233,6 +243,7 @@ public:
 
 private:
     QString FFolder;
+    QPointer<QFileDialog> FSeen;
     QTimer FTimer;
 };
 
