@@ -697,7 +697,7 @@ void TElDynamik::Tic4b(bool& changed) {
             return korvex::TFloorBox{FAbsPos.kx, FAbsPos.ky, d.kx, d.ky};
         };
         std::vector<int32_t> ids;
-        if (!search.CandidateIds(kind, box(), ids)) {
+        if (!search.CandidateIds(kind, box(), ids, *this)) {
             for (TEl* p : list)
                 if (!p->FModulIsUnTot && korvex::BoxesIntersect(*this, *p)) push(*p);
             return;
@@ -710,7 +710,7 @@ void TElDynamik::Tic4b(bool& changed) {
             }
             push(*p);
             const int32_t at = ids[i];
-            search.CandidateIds(kind, box(), ids);
+            search.CandidateIds(kind, box(), ids, *this);
             ids.erase(ids.begin(), std::upper_bound(ids.begin(), ids.end(), at));
             i = 0;
         }
@@ -1256,12 +1256,21 @@ void TProductSearch::Prepare() {
                 filed = b;
                 part.Grid.Update(static_cast<int32_t>(i), b);
                 nearChanged |= kept;
+                // The pushers' answers kept by the products look at the boxes filed anew; a
+                // box turned inside out or too many of them make a new filing.
+                if (k == lkSchieber) {
+                    if (!Normal(b) || part.Changes.size() == MaxChanges)
+                        NewFiling(part);
+                    else
+                        part.Changes.push_back(b);
+                }
             }
             continue;
         }
         nearChanged |= kept;
         part.Items.assign(items.begin(), items.end());
         part.Indexed = UseIndex;
+        NewFiling(part);
         if (!UseIndex) continue;
         FileAll(part, boxOf);
         thread_local std::vector<const void*> memory;
@@ -1273,6 +1282,25 @@ void TProductSearch::Prepare() {
     }
     // The answers the products keep are asked anew (a 64-bit count does not go round).
     if (nearChanged || wasGeber != FPlattformIsGeber) ++FNearVersion;
+    // The active pushers are pushers: their places in the active list by place in the
+    // pushers' part, so that both are answered from the pushers' kept answers.
+    const Part& pushers = FParts[lkSchieber];
+    const Part& aktiv = FParts[lkAktivSchieber];
+    FAktivMapped = false;
+    if (UseIndex && pushers.Indexed && aktiv.Indexed) {
+        FAktivAt.assign(pushers.Items.size(), -1);
+        int32_t mapped = 0;
+        for (std::size_t j = 0; j < aktiv.Items.size(); ++j) {
+            // The active pushers are few: each is looked up in the pushers' list.
+            const auto at = std::find(pushers.Items.begin(), pushers.Items.end(), aktiv.Items[j]);
+            if (at == pushers.Items.end()) break;
+            const std::size_t place = static_cast<std::size_t>(at - pushers.Items.begin());
+            if (FAktivAt[place] >= 0 || !(pushers.Boxes[place].Box == aktiv.Boxes[j].Box)) break;
+            FAktivAt[place] = static_cast<int32_t>(j);
+            ++mapped;
+        }
+        FAktivMapped = static_cast<std::size_t>(mapped) == aktiv.Items.size();
+    }
     FPrepared = true;
 }
 
@@ -1512,6 +1540,14 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
         for (TEl* el : out) __builtin_prefetch(&static_cast<const TElDyn*>(el)->DynInTunnel);
         return;
     }
+    if (kind == lkSchieber && FPrepared && UseIndex && FParts[lkSchieber].Indexed && Normal(region)) {
+        thread_local std::vector<int32_t> ids;
+        PusherIds(region, asker, ids);
+        out.clear();
+        for (int32_t id : ids) Found(FParts[lkSchieber].Boxes[static_cast<std::size_t>(id)], out);
+        CountQuery(ids.size(), out.size());
+        return;
+    }
     if (!FPrepared || !UseIndex || list == TNearMembers::Lists || !FParts[kind].Indexed || !Normal(region)) {
         Candidates(kind, region, out);
         return;
@@ -1545,6 +1581,57 @@ bool TProductSearch::CandidateIds(TListKind kind, const TFloorBox& region, std::
         return !f.El || !f.Box.Meets(region);
     });
     return true;
+}
+
+bool TProductSearch::CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out,
+                                  const TElDyn& asker) {
+    const bool viaPushers = kind == lkSchieber || (kind == lkAktivSchieber && FAktivMapped);
+    if (!viaPushers || !FPrepared || !UseIndex || !FParts[lkSchieber].Indexed || !Normal(region))
+        return CandidateIds(kind, region, out);
+    PusherIds(region, asker, out);
+    if (kind == lkAktivSchieber) {
+        // The pushers' places ascend; the active pushers' places follow the order they
+        // became active in.
+        std::size_t n = 0;
+        for (int32_t id : out)
+            if (FAktivAt[static_cast<std::size_t>(id)] >= 0) out[n++] = FAktivAt[static_cast<std::size_t>(id)];
+        out.resize(n);
+        std::sort(out.begin(), out.end());
+    }
+    return true;
+}
+
+void TProductSearch::PusherIds(const TFloorBox& region, const TElDyn& asker, std::vector<int32_t>& out) {
+    Part& part = FParts[lkSchieber];
+    TNearPushers& near = asker.FNearPushers;
+    // Valid while the part is filed as then and no box filed anew since comes near: a
+    // pusher that left is dropped by its box below, one that came near was filed anew.
+    bool valid = near.Filing == part.Filing && near.Seen <= part.Changes.size() && Inside(region, near.Around);
+    for (std::size_t i = near.Seen; valid && i < part.Changes.size(); ++i) valid = !part.Changes[i].Meets(near.Around);
+    if (!valid) {
+        near.Around = Widen(region, NearMargin);
+        near.Filing = part.Filing;
+        near.Count = 0;
+        part.Grid.Query(near.Around, part.Scratch);
+        for (int32_t id : part.Scratch) {
+            const TFiled& f = part.Boxes[static_cast<std::size_t>(id)];
+            if (!f.Box.Meets(near.Around)) continue;
+            if (near.Count == TNearPushers::Capacity || !Normal(f.Box)) {
+                near.Count = -1;
+                break;
+            }
+            near.Ids[near.Count++] = id;
+        }
+    }
+    near.Seen = static_cast<uint32_t>(part.Changes.size());
+    out.clear();
+    if (near.Count < 0) {
+        part.Grid.Query(region, out);
+        std::erase_if(out, [&](int32_t id) { return !part.Boxes[static_cast<std::size_t>(id)].Box.Meets(region); });
+        return;
+    }
+    for (int32_t i = 0; i < near.Count; ++i)
+        if (part.Boxes[static_cast<std::size_t>(near.Ids[i])].Box.Meets(region)) out.push_back(near.Ids[i]);
 }
 
 void TProductSearch::Moved(TElDyn* dyn) {

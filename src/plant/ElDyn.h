@@ -29,6 +29,18 @@ struct TNearMembers {
     int32_t Ids[Capacity]{};
 };
 static_assert(sizeof(TNearMembers) == 64);
+// The same for the pushers (their list keeps its members; their boxes change while they
+// move): the places of the pushers whose filed boxes met Around when it was filled, and how
+// many box changes of the pushers' part had been logged then.
+struct TNearPushers {
+    static constexpr int32_t Capacity = 4;
+    TFloorBox Around;
+    uint64_t Filing = 0;   // the filing of the pushers' part then (0: never filled)
+    uint32_t Seen = 0;     // the part's box changes logged then
+    int32_t Count = 0;     // -1: more than the entry holds (the grid is asked)
+    int32_t Ids[Capacity]{};
+};
+static_assert(sizeof(TNearPushers) == 48);
 }  // namespace korvex
 
 // The generator record: while ListAktiv, a product tests overlaps only against GenDynList.
@@ -290,6 +302,7 @@ public:
     // The liquid of a fillable product (stored with it); nil for the others.
     std::unique_ptr<TDynFuellung> FFuellung;
     // The product search's answers around the product (a cache: asking fills it).
+    mutable korvex::TNearPushers FNearPushers;
     alignas(64) mutable korvex::TNearMembers FNear;
     TMarkerList FMarkerList;  // every move reads it
 };
@@ -507,6 +520,10 @@ public:
     void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, const TElDyn& asker);
     // The same as places in the list (ascending) while the list has a grid; false without one.
     bool CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out);
+    // The same for a product asking; the pushers and the active pushers are answered from
+    // what it keeps around it (TNearPushers) while no pusher's box came near. The answer is
+    // the same.
+    bool CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out, const TElDyn& asker);
     // The list has a grid and the phase's snapshot holds no member: every CandidateIds of it
     // answers none (a plant without wedges asks nothing for them).
     bool NoneFiled(TListKind kind) const noexcept {
@@ -563,6 +580,10 @@ private:
         bool Indexed = false;          // the grid holds Items
         TSpatialGrid Grid;
         std::vector<int32_t> Scratch;
+        // The pushers' part: which filing of its members the grid holds (a new one whenever
+        // they are filed anew), and the boxes filed anew since (while they stay few).
+        uint64_t Filing = 0;
+        std::vector<TFloorBox> Changes;
     };
     // The filtered answer of the grid: the members whose filed boxes meet the region.
     // A member of the part asking around its own box names itself (`asker`, else -1).
@@ -574,6 +595,19 @@ private:
     static constexpr TListKind NearLists[TNearMembers::Lists] = {lkGeber, lkPlattform, lkTerminator};
     uint64_t FNearVersion = 1;
     void FillNear(TNearMembers& near, const TFloorBox& region);
+    uint64_t FFilings = 0;
+    static constexpr std::size_t MaxChanges = 256;
+    void NewFiling(Part& part) {
+        part.Filing = ++FFilings;
+        part.Changes.clear();
+    }
+    // The places in the pushers' part whose filed boxes meet the region (ascending), from
+    // the asker's kept answer where it serves.
+    void PusherIds(const TFloorBox& region, const TElDyn& asker, std::vector<int32_t>& out);
+    // The place in the active pushers' part of each pusher (-1: not active); valid while
+    // FAktivMapped (every active pusher is a pusher of the pushers' part).
+    std::vector<int32_t> FAktivAt;
+    bool FAktivMapped = false;
     Part FParts[lkCount];
     bool FPrepared = false;
     bool FGeberHasMargin = false;

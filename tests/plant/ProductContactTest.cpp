@@ -29,6 +29,22 @@ public:
     bool NurX = false, NurY = false;
 };
 
+// A pusher in the pushers' list that is active while told so (as a real pusher is).
+class TTestListSchieber : public TElStatik {
+public:
+    std::string EdiElemName() const override { return "Testlistenschieber"; }
+    void JoinGlobalLists() override {
+        TElStatik::JoinGlobalLists();
+        AddToList(SimGlobals().SchieberListe);
+    }
+    void SetAktiv(bool on) {
+        if (on)
+            AddToList(SimGlobals().AktivSchieberListe);
+        else
+            RemoveFromList(SimGlobals().AktivSchieberListe);
+    }
+};
+
 class TTestKeil : public TElStatik {
 public:
     std::string EdiElemName() const override { return "Testkeil"; }
@@ -190,6 +206,49 @@ TEST_F(ContactTest, ALonePusherOrWedgePushesInTheScanWithAndWithoutTheIndex) {
             at[index] = d->FAbsPos;
             d->MacheModulUnTot();
             el->MacheModulUnTot();
+            Scans(1);
+        }
+        EXPECT_EQ(at[true], at[false]) << c.what;
+    }
+    korvex::ProductSearch().UseIndex = true;
+}
+
+// A product keeps what it found of the pushers around it from scan to scan: a pusher
+// that moved next to it since, or one near it that became active, pushes it all the same,
+// as the walk of the lists does.
+TEST_F(ContactTest, PusherThatCameNearOrBecameActivePushesTheProductThatKeptItsPushersAnswer) {
+    struct Case {
+        TVect first, then;  // the pusher's place in the first scans and after
+        bool activeFirst;
+        const char* what;
+    } cases[] = {
+        {{3000000, 0, 0}, {0, 0, 0}, true, "an active pusher far away moved onto the product"},
+        {{0, 0, 0}, {0, 0, 0}, false, "a pusher under the product became active"},
+        {{300000, 0, 0}, {0, 0, 0}, false, "a pusher beside the product became active and moved onto it"},
+    };
+    for (const Case& c : cases) {
+        TVect at[2];
+        for (bool index : {true, false}) {
+            korvex::ProductSearch().UseIndex = index;
+            // Another pusher far away keeps the active list from being empty.
+            auto* far = Place<TTestListSchieber>({-5000000, 0, 0}, {100000, 100000, 100000});
+            far->SetAktiv(true);
+            auto* p = Place<TTestListSchieber>(c.first, {200000, 100000, 100000});
+            p->SetAktiv(c.activeFirst);
+            TElDynamik* d = At({50000, 300000, 0});
+            Scans(2);
+            // The product moves into the pusher's final box, still out of its first one.
+            d->SetAbsPosOhneLastMove({50000, 60000, 0});
+            d->Tic1();
+            p->SetAbsPosOhneLastMove(c.then);
+            p->Tic1();
+            p->SetAktiv(true);
+            Scans(1);
+            EXPECT_FALSE(korvex::BoxesIntersect(*d, *p)) << c.what << (index ? ", indexed" : ", walked");
+            at[index] = d->FAbsPos;
+            d->MacheModulUnTot();
+            p->MacheModulUnTot();
+            far->MacheModulUnTot();
             Scans(1);
         }
         EXPECT_EQ(at[true], at[false]) << c.what;

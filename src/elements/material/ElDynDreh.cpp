@@ -480,7 +480,7 @@ void TElDynDreh::Physics() {
     search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this);
     search.Candidates(korvex::TProductSearch::lkDyn, region, dyns, *this);
     search.Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren, *this);
-    search.Candidates(korvex::TProductSearch::lkSchieber, region, schieber);
+    search.Candidates(korvex::TProductSearch::lkSchieber, region, schieber, *this);
     korvex::KeepNearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
     korvex::KeepNearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
     std::erase_if(terminatoren, [](TEl* t) { return t->FModulIsUnTot || !t->VernichtungAktiv(); });
