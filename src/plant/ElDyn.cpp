@@ -1022,15 +1022,6 @@ void EinsinkFunk(int32_t az, int32_t fallZ, int32_t& vz, int32_t& fx, int32_t& f
     }
 }
 
-void NearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region, std::vector<TEl*>& els,
-                  std::vector<TFloorBox>& boxes) {
-    if (self.IsDynamik())
-        ProductSearch().Candidates(kind, region, els, static_cast<const TElDyn&>(self));
-    else
-        ProductSearch().Candidates(kind, region, els);
-    KeepNearProducts(kind, self, region, els, boxes);
-}
-
 void KeepNearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region,
                       std::vector<TEl*>& els, std::vector<TFloorBox>& boxes) {
     std::size_t n = 0;
@@ -1444,6 +1435,10 @@ void TProductSearch::OverlappingDyns(TEl& el, std::vector<TEl*>& out) {
 }
 
 void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out) {
+    CandidatesFor(kind, region, out, -1);
+}
+
+void TProductSearch::CandidatesFor(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, int32_t gridAsker) {
     out.clear();
     if (!FPrepared) {
         // Outside a prepared product phase: the live list.
@@ -1461,7 +1456,7 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
         out = part.Items;
         return;
     }
-    AskGrid(part, region, out);
+    AskGrid(part, region, out, gridAsker);
     // The products found are asked whether they are in a tunnel next (its line is not the
     // box's).
     if (kind == lkDyn)
@@ -1534,10 +1529,9 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
     if (FPrepared && UseIndex && kind == lkPlattform && FPlattformIsGeber) kind = lkGeber;
     int32_t list = 0;
     while (list < TNearMembers::Lists && NearLists[list] != kind) ++list;
-    if (kind == lkDyn && FPrepared && UseIndex && FParts[lkDyn].Indexed) {
+    if (kind == lkDyn) {
         // The product grid keeps the answer of a product asking around its own box.
-        AskGrid(FParts[lkDyn], region, out, asker.FSearchId);
-        for (TEl* el : out) __builtin_prefetch(&static_cast<const TElDyn*>(el)->DynInTunnel);
+        CandidatesFor(kind, region, out, asker.FSearchId);
         return;
     }
     if (kind == lkSchieber && FPrepared && UseIndex && FParts[lkSchieber].Indexed && Normal(region)) {

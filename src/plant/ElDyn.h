@@ -585,6 +585,9 @@ private:
         uint64_t Filing = 0;
         std::vector<TFloorBox> Changes;
     };
+    // Candidates(kind, region, out) with the member of the part that asks around its own
+    // box (`gridAsker`, else -1): the grid keeps that member's answer.
+    void CandidatesFor(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, int32_t gridAsker);
     // The filtered answer of the grid: the members whose filed boxes meet the region.
     // A member of the part asking around its own box names itself (`asker`, else -1).
     void AskGrid(Part& part, const TFloorBox& region, std::vector<TEl*>& out, int32_t asker = -1);
@@ -623,12 +626,9 @@ private:
 };
 TProductSearch& ProductSearch();
 
-// The members of one list that a product's points must ask: near its region, live, not the
-// product itself (nor products in a tunnel), each with the floor box it answers for (its
-// box widened by its margin).
-void NearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region, std::vector<TEl*>& els,
-                  std::vector<TFloorBox>& boxes);
-// The same for candidates already asked of the search (one query serves two lists).
+// Of the candidates a product asked of the search, the members its points must ask: near
+// its region, live, not the product itself (nor products in a tunnel), each with the floor
+// box it answers for (its box widened by its margin).
 void KeepNearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region,
                       std::vector<TEl*>& els, std::vector<TFloorBox>& boxes);
 }  // namespace korvex

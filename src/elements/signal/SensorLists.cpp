@@ -84,10 +84,11 @@ void TSensorIndex::Refresh(const TStamp& now) {
     // The buckets hold for the same members at the same places with the same boxes and
     // cells (a list of elements that stand still, as the curves do): filed again only
     // after a change.
-    if (FFilingChanged || FShift != shift) FCellsFiled = false;
+    const bool changed = FFilingChanged || FShift != shift;
+    if (changed) FCellsFiled = false;
     // The contents' number (see TSensorKept) stays while every place holds the same member
     // under the same box in the same cells; it is unique over all indexes and never 0.
-    if (FFilingChanged || FShift != shift || FContent == 0) {
+    if (changed || FContent == 0) {
         static std::atomic<uint64_t> contents{0};
         FContent = contents.fetch_add(1, std::memory_order_relaxed) + 1;
     }
