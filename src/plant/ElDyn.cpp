@@ -1428,8 +1428,11 @@ void TProductSearch::OverlappingDyns(TEl& el, std::vector<TEl*>& out) {
     Part& part = FParts[lkDyn];
     // A product asks around its own box: the grid keeps its answer.
     part.Grid.QueryAt(el.IsDynamik() ? static_cast<const TElDyn&>(el).FSearchId : -1, region, part.Scratch);
+    // The members by place (nil where one left), as the filed entries name them: eight to a
+    // cache line, where the entries are two (the passes ask this for most products, and the
+    // answer is mostly the asker itself).
     for (int32_t id : part.Scratch) {
-        TEl* d = part.Boxes[static_cast<std::size_t>(id)].El;
+        TEl* d = part.Items[static_cast<std::size_t>(id)];
         if (d && overlaps(d)) out.push_back(d);
     }
 }
@@ -1463,16 +1466,19 @@ void TProductSearch::CandidatesFor(TListKind kind, const TFloorBox& region, std:
         for (TEl* el : out) __builtin_prefetch(&static_cast<const TElDyn*>(el)->DynInTunnel);
 }
 
-// The caller asks the candidate's state and box next, and a giver or platform its move, the
-// box of the last scan (it ends on the line of the tick flags) and what its class answers
-// with.
+// The caller asks the candidate's class (the table of its methods) and state next, then its
+// box, and a giver or platform its move and the box of the last scan, and what its class
+// answers with. Only those lines are asked for: the box's fields run from FAbsPos to the end
+// of FOldDiaEcke (two lines wherever the object starts), and the state flag lies on a line
+// of its own unless the object starts on a line.
 void TProductSearch::Found(const TFiled& f, std::vector<TEl*>& out) {
     TEl* el = f.El;
     out.push_back(el);
     __builtin_prefetch(el);
+    __builtin_prefetch(&el->FModulIsUnTot);
     __builtin_prefetch(&el->FAbsPos);
     __builtin_prefetch(&el->LastMove);
-    __builtin_prefetch(&el->Tics);
+    __builtin_prefetch(reinterpret_cast<const char*>(&el->FOldDiaEcke + 1) - 1);
     if (f.Hot) __builtin_prefetch(f.Hot);
 }
 
