@@ -604,6 +604,54 @@ TEST_F(SimTest, ProductMadeInAFreedOnesMemoryIsFoundWhereItIs) {
     }
 }
 
+// Products leave the product list alive (a converter takes them out), come back at its end,
+// or become undead: the box query over all of them answers exactly the walk over the list,
+// before the next scan files the list anew and after.
+TEST_F(SimTest, ProductsThatLeftTheListAreFoundOnlyWhileTheyAreInIt) {
+    struct Case {
+        const char* what;
+        void (*change)(TElDynamik& product);
+        bool found;  // the product changed is an answer
+    };
+    const Case cases[] = {
+        {"taken out alive", [](TElDynamik& d) { d.RemoveFromList(PlantLists().NormDynListe); }, false},
+        {"taken out and put back",
+         [](TElDynamik& d) {
+             d.RemoveFromList(PlantLists().NormDynListe);
+             d.AddToList(PlantLists().NormDynListe);
+         },
+         true},
+        {"made undead", [](TElDynamik& d) { d.MacheModulUnTot(); }, false},
+    };
+    korvex::ProductSearch().UseIndex = true;
+    TTestPlattform* probe = MakePlattform("Probe", {50000000, 50000000, 0}, {1, 1, 1});
+    std::vector<TEl*> found, walked;
+    for (const Case& c : cases) {
+        std::vector<TElDynamik*> made;
+        for (int32_t i = 0; i < 4; ++i) made.push_back(MakeProduct({i * 300000, 0, 2000000}));
+        Scans(1);  // every product filed
+        c.change(*made[1]);
+        for (const char* step : {"before the next scan", "after it"}) {
+            probe->SetAbsPosOhneLastMove({-1000000, -1000000, 0});
+            probe->SetSize({4000000, 2000000, 4000000});
+            probe->InitQuickOverlapp();
+            walked.clear();
+            for (TEl* d : PlantLists().NormDynListe)
+                if (!d->FModulIsUnTot && probe->QuickOverLapp(*d)) walked.push_back(d);
+            korvex::ProductSearch().OverlappingDyns(*probe, found);
+            EXPECT_EQ(found, walked) << c.what << ", " << step;
+            EXPECT_EQ(std::find(found.begin(), found.end(), made[1]) != found.end(), c.found) << c.what << ", " << step;
+            probe->SetAbsPosOhneLastMove({50000000, 50000000, 0});
+            Scans(1);
+        }
+        for (TElDynamik* d : made) {
+            if (!PlantLists().NormDynListe.Contains(d)) d->AddToList(PlantLists().NormDynListe);
+            d->MacheModulUnTot();
+        }
+        AnlageGlob().ProcessUndeadElements();
+    }
+}
+
 TEST(SpatialGrid, QueryFindsEveryBoxThatMeetsTheRegionInAscendingOrder) {
     std::mt19937 rnd(17);
     auto uni = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rnd); };
