@@ -454,12 +454,13 @@ void TElDynamik::Rebuild() {
 
 void TElDynamik::Tic1() {
     TElDyn::Tic1();
-    Processed = false;
-    FKontaktGehalten = false;
-    FTic4bGelaufen = false;
+    // A product in the list of phase 5 had its flags cleared there (on the line phase 5
+    // reads for the colour): phase 1 keeps to the lines of the box. Tics lies on those.
+    if (!Tics.Has(Tn5)) ClearScanFlags();
 }
 
 void TElDynamik::Tic5() {
+    ClearScanFlags();
     SetPaintColorRun(Alarm ? DynBaseData.DynAlarmColor : DynBaseData.DynNormalColor);
     if (FFuellung) FFuellung->Folge(*this);
 }

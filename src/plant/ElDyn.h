@@ -333,6 +333,8 @@ public:
     // half) is left to the stacking (GiveBewegung); boxes at one height are parted however
     // deep they are inside each other.
     void PushApart(bool& changed);
+    // Paints the product in the colour of its alarm state and clears the flags of the scan
+    // (ClearScanFlags): phase 5 reads the line of the alarm flag anyway, which holds them.
     void Tic5() override;
     // The 3D body shows the alarm colour of phase 5.
     uint32_t GetVisColor3D() const override { return FVisPaintColor; }
@@ -395,6 +397,15 @@ public:
     void MoveBy(const TVect& d);
     // The product cannot give way in the pairwise pushing.
     bool Gehalten() const noexcept { return FMoverStopped || FHook || Locked || FKontaktGehalten; }
+    // The flags that hold for one scan: moved in phase 4, pushed out of a pusher or wedge,
+    // its passes begun. Phase 5 clears them for the products in its list, phase 1 for the
+    // others (they are read only between phase 1 and phase 5), and a scan that ended before
+    // phase 5 finished clears them for all (TSimulation::ElementScan).
+    void ClearScanFlags() noexcept {
+        Processed = false;
+        FKontaktGehalten = false;
+        FTic4bGelaufen = false;
+    }
 
 private:
     void Tic4Move();

@@ -776,6 +776,9 @@ void TSimulation::ElementScan() {
     TSimGlobals& sg = SimGlobals();
     if (!BeginListWork()) return;
     TTicNum phase = Tn10;
+    // The products' flags of one scan are cleared in phase 5 (TElDynamik::Tic5): a scan that
+    // ends before that phase ran through clears them here, as phase 1 did for every product.
+    bool flagsCleared = false;
     try {
         for (TTicNum t : TicRunOrder) {
             phase = t;
@@ -790,6 +793,7 @@ void TSimulation::ElementScan() {
             } else {
                 RunTicList(t);
             }
+            if (t == Tn5) flagsCleared = true;
             if (t == Tn3) {
                 korvex::FluidIteration();
                 if (Hooks.FluidIteration) Hooks.FluidIteration();
@@ -806,6 +810,9 @@ void TSimulation::ElementScan() {
     } catch (const std::exception& e) {
         ReportTicError(phase, AnlageGlob().FCurrentTicElement.load(), e.what(), nullptr);
     }
+    if (!flagsCleared)
+        for (TEl* el : sg.TicList(Tn5).Items())
+            if (auto* d = dynamic_cast<TElDynamik*>(el)) d->ClearScanFlags();
     korvex::ProductSearch().Finish();
     AnlageGlob().SetCurrentTicElement(nullptr);
     EndListWork();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
@@ -805,6 +806,43 @@ TEST_F(SimTest, RaisingTickQuickHaltsAndReportsPhaseAndElement) {
     EXPECT_NE(text.find("Tn3 Fehler während der Bearbeitung der Simulation"), std::string::npos);
     EXPECT_NE(text.find("Element : Fehlerelement : Boese"), std::string::npos);
     EXPECT_EQ(AnlageGlob().FCurrentTicElement.load(), nullptr);
+}
+
+// Phase 5 ends in an abort or an error before the products' own ticks of that phase.
+class TPhase5FailingEl : public TElStatik {
+public:
+    TPhase5FailingEl() { Tics.Include(Tn5); }
+    void Tic5() override {
+        if (Mode == 1) throw korvex::EAbort();
+        if (Mode == 2) throw EMakroException("kaputt");
+    }
+    int Mode = 0;
+};
+
+// A product moves once in every scan (a falling one by the fall step): the flags of its
+// move are cleared for the next scan, also when the scan before ended in phase 5 by an
+// abort or an error before the product's turn.
+TEST_F(SimTest, ProductsMoveInEveryScanAlsoAfterAScanEndedBeforeTheirPhase5) {
+    const struct {
+        int Mode;
+        const char* What;
+    } cases[] = {{0, "plain scans"}, {1, "after an abort"}, {2, "after an error"}};
+    for (const auto& c : cases) {
+        auto* failing = Make<TPhase5FailingEl>("F");
+        TElDynamik* dyn = MakeProduct({0, 0, 2000000});
+        const auto& tn5 = SimGlobals().TicList(Tn5).Items();
+        ASSERT_LT(std::find(tn5.begin(), tn5.end(), failing), std::find(tn5.begin(), tn5.end(), dyn));
+        SimGlobals().PutStatus(::Run);
+        int32_t z = dyn->FAbsPos.kz;
+        for (int scan = 0; scan < 4; ++scan) {
+            failing->Mode = scan == 1 ? c.Mode : 0;
+            Sim->DoEinSimuScan();
+            EXPECT_LT(dyn->FAbsPos.kz, z) << c.What << ", scan " << scan;
+            z = dyn->FAbsPos.kz;
+        }
+        dyn->MacheModulUnTot();
+        failing->MacheModulUnTot();
+    }
 }
 
 // ---- the thread --------------------------------------------------------------------------

@@ -141,6 +141,8 @@ struct TMoverData {
 
 class TElDynDreh : public TElDynamik {
 public:
+    // Phase 5 has nothing to do for a rotatable product (see Tic5).
+    TElDynDreh() { Tics.Exclude(Tn5); }
     // Not in the product list: in the list of rotatable products.
     void JoinGlobalLists() override;
     void ModulWerdeUnTot() override;
@@ -158,7 +160,9 @@ public:
     bool PassesAskProducts() const noexcept override { return false; }
     void Tic4c() override {}
     void Tic4d() override {}
-    void Tic5() override { Processed = false; }
+    // A rotatable product paints in RunBuild, not in phase 5: it stays out of that list,
+    // and phase 1 clears the flags of its scan (see TElDynamik::Tic1).
+    void Tic5() override {}
     // No motion for other products.
     void GiveBewegung(int32_t, int32_t, int32_t, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&,
                       TEl*) override {}
