@@ -32,8 +32,7 @@ TEl::TEl() : FSimShape(NewSimShape<TSimShape>()) {
     static_assert(alignof(TEl) == 64 && offsetof(TEl, FAbsPos) % 64 == 0);
     static_assert(line(offsetof(TEl, RunWasTurned)) == line(offsetof(TEl, FAbsPos)) &&
                   line(offsetof(TEl, FOldDiaEcke) + sizeof(TVect) - 1) == line(offsetof(TEl, FAbsPos)));
-    static_assert(line(offsetof(TEl, FSurfaceMove)) + 1 == line(offsetof(TEl, FAbsPos)) &&
-                  line(offsetof(TEl, Tics)) + 1 == line(offsetof(TEl, FAbsPos)));
+    static_assert(line(offsetof(TEl, Tics)) + 1 == line(offsetof(TEl, FAbsPos)));
 }
 #pragma GCC diagnostic pop
 

@@ -58,16 +58,12 @@ public:
     // The fields every scan reads of thousands of elements lie apart in memory, one object
     // after the other: they are packed into as few cache lines as can be. The element's
     // first line holds the table of its methods and FModulIsUnTot; the line before the
-    // box holds the surface move and the tick phases; the box's line (FAbsPos is the
+    // box holds the tick phases; the box's line (FAbsPos is the
     // first field of a line of every element) holds what tick 1 reads and writes of every
     // element and what the products' search reads of every member it files and every
     // candidate it meets: the box, the move of the scan, the box of the scan before and
     // the turn flag.
     //
-    // The move the element's top gives what lies on it in this scan, on top of LastMove
-    // (belts set it in their tick 3; zero for the others). A product asks it with the box
-    // and LastMove for every corner over the element.
-    TVect FSurfaceMove{};
     // The phases whose lists the element joins (every element phase 1; classes add theirs
     // in their constructors, before the element joins its lists).
     TTics Tics{Tn1};
