@@ -1,6 +1,7 @@
 #include "plant/El.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "core/MakroException.h"
@@ -22,7 +23,18 @@ bool AxisOverlaps(int32_t aMin, int32_t aMax, int32_t bMin, int32_t bMax) { retu
 
 }  // namespace
 
-TEl::TEl() : FSimShape(NewSimShape<TSimShape>()) {}
+// The lines of the fields every scan reads (see the geometry in TEl): the prefetches of the
+// scan's walks and of the products' search name one address for each.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+TEl::TEl() : FSimShape(NewSimShape<TSimShape>()) {
+    constexpr auto line = [](std::size_t offset) { return offset / 64; };
+    static_assert(alignof(TEl) == 64 && offsetof(TEl, FAbsPos) % 64 == 0);
+    static_assert(line(offsetof(TEl, RunWasTurned)) == line(offsetof(TEl, FAbsPos)) &&
+                  line(offsetof(TEl, FOldDiaEcke) + sizeof(TVect) - 1) == line(offsetof(TEl, FAbsPos)));
+    static_assert(line(offsetof(TEl, Tics)) + 1 == line(offsetof(TEl, FAbsPos)));
+}
+#pragma GCC diagnostic pop
 
 void TEl::SetSimShape(const TSimShape& shape) {
     if (!FSimShape->SimShapeDiffers(shape) && FSimShape->ZStreamName() == shape.ZStreamName()) return;

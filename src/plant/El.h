@@ -54,16 +54,28 @@ public:
     virtual int32_t AktElemVer() const { return 0; }
     int32_t FLoadedElemVer = 0;
 
-    // ---- geometry (micrometres) ----
-    TVect FAbsPos{};    // the lowest corner
+    // ---- geometry (micrometres) and the tick phases ----
+    // The fields every scan reads of thousands of elements lie apart in memory, one object
+    // after the other: they are packed into as few cache lines as can be. The element's
+    // first line holds the table of its methods and FModulIsUnTot; the line before the
+    // box holds the tick phases; the box's line (FAbsPos is the
+    // first field of a line of every element) holds what tick 1 reads and writes of every
+    // element and what the products' search reads of every member it files and every
+    // candidate it meets: the box, the move of the scan, the box of the scan before and
+    // the turn flag.
+    //
+    // The phases whose lists the element joins (every element phase 1; classes add theirs
+    // in their constructors, before the element joins its lists).
+    TTics Tics{Tn1};
+    double FAktDruck_SI = 0;  // the pressure the element offers (fluid protocol below)
+    alignas(64) TVect FAbsPos{};    // the lowest corner
     TVect FSize{};
     TVect LastMove{};    // the move of the current scan (tick phase 1 clears it)
-    // The move the element's top gives what lies on it in this scan, on top of LastMove
-    // (belts set it in their tick 3; zero for the others). Here, beside the box and
-    // LastMove, because a product asks them together for every corner over the element.
-    TVect FSurfaceMove{};
     TVect FOldPos{};
     TVect FOldDiaEcke{};
+    // A turnable element was turned in this scan (LastTurn of TElDreh holds the turn; tick
+    // phase 1 clears both).
+    bool RunWasTurned = false;
 
     const TVect& GetAbsPos() const noexcept { return FAbsPos; }
     virtual void SetAbsPos(const TVect& p);
@@ -166,17 +178,8 @@ public:
     // Either test, or the boxes when neither element is turnable.
     bool OverlappTurned(const TEl& other) const;
 
-    // ---- tick phases ----
-    // The phases whose lists the element joins (every element phase 1; classes add theirs
-    // in their constructors, before the element joins its lists).
-    TTics Tics{Tn1};
-    // A turnable element was turned in this scan (LastTurn of TElDreh holds the turn; tick
-    // phase 1 clears both). Here, beside the fields tick 1 writes, so that the walk of tick 1
-    // over every element reads no line of the element for it alone.
-    bool RunWasTurned = false;
-    // The ends of a linear element, relative to FAbsPos: after the fields tick 1 touches
-    // (the box, the move of the scan, the box of the scan before and the flag above), which
-    // take two cache lines of a product that way.
+    // ---- tick phases (Tics and RunWasTurned: with the geometry above) ----
+    // The ends of a linear element, relative to FAbsPos: on the line after the box's.
     TVect StartPoint{};
     TVect EndPoint{};
     // Joins the tick lists of Tics (again, after Tics changed).
@@ -326,7 +329,7 @@ public:
     virtual TRohrSchiebeRegBase* GetRohrSchiebeReg() { return nullptr; }
     // A medium was deleted; every element kind says what that means for it.
     virtual void EdiMediumGeloescht(int32_t nr);
-    double FAktDruck_SI = 0;
+    // FAktDruck_SI, the pressure offered: with the geometry (it fills the line before the box).
 
     // ---- name, anchor, fixing ----
     // Undoable rename (at most 50 characters).

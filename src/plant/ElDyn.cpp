@@ -1179,10 +1179,14 @@ constexpr std::size_t PrepareAhead = 12;
 // The refiling's walks do little per member: they ask further ahead.
 constexpr std::size_t RefileAhead = 16;
 
+// A member's search box: its box and the box of the last scan share one line (TEl).
+void PrefetchSearchBoxOf(const TEl& el) noexcept { __builtin_prefetch(&el.FAbsPos); }
+
+// The box of a member of the other parts, with the table of its methods (the margin) and
+// its tick phases (the line before the box's).
 void PrefetchBoxOf(const TEl& el) noexcept {
-    __builtin_prefetch(&el);  // the table of its methods (the margin)
-    __builtin_prefetch(&el.FAbsPos);
-    __builtin_prefetch(&el.FOldDiaEcke);
+    __builtin_prefetch(&el);
+    PrefetchSearchBoxOf(el);
     __builtin_prefetch(&el.Tics);
 }
 
@@ -1305,7 +1309,7 @@ void TProductSearch::FileDyns(bool refreshBoxes) {
         if (refreshBoxes)
             for (std::size_t i = 0; i < part.Items.size(); ++i) {
                 if (i + PrepareAhead < part.Items.size() && part.Items[i + PrepareAhead])
-                    PrefetchBoxOf(*part.Items[i + PrepareAhead]);
+                    PrefetchSearchBoxOf(*part.Items[i + PrepareAhead]);
                 if (!part.Items[i]) continue;
                 part.Boxes[i].Box = SearchBox(*part.Items[i], 0);
                 part.Grid.Update(static_cast<int32_t>(i), part.Boxes[i].Box);
@@ -1467,19 +1471,13 @@ void TProductSearch::CandidatesFor(TListKind kind, const TFloorBox& region, std:
         for (TEl* el : out) __builtin_prefetch(&static_cast<const TElDyn*>(el)->DynInTunnel);
 }
 
-// The caller asks the candidate's class (the table of its methods) and state next, then its
-// box, and a giver or platform its move and the box of the last scan, and what its class
-// answers with. Only those lines are asked for: the box's fields run from FAbsPos to the end
-// of FOldDiaEcke (two lines wherever the object starts), and the state flag lies on a line
-// of its own unless the object starts on a line.
+// The caller asks the candidate's state and box next, and a giver or platform its move (on
+// the box's line, TEl) and what its class answers with.
 void TProductSearch::Found(const TFiled& f, std::vector<TEl*>& out) {
     TEl* el = f.El;
     out.push_back(el);
     __builtin_prefetch(el);
-    __builtin_prefetch(&el->FModulIsUnTot);
     __builtin_prefetch(&el->FAbsPos);
-    __builtin_prefetch(&el->LastMove);
-    __builtin_prefetch(reinterpret_cast<const char*>(&el->FOldDiaEcke + 1) - 1);
     if (f.Hot) __builtin_prefetch(f.Hot);
 }
 

@@ -660,26 +660,19 @@ void TSimulation::RunTicList(TTicNum t) {
     // what the product keeps) while this one ticks.
     const bool products = t == Tn4 && search.Prepared();
     // The other phases do little per member: a member's lines take longer to come than its
-    // tick, so they are asked for further ahead. Phase 1 reads and writes the box, the move
-    // and the box of the last scan of every element (its list changes with the products, so
-    // it has no list of memory): those lines are asked for with the first one.
+    // tick, so they are asked for further ahead. Phase 1 reads and writes the box, the move,
+    // the box of the last scan and the turn flag of every element (its list changes with the
+    // products, so it has no list of memory): they share the box's line (TEl), asked for with
+    // the first one.
     const std::size_t ahead = products ? 3 : 8;
-    const bool tick1 = t == Tn1;
+    const bool boxLine = products || t == Tn1;
     for (std::size_t i = 0; products && i < std::min<std::size_t>(n, 2); ++i) FSnapshot[i]->PrefetchTic4();
     for (std::size_t i = 0; i < n; ++i) {
         // Long lists of elements that lie apart in memory: the next ones are asked for
         // while this one ticks.
         if (i + ahead < n) {
             __builtin_prefetch(FSnapshot[i + ahead]);
-            if (products) __builtin_prefetch(&FSnapshot[i + ahead]->FAbsPos);
-            if (tick1) {
-                // The fields from FAbsPos to RunWasTurned take 77 bytes: three addresses
-                // less than a line apart name every line they lie on.
-                const TEl* next = FSnapshot[i + ahead];
-                __builtin_prefetch(&next->FAbsPos);
-                __builtin_prefetch(&next->FOldPos);
-                __builtin_prefetch(&next->RunWasTurned);
-            }
+            if (boxLine) __builtin_prefetch(&FSnapshot[i + ahead]->FAbsPos);
         }
         if (memory && i + MemoryAhead < n)
             for (uint32_t k = memory->Start[i + MemoryAhead]; k < memory->Start[i + MemoryAhead + 1]; ++k)

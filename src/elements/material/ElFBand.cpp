@@ -1,6 +1,7 @@
 #include "elements/material/ElFBand.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "core/MakroExceptionBase.h"
 #include "core/SiUnits.h"
@@ -18,7 +19,16 @@ namespace {
 int32_t RoundEven(double v) { return korvex::RoundEvenInt32(v); }
 }  // namespace
 
-TElFBand::TElFBand() : EckBeweger(std::make_unique<TBeweger>(this)) {}
+// The line a product standing on the belt asks (see EckBeweger).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+TElFBand::TElFBand() : EckBeweger(std::make_unique<TBeweger>(this)) {
+    constexpr auto line = [](std::size_t offset) { return offset / 64; };
+    static_assert(offsetof(TElFBand, EckBeweger) % 64 == 0 &&
+                  line(offsetof(TElFBand, FSurfaceMove) + sizeof(TVect) - 1) == line(offsetof(TElFBand, EckBeweger)) &&
+                  line(offsetof(TElFBand, FFallAusrichten)) == line(offsetof(TElFBand, EckBeweger)));
+}
+#pragma GCC diagnostic pop
 TElFBand::~TElFBand() = default;
 
 void TElFBand::InitDefaults() {
@@ -172,7 +182,7 @@ void TElFBand::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
     if (t == Tn4) out.push_back(&EckBeweger);
     if (t != Tn3) return;
     out.push_back(&FEckRVect);
-    out.push_back(&FSurfaceMove);  // the surface move it writes, beside the box
+    out.push_back(&FSurfaceMove);  // the surface move it writes, with the mover link
     if (EckBeweger) out.push_back(&EckBeweger->FNextMove);
 }
 

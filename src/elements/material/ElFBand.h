@@ -18,9 +18,10 @@ public:
     TElFBand();
     ~TElFBand() override;
 
-    // The mover link first, on the line of the flags that a product standing on the belt
-    // asks with it (no-glide move, aligning).
-    std::unique_ptr<TBeweger> EckBeweger;
+    // The mover link first, on one line with the flags and the surface move that a product
+    // standing on the belt asks with it (no-glide move, aligning): the products' search asks
+    // for this line with the belt's box (ScanMemory of phase 4).
+    alignas(64) std::unique_ptr<TBeweger> EckBeweger;
     bool FFFlug = false;
     bool FFFlugDyn = false;
     bool FFFlugPlatte = false;
@@ -31,10 +32,12 @@ public:
     uint8_t ElFBandOpts = 0;
     uint16_t ElFBandReserveW1 = 0;
     uint32_t ElFBandReserve2 = 0;
-    TVect FEckRVect{1, 0, 0};
-    // The surface move of this scan, as the mover link publishes it (SetSurfaceMove writes
-    // both); the products on the belt ask it here (TEl::FSurfaceMove, beside the box),
+    // The move the belt's top gives what lies on it in this scan, on top of LastMove (the
+    // belt sets it in its tick 3), as the mover link publishes it (SetSurfaceMove writes
+    // both): a product asks it with the box and LastMove for every corner over the belt,
     // without a look at the mover object.
+    TVect FSurfaceMove{};
+    TVect FEckRVect{1, 0, 0};
     const TVect& SurfaceMoveOfScan() const noexcept { return FSurfaceMove; }
     void SetSurfaceMove(const TVect& move) {
         FSurfaceMove = move;
