@@ -262,7 +262,10 @@ void TElLichtS::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
     out.push_back(&FSensitive);
     out.push_back(&BedecktVon);  // with the kept signal, the tickets and the first sense points
     out.push_back(&FDrehTicket);
-    if (BedecktVon) out.push_back(&BedecktVon->FAbsPos);
+    // Not the covering product's box: the walk keeps these addresses while its list stays
+    // (the barriers' list stays for the whole run), and the covering product changes from
+    // scan to scan; its address would soon name a product gone or another one, a fetch of
+    // a line that the tick does not read.
     if (const TIntfInfo* bit = korvex::SignalAt(*this, 0)) bit->BitScanMemory(out);
 }
 
