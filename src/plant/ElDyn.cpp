@@ -1306,6 +1306,8 @@ void TProductSearch::Prepare() {
                                              std::pair<const TEl*, int32_t>{el, INT32_MIN}, ByAddress);
             if (at == FPusherPlaces.end() || at->first != el) break;
             const std::size_t place = static_cast<std::size_t>(at->second);
+            // The place must hold the pusher now (an order left from another filing maps none).
+            if (place >= pushers.Items.size() || pushers.Items[place] != el) break;
             if (FAktivAt[place] >= 0 || !(pushers.Boxes[place].Box == aktiv.Boxes[j].Box)) break;
             FAktivAt[place] = static_cast<int32_t>(j);
             ++mapped;
