@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstddef>
 #include <cstdlib>
+#include <functional>
 #include <type_traits>
 #include <typeinfo>
 
@@ -1190,6 +1191,12 @@ void PrefetchBoxOf(const TEl& el) noexcept {
     __builtin_prefetch(&el.Tics);
 }
 
+// Members by address, then by place.
+bool ByAddress(const std::pair<const TEl*, int32_t>& a, const std::pair<const TEl*, int32_t>& b) noexcept {
+    if (a.first != b.first) return std::less<const TEl*>{}(a.first, b.first);
+    return a.second < b.second;
+}
+
 // Files every member of a search part anew, each under the box `boxOf` gives it; the grid's
 // entry keeps the box and the member together.
 template <class TPart, class TBoxOf>
@@ -1284,13 +1291,28 @@ void TProductSearch::Prepare() {
     const Part& aktiv = FParts[lkAktivSchieber];
     FAktivMapped = false;
     if (UseIndex && pushers.Indexed && aktiv.Indexed) {
+        // Each active pusher is looked up among the pushers by address (the first place of
+        // an address, as a walk of the list finds it): the order is sorted once per filing of
+        // the pushers' part, while a walk for each of thousands of active pushers would read
+        // the whole list each time.
+        if (FPusherPlacesFiling != pushers.Filing) {
+            FPusherPlaces.clear();
+            FPusherPlaces.reserve(pushers.Items.size());
+            for (std::size_t i = 0; i < pushers.Items.size(); ++i)
+                FPusherPlaces.push_back({pushers.Items[i], static_cast<int32_t>(i)});
+            std::sort(FPusherPlaces.begin(), FPusherPlaces.end(), ByAddress);
+            FPusherPlacesFiling = pushers.Filing;
+        }
         FAktivAt.assign(pushers.Items.size(), -1);
         int32_t mapped = 0;
         for (std::size_t j = 0; j < aktiv.Items.size(); ++j) {
-            // The active pushers are few: each is looked up in the pushers' list.
-            const auto at = std::find(pushers.Items.begin(), pushers.Items.end(), aktiv.Items[j]);
-            if (at == pushers.Items.end()) break;
-            const std::size_t place = static_cast<std::size_t>(at - pushers.Items.begin());
+            const TEl* el = aktiv.Items[j];
+            const auto at = std::lower_bound(FPusherPlaces.begin(), FPusherPlaces.end(),
+                                             std::pair<const TEl*, int32_t>{el, INT32_MIN}, ByAddress);
+            if (at == FPusherPlaces.end() || at->first != el) break;
+            const std::size_t place = static_cast<std::size_t>(at->second);
+            // The place must hold the pusher now (an order left from another filing maps none).
+            if (place >= pushers.Items.size() || pushers.Items[place] != el) break;
             if (FAktivAt[place] >= 0 || !(pushers.Boxes[place].Box == aktiv.Boxes[j].Box)) break;
             FAktivAt[place] = static_cast<int32_t>(j);
             ++mapped;

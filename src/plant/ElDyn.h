@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "core/VectU.h"
 #include "plant/ElVis.h"
@@ -622,6 +623,9 @@ private:
     // FAktivMapped (every active pusher is a pusher of the pushers' part).
     std::vector<int32_t> FAktivAt;
     bool FAktivMapped = false;
+    // The pushers' part by address (with each member's place), and the filing it was sorted for.
+    std::vector<std::pair<const TEl*, int32_t>> FPusherPlaces;
+    uint64_t FPusherPlacesFiling = 0;
     Part FParts[lkCount];
     bool FPrepared = false;
     bool FGeberHasMargin = false;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -723,6 +724,61 @@ TEST(SpatialGrid, CrowdedCellAnswersExactlyItsMembersAsTheyComeAndGo) {
             inCell.insert(std::lower_bound(inCell.begin(), inCell.end(), comer), comer);
             grid.Query(probe, found);
             ASSERT_EQ(found, inCell) << "base " << base << " after " << comer << " came back";
+        }
+    }
+}
+
+// A member that steps on keeps some of its cells: after each step every cell of the floor
+// around holds exactly the members whose boxes cover it, and the answers kept by its
+// neighbours are those of a fresh query. The steps go along both axes, grow and shrink the
+// box, and cover shared cells in every corner of the old ones.
+TEST(SpatialGrid, MemberSteppingIntoNeighbouringCellsLeavesExactlyTheCellsItLeft) {
+    // Neighbours of one cell each around the origin, and the mover (member 0) among them.
+    std::vector<korvex::TFloorBox> boxes = {{0, 0, 100000, 100000}};
+    for (int32_t x = -2; x <= 3; ++x)
+        for (int32_t y = -2; y <= 3; ++y)
+            if ((x + y) % 2 == 0) boxes.push_back({x * 262144 + 1000, y * 262144 + 1000, x * 262144 + 101000, y * 262144 + 101000});
+    korvex::TSpatialGrid grid;
+    grid.Reset(boxes);
+    const int32_t c = grid.CellSize();
+    ASSERT_EQ(c, 262144) << "the neighbours lie one to a cell";
+    for (std::size_t i = 0; i < boxes.size(); ++i) grid.Insert(static_cast<int32_t>(i), boxes[i]);
+    struct Step {
+        int32_t x0, y0, x1, y1;  // the mover's box in cells (a quarter in from each edge)
+        const char* what;
+    } steps[] = {
+        {0, 0, 1, 0, "grows into the cell beside it"},
+        {1, 0, 2, 0, "steps on along x"},
+        {1, 0, 2, 1, "grows along y"},
+        {0, 1, 1, 2, "steps back and on diagonally"},
+        {-1, -1, 1, 2, "grows on every side"},
+        {0, 0, 0, 1, "shrinks into its lower corner"},
+        {0, 1, 0, 1, "shrinks to its upper cell"},
+        {-1, 0, 0, 1, "steps down and to the left"},
+        {-1, -2, 0, 0, "steps down by two, sharing a row"},
+    };
+    auto cellOf = [c](int32_t v) { return v >> std::countr_zero(static_cast<uint32_t>(c)); };
+    std::vector<int32_t> found, kept;
+    // Each member keeps its answer before the first step.
+    for (std::size_t i = 0; i < boxes.size(); ++i) grid.QueryAt(static_cast<int32_t>(i), boxes[i], kept);
+    for (const Step& s : steps) {
+        boxes[0] = {s.x0 * c + c / 4, s.y0 * c + c / 4, s.x1 * c + 3 * c / 4, s.y1 * c + 3 * c / 4};
+        grid.Update(0, boxes[0]);
+        for (int32_t cx = -4; cx <= 5; ++cx)
+            for (int32_t cy = -4; cy <= 5; ++cy) {
+                std::vector<int32_t> expected;
+                for (std::size_t i = 0; i < boxes.size(); ++i) {
+                    const korvex::TFloorBox& b = boxes[i];
+                    if (cellOf(b.X0) <= cx && cx <= cellOf(b.X1) && cellOf(b.Y0) <= cy && cy <= cellOf(b.Y1))
+                        expected.push_back(static_cast<int32_t>(i));
+                }
+                grid.Query({cx * c + 10, cy * c + 10, cx * c + 20, cy * c + 20}, found);
+                EXPECT_EQ(found, expected) << s.what << ", cell " << cx << " " << cy;
+            }
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            grid.QueryAt(static_cast<int32_t>(i), boxes[i], kept);
+            grid.Query(boxes[i], found);
+            EXPECT_EQ(kept, found) << s.what << ", member " << i;
         }
     }
 }
