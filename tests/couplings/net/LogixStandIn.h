@@ -127,11 +127,18 @@ private:
         return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
     }
     static Bytes Reply(uint8_t service, uint8_t status, const Bytes& data = {}, uint16_t ext = 0) {
-        Bytes r;
-        r.reserve(6 + data.size());
-        r.insert(r.end(), {static_cast<uint8_t>(service | 0x80), 0, status, static_cast<uint8_t>(ext ? 1 : 0)});
-        if (ext) Put16(r, ext);
-        r.insert(r.end(), data.begin(), data.end());
+        // Sized once and filled in place (the compiler's overflow check misreads a vector
+        // grown by inserts here).
+        const std::size_t head = ext ? 6 : 4;
+        Bytes r(head + data.size());
+        r[0] = static_cast<uint8_t>(service | 0x80);
+        r[2] = status;
+        r[3] = static_cast<uint8_t>(ext ? 1 : 0);
+        if (ext) {
+            r[4] = static_cast<uint8_t>(ext);
+            r[5] = static_cast<uint8_t>(ext >> 8);
+        }
+        std::copy(data.begin(), data.end(), r.begin() + static_cast<std::ptrdiff_t>(head));
         return r;
     }
     void Refuse(const std::string& why) {
@@ -167,10 +174,9 @@ private:
             Bytes data(len);
             if (len > 0 && !ReadN(s, data.data(), len, dropSeen)) return;
             {
-                Bytes whole;
-                whole.reserve(24 + data.size());
-                whole.insert(whole.end(), head, head + 24);
-                whole.insert(whole.end(), data.begin(), data.end());
+                Bytes whole(24 + data.size());
+                std::copy(head, head + 24, whole.begin());
+                std::copy(data.begin(), data.end(), whole.begin() + 24);
                 Record(whole, false);
             }
             const uint32_t sess = G32(head + 4);
