@@ -81,10 +81,15 @@ private:
     }
     static uint16_t G16(const uint8_t* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
 
+    // Sized once and filled in place (the compiler's overflow check misreads a vector grown
+    // by inserts here).
     static Bytes Tpkt(const Bytes& body) {
-        Bytes b{3, 0};
-        Put16(b, static_cast<uint32_t>(body.size() + 4));
-        b.insert(b.end(), body.begin(), body.end());
+        const std::size_t size = body.size() + 4;
+        Bytes b(size);
+        b[0] = 3;
+        b[2] = static_cast<uint8_t>(size >> 8);
+        b[3] = static_cast<uint8_t>(size);
+        std::copy(body.begin(), body.end(), b.begin() + 4);
         return b;
     }
     static Bytes AckData(uint16_t ref, const Bytes& param, const Bytes& data, uint8_t errClass = 0, uint8_t errCode = 0) {
