@@ -83,7 +83,11 @@ TPacketProcReceiver::TPacketProcReceiver(TExternSchnittstelleRsl& owner, std::st
         FErrorList->Add("#090412_1755\r\n" + Name + ": " + why);
         FErrorList->PostShow();
     };
-    ev.OnConnectedReply = [this] { ++FCommandCounter.FConnectionPacketProcCnt; };
+    ev.OnConnectedReply = [this] {
+        ++FCommandCounter.FConnectionPacketProcCnt;
+        FAnsweredSinceLinkLost = true;
+        FOwnerRsl.LinkAnswered();
+    };
     Client.SetEvents(std::move(ev));
 }
 
@@ -96,8 +100,13 @@ void TPacketProcReceiver::StatusProc(uint32_t status, const std::string& info) {
         case 1: return;
         case 3:
             TAnlageGlob::SchnellHalt();
-            // Both connections go with the controller: the outage is told once.
+            // Both connections go with the controller: the outage is told once, and it lasts
+            // until both connections answered again. The other connection may notice its
+            // loss only after this one stands again, so standing alone does not end it.
+            FAnsweredSinceLinkLost = false;
             if (FOwnerRsl.FLinkLostTold.exchange(true)) return;
+            FOwnerRsl.ReadReceiver().FAnsweredSinceLinkLost = false;
+            FOwnerRsl.WriteReceiver().FAnsweredSinceLinkLost = false;
             FErrorList->Add("STATUS PROC  : \r\n  conn_id    : " + std::to_string(Client.LastConnectionId()) +
                             "\r\n  conn_param : " + FOwnerRsl.EdName + " " + Name + "\r\n  status     : DTL_CONN_FAILD (3)" +
                             "\r\n  info       : " + info);
@@ -128,9 +137,6 @@ bool TPacketProcReceiver::MakeConnection() {
         p.SerialNumber = ++serial;
         p.TO_ConnectionId = 0x4B000000u | p.SerialNumber;
         if (Client.ForwardOpen(p, o.Backplane(), o.ConnectWaitMs, why)) {
-            // The outage is over when both connections stand again: one that reconnects before
-            // the other has reported the lost link does not make the outage be told twice.
-            if (o.ReadReceiver().Connected() && o.WriteReceiver().Connected()) o.FLinkLostTold = false;
             o.ConnectionGeradeErstellt(*this);
             return true;
         }
@@ -515,6 +521,12 @@ void TExternSchnittstelleRsl::TakeCommPath(const std::string& commPath) {
     if (commPath.empty()) return;
     PlcIpAdr = CommPathIpAdr(commPath);
     PlcSlot = CommPathSlot(commPath);
+}
+
+void TExternSchnittstelleRsl::LinkAnswered() {
+    if (!FLinkLostTold) return;
+    TPacketProcReceiver &r = ReadReceiver(), &w = WriteReceiver();
+    if (r.Connected() && w.Connected() && r.FAnsweredSinceLinkLost && w.FAnsweredSinceLinkLost) FLinkLostTold = false;
 }
 
 void TExternSchnittstelleRsl::ConnectionGeradeErstellt(TPacketProcReceiver& via) {

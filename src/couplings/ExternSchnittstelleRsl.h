@@ -73,6 +73,9 @@ public:
     // A packet was sent and its reply not taken yet (the write side's check of the next
     // scan); cleared by the matched reply.
     std::atomic<bool> FWaiting{false};
+    // A connected reply came since the last lost link was told: the connection is known to
+    // stand (a connection whose loss was not noticed yet still looks open).
+    std::atomic<bool> FAnsweredSinceLinkLost{true};
     int32_t FShortWait = 0;
     int32_t FSuccess = 0;
     uint16_t FLastSequence = 0;
@@ -174,8 +177,10 @@ public:
     std::mutex& DataLock() const { return FDataLock; }
     korvex::cip::TSummaryDatenSet FSummaryIn, FSummaryOut;
 
-    // A lost link was told (until a connection is made again).
+    // A lost link was told (until both connections answered again).
     std::atomic<bool> FLinkLostTold{false};
+    // A connection answered: the outage told is over once both stand and answered since.
+    void LinkAnswered();
     // Builds the template list after a successful connection (once).
     void ConnectionGeradeErstellt(korvex::cip::TPacketProcReceiver& via);
 

@@ -259,6 +259,25 @@ TEST_F(RslStandIn, AClosedLinkDropsThePanelsAndTheNextScanConnectsAgain) {
     EXPECT_EQ(Peer->ForwardOpens.load(), opens + 2);
 }
 
+// The two connections notice a closed link one after the other, and the first may stand
+// again before the second noticed: the outage is told once all the same, and the next one,
+// after both answered again, is told again.
+TEST_F(RslStandIn, EachOutageIsToldOnceAlsoWhenTheConnectionsNoticeItOneAfterTheOther) {
+    Coupling->SetAktiv(true);
+    Scans(3);
+    ASSERT_TRUE(Messages.Texts.empty()) << Messages.Texts.front();
+    for (int outage = 1; outage <= 2; ++outage) {
+        Peer->DropConnections();
+        ASSERT_TRUE(Pump([&] { return Messages.Count("DTL_CONN_FAILD") == outage; }, std::chrono::seconds(5)));
+        // Scans until both connections stand and answered: the second notices its loss on
+        // its own time, while the first may be connected already.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Coupling->FLinkLostTold && std::chrono::steady_clock::now() < deadline) Scans(1);
+        EXPECT_FALSE(Coupling->FLinkLostTold) << "outage " << outage << " never ended";
+        EXPECT_EQ(Messages.Count("DTL_CONN_FAILD"), outage) << Messages.Texts.back();
+    }
+}
+
 TEST_F(RslStandIn, TheFramesAreWellFormedForADissector) {
     if (RunCommand("command -v tshark").empty()) GTEST_SKIP() << "tshark is not installed";
     TempFolder dir;
