@@ -29,6 +29,23 @@ class TElBildxD;
 // take it over).
 enum TNoGlideMoved : uint8_t { ngmNone, ngmStop, ngmXm, ngmXp, ngmYm, ngmYp };
 
+namespace korvex {
+// What a plain belt answers the products in their phase, on one cache line: its box (it
+// stood still since tick 1, so that box is the box of the last scan as well), the move its
+// top gives in this scan, its mover link and what a product lying on it takes over. The
+// product search files it once per scan before the products' phase; nothing a belt
+// answers changes during that phase (belts do not tick in it), so every product reads
+// this line instead of the belt's own lines.
+struct alignas(64) TCarrierAnswer {
+    TBeweger* Mover = nullptr;
+    TEl* El = nullptr;
+    int32_t X0 = 0, Y0 = 0, X1 = 0, Y1 = 0, Z0 = 0, Top = 0;
+    TVect Move{};  // the surface move of the scan on top of the move since tick 1
+    TNoGlideMoved NoGlide = ngmNone;
+    bool Aligns = false;  // GetSchnellenWerfer answers the belt
+};
+}  // namespace korvex
+
 // Positions, sizes and the start and end points of an element stay within this many
 // micrometres of the origin (a plant of 2 km across): any two of them add up without leaving
 // the 32 bits of a coordinate. A file that holds more is damaged.
@@ -247,6 +264,10 @@ public:
     // and the element that aligns the product when it falls after leaving it (nil: none).
     virtual TNoGlideMoved GetNoGlideMoved() const { return ngmNone; }
     virtual TEl* GetSchnellenWerfer() { return nullptr; }
+    // Fills the answer when the element answers the products' questions (GiveBewegung, the
+    // platform test, the mover link, the two above, not a terminator, no margin) exactly as
+    // the answer does for the whole product phase; false otherwise (the products ask it).
+    virtual bool FileCarrierAnswer(korvex::TCarrierAnswer& /*a*/) const { return false; }
     // The aligner's edge and direction: a product that fell over that edge is set flush
     // beyond it along the direction.
     virtual void GetAusrichtung(TVect& /*kante*/, TVect& /*richt*/) const {}

@@ -549,13 +549,16 @@ void TElDynamik::Tic4Move() {
     const korvex::TFloorBox region{FAbsPos.kx, FAbsPos.ky, FAbsPos.kx + FSize.kx, FAbsPos.ky + FSize.ky};
     thread_local std::vector<TEl*> geber, plattformen, terminatoren, dyns;
     thread_local std::vector<korvex::TFloorBox> geberBoxes, dynBoxes;
+    // The givers' and platforms' answers filed for this scan (nil: the member is asked).
+    thread_local std::vector<const korvex::TCarrierAnswer*> geberAnswers, plattformAnswers;
     const bool oneQuery = search.PlattformIsGeber();
     if (oneQuery) {
-        search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this);
+        search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this, &geberAnswers);
         plattformen = geber;
+        plattformAnswers = geberAnswers;
     } else {
-        search.Candidates(korvex::TProductSearch::lkPlattform, region, plattformen, *this);
-        search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this);
+        search.Candidates(korvex::TProductSearch::lkPlattform, region, plattformen, *this, &plattformAnswers);
+        search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this, &geberAnswers);
     }
     search.Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren, *this);
     // All searches first: the candidates' lines arrive while the others run.
@@ -563,7 +566,31 @@ void TElDynamik::Tic4Move() {
     const int32_t einsink = DynBaseData.DynEinsinkTiefe_my;
     // What must not be asked or lies beside the product is dropped; the rest keeps the
     // floor box it answers for.
-    korvex::KeepNearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
+    // A giver answered by its filed answer lives (and is not the product itself) and has no
+    // margin: its box is the answer's.
+    {
+        std::size_t n = 0;
+        geberBoxes.clear();
+        for (std::size_t i = 0; i < geber.size(); ++i) {
+            TEl* el = geber[i];
+            const korvex::TCarrierAnswer* a = geberAnswers[i];
+            korvex::TFloorBox b;
+            if (a) {
+                b = {a->X0, a->Y0, a->X1, a->Y1};
+            } else {
+                if (el == this || el->FModulIsUnTot) continue;
+                const int32_t r = el->GiveBewegungRand();
+                b = {el->FAbsPos.kx - r, el->FAbsPos.ky - r, el->FAbsPos.kx + el->FSize.kx + r,
+                     el->FAbsPos.ky + el->FSize.ky + r};
+            }
+            if (!b.Meets(region)) continue;
+            geberBoxes.push_back(b);
+            geberAnswers[n] = a;
+            geber[n++] = el;
+        }
+        geber.resize(n);
+        geberAnswers.resize(n);
+    }
     korvex::KeepNearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
     if (const TDynGenRec& gen = DynBaseData.DynGenRec; gen.ListAktiv && gen.GenDynList) {
         // Products of an active generator record meet only the products of its list.
@@ -581,20 +608,30 @@ void TElDynamik::Tic4Move() {
     plattformBoxes.clear();
     {
         std::size_t n = 0;
-        for (TEl* p : plattformen) {
-            const korvex::TFloorBox b = korvex::TProductSearch::SearchBox(*p, p->GiveBewegungRand());
+        for (std::size_t i = 0; i < plattformen.size(); ++i) {
+            TEl* p = plattformen[i];
+            // An answered belt's box of the last scan is its box.
+            const korvex::TCarrierAnswer* a = plattformAnswers[i];
+            const korvex::TFloorBox b = a ? korvex::TFloorBox{a->X0, a->Y0, a->X1, a->Y1}
+                                          : korvex::TProductSearch::SearchBox(*p, p->GiveBewegungRand());
             if (!b.Meets(region)) continue;
             plattformBoxes.push_back(b);
+            plattformAnswers[n] = a;
             plattformen[n++] = p;
         }
         plattformen.resize(n);
+        plattformAnswers.resize(n);
     }
 
     int64_t sum[3] = {0, 0, 0}, wsum[3] = {0, 0, 0};
     TEl* support = nullptr;  // the first platform a corner stands on
+    const korvex::TCarrierAnswer* supportAnswer = nullptr;  // its filed answer, if any
+    const int32_t plattFormDicke = sg.PlattFormDicke;
     // The lists as plain arrays: the elements asked cannot reach the tick's own buffers, so
     // their bounds need not be read anew after every call.
     TEl* const* const geberAt = geber.data();
+    const korvex::TCarrierAnswer* const* const geberAnswerAt = geberAnswers.data();
+    const korvex::TCarrierAnswer* const* const plattformAnswerAt = plattformAnswers.data();
     const korvex::TFloorBox* const geberBoxAt = geberBoxes.data();
     const std::size_t geberCount = geber.size();
     TEl* const* const dynAt = dyns.data();
@@ -612,15 +649,37 @@ void TElDynamik::Tic4Move() {
         if (Falling || e.Abs.kz < 0) korvex::EinsinkFunk(e.Abs.kz, fallZ, vz, fx, fy, fz);
         // An element answers only for corners over its box (widened by its margin): the
         // others are not asked.
-        for (std::size_t i = 0; i < geberCount; ++i)
-            if (Over(geberBoxAt[i], e.Abs))
-                geberAt[i]->GiveBewegung(e.Abs.kx, e.Abs.ky, e.Abs.kz + einsink, vx, vy, vz, fx, fy, fz, this);
+        for (std::size_t i = 0; i < geberCount; ++i) {
+            if (!Over(geberBoxAt[i], e.Abs)) continue;
+            const int32_t cz = e.Abs.kz + einsink;
+            if (const korvex::TCarrierAnswer* a = geberAnswerAt[i]) {
+                // As the belt's GiveBewegung (CarryOnBox) answers.
+                if (e.Abs.kx < a->X0 || e.Abs.kx > a->X1 || e.Abs.ky < a->Y0 || e.Abs.ky > a->Y1) continue;
+                if (cz < a->Z0 || int64_t(cz) + vz > a->Top) continue;
+                korvex::CarryOnTop(a->Top, a->Move, cz, vx, vy, vz, fx, fy, fz);
+                continue;
+            }
+            geberAt[i]->GiveBewegung(e.Abs.kx, e.Abs.ky, cz, vx, vy, vz, fx, fy, fz, this);
+        }
         for (std::size_t i = 0; i < dynCount; ++i)
             if (Over(dynBoxAt[i], e.Abs))
                 dynAt[i]->GiveBewegung(e.Abs.kx, e.Abs.ky, e.Abs.kz, vx, vy, vz, fx, fy, fz, this);
         for (std::size_t i = 0; i < plattformCount; ++i) {
             if (!Over(plattformBoxAt[i], e.Abs)) continue;
             TEl* p = plattformAt[i];
+            if (const korvex::TCarrierAnswer* a = plattformAnswerAt[i]) {
+                // As TEl::RunAreYouMyPlattform answers for the box of the last scan (the
+                // belt lives, is no terminator).
+                const TVect& q = e.Abs;
+                if (q.kx < a->X0 || q.kx > a->X1 || q.ky < a->Y0 || q.ky > a->Y1) continue;
+                if (q.kz > a->Top || q.kz < a->Top - plattFormDicke) continue;
+                e.FMover = a->Mover;
+                if (!support) {
+                    support = p;
+                    supportAnswer = a;
+                }
+                break;
+            }
             bool ownerUnTot = false;
             const bool mine = p->RunAreYouMyPlattform(e, ownerUnTot);
             // The platform may have put a rotatable product in this one's place.
@@ -657,6 +716,9 @@ void TElDynamik::Tic4Move() {
     if (FHook) VectAdd(t, hookMove);  // hooked but carried by what lies below as well
     if (mangel) {
         FNoGlideMoved = ngmNone;
+    } else if (supportAnswer) {
+        FNoGlideMoved = supportAnswer->NoGlide;
+        FSchnellerFall = supportAnswer->Aligns ? supportAnswer->El : nullptr;
     } else if (support) {
         FNoGlideMoved = support->GetNoGlideMoved();
         FSchnellerFall = support->GetSchnellenWerfer();
@@ -1251,8 +1313,21 @@ void TProductSearch::Prepare() {
         if (k == lkPlattform) FPlattformIsGeber = false;
         if (UseIndex && part.Indexed && part.Items == items) {
             // The same members as in the last scan: only those that moved change cells.
+            const bool answers = k == lkGeber;
+            if (answers) {
+                part.Answers.resize(items.size());
+                part.Answered.resize(items.size());
+            }
             for (std::size_t i = 0; i < items.size(); ++i) {
-                if (i + PrepareAhead < items.size()) PrefetchBoxOf(*items[i + PrepareAhead]);
+                if (i + PrepareAhead < items.size()) {
+                    PrefetchBoxOf(*items[i + PrepareAhead]);
+                    if (answers) {
+                        if (const void* hot = part.Boxes[i + PrepareAhead].Hot) __builtin_prefetch(hot);
+                        __builtin_prefetch(&part.Answers[i + PrepareAhead]);
+                    }
+                }
+                // The givers' answers are filed with their boxes, while their lines are here.
+                if (answers) FileCarrierAnswer(part, i);
                 const TFloorBox b = boxOf(*items[i]);
                 TFloorBox& filed = part.Boxes[i].Box;
                 if (b == filed) continue;
@@ -1281,6 +1356,11 @@ void TProductSearch::Prepare() {
             memory.clear();
             f.El->ScanMemory(Tn4, memory);
             f.Hot = memory.empty() ? nullptr : memory.front();
+        }
+        if (k == lkGeber) {
+            part.Answers.resize(part.Items.size());
+            part.Answered.resize(part.Items.size());
+            for (std::size_t i = 0; i < part.Items.size(); ++i) FileCarrierAnswer(part, i);
         }
     }
     // The answers the products keep are asked anew (a 64-bit count does not go round).
@@ -1495,15 +1575,47 @@ void TProductSearch::CandidatesFor(TListKind kind, const TFloorBox& region, std:
 
 // The caller asks the candidate's state and box next, and a giver or platform its move (on
 // the box's line, TEl) and what its class answers with.
-void TProductSearch::Found(const TFiled& f, std::vector<TEl*>& out) {
+namespace {
+bool SameAnswer(const TCarrierAnswer& x, const TCarrierAnswer& y) noexcept {
+    return x.Mover == y.Mover && x.El == y.El && x.X0 == y.X0 && x.Y0 == y.Y0 && x.X1 == y.X1 && x.Y1 == y.Y1 &&
+           x.Z0 == y.Z0 && x.Top == y.Top && x.Move == y.Move && x.NoGlide == y.NoGlide && x.Aligns == y.Aligns;
+}
+}  // namespace
+
+void TProductSearch::FileCarrierAnswer(Part& part, std::size_t i) {
+    // The givers do not tick in the product phases (those that do are asked themselves):
+    // what they answer a product was settled by their tick 3 and holds until the phases
+    // end, so one answer serves every product this scan.
+    const TEl& el = *part.Items[i];
+    TCarrierAnswer& a = part.Answers[i];
+    // Most belts answer as in the last scan: an answer that holds is not written again, so
+    // that its line stays clean.
+    TCarrierAnswer now;
+    const bool answered = !el.Tics.Has(Tn4) && !el.Tics.Has(Tn4a) && el.FileCarrierAnswer(now);
+    if (answered && !SameAnswer(now, a)) a = now;
+    if (part.Answered[i] != answered) part.Answered[i] = answered;
+}
+
+void TProductSearch::Found(const TFiled& f, std::vector<TEl*>& out, std::vector<const TCarrierAnswer*>* answers,
+                           const Part* part) {
     TEl* el = f.El;
     out.push_back(el);
+    if (answers) {
+        const auto at = static_cast<std::size_t>(&f - part->Boxes.data());
+        const TCarrierAnswer* a = part->Answered[at] ? &part->Answers[at] : nullptr;
+        answers->push_back(a);
+        if (a) {
+            __builtin_prefetch(a);
+            return;
+        }
+    }
     __builtin_prefetch(el);
     __builtin_prefetch(&el->FAbsPos);
     if (f.Hot) __builtin_prefetch(f.Hot);
 }
 
-void TProductSearch::AskGrid(Part& part, const TFloorBox& region, std::vector<TEl*>& out, int32_t asker) {
+void TProductSearch::AskGrid(Part& part, const TFloorBox& region, std::vector<TEl*>& out, int32_t asker,
+                             std::vector<const TCarrierAnswer*>* answers) {
     out.clear();
     if (asker >= 0)
         part.Grid.QueryAt(asker, region, part.Scratch);
@@ -1513,7 +1625,7 @@ void TProductSearch::AskGrid(Part& part, const TFloorBox& region, std::vector<TE
     // The filed boxes hold the elements' boxes: those beside the region are not candidates.
     for (int32_t id : part.Scratch) {
         const TFiled& f = part.Boxes[static_cast<std::size_t>(id)];
-        if (f.El && f.Box.Meets(region)) Found(f, out);
+        if (f.El && f.Box.Meets(region)) Found(f, out, answers, &part);
     }
     CountQuery(part.Scratch.size(), out.size());
 }
@@ -1552,7 +1664,17 @@ void TProductSearch::FillNear(TNearMembers& near, const TFloorBox& region) {
     }
 }
 
-void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, const TElDyn& asker) {
+void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, const TElDyn& asker,
+                                std::vector<const TCarrierAnswer*>* answers) {
+    if (answers) {
+        answers->clear();
+        // Only the givers' part files answers.
+        if (kind != lkGeber && !(kind == lkPlattform && FPrepared && UseIndex && FPlattformIsGeber)) {
+            Candidates(kind, region, out, asker, nullptr);
+            answers->assign(out.size(), nullptr);
+            return;
+        }
+    }
     if (FPrepared && UseIndex && kind == lkPlattform && FPlattformIsGeber) kind = lkGeber;
     int32_t list = 0;
     while (list < TNearMembers::Lists && NearLists[list] != kind) ++list;
@@ -1571,6 +1693,7 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
     }
     if (!FPrepared || !UseIndex || list == TNearMembers::Lists || !FParts[kind].Indexed || !Normal(region)) {
         Candidates(kind, region, out);
+        if (answers) answers->assign(out.size(), nullptr);
         return;
     }
     // The entry lives in the product and holds what lies around a region, not whose it is.
@@ -1578,7 +1701,7 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
     if (near.Version != FNearVersion || !Inside(region, near.Around)) FillNear(near, region);
     Part& part = FParts[kind];
     if (near.Count[list] < 0) {
-        AskGrid(part, region, out);
+        AskGrid(part, region, out, -1, answers);
         return;
     }
     int32_t first = 0;
@@ -1586,7 +1709,7 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
     out.clear();
     for (int32_t i = first; i < first + near.Count[list]; ++i) {
         const TFiled& f = part.Boxes[static_cast<std::size_t>(near.Ids[i])];
-        if (f.Box.Meets(region)) Found(f, out);
+        if (f.Box.Meets(region)) Found(f, out, answers, &part);
     }
     CountQuery(static_cast<std::size_t>(near.Count[list]), out.size());
 }

@@ -529,7 +529,14 @@ public:
     // terminators keep their boxes through the product phase and mostly from scan to scan:
     // the product keeps what it found around its region and asks the grid again only when
     // its region left that area or the list's boxes changed. The answer is the same.
-    void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, const TElDyn& asker);
+    void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, const TElDyn& asker) {
+        Candidates(kind, region, out, asker, nullptr);
+    }
+    // The same with the answer filed for each candidate of the givers (TCarrierAnswer, nil
+    // where the candidate must be asked itself) in `answers`, one for each in `out`: the
+    // candidates answered so are not fetched, their answers are.
+    void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, const TElDyn& asker,
+                    std::vector<const TCarrierAnswer*>* answers);
     // The same as places in the list (ascending) while the list has a grid; false without one.
     bool CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out);
     // The same for a product asking; the pushers and the active pushers are answered from
@@ -584,11 +591,20 @@ private:
         // it names none.
         const void* Hot = nullptr;
     };
-    // A candidate found: its lines are asked for while the other searches run.
-    static void Found(const TFiled& f, std::vector<TEl*>& out);
+    struct Part;
+    // A candidate found: its lines are asked for while the other searches run. With
+    // `answers` (and the part it was found in) a giver's filed answer is given and fetched
+    // in place of the giver's lines.
+    static void Found(const TFiled& f, std::vector<TEl*>& out, std::vector<const TCarrierAnswer*>* answers = nullptr,
+                      const Part* part = nullptr);
+    // Files the answer of the giver at place i of the givers' part for this scan (Prepare).
+    static void FileCarrierAnswer(Part& part, std::size_t i);
     struct Part {
         std::vector<TEl*> Items;
         std::vector<TFiled> Boxes;  // by place in Items: the floor box each member is filed under
+        // The givers' part: the answers of this scan by place, valid where Answered is set.
+        std::vector<TCarrierAnswer> Answers;
+        std::vector<uint8_t> Answered;
         bool Indexed = false;          // the grid holds Items
         TSpatialGrid Grid;
         std::vector<int32_t> Scratch;
@@ -602,7 +618,8 @@ private:
     void CandidatesFor(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, int32_t gridAsker);
     // The filtered answer of the grid: the members whose filed boxes meet the region.
     // A member of the part asking around its own box names itself (`asker`, else -1).
-    void AskGrid(Part& part, const TFloorBox& region, std::vector<TEl*>& out, int32_t asker = -1);
+    void AskGrid(Part& part, const TFloorBox& region, std::vector<TEl*>& out, int32_t asker = -1,
+                 std::vector<const TCarrierAnswer*>* answers = nullptr);
     void CountQuery(std::size_t filed, std::size_t found) noexcept;
     // The lists whose answers products keep (TNearMembers), and the version of their
     // filed boxes: it changes whenever a member of one of them is filed anew, under another

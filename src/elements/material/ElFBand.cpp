@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <typeinfo>
 
 #include "core/MakroExceptionBase.h"
 #include "core/SiUnits.h"
@@ -192,6 +193,29 @@ void TElFBand::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int
     TVect move = FSurfaceMove;
     VectAdd(move, LastMove);
     korvex::CarryOnBox(*this, move, cx, cy, cz, vx, vy, vz, fx, fy, fz);
+}
+
+bool TElFBand::FileCarrierAnswer(korvex::TCarrierAnswer& a) const {
+    // The answer holds what GiveBewegung, TEl::RunAreYouMyPlattform, EckBewegerFunc,
+    // GetNoGlideMoved and GetSchnellenWerfer of this class give; a derived kind overrides
+    // some of them. The platform test asks the box of the last scan: only a belt whose box
+    // is that box (it did not move since tick 1) is answered from one box.
+    if (typeid(*this) != typeid(TElFBand) || FModulIsUnTot || GiveBewegungRand() != 0) return false;
+    const TVect dia = DiaEckeFunc();
+    if (FOldPos != FAbsPos || FOldDiaEcke != dia) return false;
+    a.Mover = EckBeweger.get();
+    a.El = const_cast<TElFBand*>(this);
+    a.X0 = FAbsPos.kx;
+    a.Y0 = FAbsPos.ky;
+    a.X1 = dia.kx;
+    a.Y1 = dia.ky;
+    a.Z0 = FAbsPos.kz;
+    a.Top = dia.kz;
+    a.Move = FSurfaceMove;
+    VectAdd(a.Move, LastMove);
+    a.NoGlide = FNoGlideMoved;
+    a.Aligns = FFallAusrichten;
+    return true;
 }
 
 void TElFBand::MoveHotspotRelativ(const TVect& v) {

@@ -68,6 +68,9 @@ public:
     // The downstream edge and the direction of the belt.
     void GetAusrichtung(TVect& kante, TVect& richt) const override;
     TNoGlideMoved GetNoGlideMoved() const override { return FNoGlideMoved; }
+    // A plain belt (not a derived kind, which answers otherwise) that stood still since
+    // tick 1 and lives.
+    bool FileCarrierAnswer(korvex::TCarrierAnswer& a) const override;
 
     // The hot spot moves only while the plant is stopped.
     void MoveHotspotRelativ(const TVect& v) override;

@@ -293,6 +293,76 @@ TEST_F(ContactTest, PushersAndWedgesFoundThroughTheGridPushAsTheWalkOverAllOfThe
     EXPECT_GT(moved, 20);  // the plant is not at rest
 }
 
+// Products on plain belts, which the search answers for from what it filed before the
+// products' phase, carry, stand and take over pushes and aligners exactly as when every
+// belt is asked itself (the search without its index files nothing), while between scans
+// one belt changes its speed, one stops, one is moved and made longer, one is removed, and
+// one rides a lift (moved in its own scan, asked itself) and a terminator belt takes some.
+TEST_F(ContactTest, BeltsAnsweredFromTheFiledAnswerCarryAsTheBeltsAskedThemselves) {
+    constexpr int32_t Long = 600000, Wide = 800000, High = 50000;
+    auto run = [this](bool useIndex) {
+        std::mt19937 rnd(11);
+        auto uni = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rnd); };
+        std::vector<TElFBand*> belts;
+        std::vector<TAntrSpeedBit*> drives;
+        for (int32_t i = 0; i < 6; ++i) {
+            auto* b = Make<TElFBand>("Band", {i * Long, 0, 0}, {Long, Wide, High});
+            drives.push_back(RunForward(b, static_cast<uint32_t>(i), 0.2 + 0.1 * i));
+            b->FEckRVect = i == 3 ? TVect{0, 1, 0} : TVect{1, 0, 0};
+            // One pushes without sliding and aligns what falls from it.
+            b->FRunNoGlide = b->FFStark = b->FFallAusrichten = i == 1;
+            belts.push_back(b);
+        }
+        TTestLift* lift = nullptr;
+        auto* ridden = OnLift<TElFBand>(lift, {6 * Long, 0, 0}, {Long, Wide, High});
+        RunForward(ridden, 6);
+        ridden->FRunNoGlide = ridden->FFStark = ridden->FFallAusrichten = true;
+        RunForward(Make<TElTerminator>("Ende", {7 * Long, 0, 0}, {Long, Wide, High}), 7);
+        std::vector<TElDynamik*> products;
+        for (int32_t i = 0; i < 60; ++i) {
+            const TVect size{uni(50000, 150000), uni(50000, 150000), 60000};
+            products.push_back(MakeProduct({uni(60000, 8 * Long - 60000), uni(60000, Wide - 60000), High + 30000}, size));
+        }
+        korvex::ProductSearch().UseIndex = useIndex;
+        std::vector<TVect> trace;
+        for (int32_t scan = 0; scan < 40; ++scan) {
+            if (scan == 5) drives[0]->SetMaxSpeed_SI_s(0.7);                 // faster
+            if (scan == 8) korvex::test::SetImageBit(AAdr, 2, 0, false);      // stops
+            if (scan == 10) lift->Step = {-30000, 0, 1000};                   // the lift moves
+            if (scan == 12) {                                                 // moved and longer
+                belts[4]->RunMoveRelativ({50000, 0, 20000});
+                belts[4]->SetSize({Long + 100000, Wide, High});
+            }
+            if (scan == 16) belts[5]->MacheModulUnTot();                       // removed
+            Scan();
+            // Where each product is, the push and aligner it took over and its corners
+            // that stand on a mover.
+            for (TElDynamik* d : products) {
+                int32_t standing = 0;
+                for (const TEcke& e : d->Ecken()) standing += e.FMover != nullptr;
+                trace.push_back(d->FModulIsUnTot ? TVect{-1, -1, -1}
+                                                 : TVect{d->FAbsPos.kx * 16 + standing, d->FAbsPos.ky * 8 + d->FNoGlideMoved,
+                                                         d->FAbsPos.kz * 2 + (d->FSchnellerFall != nullptr)});
+            }
+        }
+        korvex::ProductSearch().UseIndex = true;
+        return trace;
+    };
+    const std::vector<TVect> answered = run(true);
+    korvex::ClearPlant();
+    Origin = NewElUrsprung();
+    const std::vector<TVect> asked = run(false);
+    ASSERT_EQ(answered.size(), asked.size());
+    int32_t moved = 0, gone = 0;
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        ASSERT_EQ(answered[i], asked[i]) << "product " << i % 60 << ", scan " << i / 60;
+        moved += i >= 60 && !(asked[i] == asked[i - 60]);
+        gone += asked[i] == TVect{-1, -1, -1};
+    }
+    EXPECT_GT(moved, 200);  // the belts carry
+    EXPECT_GT(gone, 0);     // and the terminator takes
+}
+
 TEST_F(ContactTest, WedgeDirectionsMirrorAndLoad) {
     struct Mirror {
         TKeilRichtung from, toMirrorX, toMirrorY;
