@@ -43,6 +43,9 @@ struct alignas(64) TCarrierAnswer {
     TVect Move{};  // the surface move of the scan on top of the move since tick 1
     TNoGlideMoved NoGlide = ngmNone;
     bool Aligns = false;  // GetSchnellenWerfer answers the belt
+    bool operator==(const TCarrierAnswer&) const = default;
+    // The point lies over the belt's floor box (its edges included).
+    bool Covers(const TVect& p) const noexcept { return p.kx >= X0 && p.kx <= X1 && p.ky >= Y0 && p.ky <= Y1; }
 };
 }  // namespace korvex
 

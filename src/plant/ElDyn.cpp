@@ -566,31 +566,7 @@ void TElDynamik::Tic4Move() {
     const int32_t einsink = DynBaseData.DynEinsinkTiefe_my;
     // What must not be asked or lies beside the product is dropped; the rest keeps the
     // floor box it answers for.
-    // A giver answered by its filed answer lives (and is not the product itself) and has no
-    // margin: its box is the answer's.
-    {
-        std::size_t n = 0;
-        geberBoxes.clear();
-        for (std::size_t i = 0; i < geber.size(); ++i) {
-            TEl* el = geber[i];
-            const korvex::TCarrierAnswer* a = geberAnswers[i];
-            korvex::TFloorBox b;
-            if (a) {
-                b = {a->X0, a->Y0, a->X1, a->Y1};
-            } else {
-                if (el == this || el->FModulIsUnTot) continue;
-                const int32_t r = el->GiveBewegungRand();
-                b = {el->FAbsPos.kx - r, el->FAbsPos.ky - r, el->FAbsPos.kx + el->FSize.kx + r,
-                     el->FAbsPos.ky + el->FSize.ky + r};
-            }
-            if (!b.Meets(region)) continue;
-            geberBoxes.push_back(b);
-            geberAnswers[n] = a;
-            geber[n++] = el;
-        }
-        geber.resize(n);
-        geberAnswers.resize(n);
-    }
+    korvex::KeepNearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes, &geberAnswers);
     korvex::KeepNearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
     if (const TDynGenRec& gen = DynBaseData.DynGenRec; gen.ListAktiv && gen.GenDynList) {
         // Products of an active generator record meet only the products of its list.
@@ -612,8 +588,8 @@ void TElDynamik::Tic4Move() {
             TEl* p = plattformen[i];
             // An answered belt's box of the last scan is its box.
             const korvex::TCarrierAnswer* a = plattformAnswers[i];
-            const korvex::TFloorBox b = a ? korvex::TFloorBox{a->X0, a->Y0, a->X1, a->Y1}
-                                          : korvex::TProductSearch::SearchBox(*p, p->GiveBewegungRand());
+            const korvex::TFloorBox b =
+                a ? korvex::AnswerBox(*a) : korvex::TProductSearch::SearchBox(*p, p->GiveBewegungRand());
             if (!b.Meets(region)) continue;
             plattformBoxes.push_back(b);
             plattformAnswers[n] = a;
@@ -654,7 +630,7 @@ void TElDynamik::Tic4Move() {
             const int32_t cz = e.Abs.kz + einsink;
             if (const korvex::TCarrierAnswer* a = geberAnswerAt[i]) {
                 // As the belt's GiveBewegung (CarryOnBox) answers.
-                if (e.Abs.kx < a->X0 || e.Abs.kx > a->X1 || e.Abs.ky < a->Y0 || e.Abs.ky > a->Y1) continue;
+                if (!a->Covers(e.Abs)) continue;
                 if (cz < a->Z0 || int64_t(cz) + vz > a->Top) continue;
                 korvex::CarryOnTop(a->Top, a->Move, cz, vx, vy, vz, fx, fy, fz);
                 continue;
@@ -670,9 +646,7 @@ void TElDynamik::Tic4Move() {
             if (const korvex::TCarrierAnswer* a = plattformAnswerAt[i]) {
                 // As TEl::RunAreYouMyPlattform answers for the box of the last scan (the
                 // belt lives, is no terminator).
-                const TVect& q = e.Abs;
-                if (q.kx < a->X0 || q.kx > a->X1 || q.ky < a->Y0 || q.ky > a->Y1) continue;
-                if (q.kz > a->Top || q.kz < a->Top - plattFormDicke) continue;
+                if (!a->Covers(e.Abs) || e.Abs.kz > a->Top || e.Abs.kz < a->Top - plattFormDicke) continue;
                 e.FMover = a->Mover;
                 if (!support) {
                     support = p;
@@ -1087,20 +1061,32 @@ void EinsinkFunk(int32_t az, int32_t fallZ, int32_t& vz, int32_t& fx, int32_t& f
 }
 
 void KeepNearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region,
-                      std::vector<TEl*>& els, std::vector<TFloorBox>& boxes) {
+                      std::vector<TEl*>& els, std::vector<TFloorBox>& boxes,
+                      std::vector<const TCarrierAnswer*>* answers) {
     std::size_t n = 0;
     boxes.clear();
-    for (TEl* el : els) {
-        if (el == &self || el->FModulIsUnTot) continue;
-        if (kind == TProductSearch::lkDyn && static_cast<TElDyn*>(el)->DynInTunnel) continue;
-        const int32_t r = el->GiveBewegungRand();
-        const TFloorBox b{el->FAbsPos.kx - r, el->FAbsPos.ky - r, el->FAbsPos.kx + el->FSize.kx + r,
-                          el->FAbsPos.ky + el->FSize.ky + r};
+    for (std::size_t i = 0; i < els.size(); ++i) {
+        TEl* el = els[i];
+        // A member answered by its filed answer lives, is not the product and has no margin:
+        // its box is the answer's, and the member is not read.
+        const TCarrierAnswer* a = answers ? (*answers)[i] : nullptr;
+        TFloorBox b;
+        if (a) {
+            b = AnswerBox(*a);
+        } else {
+            if (el == &self || el->FModulIsUnTot) continue;
+            if (kind == TProductSearch::lkDyn && static_cast<TElDyn*>(el)->DynInTunnel) continue;
+            const int32_t r = el->GiveBewegungRand();
+            b = {el->FAbsPos.kx - r, el->FAbsPos.ky - r, el->FAbsPos.kx + el->FSize.kx + r,
+                 el->FAbsPos.ky + el->FSize.ky + r};
+        }
         if (!b.Meets(region)) continue;
         boxes.push_back(b);
+        if (answers) (*answers)[n] = a;
         els[n++] = el;
     }
     els.resize(n);
+    if (answers) answers->resize(n);
 }
 
 TVect PressShift(const TVect& a, const TEl& press) {
@@ -1575,13 +1561,6 @@ void TProductSearch::CandidatesFor(TListKind kind, const TFloorBox& region, std:
 
 // The caller asks the candidate's state and box next, and a giver or platform its move (on
 // the box's line, TEl) and what its class answers with.
-namespace {
-bool SameAnswer(const TCarrierAnswer& x, const TCarrierAnswer& y) noexcept {
-    return x.Mover == y.Mover && x.El == y.El && x.X0 == y.X0 && x.Y0 == y.Y0 && x.X1 == y.X1 && x.Y1 == y.Y1 &&
-           x.Z0 == y.Z0 && x.Top == y.Top && x.Move == y.Move && x.NoGlide == y.NoGlide && x.Aligns == y.Aligns;
-}
-}  // namespace
-
 void TProductSearch::FileCarrierAnswer(Part& part, std::size_t i) {
     // The givers do not tick in the product phases (those that do are asked themselves):
     // what they answer a product was settled by their tick 3 and holds until the phases
@@ -1592,7 +1571,7 @@ void TProductSearch::FileCarrierAnswer(Part& part, std::size_t i) {
     // that its line stays clean.
     TCarrierAnswer now;
     const bool answered = !el.Tics.Has(Tn4) && !el.Tics.Has(Tn4a) && el.FileCarrierAnswer(now);
-    if (answered && !SameAnswer(now, a)) a = now;
+    if (answered && !(now == a)) a = now;
     if (part.Answered[i] != answered) part.Answered[i] = answered;
 }
 

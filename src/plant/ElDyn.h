@@ -660,7 +660,11 @@ TProductSearch& ProductSearch();
 
 // Of the candidates a product asked of the search, the members its points must ask: near
 // its region, live, not the product itself (nor products in a tunnel), each with the floor
-// box it answers for (its box widened by its margin).
+// box it answers for (its box widened by its margin). With `answers` (the members' filed
+// answers by place, nil where a member is asked itself) those are filtered alike.
 void KeepNearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region,
-                      std::vector<TEl*>& els, std::vector<TFloorBox>& boxes);
+                      std::vector<TEl*>& els, std::vector<TFloorBox>& boxes,
+                      std::vector<const TCarrierAnswer*>* answers = nullptr);
+// The floor box a filed answer answers for.
+inline TFloorBox AnswerBox(const TCarrierAnswer& a) noexcept { return {a.X0, a.Y0, a.X1, a.Y1}; }
 }  // namespace korvex

@@ -174,7 +174,7 @@ TSpatialGrid::Range TSpatialGrid::CellsOf(const TFloorBox& box) const {
     return r;
 }
 
-void TSpatialGrid::AddTo(int32_t id, const Range& r) {
+void TSpatialGrid::AddTo(int32_t id, const Range& r, const Range* skip) {
     if (r.Big) {
         InsertSorted(FBig, id);
         ForgetAll();
@@ -182,25 +182,28 @@ void TSpatialGrid::AddTo(int32_t id, const Range& r) {
     }
     for (int32_t cx = r.CX0; cx <= r.CX1; ++cx)
         for (int32_t cy = r.CY0; cy <= r.CY1; ++cy) {
+            if (skip && skip->Holds(cx, cy)) continue;
             Slot& cell = NeedCell(Key(cx, cy));
             AddToCell(cell, id);
             ForgetAround(cell, id);
         }
 }
 
-void TSpatialGrid::RemoveFrom(int32_t id, const Range& r) {
+void TSpatialGrid::RemoveFrom(int32_t id, const Range& r, const Range* skip) {
     if (r.Big) {
         EraseSorted(FBig, id);
         ForgetAll();
         return;
     }
     for (int32_t cx = r.CX0; cx <= r.CX1; ++cx)
-        for (int32_t cy = r.CY0; cy <= r.CY1; ++cy)
+        for (int32_t cy = r.CY0; cy <= r.CY1; ++cy) {
+            if (skip && skip->Holds(cx, cy)) continue;
             if (const std::ptrdiff_t at = FindCell(Key(cx, cy)); at >= 0) {
                 Slot& cell = FSlots[static_cast<std::size_t>(at)];
                 RemoveFromCell(cell, id);
                 ForgetAround(cell, id);
             }
+        }
 }
 
 void TSpatialGrid::Insert(int32_t id, const TFloorBox& box) {
@@ -220,34 +223,14 @@ void TSpatialGrid::Update(int32_t id, const TFloorBox& box) {
     Range& old = FRanges[static_cast<std::size_t>(id)];
     if (r == old) return;
     auto filled = [](const Range& g) { return !g.Big && g.CX0 <= g.CX1 && g.CY0 <= g.CY1; };
-    auto holds = [](const Range& g, int32_t cx, int32_t cy) {
-        return g.CX0 <= cx && cx <= g.CX1 && g.CY0 <= cy && cy <= g.CY1;
-    };
-    if (!filled(old) || !filled(r) || r.CX1 < old.CX0 || old.CX1 < r.CX0 || r.CY1 < old.CY0 || old.CY1 < r.CY0) {
-        RemoveFrom(id, old);
-        old = r;
-        AddTo(id, r);
-        return;
-    }
     // A member moving on by a step shares cells with where it was: only the cells it leaves
     // and those it enters change (and void the answers kept around them), as leaving all of
     // them and entering the new ones left them. The member itself leaves or enters at least
     // one, so its own kept answer goes.
-    for (int32_t cx = old.CX0; cx <= old.CX1; ++cx)
-        for (int32_t cy = old.CY0; cy <= old.CY1; ++cy)
-            if (!holds(r, cx, cy))
-                if (const std::ptrdiff_t at = FindCell(Key(cx, cy)); at >= 0) {
-                    Slot& cell = FSlots[static_cast<std::size_t>(at)];
-                    RemoveFromCell(cell, id);
-                    ForgetAround(cell, id);
-                }
-    for (int32_t cx = r.CX0; cx <= r.CX1; ++cx)
-        for (int32_t cy = r.CY0; cy <= r.CY1; ++cy)
-            if (!holds(old, cx, cy)) {
-                Slot& cell = NeedCell(Key(cx, cy));
-                AddToCell(cell, id);
-                ForgetAround(cell, id);
-            }
+    const bool step = filled(old) && filled(r) && r.CX0 <= old.CX1 && old.CX0 <= r.CX1 && r.CY0 <= old.CY1 &&
+                      old.CY0 <= r.CY1;
+    RemoveFrom(id, old, step ? &r : nullptr);
+    AddTo(id, r, step ? &old : nullptr);
     old = r;
 }
 

@@ -59,6 +59,7 @@ private:
         int32_t CX0 = 0, CY0 = 0, CX1 = -1, CY1 = -1;  // empty when CX1 < CX0
         bool Big = false;
         bool operator==(const Range&) const = default;
+        bool Holds(int32_t cx, int32_t cy) const noexcept { return CX0 <= cx && cx <= CX1 && CY0 <= cy && cy <= CY1; }
     };
     // The cells: an open-addressed table (linear probing, a power of two, at most half
     // full). A product asks a few cells many times per scan, so a cell of up to three
@@ -76,8 +77,10 @@ private:
     static uint64_t Key(int32_t cx, int32_t cy) noexcept {
         return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
     }
-    void AddTo(int32_t id, const Range& r);
-    void RemoveFrom(int32_t id, const Range& r);
+    // The member enters (leaves) the cells of r, but for those of `skip` (the cells it keeps
+    // when it moves by a step; nil: none).
+    void AddTo(int32_t id, const Range& r, const Range* skip = nullptr);
+    void RemoveFrom(int32_t id, const Range& r, const Range* skip = nullptr);
     std::ptrdiff_t FindCell(uint64_t key) const;  // the cell's slot, -1 when it has none
     Slot& NeedCell(uint64_t key);
     void Grow();
