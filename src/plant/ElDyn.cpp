@@ -433,23 +433,36 @@ void TElDynamik::Rebuild() {
     // Each axis has two values, the low and the high side; corner i takes the high side of
     // x, y, z by its bits 0, 1, 2. The far side keeps the odd micrometre of an odd size. In
     // 64 bits, so that a box at the end of the range cannot wrap around.
-    int32_t coord[3][2], abs[3][2];
-    for (TKoord k : {TKoord::kx, TKoord::ky, TKoord::kz}) {
-        const auto a = static_cast<std::size_t>(k);
-        coord[a][0] = korvex::ClampToInt32(int64_t{FAbsPos[k]} - c[k]);
-        coord[a][1] = korvex::ClampToInt32(int64_t{FAbsPos[k]} + int64_t{FSize[k]} - c[k]);
-        for (std::size_t side = 0; side < 2; ++side) abs[a][side] = korvex::ClampToInt32(int64_t{c[k]} + coord[a][side]);
-    }
-    // After a move only the absolute places change: the owner and the offsets are written
-    // only when they differ (the tick that moved the product wrote many lines just before,
-    // and fewer writes let it go on sooner).
+    struct TAxis {
+        int32_t Coord[2], Abs[2];
+    };
+    auto axis = [](int32_t pos, int32_t size, int32_t mid) {
+        TAxis a;
+        a.Coord[0] = korvex::ClampToInt32(int64_t{pos} - mid);
+        a.Coord[1] = korvex::ClampToInt32(int64_t{pos} + int64_t{size} - mid);
+        a.Abs[0] = korvex::ClampToInt32(int64_t{mid} + a.Coord[0]);
+        a.Abs[1] = korvex::ClampToInt32(int64_t{mid} + a.Coord[1]);
+        return a;
+    };
+    const TAxis ax = axis(FAbsPos.kx, FSize.kx, c.kx), ay = axis(FAbsPos.ky, FSize.ky, c.ky),
+                az = axis(FAbsPos.kz, FSize.kz, c.kz);
+    // Only this function writes the owner and the offsets, always of all eight corners: they
+    // are one table of the low and high sides. So the lowest and the highest corner tell
+    // whether the table holds already (after a move only the absolute places change), and
+    // the lines of the other corners are not compared. The owner and the offsets are
+    // written only when they differ (the tick that moved the product wrote many lines just
+    // before, and fewer writes let it go on sooner).
+    const TVect lo{ax.Coord[0], ay.Coord[0], az.Coord[0]}, hi{ax.Coord[1], ay.Coord[1], az.Coord[1]};
+    const bool tableHolds = FEcken[0].Owner == this && FEcken[0].Coord == lo && FEcken[7].Coord == hi;
     for (std::size_t i = 0; i < FEcken.size(); ++i) {
         TEcke& e = FEcken[i];
         const std::size_t x = i & 1, y = (i >> 1) & 1, z = (i >> 2) & 1;
-        if (e.Owner != this) e.Owner = this;
-        const TVect off{coord[0][x], coord[1][y], coord[2][z]};
-        if (!(e.Coord == off)) e.Coord = off;
-        e.Abs = {abs[0][x], abs[1][y], abs[2][z]};
+        if (!tableHolds) {
+            if (e.Owner != this) e.Owner = this;
+            const TVect off{ax.Coord[x], ay.Coord[y], az.Coord[z]};
+            if (!(e.Coord == off)) e.Coord = off;
+        }
+        e.Abs = {ax.Abs[x], ay.Abs[y], az.Abs[z]};
     }
 }
 
@@ -465,12 +478,6 @@ void TElDynamik::Tic5() {
     SetPaintColorRun(Alarm ? DynBaseData.DynAlarmColor : DynBaseData.DynNormalColor);
     if (FFuellung) FFuellung->Folge(*this);
 }
-
-namespace {
-bool Over(const korvex::TFloorBox& b, const TVect& p) {
-    return p.kx >= b.X0 && p.kx <= b.X1 && p.ky >= b.Y0 && p.ky <= b.Y1;
-}
-}  // namespace
 
 void TElDynamik::Tic4() {
     if (Processed) return;
@@ -547,10 +554,21 @@ void TElDynamik::Tic4Move() {
 
     const TVect c = Mitte();
     const korvex::TFloorBox region{FAbsPos.kx, FAbsPos.ky, FAbsPos.kx + FSize.kx, FAbsPos.ky + FSize.ky};
-    thread_local std::vector<TEl*> geber, plattformen, terminatoren, dyns;
-    thread_local std::vector<korvex::TFloorBox> geberBoxes, dynBoxes;
-    // The givers' and platforms' answers filed for this scan (nil: the member is asked).
-    thread_local std::vector<const korvex::TCarrierAnswer*> geberAnswers, plattformAnswers;
+    // The tick's buffers, kept for the thread (one record: one check that it was made).
+    struct TBuffers {
+        std::vector<TEl*> Geber, Plattformen, Terminatoren, Dyns;
+        std::vector<korvex::TFloorBox> GeberBoxes, DynBoxes;
+        // The givers' and platforms' answers filed for this scan (nil: the member is asked).
+        std::vector<const korvex::TCarrierAnswer*> GeberAnswers, PlattformAnswers;
+        // The columns of corners (bit i & 3 of corner i) that lie over a member's box.
+        std::vector<uint8_t> GeberColumns, DynColumns, PlattformColumns;
+    };
+    thread_local TBuffers buffers;
+    std::vector<TEl*>&geber = buffers.Geber, &plattformen = buffers.Plattformen, &terminatoren = buffers.Terminatoren,
+                      &dyns = buffers.Dyns;
+    std::vector<korvex::TFloorBox>&geberBoxes = buffers.GeberBoxes, &dynBoxes = buffers.DynBoxes;
+    std::vector<const korvex::TCarrierAnswer*>&geberAnswers = buffers.GeberAnswers,
+                                     &plattformAnswers = buffers.PlattformAnswers;
     const bool oneQuery = search.PlattformIsGeber();
     if (oneQuery) {
         search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this, &geberAnswers);
@@ -579,19 +597,55 @@ void TElDynamik::Tic4Move() {
         dyns.resize(n);
         dynBoxes.resize(n);
     }
+
+    // The corners' places over the floor: corner i stands on column i & 3, since Rebuild
+    // writes the offsets as one table of the low and high side of each axis. A member is
+    // asked only for corners over its box (widened by its margin), so each member keeps the
+    // columns over its box, and one over none of them is not asked at all (dropped here).
+    const int32_t x0 = c.kx + FEcken[0].Coord.kx, x1 = c.kx + FEcken[1].Coord.kx;
+    const int32_t y0 = c.ky + FEcken[0].Coord.ky, y1 = c.ky + FEcken[2].Coord.ky;
+    auto columns = [x0, x1, y0, y1](const korvex::TFloorBox& b) {
+        const unsigned inX0 = x0 >= b.X0 && x0 <= b.X1, inX1 = x1 >= b.X0 && x1 <= b.X1;
+        const unsigned inY0 = y0 >= b.Y0 && y0 <= b.Y1, inY1 = y1 >= b.Y0 && y1 <= b.Y1;
+        return static_cast<uint8_t>((inX0 & inY0) | (inX1 & inY0) << 1 | (inX0 & inY1) << 2 | (inX1 & inY1) << 3);
+    };
+    // Keeps the members over a column, in their order, with their columns.
+    auto keepOverColumns = [&columns](std::vector<TEl*>& els, const korvex::TFloorBox* boxes,
+                                      std::vector<const korvex::TCarrierAnswer*>* answers,
+                                      std::vector<uint8_t>& cols) {
+        cols.clear();
+        std::size_t n = 0;
+        for (std::size_t i = 0; i < els.size(); ++i) {
+            const uint8_t m = columns(boxes[i]);
+            if (m == 0) continue;
+            cols.push_back(m);
+            if (answers) (*answers)[n] = (*answers)[i];
+            els[n++] = els[i];
+        }
+        els.resize(n);
+        if (answers) answers->resize(n);
+    };
+    keepOverColumns(geber, geberBoxes.data(), &geberAnswers, buffers.GeberColumns);
+    keepOverColumns(dyns, dynBoxes.data(), nullptr, buffers.DynColumns);
     // Platforms are asked only for corners over their boxes of this and the last scan.
-    thread_local std::vector<korvex::TFloorBox> plattformBoxes;
-    plattformBoxes.clear();
     {
+        std::vector<uint8_t>& cols = buffers.PlattformColumns;
+        cols.clear();
         std::size_t n = 0;
         for (std::size_t i = 0; i < plattformen.size(); ++i) {
             TEl* p = plattformen[i];
-            // An answered belt's box of the last scan is its box.
+            // An answered belt's box of the last scan is its box. A platform that is a giver
+            // near the product as well answers from the giver's filed answer: it holds the
+            // platform test, the mover link and what a product lying on it takes over.
             const korvex::TCarrierAnswer* a = plattformAnswers[i];
+            for (std::size_t j = 0; !a && j < geber.size(); ++j)
+                if (geber[j] == p) a = geberAnswers[j];
             const korvex::TFloorBox b =
                 a ? korvex::AnswerBox(*a) : korvex::TProductSearch::SearchBox(*p, p->GiveBewegungRand());
             if (!b.Meets(region)) continue;
-            plattformBoxes.push_back(b);
+            const uint8_t m = columns(b);
+            if (m == 0) continue;
+            cols.push_back(m);
             plattformAnswers[n] = a;
             plattformen[n++] = p;
         }
@@ -607,46 +661,55 @@ void TElDynamik::Tic4Move() {
     // their bounds need not be read anew after every call.
     TEl* const* const geberAt = geber.data();
     const korvex::TCarrierAnswer* const* const geberAnswerAt = geberAnswers.data();
-    const korvex::TCarrierAnswer* const* const plattformAnswerAt = plattformAnswers.data();
-    const korvex::TFloorBox* const geberBoxAt = geberBoxes.data();
+    const uint8_t* const geberColumnAt = buffers.GeberColumns.data();
     const std::size_t geberCount = geber.size();
     TEl* const* const dynAt = dyns.data();
-    const korvex::TFloorBox* const dynBoxAt = dynBoxes.data();
+    const uint8_t* const dynColumnAt = buffers.DynColumns.data();
     const std::size_t dynCount = dyns.size();
     TEl* const* const plattformAt = plattformen.data();
-    const korvex::TFloorBox* const plattformBoxAt = plattformBoxes.data();
+    const korvex::TCarrierAnswer* const* const plattformAnswerAt = plattformAnswers.data();
+    const uint8_t* const plattformColumnAt = buffers.PlattformColumns.data();
     const std::size_t plattformCount = plattformen.size();
-    for (TEcke& e : FEcken) {
+    for (std::size_t corner = 0; corner < FEcken.size(); ++corner) {
+        TEcke& e = FEcken[corner];
+        const unsigned column = 1u << (corner & 3);
         e.Abs = {c.kx + e.Coord.kx, c.ky + e.Coord.ky, c.kz + e.Coord.kz};
-        // The move and weights collected for the corner.
+        // The move and weights collected for the corner, in registers: a member asked
+        // works on a copy.
         int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
+        auto ask = [&](TEl* el, int32_t cz) {
+            int32_t w[6] = {vx, vy, vz, fx, fy, fz};
+            el->GiveBewegung(e.Abs.kx, e.Abs.ky, cz, w[0], w[1], w[2], w[3], w[4], w[5], this);
+            vx = w[0];
+            vy = w[1];
+            vz = w[2];
+            fx = w[3];
+            fy = w[4];
+            fz = w[5];
+        };
         e.FMover = nullptr;
         // Fall and floor; the floor holds a hooked product too.
         if (Falling || e.Abs.kz < 0) korvex::EinsinkFunk(e.Abs.kz, fallZ, vz, fx, fy, fz);
-        // An element answers only for corners over its box (widened by its margin): the
-        // others are not asked.
         for (std::size_t i = 0; i < geberCount; ++i) {
-            if (!Over(geberBoxAt[i], e.Abs)) continue;
+            if (!(geberColumnAt[i] & column)) continue;
             const int32_t cz = e.Abs.kz + einsink;
             if (const korvex::TCarrierAnswer* a = geberAnswerAt[i]) {
-                // As the belt's GiveBewegung (CarryOnBox) answers.
-                if (!a->Covers(e.Abs)) continue;
+                // As the belt's GiveBewegung (CarryOnBox) answers (its box is the member's).
                 if (cz < a->Z0 || int64_t(cz) + vz > a->Top) continue;
                 korvex::CarryOnTop(a->Top, a->Move, cz, vx, vy, vz, fx, fy, fz);
                 continue;
             }
-            geberAt[i]->GiveBewegung(e.Abs.kx, e.Abs.ky, cz, vx, vy, vz, fx, fy, fz, this);
+            ask(geberAt[i], cz);
         }
         for (std::size_t i = 0; i < dynCount; ++i)
-            if (Over(dynBoxAt[i], e.Abs))
-                dynAt[i]->GiveBewegung(e.Abs.kx, e.Abs.ky, e.Abs.kz, vx, vy, vz, fx, fy, fz, this);
+            if (dynColumnAt[i] & column) ask(dynAt[i], e.Abs.kz);
         for (std::size_t i = 0; i < plattformCount; ++i) {
-            if (!Over(plattformBoxAt[i], e.Abs)) continue;
+            if (!(plattformColumnAt[i] & column)) continue;
             TEl* p = plattformAt[i];
             if (const korvex::TCarrierAnswer* a = plattformAnswerAt[i]) {
                 // As TEl::RunAreYouMyPlattform answers for the box of the last scan (the
-                // belt lives, is no terminator).
-                if (!a->Covers(e.Abs) || e.Abs.kz > a->Top || e.Abs.kz < a->Top - plattFormDicke) continue;
+                // belt lives, is no terminator; its box is the member's).
+                if (e.Abs.kz > a->Top || e.Abs.kz < a->Top - plattFormDicke) continue;
                 e.FMover = a->Mover;
                 if (!support) {
                     support = p;
