@@ -429,7 +429,6 @@ void TElDynamik::Load(TZStream& s) {
 }
 
 void TElDynamik::Rebuild() {
-    const TVect c = Mitte();
     // Each axis has two values, the low and the high side; corner i takes the high side of
     // x, y, z by its bits 0, 1, 2. The far side keeps the odd micrometre of an odd size. In
     // 64 bits, so that a box at the end of the range cannot wrap around.
@@ -444,8 +443,32 @@ void TElDynamik::Rebuild() {
         a.Abs[1] = korvex::ClampToInt32(int64_t{mid} + a.Coord[1]);
         return a;
     };
-    const TAxis ax = axis(FAbsPos.kx, FSize.kx, c.kx), ay = axis(FAbsPos.ky, FSize.ky, c.ky),
-                az = axis(FAbsPos.kz, FSize.kz, c.kz);
+    // When the far side lies within the range (as it does but for a box pushed to the end),
+    // the centre lies between the sides: nothing is clamped, the offsets are the halves of
+    // the size and the places are the sides.
+    auto inRange = [](int32_t pos, int32_t size) {
+        const int64_t far = int64_t{pos} + size;
+        return far == static_cast<int32_t>(far);
+    };
+    auto plainAxis = [](int32_t pos, int32_t size) {
+        TAxis a;
+        a.Coord[0] = -(size / 2);
+        a.Coord[1] = size - size / 2;
+        a.Abs[0] = pos;
+        a.Abs[1] = static_cast<int32_t>(int64_t{pos} + size);
+        return a;
+    };
+    TAxis ax, ay, az;
+    if (inRange(FAbsPos.kx, FSize.kx) && inRange(FAbsPos.ky, FSize.ky) && inRange(FAbsPos.kz, FSize.kz)) {
+        ax = plainAxis(FAbsPos.kx, FSize.kx);
+        ay = plainAxis(FAbsPos.ky, FSize.ky);
+        az = plainAxis(FAbsPos.kz, FSize.kz);
+    } else {
+        const TVect c = Mitte();
+        ax = axis(FAbsPos.kx, FSize.kx, c.kx);
+        ay = axis(FAbsPos.ky, FSize.ky, c.ky);
+        az = axis(FAbsPos.kz, FSize.kz, c.kz);
+    }
     // Only this function writes the owner and the offsets, always of all eight corners: they
     // are one table of the low and high sides. So the lowest and the highest corner tell
     // whether the table holds already (after a move only the absolute places change), and
