@@ -363,6 +363,47 @@ TEST_F(ContactTest, BeltsAnsweredFromTheFiledAnswerCarryAsTheBeltsAskedThemselve
     EXPECT_GT(gone, 0);     // and the terminator takes
 }
 
+// A product stacked on another that lies on a belt rides on that top as when the belt is
+// asked itself (the search without its index files nothing), whether it lies wholly on the
+// top or hangs over an edge or a corner of it: its corners over the lower product and
+// those beside it answer apart.
+TEST_F(ContactTest, ProductStackedOnAProductOnAnAnsweredBeltRidesAsWhenTheBeltIsAskedItself) {
+    constexpr int32_t Long = 2000000, Wide = 800000, High = 50000, Box = 100000;
+    struct Case {
+        int32_t dx, dy;  // the upper product's offset from the lower one
+        const char* what;
+    } cases[] = {
+        {0, 0, "wholly on the top"},
+        {60000, 0, "over the front edge"},
+        {-30000, 40000, "over a corner"},
+    };
+    auto run = [this](const Case& c, bool useIndex) {
+        auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {Long, Wide, High});
+        RunForward(belt, 0, 0.3);
+        belt->FEckRVect = {1, 0, 0};
+        TElDynamik* lower = MakeProduct({400000, 400000, High + Box / 2});
+        TElDynamik* upper = MakeProduct({400000 + c.dx, 400000 + c.dy, High + Box + Box / 2 + 2000});
+        korvex::ProductSearch().UseIndex = useIndex;
+        std::vector<TVect> trace;
+        for (int32_t scan = 0; scan < 20; ++scan) {
+            Scan();
+            trace.push_back(lower->FAbsPos);
+            trace.push_back(upper->FAbsPos);
+        }
+        korvex::ProductSearch().UseIndex = true;
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        return trace;
+    };
+    for (const Case& c : cases) {
+        const std::vector<TVect> answered = run(c, true), asked = run(c, false);
+        EXPECT_EQ(answered, asked) << c.what;
+        // The pair rode along the belt, the upper one on the lower one's top.
+        EXPECT_GT(asked.back().kx, asked[1].kx + 10000) << c.what;
+        EXPECT_NEAR(asked.back().kz, High + Box, 2000) << c.what;
+    }
+}
+
 TEST_F(ContactTest, WedgeDirectionsMirrorAndLoad) {
     struct Mirror {
         TKeilRichtung from, toMirrorX, toMirrorY;
