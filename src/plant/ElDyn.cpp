@@ -701,85 +701,90 @@ void TElDynamik::Tic4Move() {
     for (std::size_t i = 0; uniform && i < geberCount; ++i) uniform = geberAnswerAt[i] && geberColumnAt[i] == 0xF;
     for (std::size_t i = 0; uniform && i < plattformCount; ++i)
         uniform = plattformAnswerAt[i] && plattformColumnAt[i] == 0xF;
-    // The move and weights of the last corner asked.
-    int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
     for (std::size_t corner = 0; corner < FEcken.size(); ++corner) {
         TEcke& e = FEcken[corner];
         e.Abs = {c.kx + e.Coord.kx, c.ky + e.Coord.ky, c.kz + e.Coord.kz};
-        if (uniform && (corner & 3) != 0) {
-            e.FMover = FEcken[corner & 4].FMover;
-        } else {
-            const unsigned column = 1u << (corner & 3);
-            // The move and weights collected for the corner, in registers: a member asked
-            // works on a copy.
-            vx = vy = vz = fx = fy = fz = 0;
-            auto ask = [&](TEl* el, int32_t cz) {
-                int32_t w[6] = {vx, vy, vz, fx, fy, fz};
-                el->GiveBewegung(e.Abs.kx, e.Abs.ky, cz, w[0], w[1], w[2], w[3], w[4], w[5], this);
-                vx = w[0];
-                vy = w[1];
-                vz = w[2];
-                fx = w[3];
-                fy = w[4];
-                fz = w[5];
-            };
-            e.FMover = nullptr;
-            // Fall and floor; the floor holds a hooked product too.
-            if (Falling || e.Abs.kz < 0) korvex::EinsinkFunk(e.Abs.kz, fallZ, vz, fx, fy, fz);
-            for (std::size_t i = 0; i < geberCount; ++i) {
-                if (!(geberColumnAt[i] & column)) continue;
-                const int32_t cz = e.Abs.kz + einsink;
-                if (const korvex::TCarrierAnswer* a = geberAnswerAt[i]) {
-                    // As the belt's GiveBewegung (CarryOnBox) answers (its box is the member's).
-                    if (cz < a->Z0 || int64_t(cz) + vz > a->Top) continue;
-                    korvex::CarryOnTop(a->Top, a->Move, cz, vx, vy, vz, fx, fy, fz);
-                    continue;
-                }
-                ask(geberAt[i], cz);
+        const unsigned column = 1u << (corner & 3);
+        // The move and weights collected for the corner, in registers: a member asked
+        // works on a copy.
+        int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
+        auto ask = [&](TEl* el, int32_t cz) {
+            int32_t w[6] = {vx, vy, vz, fx, fy, fz};
+            el->GiveBewegung(e.Abs.kx, e.Abs.ky, cz, w[0], w[1], w[2], w[3], w[4], w[5], this);
+            vx = w[0];
+            vy = w[1];
+            vz = w[2];
+            fx = w[3];
+            fy = w[4];
+            fz = w[5];
+        };
+        e.FMover = nullptr;
+        // Fall and floor; the floor holds a hooked product too.
+        if (Falling || e.Abs.kz < 0) korvex::EinsinkFunk(e.Abs.kz, fallZ, vz, fx, fy, fz);
+        for (std::size_t i = 0; i < geberCount; ++i) {
+            if (!(geberColumnAt[i] & column)) continue;
+            const int32_t cz = e.Abs.kz + einsink;
+            if (const korvex::TCarrierAnswer* a = geberAnswerAt[i]) {
+                // As the belt's GiveBewegung (CarryOnBox) answers (its box is the member's).
+                if (cz < a->Z0 || int64_t(cz) + vz > a->Top) continue;
+                korvex::CarryOnTop(a->Top, a->Move, cz, vx, vy, vz, fx, fy, fz);
+                continue;
             }
-            for (std::size_t i = 0; i < dynCount; ++i)
-                if (dynColumnAt[i] & column) ask(dynAt[i], e.Abs.kz);
-            for (std::size_t i = 0; i < plattformCount; ++i) {
-                if (!(plattformColumnAt[i] & column)) continue;
-                TEl* p = plattformAt[i];
-                if (const korvex::TCarrierAnswer* a = plattformAnswerAt[i]) {
-                    // As TEl::RunAreYouMyPlattform answers for the box of the last scan (the
-                    // belt lives, is no terminator; its box is the member's).
-                    if (e.Abs.kz > a->Top || e.Abs.kz < a->Top - plattFormDicke) continue;
-                    e.FMover = a->Mover;
-                    if (!support) {
-                        support = p;
-                        supportAnswer = a;
-                    }
-                    break;
+            ask(geberAt[i], cz);
+        }
+        for (std::size_t i = 0; i < dynCount; ++i)
+            if (dynColumnAt[i] & column) ask(dynAt[i], e.Abs.kz);
+        for (std::size_t i = 0; i < plattformCount; ++i) {
+            if (!(plattformColumnAt[i] & column)) continue;
+            TEl* p = plattformAt[i];
+            if (const korvex::TCarrierAnswer* a = plattformAnswerAt[i]) {
+                // As TEl::RunAreYouMyPlattform answers for the box of the last scan (the
+                // belt lives, is no terminator; its box is the member's).
+                if (e.Abs.kz > a->Top || e.Abs.kz < a->Top - plattFormDicke) continue;
+                e.FMover = a->Mover;
+                if (!support) {
+                    support = p;
+                    supportAnswer = a;
                 }
-                bool ownerUnTot = false;
-                const bool mine = p->RunAreYouMyPlattform(e, ownerUnTot);
-                // The platform may have put a rotatable product in this one's place.
-                if (FModulIsUnTot) return;
-                if (mine && !ownerUnTot) {
-                    e.FMover = p->EckBewegerFunc();
-                    // A corner on a terminator's mover deletes the product.
-                    if (p->IsTerminator()) MarkToDelete();
-                    if (!support) support = p;
-                    break;
-                }
+                break;
             }
-            if (mangel && e.Coord.kz < 0) {
-                vx = mangelMove.kx;
-                vy = mangelMove.ky;
-                vz = mangel->HebtAufOberkante()
-                         ? korvex::ClampToInt32(int64_t{mangel->DiaEckeFunc().kz} - einsink - 1000 - e.Abs.kz)
-                         : mangelMove.kz;
-                fx = fy = fz = 1000;
+            bool ownerUnTot = false;
+            const bool mine = p->RunAreYouMyPlattform(e, ownerUnTot);
+            // The platform may have put a rotatable product in this one's place.
+            if (FModulIsUnTot) return;
+            if (mine && !ownerUnTot) {
+                e.FMover = p->EckBewegerFunc();
+                // A corner on a terminator's mover deletes the product.
+                if (p->IsTerminator()) MarkToDelete();
+                if (!support) support = p;
+                break;
             }
         }
-        sum[0] += int64_t(vx) * fx;
-        sum[1] += int64_t(vy) * fy;
-        sum[2] += int64_t(vz) * fz;
-        wsum[0] += fx;
-        wsum[1] += fy;
-        wsum[2] += fz;
+        if (mangel && e.Coord.kz < 0) {
+            vx = mangelMove.kx;
+            vy = mangelMove.ky;
+            vz = mangel->HebtAufOberkante()
+                     ? korvex::ClampToInt32(int64_t{mangel->DiaEckeFunc().kz} - einsink - 1000 - e.Abs.kz)
+                     : mangelMove.kz;
+            fx = fy = fz = 1000;
+        }
+        // The corners of a uniform layer count four times.
+        int64_t times = 1;
+        if (uniform) {
+            for (std::size_t k = 1; k < 4; ++k) {
+                TEcke& o = FEcken[corner + k];
+                o.Abs = {c.kx + o.Coord.kx, c.ky + o.Coord.ky, c.kz + o.Coord.kz};
+                o.FMover = e.FMover;
+            }
+            corner += 3;
+            times = 4;
+        }
+        sum[0] += times * (int64_t(vx) * fx);
+        sum[1] += times * (int64_t(vy) * fy);
+        sum[2] += times * (int64_t(vz) * fz);
+        wsum[0] += times * fx;
+        wsum[1] += times * fy;
+        wsum[2] += times * fz;
     }
     for (TEl* t : terminatoren)
         if (!t->FModulIsUnTot && t->TerminateThis(this)) MarkToDelete();
