@@ -551,23 +551,8 @@ void TElDynamik::Tic4Move() {
     thread_local std::vector<korvex::TFloorBox> geberBoxes, dynBoxes;
     // The givers' and platforms' answers filed for this scan (nil: the member is asked).
     thread_local std::vector<const korvex::TCarrierAnswer*> geberAnswers, plattformAnswers;
-    const bool oneQuery = search.PlattformIsGeber();
-    if (oneQuery) {
-        search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this, &geberAnswers);
-        plattformen = geber;
-        plattformAnswers = geberAnswers;
-    } else {
-        search.Candidates(korvex::TProductSearch::lkPlattform, region, plattformen, *this, &plattformAnswers);
-        search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this, &geberAnswers);
-    }
-    search.Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren, *this);
-    // All searches first: the candidates' lines arrive while the others run.
-    search.Candidates(korvex::TProductSearch::lkDyn, region, dyns, *this);
+    search.AskAround(region, *this, {geber, geberAnswers, geberBoxes, plattformen, plattformAnswers, terminatoren, dyns, dynBoxes});
     const int32_t einsink = DynBaseData.DynEinsinkTiefe_my;
-    // What must not be asked or lies beside the product is dropped; the rest keeps the
-    // floor box it answers for.
-    korvex::KeepNearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes, &geberAnswers);
-    korvex::KeepNearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
     if (const TDynGenRec& gen = DynBaseData.DynGenRec; gen.ListAktiv && gen.GenDynList) {
         // Products of an active generator record meet only the products of its list.
         std::size_t n = 0;
@@ -1575,8 +1560,9 @@ void TProductSearch::FileCarrierAnswer(Part& part, std::size_t i) {
     if (part.Answered[i] != answered) part.Answered[i] = answered;
 }
 
-void TProductSearch::Found(const TFiled& f, std::vector<TEl*>& out, std::vector<const TCarrierAnswer*>* answers,
-                           const Part* part) {
+// In its callers' loops: a call per candidate costs more than its work.
+[[gnu::always_inline]] inline void TProductSearch::Found(const TFiled& f, std::vector<TEl*>& out,
+                                                         std::vector<const TCarrierAnswer*>* answers, const Part* part) {
     TEl* el = f.El;
     out.push_back(el);
     if (answers) {
@@ -1600,10 +1586,10 @@ void TProductSearch::AskGrid(Part& part, const TFloorBox& region, std::vector<TE
         part.Grid.QueryAt(asker, region, part.Scratch);
     else
         part.Grid.Query(region, part.Scratch);
-    out.reserve(part.Scratch.size());
     // The filed boxes hold the elements' boxes: those beside the region are not candidates.
+    const TFiled* boxes = part.Boxes.data();
     for (int32_t id : part.Scratch) {
-        const TFiled& f = part.Boxes[static_cast<std::size_t>(id)];
+        const TFiled& f = boxes[static_cast<std::size_t>(id)];
         if (f.El && f.Box.Meets(region)) Found(f, out, answers, &part);
     }
     CountQuery(part.Scratch.size(), out.size());
@@ -1645,52 +1631,95 @@ void TProductSearch::FillNear(TNearMembers& near, const TFloorBox& region) {
 
 void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, const TElDyn& asker,
                                 std::vector<const TCarrierAnswer*>* answers) {
-    if (answers) {
-        answers->clear();
-        // Only the givers' part files answers.
-        if (kind != lkGeber && !(kind == lkPlattform && FPrepared && UseIndex && FPlattformIsGeber)) {
-            Candidates(kind, region, out, asker, nullptr);
-            answers->assign(out.size(), nullptr);
-            return;
+    // Only the givers' part files answers: for the other lists each candidate is asked
+    // itself (nil answers).
+    std::vector<const TCarrierAnswer*>* filed = nullptr;
+    if (!FPrepared || !UseIndex) {
+        CandidatesFor(kind, region, out, -1);
+    } else {
+        if (kind == lkPlattform && FPlattformIsGeber) kind = lkGeber;
+        if (kind == lkGeber) filed = answers;
+        const int32_t list = kind == lkGeber ? 0 : kind == lkPlattform ? 1 : kind == lkTerminator ? 2 : -1;
+        if (list >= 0 && FParts[kind].Indexed && Normal(region)) {
+            NearCandidates(kind, list, region, out, asker, filed);
+        } else if (kind == lkDyn) {
+            // The product grid keeps the answer of a product asking around its own box.
+            CandidatesFor(kind, region, out, asker.FSearchId);
+        } else if (kind == lkSchieber && FParts[lkSchieber].Indexed && Normal(region)) {
+            thread_local std::vector<int32_t> ids;
+            PusherIds(region, asker, ids);
+            out.clear();
+            for (int32_t id : ids) Found(FParts[lkSchieber].Boxes[static_cast<std::size_t>(id)], out);
+            CountQuery(ids.size(), out.size());
+        } else {
+            filed = nullptr;
+            CandidatesFor(kind, region, out, -1);
         }
     }
-    if (FPrepared && UseIndex && kind == lkPlattform && FPlattformIsGeber) kind = lkGeber;
-    int32_t list = 0;
-    while (list < TNearMembers::Lists && NearLists[list] != kind) ++list;
-    if (kind == lkDyn) {
-        // The product grid keeps the answer of a product asking around its own box.
-        CandidatesFor(kind, region, out, asker.FSearchId);
-        return;
-    }
-    if (kind == lkSchieber && FPrepared && UseIndex && FParts[lkSchieber].Indexed && Normal(region)) {
-        thread_local std::vector<int32_t> ids;
-        PusherIds(region, asker, ids);
-        out.clear();
-        for (int32_t id : ids) Found(FParts[lkSchieber].Boxes[static_cast<std::size_t>(id)], out);
-        CountQuery(ids.size(), out.size());
-        return;
-    }
-    if (!FPrepared || !UseIndex || list == TNearMembers::Lists || !FParts[kind].Indexed || !Normal(region)) {
-        Candidates(kind, region, out);
-        if (answers) answers->assign(out.size(), nullptr);
-        return;
-    }
+    if (answers && !filed) answers->assign(out.size(), nullptr);
+}
+
+void TProductSearch::NearCandidates(TListKind kind, int32_t list, const TFloorBox& region, std::vector<TEl*>& out,
+                                    const TElDyn& asker, std::vector<const TCarrierAnswer*>* answers) {
     // The entry lives in the product and holds what lies around a region, not whose it is.
     TNearMembers& near = asker.FNear;
     if (near.Version != FNearVersion || !Inside(region, near.Around)) FillNear(near, region);
-    Part& part = FParts[kind];
-    if (near.Count[list] < 0) {
+    FoundNear(FParts[kind], list, region, near, out, answers);
+}
+
+[[gnu::always_inline]] inline void TProductSearch::FoundNear(Part& part, int32_t list, const TFloorBox& region,
+                                                             const TNearMembers& near, std::vector<TEl*>& out,
+                                                             std::vector<const TCarrierAnswer*>* answers) {
+    static_assert(NearLists[0] == lkGeber && NearLists[1] == lkPlattform && NearLists[2] == lkTerminator);
+    if (answers) answers->clear();
+    const int32_t count = near.Count[list];
+    if (count < 0) {
         AskGrid(part, region, out, -1, answers);
         return;
     }
-    int32_t first = 0;
-    for (int32_t l = 0; l < list; ++l) first += std::max<int32_t>(0, near.Count[l]);
     out.clear();
-    for (int32_t i = first; i < first + near.Count[list]; ++i) {
+    // The lists' members follow each other in the entry.
+    int32_t first = 0;
+    if (list > 0) first += std::max<int32_t>(0, near.Count[0]);
+    if (list > 1) first += std::max<int32_t>(0, near.Count[1]);
+    for (int32_t i = first; i < first + count; ++i) {
         const TFiled& f = part.Boxes[static_cast<std::size_t>(near.Ids[i])];
         if (f.Box.Meets(region)) Found(f, out, answers, &part);
     }
-    CountQuery(static_cast<std::size_t>(near.Count[list]), out.size());
+    CountQuery(static_cast<std::size_t>(count), out.size());
+}
+
+void TProductSearch::AskAround(const TFloorBox& region, const TElDyn& asker, const TAround& a) {
+    const bool platformsAsGivers = FPrepared && UseIndex && FPlattformIsGeber;
+    // Every list asked from what the product keeps: one look at its entry serves them all.
+    if (FPrepared && UseIndex && Normal(region) && FParts[lkGeber].Indexed && FParts[lkTerminator].Indexed &&
+        (platformsAsGivers || FParts[lkPlattform].Indexed)) {
+        TNearMembers& near = asker.FNear;
+        if (near.Version != FNearVersion || !Inside(region, near.Around)) FillNear(near, region);
+        if (platformsAsGivers) {
+            FoundNear(FParts[lkGeber], 0, region, near, a.Geber, &a.GeberAnswers);
+        } else {
+            FoundNear(FParts[lkPlattform], 1, region, near, a.Plattformen, nullptr);
+            a.PlattformAnswers.assign(a.Plattformen.size(), nullptr);
+            FoundNear(FParts[lkGeber], 0, region, near, a.Geber, &a.GeberAnswers);
+        }
+        FoundNear(FParts[lkTerminator], 2, region, near, a.Terminatoren, nullptr);
+        CandidatesFor(lkDyn, region, a.Dyns, asker.FSearchId);
+    } else {
+        if (!platformsAsGivers) Candidates(lkPlattform, region, a.Plattformen, asker, &a.PlattformAnswers);
+        Candidates(lkGeber, region, a.Geber, asker, &a.GeberAnswers);
+        Candidates(lkTerminator, region, a.Terminatoren, asker);
+        Candidates(lkDyn, region, a.Dyns, asker);
+    }
+    if (platformsAsGivers) {
+        a.Plattformen = a.Geber;
+        a.PlattformAnswers = a.GeberAnswers;
+    }
+    // All searches first: the candidates' lines arrive while the others run. What must not
+    // be asked or lies beside the product is dropped; the rest keeps the floor box it
+    // answers for.
+    KeepNearProducts(lkGeber, asker, region, a.Geber, a.GeberBoxes, &a.GeberAnswers);
+    KeepNearProducts(lkDyn, asker, region, a.Dyns, a.DynBoxes);
 }
 
 bool TProductSearch::CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out) {

@@ -537,6 +537,22 @@ public:
     // candidates answered so are not fetched, their answers are.
     void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, const TElDyn& asker,
                     std::vector<const TCarrierAnswer*>* answers);
+    // What a plain product's tick 4 asks around its region, in one: the candidates of the
+    // platforms and the givers with their filed answers (as Candidates answers each; when
+    // the platforms are the givers, the givers' answer twice), of the terminators and of the
+    // products; then the givers and the products its points must ask, each with the box it
+    // answers for (KeepNearProducts).
+    struct TAround {
+        std::vector<TEl*>& Geber;
+        std::vector<const TCarrierAnswer*>& GeberAnswers;
+        std::vector<TFloorBox>& GeberBoxes;
+        std::vector<TEl*>& Plattformen;
+        std::vector<const TCarrierAnswer*>& PlattformAnswers;
+        std::vector<TEl*>& Terminatoren;
+        std::vector<TEl*>& Dyns;
+        std::vector<TFloorBox>& DynBoxes;
+    };
+    void AskAround(const TFloorBox& region, const TElDyn& asker, const TAround& around);
     // The same as places in the list (ascending) while the list has a grid; false without one.
     bool CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out);
     // The same for a product asking; the pushers and the active pushers are answered from
@@ -627,6 +643,13 @@ private:
     static constexpr TListKind NearLists[TNearMembers::Lists] = {lkGeber, lkPlattform, lkTerminator};
     uint64_t FNearVersion = 1;
     void FillNear(TNearMembers& near, const TFloorBox& region);
+    // Candidates of one of those lists (at `list` of NearLists) for a product asking, from
+    // what it keeps.
+    void NearCandidates(TListKind kind, int32_t list, const TFloorBox& region, std::vector<TEl*>& out,
+                        const TElDyn& asker, std::vector<const TCarrierAnswer*>* answers);
+    // The same from the product's entry, filled for the region.
+    void FoundNear(Part& part, int32_t list, const TFloorBox& region, const TNearMembers& near, std::vector<TEl*>& out,
+                   std::vector<const TCarrierAnswer*>* answers);
     uint64_t FFilings = 0;
     static constexpr std::size_t MaxChanges = 256;
     void NewFiling(Part& part) {

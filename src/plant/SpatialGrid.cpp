@@ -113,7 +113,8 @@ void TSpatialGrid::AppendCell(const Slot& cell, std::vector<int32_t>& out) const
         const std::vector<int32_t>& list = FOverflow[static_cast<std::size_t>(cell.Overflow)];
         out.insert(out.end(), list.begin(), list.end());
     } else {
-        out.insert(out.end(), cell.Inline, cell.Inline + cell.Count);
+        // Up to three members: one by one, where a block copy calls the library.
+        for (int32_t k = 0; k < cell.Count; ++k) out.push_back(cell.Inline[k]);
     }
 }
 
@@ -219,9 +220,12 @@ void TSpatialGrid::Update(int32_t id, const TFloorBox& box) {
         Insert(id, box);
         return;
     }
-    Range r = CellsOf(box);
     Range& old = FRanges[static_cast<std::size_t>(id)];
-    if (r == old) return;
+    // Mostly the member stays in its cells (whether it is big follows from them).
+    if (old.CX0 == box.X0 >> FShift && old.CY0 == box.Y0 >> FShift && old.CX1 == box.X1 >> FShift &&
+        old.CY1 == box.Y1 >> FShift)
+        return;
+    const Range r = CellsOf(box);
     auto filled = [](const Range& g) { return !g.Big && g.CX0 <= g.CX1 && g.CY0 <= g.CY1; };
     // A member moving on by a step shares cells with where it was: only the cells it leaves
     // and those it enters change (and void the answers kept around them), as leaving all of
@@ -299,23 +303,28 @@ bool TSpatialGrid::Owns(int32_t asker, const Range& r) const noexcept {
     return !o.Big && o.CX0 <= r.CX0 && r.CX1 <= o.CX1 && o.CY0 <= r.CY0 && r.CY1 <= o.CY1;
 }
 
-bool TSpatialGrid::KeptFor(int32_t asker, const Range& r) const noexcept {
+const TSpatialGrid::Kept* TSpatialGrid::KeptFor(int32_t asker, const TFloorBox& box) const noexcept {
     // A valid answer was kept for cells the asker owned, and it still owns them: its
-    // leaving a cell voids the answer.
-    if (asker < 0 || static_cast<std::size_t>(asker) >= FKept.size()) return false;
+    // leaving a cell voids the answer. A kept answer is one of a box of few cells, so the
+    // same cells are such a box as well.
+    if (static_cast<uint32_t>(asker) >= FKept.size()) return nullptr;  // also an asker < 0
     const Kept& k = FKept[static_cast<std::size_t>(asker)];
-    return k.Gen == FGen && r.CX0 == k.CX0 && r.CY0 == k.CY0 && r.CX1 == k.CX1 && r.CY1 == k.CY1;
+    const int32_t s = FShift;
+    if (k.Gen != FGen || k.CX0 != box.X0 >> s || k.CY0 != box.Y0 >> s || k.CX1 != box.X1 >> s || k.CY1 != box.Y1 >> s)
+        return nullptr;
+    return &k;
 }
 
 void TSpatialGrid::QueryAt(int32_t asker, const TFloorBox& box, std::vector<int32_t>& out) {
-    const Range r = CellsOf(box);
-    if (KeptFor(asker, r)) {
-        const Kept& k = FKept[static_cast<std::size_t>(asker)];
-        int32_t n = 0;
-        while (n < KeptMembers && k.Ids[n] >= 0) ++n;
-        out.assign(k.Ids, k.Ids + n);
+    if (const Kept* k = KeptFor(asker, box)) {
+        out.clear();
+        for (int32_t id : k->Ids) {
+            if (id < 0) break;
+            out.push_back(id);
+        }
         return;
     }
+    const Range r = CellsOf(box);
     // Kept only for a box of cells (not a huge one) that all hold the asker.
     if (!Owns(asker, r)) {
         Query(box, out);
@@ -337,9 +346,9 @@ void TSpatialGrid::QueryAt(int32_t asker, const TFloorBox& box, std::vector<int3
 }
 
 void TSpatialGrid::PrefetchAt(int32_t asker, const TFloorBox& box) const noexcept {
-    if (FSlots.empty()) return;
+    if (FSlots.empty() || KeptFor(asker, box)) return;
     const Range r = CellsOf(box);
-    if (!r.Big && !KeptFor(asker, r)) PrefetchSlots(r);
+    if (!r.Big) PrefetchSlots(r);
 }
 
 }  // namespace korvex

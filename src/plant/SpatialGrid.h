@@ -95,7 +95,9 @@ private:
     // The asker is in every cell of r (so the answer for r can be kept for it), and the
     // answer it keeps is the one for r.
     bool Owns(int32_t asker, const Range& r) const noexcept;
-    bool KeptFor(int32_t asker, const Range& r) const noexcept;
+    struct Kept;
+    // The answer kept for the asker when it serves the box (nil: none).
+    const Kept* KeptFor(int32_t asker, const TFloorBox& box) const noexcept;
 
     // The answer kept for an asker: the cells it asked and their members then. Valid while
     // Gen is FGen: every cell asked held the asker when the answer was kept, so a cell that
