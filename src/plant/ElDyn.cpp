@@ -551,7 +551,8 @@ void TElDynamik::Tic4Move() {
     thread_local std::vector<korvex::TFloorBox> geberBoxes, dynBoxes;
     // The givers' and platforms' answers filed for this scan (nil: the member is asked).
     thread_local std::vector<const korvex::TCarrierAnswer*> geberAnswers, plattformAnswers;
-    search.AskAround(region, *this, {geber, geberAnswers, geberBoxes, plattformen, plattformAnswers, terminatoren, dyns, dynBoxes});
+    search.AskAround(region, *this,
+                     {geber, geberAnswers, geberBoxes, plattformen, plattformAnswers, terminatoren, dyns, dynBoxes});
     const int32_t einsink = DynBaseData.DynEinsinkTiefe_my;
     if (const TDynGenRec& gen = DynBaseData.DynGenRec; gen.ListAktiv && gen.GenDynList) {
         // Products of an active generator record meet only the products of its list.
@@ -1045,16 +1046,19 @@ void EinsinkFunk(int32_t az, int32_t fallZ, int32_t& vz, int32_t& fx, int32_t& f
     }
 }
 
-void KeepNearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region,
-                      std::vector<TEl*>& els, std::vector<TFloorBox>& boxes,
-                      std::vector<const TCarrierAnswer*>* answers) {
+namespace {
+// KeepNearProducts for candidates with answers or without (inlined where the searches end).
+template <bool WithAnswers>
+[[gnu::always_inline]] inline void KeepNear(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region,
+                                            std::vector<TEl*>& els, std::vector<TFloorBox>& boxes,
+                                            std::vector<const TCarrierAnswer*>* answers) {
     std::size_t n = 0;
     boxes.clear();
     for (std::size_t i = 0; i < els.size(); ++i) {
         TEl* el = els[i];
         // A member answered by its filed answer lives, is not the product and has no margin:
         // its box is the answer's, and the member is not read.
-        const TCarrierAnswer* a = answers ? (*answers)[i] : nullptr;
+        const TCarrierAnswer* a = WithAnswers ? (*answers)[i] : nullptr;
         TFloorBox b;
         if (a) {
             b = AnswerBox(*a);
@@ -1067,11 +1071,21 @@ void KeepNearProducts(TProductSearch::TListKind kind, const TEl& self, const TFl
         }
         if (!b.Meets(region)) continue;
         boxes.push_back(b);
-        if (answers) (*answers)[n] = a;
+        if constexpr (WithAnswers) (*answers)[n] = a;
         els[n++] = el;
     }
     els.resize(n);
-    if (answers) answers->resize(n);
+    if constexpr (WithAnswers) answers->resize(n);
+}
+}  // namespace
+
+void KeepNearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region,
+                      std::vector<TEl*>& els, std::vector<TFloorBox>& boxes,
+                      std::vector<const TCarrierAnswer*>* answers) {
+    if (answers)
+        KeepNear<true>(kind, self, region, els, boxes, answers);
+    else
+        KeepNear<false>(kind, self, region, els, boxes, nullptr);
 }
 
 TVect PressShift(const TVect& a, const TEl& press) {
@@ -1175,18 +1189,6 @@ TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBase
     AdoptElement(std::move(el));
     raw->InitDynamik(centre, size, base);
     return raw;
-}
-
-TFloorBox TProductSearch::SearchBox(const TEl& el, int32_t margin) {
-    // The current box and the box of the last scan (the platform test uses that one).
-    const TVect d = el.DiaEckeFunc();
-    TFloorBox b{std::min(el.FAbsPos.kx, el.FOldPos.kx), std::min(el.FAbsPos.ky, el.FOldPos.ky),
-                std::max(d.kx, el.FOldDiaEcke.kx), std::max(d.ky, el.FOldDiaEcke.ky)};
-    b.X0 -= margin;
-    b.Y0 -= margin;
-    b.X1 += margin;
-    b.Y1 += margin;
-    return b;
 }
 
 namespace {
@@ -1504,19 +1506,32 @@ void TProductSearch::OverlappingDyns(TEl& el, std::vector<TEl*>& out) {
     const TVect dia = el.DiaEckeFunc();
     const TFloorBox region{el.FAbsPos.kx, el.FAbsPos.ky, dia.kx, dia.ky};
     Part& part = FParts[lkDyn];
-    // A product asks around its own box: the grid keeps its answer.
-    part.Grid.QueryAt(el.IsDynamik() ? static_cast<const TElDyn&>(el).FSearchId : -1, region, part.Scratch);
     // The members by place (nil where one left), as the filed entries name them: eight to a
     // cache line, where the entries are two (the passes ask this for most products, and the
     // answer is mostly the asker itself).
-    for (int32_t id : part.Scratch) {
+    auto take = [&](int32_t id) {
         TEl* d = part.Items[static_cast<std::size_t>(id)];
         if (d && overlaps(d)) out.push_back(d);
+    };
+    // A product asks around its own box: the grid keeps its answer, read where it is kept.
+    const int32_t asker = el.IsDynamik() ? static_cast<const TElDyn&>(el).FSearchId : -1;
+    if (const int32_t* kept = part.Grid.KeptAnswer(asker, region)) {
+        for (int32_t n = 0; n < TSpatialGrid::KeptMembers && kept[n] >= 0; ++n) take(kept[n]);
+        return;
     }
+    part.Grid.QueryAt(asker, region, part.Scratch);
+    for (int32_t id : part.Scratch) take(id);
 }
 
 void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out) {
     CandidatesFor(kind, region, out, -1);
+}
+
+// Inlined: a call that only asks the memory ahead could be dropped, having no effect.
+[[gnu::always_inline]] inline void TProductSearch::PrefetchTunnelFlags(const std::vector<TEl*>& dyns) noexcept {
+    // The products found are asked whether they are in a tunnel next (its line is not the
+    // box's).
+    for (TEl* el : dyns) __builtin_prefetch(&static_cast<const TElDyn*>(el)->DynInTunnel);
 }
 
 void TProductSearch::CandidatesFor(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, int32_t gridAsker) {
@@ -1538,10 +1553,7 @@ void TProductSearch::CandidatesFor(TListKind kind, const TFloorBox& region, std:
         return;
     }
     AskGrid(part, region, out, gridAsker);
-    // The products found are asked whether they are in a tunnel next (its line is not the
-    // box's).
-    if (kind == lkDyn)
-        for (TEl* el : out) __builtin_prefetch(&static_cast<const TElDyn*>(el)->DynInTunnel);
+    if (kind == lkDyn) PrefetchTunnelFlags(out);
 }
 
 // The caller asks the candidate's state and box next, and a giver or platform its move (on
@@ -1704,7 +1716,21 @@ void TProductSearch::AskAround(const TFloorBox& region, const TElDyn& asker, con
             FoundNear(FParts[lkGeber], 0, region, near, a.Geber, &a.GeberAnswers);
         }
         FoundNear(FParts[lkTerminator], 2, region, near, a.Terminatoren, nullptr);
-        CandidatesFor(lkDyn, region, a.Dyns, asker.FSearchId);
+        // The product grid mostly keeps the product's answer: its members are read where they
+        // are kept.
+        Part& dyns = FParts[lkDyn];
+        if (const int32_t* kept = dyns.Grid.KeptAnswer(asker.FSearchId, region)) {
+            a.Dyns.clear();
+            int32_t n = 0;
+            for (; n < TSpatialGrid::KeptMembers && kept[n] >= 0; ++n) {
+                const TFiled& f = dyns.Boxes[static_cast<std::size_t>(kept[n])];
+                if (f.El && f.Box.Meets(region)) Found(f, a.Dyns);
+            }
+            CountQuery(static_cast<std::size_t>(n), a.Dyns.size());
+            PrefetchTunnelFlags(a.Dyns);
+        } else {
+            CandidatesFor(lkDyn, region, a.Dyns, asker.FSearchId);
+        }
     } else {
         if (!platformsAsGivers) Candidates(lkPlattform, region, a.Plattformen, asker, &a.PlattformAnswers);
         Candidates(lkGeber, region, a.Geber, asker, &a.GeberAnswers);
@@ -1718,8 +1744,8 @@ void TProductSearch::AskAround(const TFloorBox& region, const TElDyn& asker, con
     // All searches first: the candidates' lines arrive while the others run. What must not
     // be asked or lies beside the product is dropped; the rest keeps the floor box it
     // answers for.
-    KeepNearProducts(lkGeber, asker, region, a.Geber, a.GeberBoxes, &a.GeberAnswers);
-    KeepNearProducts(lkDyn, asker, region, a.Dyns, a.DynBoxes);
+    KeepNear<true>(lkGeber, asker, region, a.Geber, a.GeberBoxes, &a.GeberAnswers);
+    KeepNear<false>(lkDyn, asker, region, a.Dyns, a.DynBoxes, nullptr);
 }
 
 bool TProductSearch::CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out) {
@@ -1798,28 +1824,14 @@ void TProductSearch::Moved(TElDyn* dyn) {
 }
 
 void TProductSearch::PrefetchFor(const TEl& next) const noexcept {
-    if (!FPrepared || !UseIndex) return;
-    if (!next.IsDynamik()) return;
+    if (!FPrepared || !UseIndex || !FParts[lkDyn].Indexed || !next.IsDynamik()) return;
     const TElDyn& dyn = static_cast<const TElDyn&>(next);
     // The product grid keeps most products' answers (its entries by id are read in order):
-    // the cells are fetched only for a product whose answer it does not keep.
-    if (FParts[lkDyn].Indexed)
-        FParts[lkDyn].Grid.PrefetchAt(dyn.FSearchId, {next.FAbsPos.kx, next.FAbsPos.ky,
-                                                      next.FAbsPos.kx + next.FSize.kx, next.FAbsPos.ky + next.FSize.ky});
-    // The givers and the terminators answer a product mostly from what it keeps
-    // (TNearMembers): the filed entries of the members kept.
-    const TNearMembers& near = dyn.FNear;
-    if (near.Version != FNearVersion) return;
-    int32_t at = 0;
-    for (int32_t list = 0; list < TNearMembers::Lists; ++list) {
-        const int32_t n = near.Count[list];
-        if (n <= 0) continue;
-        const Part& part = FParts[NearLists[list]];
-        for (int32_t k = at; k < at + n && k < TNearMembers::Capacity; ++k)
-            if (static_cast<std::size_t>(near.Ids[k]) < part.Boxes.size())
-                __builtin_prefetch(&part.Boxes[static_cast<std::size_t>(near.Ids[k])]);
-        at += n;
-    }
+    // the cells are fetched only for a product whose answer it does not keep. The entries
+    // of the members a product keeps near it are few for the whole plant and stay in the
+    // cache: asking for them costs more than it saves.
+    FParts[lkDyn].Grid.PrefetchAt(dyn.FSearchId, {next.FAbsPos.kx, next.FAbsPos.ky, next.FAbsPos.kx + next.FSize.kx,
+                                                  next.FAbsPos.ky + next.FSize.ky});
 }
 
 void TProductSearch::PrefetchPassesFor(const TEl& next) const noexcept {

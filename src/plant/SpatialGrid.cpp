@@ -215,17 +215,14 @@ void TSpatialGrid::Insert(int32_t id, const TFloorBox& box) {
     AddTo(id, r);
 }
 
-void TSpatialGrid::Update(int32_t id, const TFloorBox& box) {
+void TSpatialGrid::Move(int32_t id, const TFloorBox& box) {
     if (id < 0 || static_cast<std::size_t>(id) >= FRanges.size()) {
         Insert(id, box);
         return;
     }
     Range& old = FRanges[static_cast<std::size_t>(id)];
-    // Mostly the member stays in its cells (whether it is big follows from them).
-    if (old.CX0 == box.X0 >> FShift && old.CY0 == box.Y0 >> FShift && old.CX1 == box.X1 >> FShift &&
-        old.CY1 == box.Y1 >> FShift)
-        return;
     const Range r = CellsOf(box);
+    if (r == old) return;
     auto filled = [](const Range& g) { return !g.Big && g.CX0 <= g.CX1 && g.CY0 <= g.CY1; };
     // A member moving on by a step shares cells with where it was: only the cells it leaves
     // and those it enters change (and void the answers kept around them), as leaving all of
@@ -303,18 +300,6 @@ bool TSpatialGrid::Owns(int32_t asker, const Range& r) const noexcept {
     return !o.Big && o.CX0 <= r.CX0 && r.CX1 <= o.CX1 && o.CY0 <= r.CY0 && r.CY1 <= o.CY1;
 }
 
-const TSpatialGrid::Kept* TSpatialGrid::KeptFor(int32_t asker, const TFloorBox& box) const noexcept {
-    // A valid answer was kept for cells the asker owned, and it still owns them: its
-    // leaving a cell voids the answer. A kept answer is one of a box of few cells, so the
-    // same cells are such a box as well.
-    if (static_cast<uint32_t>(asker) >= FKept.size()) return nullptr;  // also an asker < 0
-    const Kept& k = FKept[static_cast<std::size_t>(asker)];
-    const int32_t s = FShift;
-    if (k.Gen != FGen || k.CX0 != box.X0 >> s || k.CY0 != box.Y0 >> s || k.CX1 != box.X1 >> s || k.CY1 != box.Y1 >> s)
-        return nullptr;
-    return &k;
-}
-
 void TSpatialGrid::QueryAt(int32_t asker, const TFloorBox& box, std::vector<int32_t>& out) {
     if (const Kept* k = KeptFor(asker, box)) {
         out.clear();
@@ -343,12 +328,6 @@ void TSpatialGrid::QueryAt(int32_t asker, const TFloorBox& box, std::vector<int3
     k.CY1 = r.CY1;
     k.Gen = FGen;
     std::fill(std::copy(out.begin(), out.end(), k.Ids), k.Ids + KeptMembers, -1);
-}
-
-void TSpatialGrid::PrefetchAt(int32_t asker, const TFloorBox& box) const noexcept {
-    if (FSlots.empty() || KeptFor(asker, box)) return;
-    const Range r = CellsOf(box);
-    if (!r.Big) PrefetchSlots(r);
 }
 
 }  // namespace korvex
