@@ -592,23 +592,9 @@ void TElDynamik::Tic4Move() {
     std::vector<korvex::TFloorBox>&geberBoxes = buffers.GeberBoxes, &dynBoxes = buffers.DynBoxes;
     std::vector<const korvex::TCarrierAnswer*>&geberAnswers = buffers.GeberAnswers,
                                      &plattformAnswers = buffers.PlattformAnswers;
-    const bool oneQuery = search.PlattformIsGeber();
-    if (oneQuery) {
-        search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this, &geberAnswers);
-        plattformen = geber;
-        plattformAnswers = geberAnswers;
-    } else {
-        search.Candidates(korvex::TProductSearch::lkPlattform, region, plattformen, *this, &plattformAnswers);
-        search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this, &geberAnswers);
-    }
-    search.Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren, *this);
-    // All searches first: the candidates' lines arrive while the others run.
-    search.Candidates(korvex::TProductSearch::lkDyn, region, dyns, *this);
+    search.AskAround(region, *this,
+                     {geber, geberAnswers, geberBoxes, plattformen, plattformAnswers, terminatoren, dyns, dynBoxes});
     const int32_t einsink = DynBaseData.DynEinsinkTiefe_my;
-    // What must not be asked or lies beside the product is dropped; the rest keeps the
-    // floor box it answers for.
-    korvex::KeepNearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes, &geberAnswers);
-    korvex::KeepNearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
     if (const TDynGenRec& gen = DynBaseData.DynGenRec; gen.ListAktiv && gen.GenDynList) {
         // Products of an active generator record meet only the products of its list.
         std::size_t n = 0;
@@ -1165,16 +1151,19 @@ void EinsinkFunk(int32_t az, int32_t fallZ, int32_t& vz, int32_t& fx, int32_t& f
     }
 }
 
-void KeepNearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region,
-                      std::vector<TEl*>& els, std::vector<TFloorBox>& boxes,
-                      std::vector<const TCarrierAnswer*>* answers) {
+namespace {
+// KeepNearProducts for candidates with answers or without (inlined where the searches end).
+template <bool WithAnswers>
+[[gnu::always_inline]] inline void KeepNear(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region,
+                                            std::vector<TEl*>& els, std::vector<TFloorBox>& boxes,
+                                            std::vector<const TCarrierAnswer*>* answers) {
     std::size_t n = 0;
     boxes.clear();
     for (std::size_t i = 0; i < els.size(); ++i) {
         TEl* el = els[i];
         // A member answered by its filed answer lives, is not the product and has no margin:
         // its box is the answer's, and the member is not read.
-        const TCarrierAnswer* a = answers ? (*answers)[i] : nullptr;
+        const TCarrierAnswer* a = WithAnswers ? (*answers)[i] : nullptr;
         TFloorBox b;
         if (a) {
             b = AnswerBox(*a);
@@ -1187,11 +1176,21 @@ void KeepNearProducts(TProductSearch::TListKind kind, const TEl& self, const TFl
         }
         if (!b.Meets(region)) continue;
         boxes.push_back(b);
-        if (answers) (*answers)[n] = a;
+        if constexpr (WithAnswers) (*answers)[n] = a;
         els[n++] = el;
     }
     els.resize(n);
-    if (answers) answers->resize(n);
+    if constexpr (WithAnswers) answers->resize(n);
+}
+}  // namespace
+
+void KeepNearProducts(TProductSearch::TListKind kind, const TEl& self, const TFloorBox& region,
+                      std::vector<TEl*>& els, std::vector<TFloorBox>& boxes,
+                      std::vector<const TCarrierAnswer*>* answers) {
+    if (answers)
+        KeepNear<true>(kind, self, region, els, boxes, answers);
+    else
+        KeepNear<false>(kind, self, region, els, boxes, nullptr);
 }
 
 TVect PressShift(const TVect& a, const TEl& press) {
@@ -1295,18 +1294,6 @@ TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBase
     AdoptElement(std::move(el));
     raw->InitDynamik(centre, size, base);
     return raw;
-}
-
-TFloorBox TProductSearch::SearchBox(const TEl& el, int32_t margin) {
-    // The current box and the box of the last scan (the platform test uses that one).
-    const TVect d = el.DiaEckeFunc();
-    TFloorBox b{std::min(el.FAbsPos.kx, el.FOldPos.kx), std::min(el.FAbsPos.ky, el.FOldPos.ky),
-                std::max(d.kx, el.FOldDiaEcke.kx), std::max(d.ky, el.FOldDiaEcke.ky)};
-    b.X0 -= margin;
-    b.Y0 -= margin;
-    b.X1 += margin;
-    b.Y1 += margin;
-    return b;
 }
 
 namespace {
@@ -1624,19 +1611,32 @@ void TProductSearch::OverlappingDyns(TEl& el, std::vector<TEl*>& out) {
     const TVect dia = el.DiaEckeFunc();
     const TFloorBox region{el.FAbsPos.kx, el.FAbsPos.ky, dia.kx, dia.ky};
     Part& part = FParts[lkDyn];
-    // A product asks around its own box: the grid keeps its answer.
-    part.Grid.QueryAt(el.IsDynamik() ? static_cast<const TElDyn&>(el).FSearchId : -1, region, part.Scratch);
     // The members by place (nil where one left), as the filed entries name them: eight to a
     // cache line, where the entries are two (the passes ask this for most products, and the
     // answer is mostly the asker itself).
-    for (int32_t id : part.Scratch) {
+    auto take = [&](int32_t id) {
         TEl* d = part.Items[static_cast<std::size_t>(id)];
         if (d && overlaps(d)) out.push_back(d);
+    };
+    // A product asks around its own box: the grid keeps its answer, read where it is kept.
+    const int32_t asker = el.IsDynamik() ? static_cast<const TElDyn&>(el).FSearchId : -1;
+    if (const int32_t* kept = part.Grid.KeptAnswer(asker, region)) {
+        for (int32_t n = 0; n < TSpatialGrid::KeptMembers && kept[n] >= 0; ++n) take(kept[n]);
+        return;
     }
+    part.Grid.QueryAt(asker, region, part.Scratch);
+    for (int32_t id : part.Scratch) take(id);
 }
 
 void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out) {
     CandidatesFor(kind, region, out, -1);
+}
+
+// Inlined: a call that only asks the memory ahead could be dropped, having no effect.
+[[gnu::always_inline]] inline void TProductSearch::PrefetchTunnelFlags(const std::vector<TEl*>& dyns) noexcept {
+    // The products found are asked whether they are in a tunnel next (its line is not the
+    // box's).
+    for (TEl* el : dyns) __builtin_prefetch(&static_cast<const TElDyn*>(el)->DynInTunnel);
 }
 
 void TProductSearch::CandidatesFor(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, int32_t gridAsker) {
@@ -1658,10 +1658,7 @@ void TProductSearch::CandidatesFor(TListKind kind, const TFloorBox& region, std:
         return;
     }
     AskGrid(part, region, out, gridAsker);
-    // The products found are asked whether they are in a tunnel next (its line is not the
-    // box's).
-    if (kind == lkDyn)
-        for (TEl* el : out) __builtin_prefetch(&static_cast<const TElDyn*>(el)->DynInTunnel);
+    if (kind == lkDyn) PrefetchTunnelFlags(out);
 }
 
 // The caller asks the candidate's state and box next, and a giver or platform its move (on
@@ -1680,8 +1677,9 @@ void TProductSearch::FileCarrierAnswer(Part& part, std::size_t i) {
     if (part.Answered[i] != answered) part.Answered[i] = answered;
 }
 
-void TProductSearch::Found(const TFiled& f, std::vector<TEl*>& out, std::vector<const TCarrierAnswer*>* answers,
-                           const Part* part) {
+// In its callers' loops: a call per candidate costs more than its work.
+[[gnu::always_inline]] inline void TProductSearch::Found(const TFiled& f, std::vector<TEl*>& out,
+                                                         std::vector<const TCarrierAnswer*>* answers, const Part* part) {
     TEl* el = f.El;
     out.push_back(el);
     if (answers) {
@@ -1705,10 +1703,10 @@ void TProductSearch::AskGrid(Part& part, const TFloorBox& region, std::vector<TE
         part.Grid.QueryAt(asker, region, part.Scratch);
     else
         part.Grid.Query(region, part.Scratch);
-    out.reserve(part.Scratch.size());
     // The filed boxes hold the elements' boxes: those beside the region are not candidates.
+    const TFiled* boxes = part.Boxes.data();
     for (int32_t id : part.Scratch) {
-        const TFiled& f = part.Boxes[static_cast<std::size_t>(id)];
+        const TFiled& f = boxes[static_cast<std::size_t>(id)];
         if (f.El && f.Box.Meets(region)) Found(f, out, answers, &part);
     }
     CountQuery(part.Scratch.size(), out.size());
@@ -1750,52 +1748,109 @@ void TProductSearch::FillNear(TNearMembers& near, const TFloorBox& region) {
 
 void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, const TElDyn& asker,
                                 std::vector<const TCarrierAnswer*>* answers) {
-    if (answers) {
-        answers->clear();
-        // Only the givers' part files answers.
-        if (kind != lkGeber && !(kind == lkPlattform && FPrepared && UseIndex && FPlattformIsGeber)) {
-            Candidates(kind, region, out, asker, nullptr);
-            answers->assign(out.size(), nullptr);
-            return;
+    // Only the givers' part files answers: for the other lists each candidate is asked
+    // itself (nil answers).
+    std::vector<const TCarrierAnswer*>* filed = nullptr;
+    if (!FPrepared || !UseIndex) {
+        CandidatesFor(kind, region, out, -1);
+    } else {
+        if (kind == lkPlattform && FPlattformIsGeber) kind = lkGeber;
+        if (kind == lkGeber) filed = answers;
+        const int32_t list = kind == lkGeber ? 0 : kind == lkPlattform ? 1 : kind == lkTerminator ? 2 : -1;
+        if (list >= 0 && FParts[kind].Indexed && Normal(region)) {
+            NearCandidates(kind, list, region, out, asker, filed);
+        } else if (kind == lkDyn) {
+            // The product grid keeps the answer of a product asking around its own box.
+            CandidatesFor(kind, region, out, asker.FSearchId);
+        } else if (kind == lkSchieber && FParts[lkSchieber].Indexed && Normal(region)) {
+            thread_local std::vector<int32_t> ids;
+            PusherIds(region, asker, ids);
+            out.clear();
+            for (int32_t id : ids) Found(FParts[lkSchieber].Boxes[static_cast<std::size_t>(id)], out);
+            CountQuery(ids.size(), out.size());
+        } else {
+            filed = nullptr;
+            CandidatesFor(kind, region, out, -1);
         }
     }
-    if (FPrepared && UseIndex && kind == lkPlattform && FPlattformIsGeber) kind = lkGeber;
-    int32_t list = 0;
-    while (list < TNearMembers::Lists && NearLists[list] != kind) ++list;
-    if (kind == lkDyn) {
-        // The product grid keeps the answer of a product asking around its own box.
-        CandidatesFor(kind, region, out, asker.FSearchId);
-        return;
-    }
-    if (kind == lkSchieber && FPrepared && UseIndex && FParts[lkSchieber].Indexed && Normal(region)) {
-        thread_local std::vector<int32_t> ids;
-        PusherIds(region, asker, ids);
-        out.clear();
-        for (int32_t id : ids) Found(FParts[lkSchieber].Boxes[static_cast<std::size_t>(id)], out);
-        CountQuery(ids.size(), out.size());
-        return;
-    }
-    if (!FPrepared || !UseIndex || list == TNearMembers::Lists || !FParts[kind].Indexed || !Normal(region)) {
-        Candidates(kind, region, out);
-        if (answers) answers->assign(out.size(), nullptr);
-        return;
-    }
+    if (answers && !filed) answers->assign(out.size(), nullptr);
+}
+
+void TProductSearch::NearCandidates(TListKind kind, int32_t list, const TFloorBox& region, std::vector<TEl*>& out,
+                                    const TElDyn& asker, std::vector<const TCarrierAnswer*>* answers) {
     // The entry lives in the product and holds what lies around a region, not whose it is.
     TNearMembers& near = asker.FNear;
     if (near.Version != FNearVersion || !Inside(region, near.Around)) FillNear(near, region);
-    Part& part = FParts[kind];
-    if (near.Count[list] < 0) {
+    FoundNear(FParts[kind], list, region, near, out, answers);
+}
+
+[[gnu::always_inline]] inline void TProductSearch::FoundNear(Part& part, int32_t list, const TFloorBox& region,
+                                                             const TNearMembers& near, std::vector<TEl*>& out,
+                                                             std::vector<const TCarrierAnswer*>* answers) {
+    static_assert(NearLists[0] == lkGeber && NearLists[1] == lkPlattform && NearLists[2] == lkTerminator);
+    if (answers) answers->clear();
+    const int32_t count = near.Count[list];
+    if (count < 0) {
         AskGrid(part, region, out, -1, answers);
         return;
     }
-    int32_t first = 0;
-    for (int32_t l = 0; l < list; ++l) first += std::max<int32_t>(0, near.Count[l]);
     out.clear();
-    for (int32_t i = first; i < first + near.Count[list]; ++i) {
+    // The lists' members follow each other in the entry.
+    int32_t first = 0;
+    if (list > 0) first += std::max<int32_t>(0, near.Count[0]);
+    if (list > 1) first += std::max<int32_t>(0, near.Count[1]);
+    for (int32_t i = first; i < first + count; ++i) {
         const TFiled& f = part.Boxes[static_cast<std::size_t>(near.Ids[i])];
         if (f.Box.Meets(region)) Found(f, out, answers, &part);
     }
-    CountQuery(static_cast<std::size_t>(near.Count[list]), out.size());
+    CountQuery(static_cast<std::size_t>(count), out.size());
+}
+
+void TProductSearch::AskAround(const TFloorBox& region, const TElDyn& asker, const TAround& a) {
+    const bool platformsAsGivers = FPrepared && UseIndex && FPlattformIsGeber;
+    // Every list asked from what the product keeps: one look at its entry serves them all.
+    if (FPrepared && UseIndex && Normal(region) && FParts[lkGeber].Indexed && FParts[lkTerminator].Indexed &&
+        (platformsAsGivers || FParts[lkPlattform].Indexed)) {
+        TNearMembers& near = asker.FNear;
+        if (near.Version != FNearVersion || !Inside(region, near.Around)) FillNear(near, region);
+        if (platformsAsGivers) {
+            FoundNear(FParts[lkGeber], 0, region, near, a.Geber, &a.GeberAnswers);
+        } else {
+            FoundNear(FParts[lkPlattform], 1, region, near, a.Plattformen, nullptr);
+            a.PlattformAnswers.assign(a.Plattformen.size(), nullptr);
+            FoundNear(FParts[lkGeber], 0, region, near, a.Geber, &a.GeberAnswers);
+        }
+        FoundNear(FParts[lkTerminator], 2, region, near, a.Terminatoren, nullptr);
+        // The product grid mostly keeps the product's answer: its members are read where they
+        // are kept.
+        Part& dyns = FParts[lkDyn];
+        if (const int32_t* kept = dyns.Grid.KeptAnswer(asker.FSearchId, region)) {
+            a.Dyns.clear();
+            int32_t n = 0;
+            for (; n < TSpatialGrid::KeptMembers && kept[n] >= 0; ++n) {
+                const TFiled& f = dyns.Boxes[static_cast<std::size_t>(kept[n])];
+                if (f.El && f.Box.Meets(region)) Found(f, a.Dyns);
+            }
+            CountQuery(static_cast<std::size_t>(n), a.Dyns.size());
+            PrefetchTunnelFlags(a.Dyns);
+        } else {
+            CandidatesFor(lkDyn, region, a.Dyns, asker.FSearchId);
+        }
+    } else {
+        if (!platformsAsGivers) Candidates(lkPlattform, region, a.Plattformen, asker, &a.PlattformAnswers);
+        Candidates(lkGeber, region, a.Geber, asker, &a.GeberAnswers);
+        Candidates(lkTerminator, region, a.Terminatoren, asker);
+        Candidates(lkDyn, region, a.Dyns, asker);
+    }
+    if (platformsAsGivers) {
+        a.Plattformen = a.Geber;
+        a.PlattformAnswers = a.GeberAnswers;
+    }
+    // All searches first: the candidates' lines arrive while the others run. What must not
+    // be asked or lies beside the product is dropped; the rest keeps the floor box it
+    // answers for.
+    KeepNear<true>(lkGeber, asker, region, a.Geber, a.GeberBoxes, &a.GeberAnswers);
+    KeepNear<false>(lkDyn, asker, region, a.Dyns, a.DynBoxes, nullptr);
 }
 
 bool TProductSearch::CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out) {
@@ -1874,28 +1929,14 @@ void TProductSearch::Moved(TElDyn* dyn) {
 }
 
 void TProductSearch::PrefetchFor(const TEl& next) const noexcept {
-    if (!FPrepared || !UseIndex) return;
-    if (!next.IsDynamik()) return;
+    if (!FPrepared || !UseIndex || !FParts[lkDyn].Indexed || !next.IsDynamik()) return;
     const TElDyn& dyn = static_cast<const TElDyn&>(next);
     // The product grid keeps most products' answers (its entries by id are read in order):
-    // the cells are fetched only for a product whose answer it does not keep.
-    if (FParts[lkDyn].Indexed)
-        FParts[lkDyn].Grid.PrefetchAt(dyn.FSearchId, {next.FAbsPos.kx, next.FAbsPos.ky,
-                                                      next.FAbsPos.kx + next.FSize.kx, next.FAbsPos.ky + next.FSize.ky});
-    // The givers and the terminators answer a product mostly from what it keeps
-    // (TNearMembers): the filed entries of the members kept.
-    const TNearMembers& near = dyn.FNear;
-    if (near.Version != FNearVersion) return;
-    int32_t at = 0;
-    for (int32_t list = 0; list < TNearMembers::Lists; ++list) {
-        const int32_t n = near.Count[list];
-        if (n <= 0) continue;
-        const Part& part = FParts[NearLists[list]];
-        for (int32_t k = at; k < at + n && k < TNearMembers::Capacity; ++k)
-            if (static_cast<std::size_t>(near.Ids[k]) < part.Boxes.size())
-                __builtin_prefetch(&part.Boxes[static_cast<std::size_t>(near.Ids[k])]);
-        at += n;
-    }
+    // the cells are fetched only for a product whose answer it does not keep. The entries
+    // of the members a product keeps near it are few for the whole plant and stay in the
+    // cache: asking for them costs more than it saves.
+    FParts[lkDyn].Grid.PrefetchAt(dyn.FSearchId, {next.FAbsPos.kx, next.FAbsPos.ky, next.FAbsPos.kx + next.FSize.kx,
+                                                  next.FAbsPos.ky + next.FSize.ky});
 }
 
 void TProductSearch::PrefetchPassesFor(const TEl& next) const noexcept {

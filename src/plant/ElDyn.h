@@ -2,6 +2,7 @@
 // Products: the base data a generator hands to its products, the change record of that
 // data, the marks a product carries, the corner movers, and the moving products
 // themselves (TElDyn, and TElDynamik with eight corners and their physics).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -537,6 +538,22 @@ public:
     // candidates answered so are not fetched, their answers are.
     void Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, const TElDyn& asker,
                     std::vector<const TCarrierAnswer*>* answers);
+    // What a plain product's tick 4 asks around its region, in one: the candidates of the
+    // platforms and the givers with their filed answers (as Candidates answers each; when
+    // the platforms are the givers, the givers' answer twice), of the terminators and of the
+    // products; then the givers and the products its points must ask, each with the box it
+    // answers for (KeepNearProducts).
+    struct TAround {
+        std::vector<TEl*>& Geber;
+        std::vector<const TCarrierAnswer*>& GeberAnswers;
+        std::vector<TFloorBox>& GeberBoxes;
+        std::vector<TEl*>& Plattformen;
+        std::vector<const TCarrierAnswer*>& PlattformAnswers;
+        std::vector<TEl*>& Terminatoren;
+        std::vector<TEl*>& Dyns;
+        std::vector<TFloorBox>& DynBoxes;
+    };
+    void AskAround(const TFloorBox& region, const TElDyn& asker, const TAround& around);
     // The same as places in the list (ascending) while the list has a grid; false without one.
     bool CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out);
     // The same for a product asking; the pushers and the active pushers are answered from
@@ -555,10 +572,9 @@ public:
     bool PlattformIsGeber() const noexcept { return FPrepared && UseIndex && FPlattformIsGeber; }
     // A product moved: its grid entry follows (also between product phases).
     void Moved(TElDyn* dyn);
-    // The tick walk announces the product it ticks next: the entries of the members it
-    // keeps near it, and the product grid's cells its search asks unless the grid kept its
-    // answer, are fetched meanwhile (what it keeps and its position must be in the cache
-    // already).
+    // The tick walk announces the product it ticks next: the product grid's cells its
+    // search asks unless the grid kept its answer are fetched meanwhile (its position must
+    // be in the cache already).
     void PrefetchFor(const TEl& next) const noexcept;
     // The same for the cells its passes ask of the product grid.
     void PrefetchPassesFor(const TEl& next) const noexcept;
@@ -575,7 +591,17 @@ public:
     TStats Stats;
     // The floor box the search files an element under: its boxes of this and the last
     // scan, widened by the margin.
-    static TFloorBox SearchBox(const TEl& el, int32_t margin);
+    static TFloorBox SearchBox(const TEl& el, int32_t margin) noexcept {
+        // The current box and the box of the last scan (the platform test uses that one).
+        const TVect d = el.DiaEckeFunc();
+        TFloorBox b{std::min(el.FAbsPos.kx, el.FOldPos.kx), std::min(el.FAbsPos.ky, el.FOldPos.ky),
+                    std::max(d.kx, el.FOldDiaEcke.kx), std::max(d.ky, el.FOldDiaEcke.ky)};
+        b.X0 -= margin;
+        b.Y0 -= margin;
+        b.X1 += margin;
+        b.Y1 += margin;
+        return b;
+    }
     // The products as the phase began, in list order, into `out` (a buffer kept from scan
     // to scan).
     void DynSnapshot(std::vector<TEl*>& out) const;
@@ -621,12 +647,20 @@ private:
     void AskGrid(Part& part, const TFloorBox& region, std::vector<TEl*>& out, int32_t asker = -1,
                  std::vector<const TCarrierAnswer*>* answers = nullptr);
     void CountQuery(std::size_t filed, std::size_t found) noexcept;
+    static void PrefetchTunnelFlags(const std::vector<TEl*>& dyns) noexcept;
     // The lists whose answers products keep (TNearMembers), and the version of their
     // filed boxes: it changes whenever a member of one of them is filed anew, under another
     // box or at another place (never 0).
     static constexpr TListKind NearLists[TNearMembers::Lists] = {lkGeber, lkPlattform, lkTerminator};
     uint64_t FNearVersion = 1;
     void FillNear(TNearMembers& near, const TFloorBox& region);
+    // Candidates of one of those lists (at `list` of NearLists) for a product asking, from
+    // what it keeps.
+    void NearCandidates(TListKind kind, int32_t list, const TFloorBox& region, std::vector<TEl*>& out,
+                        const TElDyn& asker, std::vector<const TCarrierAnswer*>* answers);
+    // The same from the product's entry, filled for the region.
+    void FoundNear(Part& part, int32_t list, const TFloorBox& region, const TNearMembers& near, std::vector<TEl*>& out,
+                   std::vector<const TCarrierAnswer*>* answers);
     uint64_t FFilings = 0;
     static constexpr std::size_t MaxChanges = 256;
     void NewFiling(Part& part) {

@@ -113,7 +113,8 @@ void TSpatialGrid::AppendCell(const Slot& cell, std::vector<int32_t>& out) const
         const std::vector<int32_t>& list = FOverflow[static_cast<std::size_t>(cell.Overflow)];
         out.insert(out.end(), list.begin(), list.end());
     } else {
-        out.insert(out.end(), cell.Inline, cell.Inline + cell.Count);
+        // Up to three members: one by one, where a block copy calls the library.
+        for (int32_t k = 0; k < cell.Count; ++k) out.push_back(cell.Inline[k]);
     }
 }
 
@@ -214,13 +215,13 @@ void TSpatialGrid::Insert(int32_t id, const TFloorBox& box) {
     AddTo(id, r);
 }
 
-void TSpatialGrid::Update(int32_t id, const TFloorBox& box) {
+void TSpatialGrid::Move(int32_t id, const TFloorBox& box) {
     if (id < 0 || static_cast<std::size_t>(id) >= FRanges.size()) {
         Insert(id, box);
         return;
     }
-    Range r = CellsOf(box);
     Range& old = FRanges[static_cast<std::size_t>(id)];
+    const Range r = CellsOf(box);
     if (r == old) return;
     auto filled = [](const Range& g) { return !g.Big && g.CX0 <= g.CX1 && g.CY0 <= g.CY1; };
     // A member moving on by a step shares cells with where it was: only the cells it leaves
@@ -299,23 +300,16 @@ bool TSpatialGrid::Owns(int32_t asker, const Range& r) const noexcept {
     return !o.Big && o.CX0 <= r.CX0 && r.CX1 <= o.CX1 && o.CY0 <= r.CY0 && r.CY1 <= o.CY1;
 }
 
-bool TSpatialGrid::KeptFor(int32_t asker, const Range& r) const noexcept {
-    // A valid answer was kept for cells the asker owned, and it still owns them: its
-    // leaving a cell voids the answer.
-    if (asker < 0 || static_cast<std::size_t>(asker) >= FKept.size()) return false;
-    const Kept& k = FKept[static_cast<std::size_t>(asker)];
-    return k.Gen == FGen && r.CX0 == k.CX0 && r.CY0 == k.CY0 && r.CX1 == k.CX1 && r.CY1 == k.CY1;
-}
-
 void TSpatialGrid::QueryAt(int32_t asker, const TFloorBox& box, std::vector<int32_t>& out) {
-    const Range r = CellsOf(box);
-    if (KeptFor(asker, r)) {
-        const Kept& k = FKept[static_cast<std::size_t>(asker)];
-        int32_t n = 0;
-        while (n < KeptMembers && k.Ids[n] >= 0) ++n;
-        out.assign(k.Ids, k.Ids + n);
+    if (const Kept* k = KeptFor(asker, box)) {
+        out.clear();
+        for (int32_t id : k->Ids) {
+            if (id < 0) break;
+            out.push_back(id);
+        }
         return;
     }
+    const Range r = CellsOf(box);
     // Kept only for a box of cells (not a huge one) that all hold the asker.
     if (!Owns(asker, r)) {
         Query(box, out);
@@ -334,12 +328,6 @@ void TSpatialGrid::QueryAt(int32_t asker, const TFloorBox& box, std::vector<int3
     k.CY1 = r.CY1;
     k.Gen = FGen;
     std::fill(std::copy(out.begin(), out.end(), k.Ids), k.Ids + KeptMembers, -1);
-}
-
-void TSpatialGrid::PrefetchAt(int32_t asker, const TFloorBox& box) const noexcept {
-    if (FSlots.empty()) return;
-    const Range r = CellsOf(box);
-    if (!r.Big && !KeptFor(asker, r)) PrefetchSlots(r);
 }
 
 }  // namespace korvex

@@ -36,7 +36,16 @@ public:
     // without extra work).
     void Insert(int32_t id, const TFloorBox& box);
     // Moves member id to a new box (nothing to do when it covers the same cells).
-    void Update(int32_t id, const TFloorBox& box);
+    void Update(int32_t id, const TFloorBox& box) {
+        // Mostly the member stays in its cells (whether it is big follows from them).
+        if (static_cast<uint32_t>(id) < FRanges.size()) {
+            const Range& old = FRanges[static_cast<std::size_t>(id)];
+            const int32_t s = FShift;
+            if (old.CX0 == box.X0 >> s && old.CY0 == box.Y0 >> s && old.CX1 == box.X1 >> s && old.CY1 == box.Y1 >> s)
+                return;
+        }
+        Move(id, box);
+    }
     // Takes member id out of its cells (a query over a huge region still names it).
     void Remove(int32_t id);
     // The members whose cells meet the box, ascending, without duplicates.
@@ -46,12 +55,21 @@ public:
     // given again while none of its cells gained or lost a member, without reading the
     // cells. Any other asker or box is answered as Query answers it.
     void QueryAt(int32_t asker, const TFloorBox& box, std::vector<int32_t>& out);
+    // The answer kept for the asker when it serves the box, as QueryAt would give it: its
+    // members ascending, -1 after the last (at most KeptMembers); nil when none is kept.
+    static constexpr int32_t KeptMembers = 3;
+    const int32_t* KeptAnswer(int32_t asker, const TFloorBox& box) const noexcept {
+        const Kept* k = KeptFor(asker, box);
+        return k ? k->Ids : nullptr;
+    }
     // Asks the memory for the slots a query of the box will read first (a walk over many
     // askers, each asking cells of its own, announces the next one's while it serves this one).
     void Prefetch(const TFloorBox& box) const noexcept;
     // The same for a QueryAt of the asker: the slots, unless its kept answer serves the box
     // (that is read, so it should be in the cache: the kept answers lie in id order).
-    void PrefetchAt(int32_t asker, const TFloorBox& box) const noexcept;
+    void PrefetchAt(int32_t asker, const TFloorBox& box) const noexcept {
+        if (!KeptFor(asker, box)) Prefetch(box);
+    }
     int32_t CellSize() const noexcept { return int32_t{1} << FShift; }
 
 private:
@@ -74,6 +92,8 @@ private:
         int32_t Inline[InlineMembers]{};
     };
     Range CellsOf(const TFloorBox& box) const;
+    // Update of a member that changes cells (or comes).
+    void Move(int32_t id, const TFloorBox& box);
     static uint64_t Key(int32_t cx, int32_t cy) noexcept {
         return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
     }
@@ -95,7 +115,20 @@ private:
     // The asker is in every cell of r (so the answer for r can be kept for it), and the
     // answer it keeps is the one for r.
     bool Owns(int32_t asker, const Range& r) const noexcept;
-    bool KeptFor(int32_t asker, const Range& r) const noexcept;
+    struct Kept;
+    // The answer kept for the asker when it serves the box (nil: none).
+    const Kept* KeptFor(int32_t asker, const TFloorBox& box) const noexcept {
+        // A valid answer was kept for cells the asker owned, and it still owns them: its
+        // leaving a cell voids the answer. A kept answer is one of a box of few cells, so
+        // the same cells are such a box as well.
+        if (static_cast<uint32_t>(asker) >= FKept.size()) return nullptr;  // also an asker < 0
+        const Kept& k = FKept[static_cast<std::size_t>(asker)];
+        const int32_t s = FShift;
+        if (k.Gen != FGen || k.CX0 != box.X0 >> s || k.CY0 != box.Y0 >> s || k.CX1 != box.X1 >> s ||
+            k.CY1 != box.Y1 >> s)
+            return nullptr;
+        return &k;
+    }
 
     // The answer kept for an asker: the cells it asked and their members then. Valid while
     // Gen is FGen: every cell asked held the asker when the answer was kept, so a cell that
@@ -103,7 +136,6 @@ private:
     // of the big members, or a reset, voids them all. Two to a cache line, by asker; the
     // askers walk in id order, and so do these. A cell holds few products: an answer of
     // more members is not kept.
-    static constexpr int32_t KeptMembers = 3;
     struct alignas(32) Kept {
         int32_t CX0 = 0, CY0 = 0, CX1 = -1, CY1 = -1;
         uint32_t Gen = 0;                   // 0: none

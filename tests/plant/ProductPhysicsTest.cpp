@@ -368,13 +368,35 @@ TEST_F(SimTest, GiversAndTerminatorsAskedInTurnFindWhatTheirWalkFinds) {
             const TElDynamik& asker = *askers[q % askers.size()];
             korvex::TFloorBox& near = drift[q % askers.size()];
             move(near, q);
-            // The product's own lists in another order than the tick asks them.
+            // The tick's searches in one first (it fills what the product keeps when its
+            // region left it), then the product's own lists one by one, in another order.
+            std::vector<TEl*> aroundGivers, aroundPlatforms, aroundTerminators, aroundDyns, dyns;
+            std::vector<const korvex::TCarrierAnswer*> aroundGiverAnswers, aroundPlatformAnswers, giverAnswers,
+                platformAnswers;
+            std::vector<korvex::TFloorBox> aroundGiverBoxes, aroundDynBoxes, giverBoxes, dynBoxes;
+            search.AskAround(near, asker,
+                             {aroundGivers, aroundGiverAnswers, aroundGiverBoxes, aroundPlatforms, aroundPlatformAnswers,
+                              aroundTerminators, aroundDyns, aroundDynBoxes});
             search.Candidates(K::lkTerminator, near, terminators, asker);
             search.Candidates(K::lkGeber, near, givers, asker);
             search.Candidates(K::lkPlattform, near, platforms, asker);
             ASSERT_EQ(givers, walk(SimGlobals().BewegungGeberListe, near)) << step << " product query " << q;
             ASSERT_EQ(platforms, walk(SimGlobals().PlattformListe, near)) << step << " product query " << q;
             ASSERT_EQ(terminators, walk(SimGlobals().TerminatorListe, near)) << step << " product query " << q;
+            // What the searches in one answer is what those one by one answer, filtered.
+            ASSERT_EQ(aroundPlatforms, platforms) << step << " product query " << q;
+            ASSERT_EQ(aroundTerminators, terminators) << step << " product query " << q;
+            search.Candidates(K::lkPlattform, near, platforms, asker, &platformAnswers);
+            ASSERT_EQ(aroundPlatformAnswers, platformAnswers) << step << " product query " << q;
+            search.Candidates(K::lkGeber, near, givers, asker, &giverAnswers);
+            korvex::KeepNearProducts(K::lkGeber, asker, near, givers, giverBoxes, &giverAnswers);
+            ASSERT_EQ(aroundGivers, givers) << step << " product query " << q;
+            ASSERT_EQ(aroundGiverAnswers, giverAnswers) << step << " product query " << q;
+            ASSERT_EQ(aroundGiverBoxes, giverBoxes) << step << " product query " << q;
+            search.Candidates(K::lkDyn, near, dyns, asker);
+            korvex::KeepNearProducts(K::lkDyn, asker, near, dyns, dynBoxes);
+            ASSERT_EQ(aroundDyns, dyns) << step << " product query " << q;
+            ASSERT_EQ(aroundDynBoxes, dynBoxes) << step << " product query " << q;
         }
         search.Finish();
     };
@@ -804,16 +826,25 @@ TEST(SpatialGrid, KeptAnswersStayTheAnswersOfAFreshQuery) {
     before = boxes;
     const int32_t cell = grid.CellSize();
     std::vector<int32_t> kept, fresh;
+    int reads = 0;
     auto askAll = [&](int step) {
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             const korvex::TFloorBox& b = boxes[i];
             const korvex::TFloorBox asks[] = {b, {b.X0, b.Y0, b.X0, b.Y0}, {b.X0 - cell, b.Y0, b.X1 + cell, b.Y1},
                                               before[i]};
             const korvex::TFloorBox& a = asks[i % 4];
+            // The answer read where it is kept, when it is (before QueryAt keeps a new one).
+            const int32_t* held = grid.KeptAnswer(static_cast<int32_t>(i), a);
             grid.QueryAt(static_cast<int32_t>(i), a, kept);
             grid.Query(a, fresh);
             ASSERT_EQ(kept, fresh) << "member " << i << " asking box " << i % 4 << " step " << step
                                    << (live[i] ? "" : " (gone)");
+            if (held) {
+                std::vector<int32_t> read;
+                for (int32_t n = 0; n < korvex::TSpatialGrid::KeptMembers && held[n] >= 0; ++n) read.push_back(held[n]);
+                ASSERT_EQ(read, fresh) << "member " << i << " reading box " << i % 4 << " step " << step;
+                ++reads;
+            }
         }
     };
     askAll(-1);
@@ -860,6 +891,7 @@ TEST(SpatialGrid, KeptAnswersStayTheAnswersOfAFreshQuery) {
         if (live[i]) grid.Insert(static_cast<int32_t>(i), boxes[i]);
     for (std::size_t i = 1; i < boxes.size(); i += 2) live[i] = false;
     askAll(1000);
+    EXPECT_GT(reads, 1000) << "most answers were read where they are kept";
 }
 
 // The kept answer in cases told one by one: the asker 0 in the cell at the origin, asked
