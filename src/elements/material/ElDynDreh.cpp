@@ -408,9 +408,10 @@ void TElDynDreh::Tic4() {
     Falling = true;
     FTerminatorHits = 0;
     const korvex::TFloorBox region = korvex::FloorBoxOf(*this);
-    // The active points and the curve of the last tick are asked for while the searches
-    // below run.
-    for (const TDynDrecke* p : FCube.Active()) __builtin_prefetch(p, 1);
+    // The active points beyond the corners (the tick walk asked for those) and the curve
+    // of the last tick are asked for while the searches below run.
+    if (FCube.PointSet() & ~(1u << cpEcken))
+        for (const TDynDrecke* p : FCube.Active()) __builtin_prefetch(p, 1);
     if (FBogenLines[0])
         for (const void* line : FBogenLines) __builtin_prefetch(line);
     thread_local std::vector<TEl*> near;
