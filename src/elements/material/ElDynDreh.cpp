@@ -464,8 +464,7 @@ void TElDynDreh::Tic4() {
             auto* bogen = static_cast<TElFBogenX*>(el);
             if (bogen->FModulIsUnTot || !bogen->AreYouMyBogen(mitte, minPos)) continue;
             TMatrixx turn;
-            TVect move{};
-            bogen->GiveBogenBewegung(mitte, move, turn);
+            bogen->BogenTurn(turn);
             turn.Vref = bogen->FTurnPoint;
             RunMoveTurn(turn);
             return;
