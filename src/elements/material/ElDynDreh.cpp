@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "core/AsciiText.h"
 #include "core/MakroExceptionBase.h"
@@ -511,47 +512,54 @@ void TElDynDreh::Physics() {
     TEl* const* const schieberAt = schieber.data();
     const std::size_t schieberCount = schieber.size();
 
-    // 4. The forces on every active point.
-    for (TDynDrecke* p : FCube.Active()) {
-        const int32_t ax = p->cx + c0.kx, ay = p->cy + c0.ky, az = p->cz + c0.kz;
-        p->ax = ax;
-        p->ay = ay;
-        p->az = az;
-        for (std::size_t i = 0; i < terminatorCount; ++i)
-            if (terminatorAt[i]->Inside_2(ax, ay, az) && TerminatorsDelete() && ++FTerminatorHits >= 3) {
-                MacheModulUnTot();
-                return;
+    // 4. The forces on every active point. Most products have no terminator, product or
+    // pusher near them: their points walk only the givers (false: the product went).
+    auto forces = [&](auto contacts) {
+        for (TDynDrecke* p : FCube.Active()) {
+            const int32_t ax = p->cx + c0.kx, ay = p->cy + c0.ky, az = p->cz + c0.kz;
+            p->ax = ax;
+            p->ay = ay;
+            p->az = az;
+            if constexpr (contacts)
+                for (std::size_t i = 0; i < terminatorCount; ++i)
+                    if (terminatorAt[i]->Inside_2(ax, ay, az) && TerminatorsDelete() && ++FTerminatorHits >= 3) {
+                        MacheModulUnTot();
+                        return false;
+                    }
+            if (Falling) korvex::EinsinkFunk(az, FallZ_my, p->vz, p->fx, p->fy, p->fz);
+            for (std::size_t i = 0; i < geberCount; ++i) {
+                if (!over(geberBoxAt[i], ax, ay)) continue;
+                const int32_t cz = az + einsink;
+                if (const korvex::TCarrierAnswer* a = geberAnswerAt[i]) {
+                    // As the belt's GiveBewegung (CarryOnBox over the box it answers for) answers.
+                    if (cz >= a->Z0 && int64_t(cz) + p->vz <= a->Top)
+                        korvex::CarryOnTop(a->Top, a->Move, cz, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz);
+                    continue;
+                }
+                geberAt[i]->GiveBewegung(ax, ay, cz, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz, this);
             }
-        if (Falling) korvex::EinsinkFunk(az, FallZ_my, p->vz, p->fx, p->fy, p->fz);
-        for (std::size_t i = 0; i < geberCount; ++i) {
-            if (!over(geberBoxAt[i], ax, ay)) continue;
-            const int32_t cz = az + einsink;
-            if (const korvex::TCarrierAnswer* a = geberAnswerAt[i]) {
-                // As the belt's GiveBewegung (CarryOnBox over the box it answers for) answers.
-                if (cz >= a->Z0 && int64_t(cz) + p->vz <= a->Top)
-                    korvex::CarryOnTop(a->Top, a->Move, cz, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz);
-                continue;
+            if constexpr (!contacts) continue;
+            for (std::size_t i = 0; i < dynCount; ++i)
+                if (over(dynBoxAt[i], ax, ay))
+                    dynAt[i]->GiveBewegung(ax, ay, az, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz, this);
+            for (std::size_t i = 0; i < schieberCount; ++i) {
+                TEl* s = schieberAt[i];
+                if (s->FModulIsUnTot) continue;
+                int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
+                s->GiveBewegung(ax, ay, az, vx, vy, vz, fx, fy, fz, this);
+                if (vx != 0) {
+                    pushX = true;
+                    pushVx = vx;
+                }
+                if (vy != 0) {
+                    pushY = true;
+                    pushVy = vy;
+                }
             }
-            geberAt[i]->GiveBewegung(ax, ay, cz, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz, this);
         }
-        for (std::size_t i = 0; i < dynCount; ++i)
-            if (over(dynBoxAt[i], ax, ay))
-                dynAt[i]->GiveBewegung(ax, ay, az, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz, this);
-        for (std::size_t i = 0; i < schieberCount; ++i) {
-            TEl* s = schieberAt[i];
-            if (s->FModulIsUnTot) continue;
-            int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
-            s->GiveBewegung(ax, ay, az, vx, vy, vz, fx, fy, fz, this);
-            if (vx != 0) {
-                pushX = true;
-                pushVx = vx;
-            }
-            if (vy != 0) {
-                pushY = true;
-                pushVy = vy;
-            }
-        }
-    }
+        return true;
+    };
+    if (terminatorCount + dynCount + schieberCount > 0 ? !forces(std::true_type{}) : !forces(std::false_type{})) return;
     // 5. A push moves every point.
     if (pushX || pushY)
         for (TDynDrecke* p : FCube.Active()) {
