@@ -160,10 +160,13 @@ void TElFBogenX::BogenTurn(TMatrixx& turn) const {
         TMatrixx m;
         m.SetIdentity();
         m.TurnZ(Phi);
-        std::copy(m.E, m.E + 9, FTurnE);
+        std::copy(m.E, m.E + 6, FTurnE);
         FTurnOf = Phi;
     }
-    std::copy(FTurnE, FTurnE + 9, turn.E);
+    std::copy(FTurnE, FTurnE + 6, turn.E);
+    turn.E[6] = 0;
+    turn.E[7] = 0;
+    turn.E[8] = 1;
     turn.Vref = {FTurnPoint.kx, FTurnPoint.ky, 0};
 }
 

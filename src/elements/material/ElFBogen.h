@@ -72,10 +72,11 @@ protected:
     virtual bool MayConvert(const TElDynamik& dyn) const = 0;
 
 private:
-    // The turn's entries last worked out and the angle they are for (NaN: none yet): every
-    // product on the curve asks the turn of the scan, mostly the one of the last scan.
+    // The turn's first two rows last worked out and the angle they are for (NaN: none yet),
+    // on the line of the angle: every product on the curve asks the turn of the scan,
+    // mostly the one of the last scan. A turn about z keeps the third row of the identity.
     mutable double FTurnOf = std::numeric_limits<double>::quiet_NaN();
-    mutable double FTurnE[9] = {};
+    mutable double FTurnE[6] = {};
 };
 
 class TElFBogen : public TElFBogenX {
