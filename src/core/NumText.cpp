@@ -157,6 +157,13 @@ int64_t RoundHalfEven(double x) noexcept {
 }
 
 int32_t RoundHalfEvenInt32(double x) noexcept {
+    // Within the bounds (NaN fails the test): a sum with 2^52 keeps no fraction, so adding
+    // and taking away 2^52 rounds to the nearest integer, ties to even, as nearbyint does
+    // in the default rounding mode; the simulation never sets another one.
+    if (x > -2147483648.5 && x < 2147483647.5) {
+        constexpr double shift = 4503599627370496.0;
+        return static_cast<int32_t>(x >= 0 ? (x + shift) - shift : (x - shift) + shift);
+    }
     return static_cast<int32_t>(std::clamp<int64_t>(RoundHalfEven(x), std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }

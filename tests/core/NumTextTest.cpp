@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -189,6 +190,28 @@ TEST(Rounding, Into32BitsSaturatesAtTheNearerBound) {
         {std::nan(""), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(korvex::RoundHalfEvenInt32(c.in), c.out) << c.in;
+}
+
+TEST(Rounding, Into32BitsAgreesWithTheWideRoundingInsideTheBounds) {
+    // Ties, the doubles next to ties and to integers, on both sides of zero, small and near
+    // the bounds: the 32-bit rounding gives what the 64-bit one gives.
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min(), kMax = std::numeric_limits<int32_t>::max();
+    for (double base : {0.0, 1.0, 2.0, 3.0, 1e6 + 1, 123456789.0, 2147483645.0, 2147483646.0, 2147483647.0}) {
+        for (double frac : {0.0, 0.25, 0.5, 0.75}) {
+            for (double sign : {1.0, -1.0}) {
+                const double x = sign * (base + frac);
+                for (double y : {x, std::nextafter(x, -INFINITY), std::nextafter(x, INFINITY)}) {
+                    const int64_t wide = std::clamp<int64_t>(korvex::RoundHalfEven(y), kMin, kMax);
+                    EXPECT_EQ(korvex::RoundHalfEvenInt32(y), wide) << std::hexfloat << y;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(korvex::RoundHalfEvenInt32(0.49999999999999994), 0);
+    EXPECT_EQ(korvex::RoundHalfEvenInt32(-0.5), 0);
+    EXPECT_EQ(korvex::RoundHalfEvenInt32(-2147483648.0), kMin);
+    EXPECT_EQ(korvex::RoundHalfEvenInt32(std::nextafter(2147483647.5, 0.0)), kMax);
+    EXPECT_EQ(korvex::RoundHalfEvenInt32(std::nextafter(-2147483648.5, 0.0)), kMin);
 }
 
 TEST(TimeTexts, FieldsAndEdges) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "core/AsciiText.h"
 #include "core/MakroExceptionBase.h"
@@ -138,14 +139,19 @@ void TBigCube::Turn(const TMatrixx& m) {
     const TVect x{RoundMy(b.kx * e[0]), RoundMy(b.kx * e[3]), RoundMy(b.kx * e[6])};
     const TVect y{RoundMy(b.ky * e[1]), RoundMy(b.ky * e[4]), RoundMy(b.ky * e[7])};
     const TVect z{RoundMy(b.kz * e[2]), RoundMy(b.kz * e[5]), RoundMy(b.kz * e[8])};
-    for (int32_t i = -1; i <= 1; ++i)
-        for (int32_t j = -1; j <= 1; ++j)
-            for (int32_t k = -1; k <= 1; ++k) {
-                const int32_t cls = ClassOf(i, j, k);
-                if (cls == 0 || (cls == 1 && !HasPoints(cpCenters)) || (cls == 2 && !HasPoints(cpKanten))) continue;
-                SetE(i, j, k, {i * x.kx + j * y.kx + k * z.kx, i * x.ky + j * y.ky + k * z.ky,
-                               i * x.kz + j * y.kz + k * z.kz});
-            }
+    // The corners always, the face centres and the edge middles when active (the centre
+    // keeps 0).
+    auto set = [&](const TTurnPoint& q) {
+        TDynDrecke& p = FE[q.Slot];
+        p.cx = q.I * x.kx + q.J * y.kx + q.K * z.kx;
+        p.cy = q.I * x.ky + q.J * y.ky + q.K * z.ky;
+        p.cz = q.I * x.kz + q.J * y.kz + q.K * z.kz;
+    };
+    for (std::size_t n = 0; n < CornerCount; ++n) set(TurnPoints[n]);
+    if (FPointSet & (1u << cpCenters | 1u << cpKanten))
+        for (std::size_t n = CornerCount; n < TurnPoints.size(); ++n)
+            if (HasPoints(static_cast<TCubePoints>(ClassOf(TurnPoints[n].I, TurnPoints[n].J, TurnPoints[n].K))))
+                set(TurnPoints[n]);
     std::copy(e, e + 9, FTurnedBy.begin());
     FTurned = true;
 }
@@ -403,9 +409,10 @@ void TElDynDreh::Tic4() {
     Falling = true;
     FTerminatorHits = 0;
     const korvex::TFloorBox region = korvex::FloorBoxOf(*this);
-    // The active points and the curve of the last tick are asked for while the searches
-    // below run.
-    for (const TDynDrecke* p : FCube.Active()) __builtin_prefetch(p, 1);
+    // The active points beyond the corners (the tick walk asked for those) and the curve
+    // of the last tick are asked for while the searches below run.
+    if (FCube.PointSet() & ~(1u << cpEcken))
+        for (const TDynDrecke* p : FCube.Active()) __builtin_prefetch(p, 1);
     if (FBogenLines[0])
         for (const void* line : FBogenLines) __builtin_prefetch(line);
     thread_local std::vector<TEl*> near;
@@ -458,8 +465,7 @@ void TElDynDreh::Tic4() {
             auto* bogen = static_cast<TElFBogenX*>(el);
             if (bogen->FModulIsUnTot || !bogen->AreYouMyBogen(mitte, minPos)) continue;
             TMatrixx turn;
-            TVect move{};
-            bogen->GiveBogenBewegung(mitte, move, turn);
+            bogen->BogenTurn(turn);
             turn.Vref = bogen->FTurnPoint;
             RunMoveTurn(turn);
             return;
@@ -474,14 +480,16 @@ void TElDynDreh::Physics() {
     thread_local std::vector<TEl*> geber, dyns, terminatoren;
     thread_local std::vector<korvex::TFloorBox> geberBoxes, dynBoxes;
     thread_local std::vector<TEl*> schieber;
+    // The givers' answers filed for this scan (nil: the member is asked).
+    thread_local std::vector<const korvex::TCarrierAnswer*> geberAnswers;
     // All searches first: the candidates' lines arrive while the others run; then what
     // must not be asked or lies beside the product is dropped.
     korvex::TProductSearch& search = korvex::ProductSearch();
-    search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this);
+    search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this, &geberAnswers);
     search.Candidates(korvex::TProductSearch::lkDyn, region, dyns, *this);
     search.Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren, *this);
     search.Candidates(korvex::TProductSearch::lkSchieber, region, schieber, *this);
-    korvex::KeepNearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes);
+    korvex::KeepNearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes, &geberAnswers);
     korvex::KeepNearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
     std::erase_if(terminatoren, [](TEl* t) { return t->FModulIsUnTot || !t->VernichtungAktiv(); });
     auto over = [](const korvex::TFloorBox& b, int32_t x, int32_t y) {
@@ -490,38 +498,68 @@ void TElDynDreh::Physics() {
     const int32_t einsink = DynBaseData.DynEinsinkTiefe_my;
     bool pushX = false, pushY = false;
     int32_t pushVx = 0, pushVy = 0;
+    // The lists as plain arrays: the elements asked cannot reach the tick's own buffers, so
+    // their bounds need not be read anew after every call.
+    TEl* const* const geberAt = geber.data();
+    const korvex::TCarrierAnswer* const* const geberAnswerAt = geberAnswers.data();
+    const korvex::TFloorBox* const geberBoxAt = geberBoxes.data();
+    const std::size_t geberCount = geber.size();
+    TEl* const* const dynAt = dyns.data();
+    const korvex::TFloorBox* const dynBoxAt = dynBoxes.data();
+    const std::size_t dynCount = dyns.size();
+    TEl* const* const terminatorAt = terminatoren.data();
+    const std::size_t terminatorCount = terminatoren.size();
+    TEl* const* const schieberAt = schieber.data();
+    const std::size_t schieberCount = schieber.size();
 
-    // 4. The forces on every active point.
-    for (TDynDrecke* p : FCube.Active()) {
-        p->ax = p->cx + c0.kx;
-        p->ay = p->cy + c0.ky;
-        p->az = p->cz + c0.kz;
-        for (TEl* t : terminatoren)
-            if (t->Inside_2(p->ax, p->ay, p->az) && TerminatorsDelete() && ++FTerminatorHits >= 3) {
-                MacheModulUnTot();
-                return;
+    // 4. The forces on every active point. Most products have no terminator, product or
+    // pusher near them: their points walk only the givers (false: the product went).
+    auto forces = [&](auto contacts) {
+        for (TDynDrecke* p : FCube.Active()) {
+            const int32_t ax = p->cx + c0.kx, ay = p->cy + c0.ky, az = p->cz + c0.kz;
+            p->ax = ax;
+            p->ay = ay;
+            p->az = az;
+            if constexpr (contacts)
+                for (std::size_t i = 0; i < terminatorCount; ++i)
+                    if (terminatorAt[i]->Inside_2(ax, ay, az) && TerminatorsDelete() && ++FTerminatorHits >= 3) {
+                        MacheModulUnTot();
+                        return false;
+                    }
+            if (Falling) korvex::EinsinkFunk(az, FallZ_my, p->vz, p->fx, p->fy, p->fz);
+            for (std::size_t i = 0; i < geberCount; ++i) {
+                if (!over(geberBoxAt[i], ax, ay)) continue;
+                const int32_t cz = az + einsink;
+                if (const korvex::TCarrierAnswer* a = geberAnswerAt[i]) {
+                    // As the belt's GiveBewegung (CarryOnBox over the box it answers for) answers.
+                    if (cz >= a->Z0 && int64_t(cz) + p->vz <= a->Top)
+                        korvex::CarryOnTop(a->Top, a->Move, cz, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz);
+                    continue;
+                }
+                geberAt[i]->GiveBewegung(ax, ay, cz, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz, this);
             }
-        if (Falling) korvex::EinsinkFunk(p->az, FallZ_my, p->vz, p->fx, p->fy, p->fz);
-        for (std::size_t i = 0; i < geber.size(); ++i)
-            if (over(geberBoxes[i], p->ax, p->ay))
-                geber[i]->GiveBewegung(p->ax, p->ay, p->az + einsink, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz, this);
-        for (std::size_t i = 0; i < dyns.size(); ++i)
-            if (over(dynBoxes[i], p->ax, p->ay))
-                dyns[i]->GiveBewegung(p->ax, p->ay, p->az, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz, this);
-        for (TEl* s : schieber) {
-            if (s->FModulIsUnTot) continue;
-            int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
-            s->GiveBewegung(p->ax, p->ay, p->az, vx, vy, vz, fx, fy, fz, this);
-            if (vx != 0) {
-                pushX = true;
-                pushVx = vx;
-            }
-            if (vy != 0) {
-                pushY = true;
-                pushVy = vy;
+            if constexpr (!contacts) continue;
+            for (std::size_t i = 0; i < dynCount; ++i)
+                if (over(dynBoxAt[i], ax, ay))
+                    dynAt[i]->GiveBewegung(ax, ay, az, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz, this);
+            for (std::size_t i = 0; i < schieberCount; ++i) {
+                TEl* s = schieberAt[i];
+                if (s->FModulIsUnTot) continue;
+                int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
+                s->GiveBewegung(ax, ay, az, vx, vy, vz, fx, fy, fz, this);
+                if (vx != 0) {
+                    pushX = true;
+                    pushVx = vx;
+                }
+                if (vy != 0) {
+                    pushY = true;
+                    pushVy = vy;
+                }
             }
         }
-    }
+        return true;
+    };
+    if (terminatorCount + dynCount + schieberCount > 0 ? !forces(std::true_type{}) : !forces(std::false_type{})) return;
     // 5. A push moves every point.
     if (pushX || pushY)
         for (TDynDrecke* p : FCube.Active()) {

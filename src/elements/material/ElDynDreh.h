@@ -117,6 +117,24 @@ private:
         }
         return slots;
     }();
+    // The points a turn sets, the corners first (in their places), each with its grid
+    // coordinates.
+    struct TTurnPoint {
+        int8_t I, J, K;
+        uint8_t Slot;
+    };
+    static constexpr std::array<TTurnPoint, 26> TurnPoints = [] {
+        std::array<TTurnPoint, 26> points{};
+        std::size_t corners = 0, others = CornerCount;
+        for (int n = 0; n < 27; ++n) {
+            const int ix = n / 9 - 1, iy = n / 3 % 3 - 1, iz = n % 3 - 1;
+            if (ix == 0 && iy == 0 && iz == 0) continue;
+            const bool corner = ix != 0 && iy != 0 && iz != 0;
+            points[corner ? corners++ : others++] = {static_cast<int8_t>(ix), static_cast<int8_t>(iy),
+                                                     static_cast<int8_t>(iz), Slots[n]};
+        }
+        return points;
+    }();
     static std::size_t GridIndex(BcIdx ix, BcIdx iy, BcIdx iz) {
         return static_cast<std::size_t>((ix + 1) * 9 + (iy + 1) * 3 + (iz + 1));
     }

@@ -1,5 +1,6 @@
 #include "elements/material/ElFBandDreh.h"
 
+#include <bit>
 #include <cmath>
 
 #include "core/ZStream.h"
@@ -247,7 +248,13 @@ void TElDrehTisch::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx,
                                 int32_t& fx, int32_t& fy, int32_t& fz, TEl*) {
     if (!korvex::CarryOnBox(*this, LastMove, cx, cy, cz, vx, vy, vz, fx, fy, fz)) return;
     const int64_t dx = int64_t(cx) - (FAbsPos.kx + FSize.kx / 2), dy = int64_t(cy) - (FAbsPos.ky + FSize.ky / 2);
-    const double c = std::cos(Phi), s = std::sin(Phi);
+    // The turn of a scan is the same for every corner, and mostly from scan to scan.
+    if (std::bit_cast<uint64_t>(Phi) != std::bit_cast<uint64_t>(FTurnOf)) {
+        FTurnOf = Phi;
+        FTurnCos = std::cos(Phi);
+        FTurnSin = std::sin(Phi);
+    }
+    const double c = FTurnCos, s = FTurnSin;
     vx = korvex::RoundMy(c * dx - s * dy) + LastMove.kx - static_cast<int32_t>(dx);
     vy = korvex::RoundMy(s * dx + c * dy) + LastMove.ky - static_cast<int32_t>(dy);
     fx = fy = 100;

@@ -7,6 +7,7 @@
 // products on it about its vertical centre axis.
 
 #include <cstdint>
+#include <limits>
 
 #include "elements/material/ElFBand.h"
 
@@ -75,4 +76,9 @@ public:
     // table's centre by this scan's angle.
     void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
                       int32_t& fy, int32_t& fz, TEl* dyn) override;
+
+private:
+    // The cosine and sine of the turn last asked for (NaN: none yet).
+    double FTurnOf = std::numeric_limits<double>::quiet_NaN();
+    double FTurnCos = 1, FTurnSin = 0;
 };

@@ -1,5 +1,7 @@
 #include "elements/material/ElFBogen.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/MakroExceptionBase.h"
@@ -153,10 +155,23 @@ bool TElFBogenX::AreYouMyBogen(const TVect& m, const TVect& minPos) const {
     return std::abs(int64_t(minPos.kz) - d.kz) <= SimGlobals().PlattFormDicke;
 }
 
-void TElFBogenX::GiveBogenBewegung(const TVect& mitteXY, TVect& move, TMatrixx& turn) const {
-    turn.SetIdentity();
-    turn.TurnZ(Phi);
+void TElFBogenX::BogenTurn(TMatrixx& turn) const {
+    if (std::bit_cast<uint64_t>(Phi) != std::bit_cast<uint64_t>(FTurnOf)) {
+        TMatrixx m;
+        m.SetIdentity();
+        m.TurnZ(Phi);
+        std::copy(m.E, m.E + 6, FTurnE);
+        FTurnOf = Phi;
+    }
+    std::copy(FTurnE, FTurnE + 6, turn.E);
+    turn.E[6] = 0;
+    turn.E[7] = 0;
+    turn.E[8] = 1;
     turn.Vref = {FTurnPoint.kx, FTurnPoint.ky, 0};
+}
+
+void TElFBogenX::GiveBogenBewegung(const TVect& mitteXY, TVect& move, TMatrixx& turn) const {
+    BogenTurn(turn);
     const TVect p{mitteXY.kx, mitteXY.ky, 0};
     const TVect t = TurnAboutPivot(turn, p);
     move = {t.kx - p.kx, t.ky - p.ky, t.kz - p.kz};

@@ -6,6 +6,7 @@
 // turned into rotatable ones.
 
 #include <cstdint>
+#include <limits>
 
 #include "plant/ElGetrieben.h"
 
@@ -41,8 +42,10 @@ public:
     virtual void KorrBogenSize() {}
     // The product's centre over the curve, its lowest point at the surface.
     virtual bool AreYouMyBogen(const TVect& mitte, const TVect& minPos) const;
-    // The turn of this scan about the vertical axis, and the displacement it gives the
-    // point (taken at height 0) about the turn point.
+    // The turn of this scan about the vertical axis through the turn point (at height 0).
+    void BogenTurn(TMatrixx& turn) const;
+    // The same, and the displacement it gives the point (taken at height 0) about the turn
+    // point.
     void GiveBogenBewegung(const TVect& mitteXY, TVect& move, TMatrixx& turn) const;
 
     void Tic3() override;
@@ -67,6 +70,13 @@ public:
 protected:
     // The ordinary product of the corner stands where this curve may take it over.
     virtual bool MayConvert(const TElDynamik& dyn) const = 0;
+
+private:
+    // The turn's first two rows last worked out and the angle they are for (NaN: none yet),
+    // on the line of the angle: every product on the curve asks the turn of the scan,
+    // mostly the one of the last scan. A turn about z keeps the third row of the identity.
+    mutable double FTurnOf = std::numeric_limits<double>::quiet_NaN();
+    mutable double FTurnE[6] = {};
 };
 
 class TElFBogen : public TElFBogenX {

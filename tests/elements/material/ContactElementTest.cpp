@@ -3,6 +3,7 @@
 
 #include "MaterialFixture.h"
 
+#include <bit>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -402,6 +403,76 @@ TEST_F(ContactTest, ProductStackedOnAProductOnAnAnsweredBeltRidesAsWhenTheBeltIs
         EXPECT_GT(asked.back().kx, asked[1].kx + 10000) << c.what;
         EXPECT_NEAR(asked.back().kz, High + Box, 2000) << c.what;
     }
+}
+
+// Rotatable products, turned or not, some tilted, some on the edge between two belts, move,
+// fall and turn on plain belts answered from what the search filed exactly as when every
+// belt is asked itself, while one belt changes its speed, one stops and one is moved.
+TEST_F(ContactTest, RotatableProductsOnBeltsAnsweredFromTheFiledAnswerMoveAsOnBeltsAskedThemselves) {
+    constexpr int32_t Long = 600000, Wide = 800000, High = 50000;
+    constexpr std::size_t Values = 15;  // per product and scan: centre, smoothed turn, matrix
+    auto run = [this](bool useIndex) {
+        std::mt19937 rnd(5);
+        auto uni = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rnd); };
+        std::vector<TElFBand*> belts;
+        std::vector<TAntrSpeedBit*> drives;
+        for (int32_t i = 0; i < 5; ++i) {
+            // Each one a little higher than the one before: corners meet a top from below.
+            auto* b = Make<TElFBand>("Band", {i * Long, 0, 0}, {Long, Wide, High + 4000 * i});
+            drives.push_back(RunForward(b, static_cast<uint32_t>(i), 0.2 + 0.1 * i));
+            b->FEckRVect = i == 2 ? TVect{0, 1, 0} : TVect{1, 0, 0};
+            belts.push_back(b);
+        }
+        std::vector<TElDynDreh*> products;
+        for (int32_t i = 0; i < 24; ++i) {
+            const TVect size{uni(50000, 200000), uni(50000, 150000), uni(40000, 90000)};
+            // Every fourth one across the edge of two belts.
+            const int32_t x = i % 4 == 3 ? (i % 5 + 1) * Long : uni(60000, 5 * Long - 60000);
+            TElDynDreh* d = Dreh({x, uni(60000, Wide - 60000), High + uni(20000, 80000)}, size);
+            TMatrixx t;
+            t.TurnZ(uni(0, 360) * std::numbers::pi / 180);
+            if (i % 3 == 0) t.TurnX(uni(-8, 8) * std::numbers::pi / 180);
+            t.Vref = d->GetCenter();
+            d->RunMoveTurn(t);
+            products.push_back(d);
+        }
+        korvex::ProductSearch().UseIndex = useIndex;
+        std::vector<double> trace;
+        for (int32_t scan = 0; scan < 30; ++scan) {
+            if (scan == 5) drives[0]->SetMaxSpeed_SI_s(0.7);             // faster
+            if (scan == 8) korvex::test::SetImageBit(AAdr, 1, 0, false);  // stops
+            if (scan == 12) belts[3]->RunMoveRelativ({40000, 0, 10000});  // moved
+            Scan();
+            for (TElDynDreh* d : products) {
+                if (d->FModulIsUnTot) {
+                    trace.insert(trace.end(), Values, -1);
+                    continue;
+                }
+                const TVect c = d->GetCenter();
+                trace.insert(trace.end(), {double(c.kx), double(c.ky), double(c.kz), d->LAX, d->LAY, d->LAZ});
+                trace.insert(trace.end(), std::begin(d->Matrix.E), std::end(d->Matrix.E));
+            }
+        }
+        korvex::ProductSearch().UseIndex = true;
+        return trace;
+    };
+    const std::vector<double> answered = run(true);
+    korvex::ClearPlant();
+    Origin = NewElUrsprung();
+    const std::vector<double> asked = run(false);
+    ASSERT_EQ(answered.size(), asked.size());
+    for (std::size_t i = 0; i < asked.size(); ++i)
+        ASSERT_EQ(std::bit_cast<uint64_t>(answered[i]), std::bit_cast<uint64_t>(asked[i])) << "value " << i;
+    // The plant is not at rest: between the first and the last scan products are carried
+    // and turned.
+    const std::size_t last = asked.size() - 24 * Values;
+    int32_t moved = 0, turned = 0;
+    for (std::size_t p = 0; p < 24 * Values; p += Values) {
+        moved += asked[p] != asked[last + p];
+        turned += asked[p + 6] != asked[last + p + 6];
+    }
+    EXPECT_GT(moved, 12);
+    EXPECT_GT(turned, 2);
 }
 
 TEST_F(ContactTest, WedgeDirectionsMirrorAndLoad) {

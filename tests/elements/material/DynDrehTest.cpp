@@ -153,6 +153,34 @@ TEST_F(DynDrehTest, ProductOnABeltMovesWithItWithoutTurning) {
     EXPECT_LT(std::abs(d->Matrix.E[1]), 1e-9) << "no torque beyond the half diagonal";
 }
 
+TEST_F(DynDrehTest, BeltCarriesPointsFromItsBottomUpToOneFallStepAboveItsTop) {
+    auto* belt = Make<TElFBand>("Band", {-500000, -200000, 0}, {3000000, 400000, 50000});
+    RunForward(belt, 0);
+    for (int i = 0; i < 5; ++i) Scan();
+    TDynBaseData base;
+    base.Init(nullptr, 0);
+    const int32_t fall = static_cast<int32_t>(int64_t(base.DynVSpeed_my_s) * SimGlobals().ScanTime() / 1000);
+    const int32_t einsink = base.DynEinsinkTiefe_my;
+    // The height of the bottom points, where the belt asks them at their height with the
+    // sinking depth added after their fall of the scan.
+    const struct {
+        int32_t bottom;
+        bool carried;
+    } cases[] = {
+        {-einsink, true},                     // at the belt's bottom
+        {-einsink - 1, false},                // below it
+        {50000 + fall - einsink, true},       // one fall step above the top
+        {50000 + fall - einsink + 1, false},  // higher
+    };
+    for (const auto& c : cases) {
+        TElDynDreh* d = Dreh({0, 0, c.bottom + Edge / 2});
+        const int32_t x = d->GetCenter().kx;
+        Scan();
+        EXPECT_EQ(d->GetCenter().kx != x, c.carried) << c.bottom;
+        d->MacheModulUnTot();
+    }
+}
+
 TEST_F(DynDrehTest, ConversionCarriesMarksAndStickersBothWays) {
     TElDynamik* plain = MakeProduct({0, 0, 25000}, {200000, 100000, 50000});
     plain->DynBaseData.DynImageTypeRec = TImageTypeRec::OfType(itKeil);

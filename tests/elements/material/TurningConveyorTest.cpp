@@ -56,6 +56,31 @@ TEST_F(TurningTest, QuarterCurveTurnsItsProductsAboutTheTurnPointByMoveOverPhiCo
     }
 }
 
+TEST_F(TurningTest, CurveTurnFollowsTheAngleOfEveryScan) {
+    auto* bogen = Make<TElFBogen>("Bogen", {0, 0, 0}, {1000000, 1000000, 50000});
+    bogen->FTurnPoint = {1000000, 0, 30000};
+    // The same angle again, another one, back, zero of either sign.
+    for (double phi : {0.05, 0.05, -0.3, 0.05, 0.0, -0.0, 1.5}) {
+        bogen->Phi = phi;
+        TMatrixx expected;
+        expected.SetIdentity();
+        expected.TurnZ(phi);
+        TMatrixx turn, full;
+        TVect move{};
+        bogen->BogenTurn(turn);
+        bogen->GiveBogenBewegung({600000, 400000, 0}, move, full);
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_EQ(std::signbit(turn.E[i]), std::signbit(expected.E[i])) << phi << " entry " << i;
+            EXPECT_EQ(turn.E[i], expected.E[i]) << phi << " entry " << i;
+            EXPECT_EQ(full.E[i], expected.E[i]) << phi << " entry " << i;
+        }
+        EXPECT_EQ(turn.Vref, (TVect{1000000, 0, 0})) << "the turn point at height 0";
+        expected.Vref = turn.Vref;
+        const TVect t = TurnAboutPivot(expected, {600000, 400000, 0});
+        EXPECT_EQ(move, (TVect{t.kx - 600000, t.ky - 400000, t.kz})) << phi;
+    }
+}
+
 TEST_F(TurningTest, MirroringAQuarterCurveAtYMovesItsTurnPointAndReversesIt) {
     auto* bogen = Make<TElFBogen>("Bogen", {0, 0, 0}, {1000000, 1000000, 50000});
     ASSERT_EQ(bogen->FBogenRichtung, fdBog00);
@@ -232,6 +257,14 @@ TEST_F(TurningTest, TurntableTurnsCornersAboutItsCentre) {
         EXPECT_EQ(vx, c.vx);
         EXPECT_EQ(vy, c.vy);
         EXPECT_EQ(fx, 100);
+    }
+    // The angle of each scan turns the corners, whatever the table answered before.
+    for (double phi : {-0.25, -0.25, 0.1, 0.0}) {
+        tisch->Phi = phi;
+        int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
+        tisch->GiveBewegung(600000, 500000, 50000, vx, vy, vz, fx, fy, fz, nullptr);
+        EXPECT_EQ(vx, korvex::RoundMy(std::cos(phi) * 100000) - 100000) << phi;
+        EXPECT_EQ(vy, korvex::RoundMy(std::sin(phi) * 100000)) << phi;
     }
     TAntriebClassInfo servo;
     servo.AntriebTyp = atSinLinMove;
