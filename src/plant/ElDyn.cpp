@@ -249,6 +249,13 @@ void TElDyn::JoinGlobalLists() {
 }
 
 namespace {
+// Keeps the first n entries of a list that was compacted in place: the shrink only moves
+// the end, where resize (which may grow) is an out-of-line call in every tick.
+template <class V>
+void KeepFirst(V& v, std::size_t n) noexcept {
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(n), v.end());
+}
+
 korvex::TDynFuellungMaker& FuellungMakerSlot() {
     static korvex::TDynFuellungMaker maker = nullptr;
     return maker;
@@ -603,8 +610,8 @@ void TElDynamik::Tic4Move() {
                 dyns[n] = dyns[i];
                 dynBoxes[n++] = dynBoxes[i];
             }
-        dyns.resize(n);
-        dynBoxes.resize(n);
+        KeepFirst(dyns, n);
+        KeepFirst(dynBoxes, n);
     }
 
     // The corners' places over the floor: corner i stands on column i & 3, since Rebuild
@@ -631,8 +638,8 @@ void TElDynamik::Tic4Move() {
             if (answers) (*answers)[n] = (*answers)[i];
             els[n++] = els[i];
         }
-        els.resize(n);
-        if (answers) answers->resize(n);
+        KeepFirst(els, n);
+        if (answers) KeepFirst(*answers, n);
     };
     keepOverColumns(geber, geberBoxes.data(), &geberAnswers, buffers.GeberColumns);
     keepOverColumns(dyns, dynBoxes.data(), nullptr, buffers.DynColumns);
@@ -658,8 +665,8 @@ void TElDynamik::Tic4Move() {
             plattformAnswers[n] = a;
             plattformen[n++] = p;
         }
-        plattformen.resize(n);
-        plattformAnswers.resize(n);
+        KeepFirst(plattformen, n);
+        KeepFirst(plattformAnswers, n);
     }
 
     int64_t sum[3] = {0, 0, 0}, wsum[3] = {0, 0, 0};
@@ -1179,8 +1186,8 @@ template <bool WithAnswers>
         if constexpr (WithAnswers) (*answers)[n] = a;
         els[n++] = el;
     }
-    els.resize(n);
-    if constexpr (WithAnswers) answers->resize(n);
+    KeepFirst(els, n);
+    if constexpr (WithAnswers) KeepFirst(*answers, n);
 }
 }  // namespace
 
@@ -1878,7 +1885,7 @@ bool TProductSearch::CandidateIds(TListKind kind, const TFloorBox& region, std::
         std::size_t n = 0;
         for (int32_t id : out)
             if (FAktivAt[static_cast<std::size_t>(id)] >= 0) out[n++] = FAktivAt[static_cast<std::size_t>(id)];
-        out.resize(n);
+        KeepFirst(out, n);
         std::sort(out.begin(), out.end());
     }
     return true;
