@@ -114,15 +114,6 @@ void TEl::RegisterTics() {
     }
 }
 
-TEl::TTicMethod TEl::TicMethod(TTicNum t) noexcept {
-    // In the enumeration's order.
-    static constexpr std::array<TTicMethod, TicNumCount> methods{
-        &TEl::Tic1,  &TEl::Tic2,  &TEl::Tic2b, &TEl::Tic3,  &TEl::Tic3b, &TEl::Tic3c, &TEl::Tic4,
-        &TEl::Tic4a, &TEl::Tic5,  &TEl::Tic5b, &TEl::Tic6,  &TEl::Tic6b, &TEl::Tic6c, &TEl::Tic6d,
-        &TEl::Tic6e, &TEl::Tic6f, &TEl::Tic7,  &TEl::Tic8,  &TEl::Tic8b, &TEl::Tic10};
-    return methods[static_cast<std::size_t>(t)];
-}
-
 bool TEl::RunAreYouMyPlattform(const TEcke& corner, bool& ownerUnTot) {
     ownerUnTot = FModulIsUnTot;
     const TVect& p = corner.Abs;

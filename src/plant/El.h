@@ -206,10 +206,17 @@ public:
     void RegisterTics();
     // Runs the tick method of one phase.
     void RunTic(TTicNum t) { (this->*TicMethod(t))(); }
-    // The tick method of a phase (a virtual call through it): the scan picks it once per
-    // phase, not once per element.
+    // The tick method of a phase (a virtual call through it). A constant phase names the
+    // virtual method itself: the scan's walk of a phase calls it without the pointer.
     using TTicMethod = void (TEl::*)();
-    static TTicMethod TicMethod(TTicNum t) noexcept;
+    static constexpr TTicMethod TicMethod(TTicNum t) noexcept {
+        // In the enumeration's order.
+        constexpr std::array<TTicMethod, TicNumCount> methods{
+            &TEl::Tic1,  &TEl::Tic2,  &TEl::Tic2b, &TEl::Tic3,  &TEl::Tic3b, &TEl::Tic3c, &TEl::Tic4,
+            &TEl::Tic4a, &TEl::Tic5,  &TEl::Tic5b, &TEl::Tic6,  &TEl::Tic6b, &TEl::Tic6c, &TEl::Tic6d,
+            &TEl::Tic6e, &TEl::Tic6f, &TEl::Tic7,  &TEl::Tic8,  &TEl::Tic8b, &TEl::Tic10};
+        return methods[static_cast<std::size_t>(t)];
+    }
     virtual void Tic2() {}
     virtual void Tic2b() {}
     virtual void Tic3() {}

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "core/Location.h"
 #include "core/MakroException.h"
@@ -650,7 +652,6 @@ void TSimulation::RunTicList(TTicNum t) {
     const TScanMemory* memory = t == Tn8 ? nullptr : ScanMemoryOf(t, list);
     if (memory && memory->Addresses.empty()) memory = nullptr;
     TAnlageGlob& ag = AnlageGlob();
-    const TEl::TTicMethod tick = TEl::TicMethod(t);
     const std::size_t n = FSnapshot.size();
     const korvex::TProductSearch& search = korvex::ProductSearch();
     // The products' searches ask grid cells all over the plant, and a product's fields lie
@@ -667,25 +668,33 @@ void TSimulation::RunTicList(TTicNum t) {
     const std::size_t ahead = products ? 3 : 8;
     const bool boxLine = products || t == Tn1;
     for (std::size_t i = 0; products && i < std::min<std::size_t>(n, 2); ++i) FSnapshot[i]->PrefetchTic4();
-    for (std::size_t i = 0; i < n; ++i) {
-        // Long lists of elements that lie apart in memory: the next ones are asked for
-        // while this one ticks.
-        if (i + ahead < n) {
-            __builtin_prefetch(FSnapshot[i + ahead]);
-            if (boxLine) __builtin_prefetch(&FSnapshot[i + ahead]->FAbsPos);
+    // One walk per phase, each calling its phase's tick method directly.
+    auto walk = [&]<TTicNum T>(std::integral_constant<TTicNum, T>) {
+        constexpr TEl::TTicMethod tick = TEl::TicMethod(T);
+        for (std::size_t i = 0; i < n; ++i) {
+            // Long lists of elements that lie apart in memory: the next ones are asked for
+            // while this one ticks.
+            if (i + ahead < n) {
+                __builtin_prefetch(FSnapshot[i + ahead]);
+                if (boxLine) __builtin_prefetch(&FSnapshot[i + ahead]->FAbsPos);
+            }
+            if (memory && i + MemoryAhead < n)
+                for (uint32_t k = memory->Start[i + MemoryAhead]; k < memory->Start[i + MemoryAhead + 1]; ++k)
+                    __builtin_prefetch(memory->Addresses[k]);
+            if (T == Tn4 && products) {
+                if (i + 2 < n) FSnapshot[i + 2]->PrefetchTic4();
+                if (i + 1 < n) search.PrefetchFor(*FSnapshot[i + 1]);
+            }
+            TEl* el = FSnapshot[i];
+            if (el->FModulIsUnTot) continue;
+            ag.SetCurrentTicElement(el);
+            (el->*tick)();
         }
-        if (memory && i + MemoryAhead < n)
-            for (uint32_t k = memory->Start[i + MemoryAhead]; k < memory->Start[i + MemoryAhead + 1]; ++k)
-                __builtin_prefetch(memory->Addresses[k]);
-        if (products) {
-            if (i + 2 < n) FSnapshot[i + 2]->PrefetchTic4();
-            if (i + 1 < n) search.PrefetchFor(*FSnapshot[i + 1]);
-        }
-        TEl* el = FSnapshot[i];
-        if (el->FModulIsUnTot) continue;
-        ag.SetCurrentTicElement(el);
-        (el->*tick)();
-    }
+    };
+    [&]<std::size_t... P>(std::index_sequence<P...>) {
+        ((t == static_cast<TTicNum>(P) ? walk(std::integral_constant<TTicNum, static_cast<TTicNum>(P)>{}) : void()),
+         ...);
+    }(std::make_index_sequence<TicNumCount>{});
 }
 
 void TSimulation::RunProductPhases() {

@@ -54,13 +54,19 @@ constexpr std::size_t FileAhead = 16;
 constexpr int64_t MaxCells = 64;
 }  // namespace
 
-void TSensorIndex::Refresh(const TStamp& now) {
+inline void TSensorIndex::Refresh(const TStamp& now) {
     const std::vector<TEl*>& items = FList->Items();
     // Within one stamp only a change of the members (seen cheaply at the count and the
-    // ends) forces work: the editor changes the plant only between element scans.
+    // ends) forces work: the editor changes the plant only between element scans. Most
+    // queries of a phase stop here, without a call.
     if (FValid && now == FStamp && items.size() == FListSize &&
         (items.empty() || (items.front() == FListFront && items.back() == FListBack)))
         return;
+    FileAnew(now);
+}
+
+void TSensorIndex::FileAnew(const TStamp& now) {
+    const std::vector<TEl*>& items = FList->Items();
     // The cell size follows the members' sizes when first filed and when their number
     // doubled or halved since: then every box is read before the questions are answered.
     // Otherwise each box is filed where the walk answering the questions reaches it, so

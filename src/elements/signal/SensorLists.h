@@ -136,6 +136,8 @@ private:
     // is kept (anew or with the region asked) for the next filing.
     bool Answered(const TFloorBox& region, std::vector<TEl*>& out, bool meeting, TSensorTicket& ticket);
     void Refresh(const TStamp& now);
+    // The filing of a new stamp (or of changed members).
+    void FileAnew(const TStamp& now);
     // Reads the boxes of the members from `from` on, at their places in the list.
     void FileFrom(const std::vector<TEl*>& items, std::size_t from);
     // Files a member's box at its place, noting whether the place held another member or box.
