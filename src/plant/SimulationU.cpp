@@ -656,9 +656,9 @@ void TSimulation::RunTicList(TTicNum t) {
     const korvex::TProductSearch& search = korvex::ProductSearch();
     // The products' searches ask grid cells all over the plant, and a product's fields lie
     // on a dozen lines: their first lines are asked for three ahead, their other lines two
-    // ahead (these read the first lines), and the entries of the members the next one keeps
-    // with the product grid's cells it asks unless the grid kept its answer (this reads
-    // what the product keeps) while this one ticks.
+    // ahead (these read the first lines), and the product grid's cells the next one asks
+    // unless the grid kept its answer (this reads what the product keeps) while this one
+    // ticks.
     const bool products = t == Tn4 && search.Prepared();
     // The other phases do little per member: a member's lines take longer to come than its
     // tick, so they are asked for further ahead. Phase 1 reads and writes the box, the move,
