@@ -167,18 +167,6 @@ void VectMax(TVect& a, const TVect& b) noexcept {
     a.kz = std::max(a.kz, b.kz);
 }
 
-void VectAdd(TVect& a, const TVect& b) noexcept {
-    // Wraps like the 32-bit arithmetic it replaces, without the undefined overflow.
-    a.kx = static_cast<int32_t>(static_cast<uint32_t>(a.kx) + static_cast<uint32_t>(b.kx));
-    a.ky = static_cast<int32_t>(static_cast<uint32_t>(a.ky) + static_cast<uint32_t>(b.ky));
-    a.kz = static_cast<int32_t>(static_cast<uint32_t>(a.kz) + static_cast<uint32_t>(b.kz));
-}
-
-TVect VectPlus(TVect a, const TVect& b) noexcept {
-    VectAdd(a, b);
-    return a;
-}
-
 TVect VectMinus(TVect a, const TVect& b) noexcept {
     VectAdd(a, VectNeg(b));
     return a;

@@ -101,8 +101,17 @@ int32_t RoundMy(double x) noexcept;
 
 void VectMin(TVect& a, const TVect& b) noexcept;  // a becomes the component-wise minimum
 void VectMax(TVect& a, const TVect& b) noexcept;
-void VectAdd(TVect& a, const TVect& b) noexcept;  // adds b into a
-TVect VectPlus(TVect a, const TVect& b) noexcept;   // a + b
+// Adds b into a, wrapping like the 32-bit arithmetic it replaces, without the undefined
+// overflow (inline: every move of the scan adds).
+inline void VectAdd(TVect& a, const TVect& b) noexcept {
+    a.kx = static_cast<int32_t>(static_cast<uint32_t>(a.kx) + static_cast<uint32_t>(b.kx));
+    a.ky = static_cast<int32_t>(static_cast<uint32_t>(a.ky) + static_cast<uint32_t>(b.ky));
+    a.kz = static_cast<int32_t>(static_cast<uint32_t>(a.kz) + static_cast<uint32_t>(b.kz));
+}
+inline TVect VectPlus(TVect a, const TVect& b) noexcept {  // a + b
+    VectAdd(a, b);
+    return a;
+}
 TVect VectMinus(TVect a, const TVect& b) noexcept;  // a - b
 TVect VectNeg(const TVect& v) noexcept;           // -INT32_MIN stays INT32_MAX
 TVect VectShr(const TVect& v, int n) noexcept;    // arithmetic shift right of each component

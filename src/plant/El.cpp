@@ -415,16 +415,8 @@ bool TEl::Inside_2(int32_t x, int32_t y, int32_t z) const {
 void TEl::RunMoveRelativ(const TVect& v) { RunMoveRelativOhneBrueder(v); }
 
 void TEl::RunMoveRelativOhneBrueder(const TVect& v) {
-    // Every product that moves in a scan comes here: the sums wrap as VectAdd's do, written
-    // out so that they need no calls.
-    auto add = [](TVect& a, const TVect& b) {
-        auto sum = [](int32_t x, int32_t y) {
-            return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(y));
-        };
-        a = {sum(a.kx, b.kx), sum(a.ky, b.ky), sum(a.kz, b.kz)};
-    };
-    add(FAbsPos, v);
-    add(LastMove, v);
+    VectAdd(FAbsPos, v);
+    VectAdd(LastMove, v);
 }
 
 void TEl::RunMoveOhneBrueder(const TVect& target) { RunMoveRelativOhneBrueder(VectMinus(target, FAbsPos)); }

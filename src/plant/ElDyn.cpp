@@ -1639,13 +1639,6 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
     CandidatesFor(kind, region, out, -1);
 }
 
-// Inlined: a call that only asks the memory ahead could be dropped, having no effect.
-[[gnu::always_inline]] inline void TProductSearch::PrefetchTunnelFlags(const std::vector<TEl*>& dyns) noexcept {
-    // The products found are asked whether they are in a tunnel next (its line is not the
-    // box's).
-    for (TEl* el : dyns) __builtin_prefetch(&static_cast<const TElDyn*>(el)->DynInTunnel);
-}
-
 void TProductSearch::CandidatesFor(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, int32_t gridAsker) {
     out.clear();
     if (!FPrepared) {
@@ -1665,7 +1658,10 @@ void TProductSearch::CandidatesFor(TListKind kind, const TFloorBox& region, std:
         return;
     }
     AskGrid(part, region, out, gridAsker);
-    if (kind == lkDyn) PrefetchTunnelFlags(out);
+    // The products found are asked whether they are in a tunnel next (its line is not the
+    // box's).
+    if (kind == lkDyn)
+        for (TEl* el : out) __builtin_prefetch(&static_cast<const TElDyn*>(el)->DynInTunnel);
 }
 
 // The caller asks the candidate's state and box next, and a giver or platform its move (on
@@ -1706,16 +1702,24 @@ void TProductSearch::FileCarrierAnswer(Part& part, std::size_t i) {
 void TProductSearch::AskGrid(Part& part, const TFloorBox& region, std::vector<TEl*>& out, int32_t asker,
                              std::vector<const TCarrierAnswer*>* answers) {
     out.clear();
+    // The filed boxes hold the elements' boxes: those beside the region are not candidates.
+    const TFiled* boxes = part.Boxes.data();
+    auto take = [&](int32_t id) {
+        const TFiled& f = boxes[static_cast<std::size_t>(id)];
+        if (f.El && f.Box.Meets(region)) Found(f, out, answers, &part);
+    };
+    // The answer the grid keeps for the asker is read where it is kept.
+    if (const int32_t* kept = part.Grid.KeptAnswer(asker, region)) {
+        int32_t n = 0;
+        for (; n < TSpatialGrid::KeptMembers && kept[n] >= 0; ++n) take(kept[n]);
+        CountQuery(static_cast<std::size_t>(n), out.size());
+        return;
+    }
     if (asker >= 0)
         part.Grid.QueryAt(asker, region, part.Scratch);
     else
         part.Grid.Query(region, part.Scratch);
-    // The filed boxes hold the elements' boxes: those beside the region are not candidates.
-    const TFiled* boxes = part.Boxes.data();
-    for (int32_t id : part.Scratch) {
-        const TFiled& f = boxes[static_cast<std::size_t>(id)];
-        if (f.El && f.Box.Meets(region)) Found(f, out, answers, &part);
-    }
+    for (int32_t id : part.Scratch) take(id);
     CountQuery(part.Scratch.size(), out.size());
 }
 
@@ -1828,21 +1832,8 @@ void TProductSearch::AskAround(const TFloorBox& region, const TElDyn& asker, con
             FoundNear(FParts[lkGeber], 0, region, near, a.Geber, &a.GeberAnswers);
         }
         FoundNear(FParts[lkTerminator], 2, region, near, a.Terminatoren, nullptr);
-        // The product grid mostly keeps the product's answer: its members are read where they
-        // are kept.
-        Part& dyns = FParts[lkDyn];
-        if (const int32_t* kept = dyns.Grid.KeptAnswer(asker.FSearchId, region)) {
-            a.Dyns.clear();
-            int32_t n = 0;
-            for (; n < TSpatialGrid::KeptMembers && kept[n] >= 0; ++n) {
-                const TFiled& f = dyns.Boxes[static_cast<std::size_t>(kept[n])];
-                if (f.El && f.Box.Meets(region)) Found(f, a.Dyns);
-            }
-            CountQuery(static_cast<std::size_t>(n), a.Dyns.size());
-            PrefetchTunnelFlags(a.Dyns);
-        } else {
-            CandidatesFor(lkDyn, region, a.Dyns, asker.FSearchId);
-        }
+        // The product grid keeps the answer of a product asking around its own box.
+        CandidatesFor(lkDyn, region, a.Dyns, asker.FSearchId);
     } else {
         if (!platformsAsGivers) Candidates(lkPlattform, region, a.Plattformen, asker, &a.PlattformAnswers);
         Candidates(lkGeber, region, a.Geber, asker, &a.GeberAnswers);

@@ -647,7 +647,6 @@ private:
     void AskGrid(Part& part, const TFloorBox& region, std::vector<TEl*>& out, int32_t asker = -1,
                  std::vector<const TCarrierAnswer*>* answers = nullptr);
     void CountQuery(std::size_t filed, std::size_t found) noexcept;
-    static void PrefetchTunnelFlags(const std::vector<TEl*>& dyns) noexcept;
     // The lists whose answers products keep (TNearMembers), and the version of their
     // filed boxes: it changes whenever a member of one of them is filed anew, under another
     // box or at another place (never 0).

@@ -38,12 +38,7 @@ public:
     // Moves member id to a new box (nothing to do when it covers the same cells).
     void Update(int32_t id, const TFloorBox& box) {
         // Mostly the member stays in its cells (whether it is big follows from them).
-        if (static_cast<uint32_t>(id) < FRanges.size()) {
-            const Range& old = FRanges[static_cast<std::size_t>(id)];
-            const int32_t s = FShift;
-            if (old.CX0 == box.X0 >> s && old.CY0 == box.Y0 >> s && old.CX1 == box.X1 >> s && old.CY1 == box.Y1 >> s)
-                return;
-        }
+        if (static_cast<uint32_t>(id) < FRanges.size() && SameCells(FRanges[static_cast<std::size_t>(id)], box)) return;
         Move(id, box);
     }
     // Takes member id out of its cells (a query over a huge region still names it).
@@ -123,11 +118,14 @@ private:
         // the same cells are such a box as well.
         if (static_cast<uint32_t>(asker) >= FKept.size()) return nullptr;  // also an asker < 0
         const Kept& k = FKept[static_cast<std::size_t>(asker)];
+        return k.Gen == FGen && SameCells(k, box) ? &k : nullptr;
+    }
+    // The cells of r (a Range or a Kept answer) are those of the box (CellsOf without
+    // building the range).
+    template <class R>
+    bool SameCells(const R& r, const TFloorBox& box) const noexcept {
         const int32_t s = FShift;
-        if (k.Gen != FGen || k.CX0 != box.X0 >> s || k.CY0 != box.Y0 >> s || k.CX1 != box.X1 >> s ||
-            k.CY1 != box.Y1 >> s)
-            return nullptr;
-        return &k;
+        return r.CX0 == box.X0 >> s && r.CY0 == box.Y0 >> s && r.CX1 == box.X1 >> s && r.CY1 == box.Y1 >> s;
     }
 
     // The answer kept for an asker: the cells it asked and their members then. Valid while

@@ -37,6 +37,16 @@ public:
 
 class ContactTest : public MaterialTest {
 protected:
+    // The same scene, run(useIndex), with the product search's index and without it, each
+    // on a plant of its own.
+    template <class Run>
+    auto WithAndWithoutIndex(Run run) {
+        auto indexed = run(true);
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        auto plain = run(false);
+        return std::pair{std::move(indexed), std::move(plain)};
+    }
     // An element of class T below a lift (its son), at pos with size.
     template <class T>
     T* OnLift(TTestLift*& lift, TVect pos, TVect size) {
@@ -281,10 +291,7 @@ TEST_F(ContactTest, PushersAndWedgesFoundThroughTheGridPushAsTheWalkOverAllOfThe
         korvex::ProductSearch().UseIndex = true;
         return trace;
     };
-    const std::vector<TVect> indexed = run(true);
-    korvex::ClearPlant();
-    NewElUrsprung();
-    const std::vector<TVect> plain = run(false);
+    const auto [indexed, plain] = WithAndWithoutIndex(run);
     ASSERT_EQ(indexed.size(), plain.size());
     int32_t moved = 0;
     for (std::size_t i = 0; i < plain.size(); ++i) {
@@ -349,10 +356,7 @@ TEST_F(ContactTest, BeltsAnsweredFromTheFiledAnswerCarryAsTheBeltsAskedThemselve
         korvex::ProductSearch().UseIndex = true;
         return trace;
     };
-    const std::vector<TVect> answered = run(true);
-    korvex::ClearPlant();
-    Origin = NewElUrsprung();
-    const std::vector<TVect> asked = run(false);
+    const auto [answered, asked] = WithAndWithoutIndex(run);
     ASSERT_EQ(answered.size(), asked.size());
     int32_t moved = 0, gone = 0;
     for (std::size_t i = 0; i < asked.size(); ++i) {
@@ -456,10 +460,7 @@ TEST_F(ContactTest, RotatableProductsOnBeltsAnsweredFromTheFiledAnswerMoveAsOnBe
         korvex::ProductSearch().UseIndex = true;
         return trace;
     };
-    const std::vector<double> answered = run(true);
-    korvex::ClearPlant();
-    Origin = NewElUrsprung();
-    const std::vector<double> asked = run(false);
+    const auto [answered, asked] = WithAndWithoutIndex(run);
     ASSERT_EQ(answered.size(), asked.size());
     for (std::size_t i = 0; i < asked.size(); ++i)
         ASSERT_EQ(std::bit_cast<uint64_t>(answered[i]), std::bit_cast<uint64_t>(asked[i])) << "value " << i;
