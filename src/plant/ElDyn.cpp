@@ -625,18 +625,25 @@ void TElDynamik::Tic4Move() {
         const unsigned inY0 = y0 >= b.Y0 && y0 <= b.Y1, inY1 = y1 >= b.Y0 && y1 <= b.Y1;
         return static_cast<uint8_t>((inX0 & inY0) | (inX1 & inY0) << 1 | (inX0 & inY1) << 2 | (inX1 & inY1) << 3);
     };
-    // Keeps the members over a column, in their order, with their columns.
+    // Keeps the members over a column, in their order, with their columns: the first
+    // entries of `cols` (as many as members are kept) hold those; the list of columns only
+    // grows, so that it is written through a plain array (a byte written through the list
+    // would make the compiler read every list's bounds anew).
     auto keepOverColumns = [&columns](std::vector<TEl*>& els, const korvex::TFloorBox* boxes,
                                       std::vector<const korvex::TCarrierAnswer*>* answers,
                                       std::vector<uint8_t>& cols) {
-        cols.clear();
+        const std::size_t count = els.size();
+        if (cols.size() < count) cols.resize(count);
+        TEl** const at = els.data();
+        const korvex::TCarrierAnswer** const answerAt = answers ? answers->data() : nullptr;
+        uint8_t* const colAt = cols.data();
         std::size_t n = 0;
-        for (std::size_t i = 0; i < els.size(); ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
             const uint8_t m = columns(boxes[i]);
             if (m == 0) continue;
-            cols.push_back(m);
-            if (answers) (*answers)[n] = (*answers)[i];
-            els[n++] = els[i];
+            colAt[n] = m;
+            if (answerAt) answerAt[n] = answerAt[i];
+            at[n++] = at[i];
         }
         KeepFirst(els, n);
         if (answers) KeepFirst(*answers, n);
@@ -646,24 +653,30 @@ void TElDynamik::Tic4Move() {
     // Platforms are asked only for corners over their boxes of this and the last scan.
     {
         std::vector<uint8_t>& cols = buffers.PlattformColumns;
-        cols.clear();
+        const std::size_t count = plattformen.size(), geberKept = geber.size();
+        if (cols.size() < count) cols.resize(count);
+        TEl** const at = plattformen.data();
+        const korvex::TCarrierAnswer** const answerAt = plattformAnswers.data();
+        TEl* const* const geberAt = geber.data();
+        const korvex::TCarrierAnswer* const* const geberAnswerAt = geberAnswers.data();
+        uint8_t* const colAt = cols.data();
         std::size_t n = 0;
-        for (std::size_t i = 0; i < plattformen.size(); ++i) {
-            TEl* p = plattformen[i];
+        for (std::size_t i = 0; i < count; ++i) {
+            TEl* p = at[i];
             // An answered belt's box of the last scan is its box. A platform that is a giver
             // near the product as well answers from the giver's filed answer: it holds the
             // platform test, the mover link and what a product lying on it takes over.
-            const korvex::TCarrierAnswer* a = plattformAnswers[i];
-            for (std::size_t j = 0; !a && j < geber.size(); ++j)
-                if (geber[j] == p) a = geberAnswers[j];
+            const korvex::TCarrierAnswer* a = answerAt[i];
+            for (std::size_t j = 0; !a && j < geberKept; ++j)
+                if (geberAt[j] == p) a = geberAnswerAt[j];
             const korvex::TFloorBox b =
                 a ? korvex::AnswerBox(*a) : korvex::TProductSearch::SearchBox(*p, p->GiveBewegungRand());
             if (!b.Meets(region)) continue;
             const uint8_t m = columns(b);
             if (m == 0) continue;
-            cols.push_back(m);
-            plattformAnswers[n] = a;
-            plattformen[n++] = p;
+            colAt[n] = m;
+            answerAt[n] = a;
+            at[n++] = p;
         }
         KeepFirst(plattformen, n);
         KeepFirst(plattformAnswers, n);
@@ -696,14 +709,18 @@ void TElDynamik::Tic4Move() {
         uniform = plattformAnswerAt[i] && plattformColumnAt[i] == 0xF;
     for (std::size_t corner = 0; corner < FEcken.size(); ++corner) {
         TEcke& e = FEcken[corner];
-        e.Abs = {c.kx + e.Coord.kx, c.ky + e.Coord.ky, c.kz + e.Coord.kz};
+        // The corner's place in registers: the members asked read the corner, none writes
+        // it, so it is not read anew after each of them.
+        const TVect abs{c.kx + e.Coord.kx, c.ky + e.Coord.ky, c.kz + e.Coord.kz};
+        e.Abs = abs;
+        const int32_t carriedZ = abs.kz + einsink;  // the height a giver carries the corner at
         const unsigned column = 1u << (corner & 3);
         // The move and weights collected for the corner, in registers: a member asked
         // works on a copy.
         int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
         auto ask = [&](TEl* el, int32_t cz) {
             int32_t w[6] = {vx, vy, vz, fx, fy, fz};
-            el->GiveBewegung(e.Abs.kx, e.Abs.ky, cz, w[0], w[1], w[2], w[3], w[4], w[5], this);
+            el->GiveBewegung(abs.kx, abs.ky, cz, w[0], w[1], w[2], w[3], w[4], w[5], this);
             vx = w[0];
             vy = w[1];
             vz = w[2];
@@ -713,10 +730,10 @@ void TElDynamik::Tic4Move() {
         };
         e.FMover = nullptr;
         // Fall and floor; the floor holds a hooked product too.
-        if (Falling || e.Abs.kz < 0) korvex::EinsinkFunk(e.Abs.kz, fallZ, vz, fx, fy, fz);
+        if (Falling || abs.kz < 0) korvex::EinsinkFunk(abs.kz, fallZ, vz, fx, fy, fz);
         for (std::size_t i = 0; i < geberCount; ++i) {
             if (!(geberColumnAt[i] & column)) continue;
-            const int32_t cz = e.Abs.kz + einsink;
+            const int32_t cz = carriedZ;
             if (const korvex::TCarrierAnswer* a = geberAnswerAt[i]) {
                 // As the belt's GiveBewegung (CarryOnBox) answers (its box is the member's).
                 if (cz < a->Z0 || int64_t(cz) + vz > a->Top) continue;
@@ -726,14 +743,14 @@ void TElDynamik::Tic4Move() {
             ask(geberAt[i], cz);
         }
         for (std::size_t i = 0; i < dynCount; ++i)
-            if (dynColumnAt[i] & column) ask(dynAt[i], e.Abs.kz);
+            if (dynColumnAt[i] & column) ask(dynAt[i], abs.kz);
         for (std::size_t i = 0; i < plattformCount; ++i) {
             if (!(plattformColumnAt[i] & column)) continue;
             TEl* p = plattformAt[i];
             if (const korvex::TCarrierAnswer* a = plattformAnswerAt[i]) {
                 // As TEl::RunAreYouMyPlattform answers for the box of the last scan (the
                 // belt lives, is no terminator; its box is the member's).
-                if (e.Abs.kz > a->Top || e.Abs.kz < a->Top - plattFormDicke) continue;
+                if (abs.kz > a->Top || abs.kz < a->Top - plattFormDicke) continue;
                 e.FMover = a->Mover;
                 if (!support) {
                     support = p;
@@ -757,16 +774,19 @@ void TElDynamik::Tic4Move() {
             vx = mangelMove.kx;
             vy = mangelMove.ky;
             vz = mangel->HebtAufOberkante()
-                     ? korvex::ClampToInt32(int64_t{mangel->DiaEckeFunc().kz} - einsink - 1000 - e.Abs.kz)
+                     ? korvex::ClampToInt32(int64_t{mangel->DiaEckeFunc().kz} - einsink - 1000 - abs.kz)
                      : mangelMove.kz;
             fx = fy = fz = 1000;
         }
         // The corners of a uniform layer count four times.
         int64_t times = 1;
         if (uniform) {
+            // The layer's corners stand on the four columns at the layer's height (the
+            // offsets are one table).
+            const int32_t xs[2] = {x0, x1}, ys[2] = {y0, y1};
             for (std::size_t k = 1; k < 4; ++k) {
                 TEcke& o = FEcken[corner + k];
-                o.Abs = {c.kx + o.Coord.kx, c.ky + o.Coord.ky, c.kz + o.Coord.kz};
+                o.Abs = {xs[k & 1], ys[k >> 1], abs.kz};
                 o.FMover = e.FMover;
             }
             corner += 3;
@@ -1828,7 +1848,9 @@ void TProductSearch::AskAround(const TFloorBox& region, const TElDyn& asker, con
             FoundNear(FParts[lkGeber], 0, region, near, a.Geber, &a.GeberAnswers);
         } else {
             FoundNear(FParts[lkPlattform], 1, region, near, a.Plattformen, nullptr);
-            a.PlattformAnswers.assign(a.Plattformen.size(), nullptr);
+            // None of them has a filed answer (only the givers' part files answers).
+            a.PlattformAnswers.clear();
+            for (std::size_t i = 0; i < a.Plattformen.size(); ++i) a.PlattformAnswers.push_back(nullptr);
             FoundNear(FParts[lkGeber], 0, region, near, a.Geber, &a.GeberAnswers);
         }
         FoundNear(FParts[lkTerminator], 2, region, near, a.Terminatoren, nullptr);
