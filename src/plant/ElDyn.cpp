@@ -1659,6 +1659,14 @@ void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::ve
     CandidatesFor(kind, region, out, -1);
 }
 
+[[gnu::always_inline]] inline void TProductSearch::IndexedDynCandidates(const TFloorBox& region,
+                                                                        std::vector<TEl*>& out, int32_t gridAsker) {
+    AskGrid(FParts[lkDyn], region, out, gridAsker);
+    // The products found are asked whether they are in a tunnel next (its line is not the
+    // box's).
+    for (TEl* el : out) __builtin_prefetch(&static_cast<const TElDyn*>(el)->DynInTunnel);
+}
+
 void TProductSearch::CandidatesFor(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, int32_t gridAsker) {
     out.clear();
     if (!FPrepared) {
@@ -1677,11 +1685,11 @@ void TProductSearch::CandidatesFor(TListKind kind, const TFloorBox& region, std:
         out = part.Items;
         return;
     }
+    if (kind == lkDyn) {
+        IndexedDynCandidates(region, out, gridAsker);
+        return;
+    }
     AskGrid(part, region, out, gridAsker);
-    // The products found are asked whether they are in a tunnel next (its line is not the
-    // box's).
-    if (kind == lkDyn)
-        for (TEl* el : out) __builtin_prefetch(&static_cast<const TElDyn*>(el)->DynInTunnel);
 }
 
 // The caller asks the candidate's state and box next, and a giver or platform its move (on
@@ -1855,7 +1863,7 @@ void TProductSearch::AskAround(const TFloorBox& region, const TElDyn& asker, con
         }
         FoundNear(FParts[lkTerminator], 2, region, near, a.Terminatoren, nullptr);
         // The product grid keeps the answer of a product asking around its own box.
-        CandidatesFor(lkDyn, region, a.Dyns, asker.FSearchId);
+        IndexedDynCandidates(region, a.Dyns, asker.FSearchId);
     } else {
         if (!platformsAsGivers) Candidates(lkPlattform, region, a.Plattformen, asker, &a.PlattformAnswers);
         Candidates(lkGeber, region, a.Geber, asker, &a.GeberAnswers);
@@ -1964,11 +1972,6 @@ void TProductSearch::PrefetchPassesFor(const TEl& next) const noexcept {
     const TVect dia = next.DiaEckeFunc();
     const int32_t id = next.IsDynamik() ? static_cast<const TElDyn&>(next).FSearchId : -1;
     FParts[lkDyn].Grid.PrefetchAt(id, {next.FAbsPos.kx, next.FAbsPos.ky, dia.kx, dia.ky});
-}
-
-TProductSearch& ProductSearch() {
-    static TProductSearch search;
-    return search;
 }
 
 }  // namespace korvex

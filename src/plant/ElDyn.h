@@ -642,6 +642,9 @@ private:
     // Candidates(kind, region, out) with the member of the part that asks around its own
     // box (`gridAsker`, else -1): the grid keeps that member's answer.
     void CandidatesFor(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, int32_t gridAsker);
+    // Those of the products' part in a prepared phase with the index (CandidatesFor's case
+    // that the products' tick asks directly).
+    void IndexedDynCandidates(const TFloorBox& region, std::vector<TEl*>& out, int32_t gridAsker);
     // The filtered answer of the grid: the members whose filed boxes meet the region.
     // A member of the part asking around its own box names itself (`asker`, else -1).
     void AskGrid(Part& part, const TFloorBox& region, std::vector<TEl*>& out, int32_t asker = -1,
@@ -689,7 +692,11 @@ private:
     void FileDyns(bool refreshBoxes);
     bool FileDynChanges();
 };
-TProductSearch& ProductSearch();
+// The one search (inline: every product's ticks ask for it).
+inline TProductSearch& ProductSearch() {
+    static TProductSearch search;
+    return search;
+}
 
 // Of the candidates a product asked of the search, the members its points must ask: near
 // its region, live, not the product itself (nor products in a tunnel), each with the floor
