@@ -531,7 +531,11 @@ void TElDynamik::PrefetchTic4() const noexcept {
         __builtin_prefetch(reinterpret_cast<const char*>(FEcken.data()) + at, 1);
 }
 
-void TElDynamik::Tic4Move() {
+// Flattened: every call the tick makes within this file is inlined, the searches' appends
+// and the product grid's ask among them (left to itself the compiler keeps those out of line
+// once the file's inline budget is spent, and every product pays the calls). The searches
+// asked only when a product's kept entry does not serve, and the general search, stay calls.
+[[gnu::flatten]] void TElDynamik::Tic4Move() {
     if (Processed) return;
     Processed = true;
     if (FMoverStopped) return;
@@ -1758,7 +1762,9 @@ void TProductSearch::CountQuery(std::size_t filed, std::size_t found) noexcept {
     Stats.MaxCandidates = std::max<uint64_t>(Stats.MaxCandidates, found);
 }
 
-void TProductSearch::FillNear(TNearMembers& near, const TFloorBox& region) {
+// Out of line: asked when a product left the region its entry holds (few products a scan),
+// it stays out of the products' flattened tick.
+[[gnu::noinline]] void TProductSearch::FillNear(TNearMembers& near, const TFloorBox& region) {
     near.Around = Widen(region, NearMargin);
     near.Version = FNearVersion;
     int32_t used = 0;
@@ -1785,7 +1791,8 @@ void TProductSearch::FillNear(TNearMembers& near, const TFloorBox& region) {
     }
 }
 
-void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, const TElDyn& asker,
+// Out of line for the same reason (the products' tick asks it only without a prepared index).
+[[gnu::noinline]] void TProductSearch::Candidates(TListKind kind, const TFloorBox& region, std::vector<TEl*>& out, const TElDyn& asker,
                                 std::vector<const TCarrierAnswer*>* answers) {
     // Only the givers' part files answers: for the other lists each candidate is asked
     // itself (nil answers).

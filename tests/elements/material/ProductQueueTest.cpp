@@ -109,4 +109,50 @@ TEST_F(MaterialTest, BoxesQueueOneBehindTheOtherAndTheBarrierSeesThemOneByOne) {
     }
 }
 
+// The products resting on a belt (its answer filed, each layer of corners answered at
+// once), one riding over its end and one beside it: after every scan each corner stands at
+// its box's corner, the lower corners of those lying on the belt stand on its mover and no
+// upper corner stands on anything, with the belt running, stopped and running slower.
+TEST_F(MaterialTest, CornersStandAtTheBoxAndTheLowerOnesOnTheBeltEachScan) {
+    auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {4000000, 400000, 50000});
+    TAntrSpeedBit* drive = RunForward(belt, 0);
+    enum TWhere : uint8_t { wOn, wOverTheEnd, wBeside };
+    const struct {
+        TElDynamik* d;
+        TWhere where;
+    } products[] = {
+        {MakeProduct({300000, 200000, 100000}), wOn},
+        {MakeProduct({500000, 150000, 80000}, {120000, 80000, 60000}), wOn},
+        {MakeProduct({3950000, 200000, 100000}), wOverTheEnd},
+        {MakeProduct({500000, 700000, 100000}), wBeside},
+    };
+    const int32_t start = products[0].d->FAbsPos.kx;
+    for (int32_t scan = 0; scan < 60; ++scan) {
+        if (scan == 20) korvex::test::SetImageBit(AAdr, 0, 0, false);  // the belt stops
+        if (scan == 40) {                                              // and runs slower
+            drive->SetMaxSpeed_SI_s(0.2);
+            korvex::test::SetImageBit(AAdr, 0, 0, true);
+        }
+        Scan();
+        for (std::size_t p = 0; p < std::size(products); ++p) {
+            const TElDynamik* d = products[p].d;
+            ASSERT_FALSE(d->FModulIsUnTot);
+            const TVect lo = d->FAbsPos, hi = d->DiaEckeFunc();
+            for (std::size_t i = 0; i < 8; ++i) {
+                const TEcke& e = d->Ecken()[i];
+                const TVect at{(i & 1) ? hi.kx : lo.kx, (i & 2) ? hi.ky : lo.ky, (i & 4) ? hi.kz : lo.kz};
+                EXPECT_EQ(e.Abs, at) << "product " << p << ", corner " << i << ", scan " << scan;
+                const bool upper = (i & 4) != 0;
+                if (upper || products[p].where == wBeside) {
+                    EXPECT_EQ(e.FMover, nullptr) << "product " << p << ", corner " << i << ", scan " << scan;
+                } else if (products[p].where == wOn) {
+                    EXPECT_EQ(e.FMover, belt->EckBewegerFunc())
+                        << "product " << p << ", corner " << i << ", scan " << scan;
+                }
+            }
+        }
+    }
+    EXPECT_GT(products[0].d->FAbsPos.kx, start) << "the belt carried the products";
+}
+
 }  // namespace
