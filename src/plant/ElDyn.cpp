@@ -1139,21 +1139,6 @@ void TElDynamik::RemoveAusLokalenListen(TModul* removed) {
 
 namespace korvex {
 
-void CarryOnTop(int32_t top, const TVect& surfaceMove, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz,
-                int32_t& fx, int32_t& fy, int32_t& fz) {
-    vz = top - cz;
-    if (vz > 0) {
-        fz = 1000;
-    } else {
-        vz /= 10;
-        fz = 500;
-    }
-    vx = surfaceMove.kx;
-    fx = 100;
-    vy = surfaceMove.ky;
-    fy = 100;
-}
-
 bool CarryOnBox(const TEl& el, const TVect& surfaceMove, int32_t cx, int32_t cy, int32_t cz, int32_t& vx,
                 int32_t& vy, int32_t& vz, int32_t& fx, int32_t& fy, int32_t& fz) {
     const TVect& p = el.FAbsPos;
@@ -1166,21 +1151,6 @@ bool CarryOnBox(const TEl& el, const TVect& surfaceMove, int32_t cx, int32_t cy,
 }
 
 void SetDynDrehMaker(TDynDrehMaker maker) { DynDrehMaker() = maker; }
-
-void EinsinkFunk(int32_t az, int32_t fallZ, int32_t& vz, int32_t& fx, int32_t& fy, int32_t& fz) {
-    if (az > fallZ) {
-        vz -= fallZ;
-        fz = 5;
-    } else if (az >= 0) {
-        vz = (-az) / 10;
-        fz = 500;
-    } else {
-        vz = -az;
-        fz = 500;
-        fx = 100;
-        fy = 100;
-    }
-}
 
 namespace {
 // KeepNearProducts for candidates with answers or without (inlined where the searches end).
@@ -1854,12 +1824,14 @@ void TProductSearch::NearCandidates(TListKind kind, int32_t list, const TFloorBo
 
 void TProductSearch::AskAround(const TFloorBox& region, const TElDyn& asker, const TAround& a) {
     const bool platformsAsGivers = FPrepared && UseIndex && FPlattformIsGeber;
+    // Without the platforms the givers are asked as where the platforms are the givers.
+    const bool onlyGivers = platformsAsGivers || !a.WithPlatforms;
     // Every list asked from what the product keeps: one look at its entry serves them all.
     if (FPrepared && UseIndex && Normal(region) && FParts[lkGeber].Indexed && FParts[lkTerminator].Indexed &&
-        (platformsAsGivers || FParts[lkPlattform].Indexed)) {
+        (onlyGivers || FParts[lkPlattform].Indexed)) {
         TNearMembers& near = asker.FNear;
         if (near.Version != FNearVersion || !Inside(region, near.Around)) FillNear(near, region);
-        if (platformsAsGivers) {
+        if (onlyGivers) {
             FoundNear(FParts[lkGeber], 0, region, near, a.Geber, &a.GeberAnswers);
         } else {
             FoundNear(FParts[lkPlattform], 1, region, near, a.Plattformen, nullptr);
@@ -1872,12 +1844,12 @@ void TProductSearch::AskAround(const TFloorBox& region, const TElDyn& asker, con
         // The product grid keeps the answer of a product asking around its own box.
         IndexedDynCandidates(region, a.Dyns, asker.FSearchId);
     } else {
-        if (!platformsAsGivers) Candidates(lkPlattform, region, a.Plattformen, asker, &a.PlattformAnswers);
+        if (!onlyGivers) Candidates(lkPlattform, region, a.Plattformen, asker, &a.PlattformAnswers);
         Candidates(lkGeber, region, a.Geber, asker, &a.GeberAnswers);
         Candidates(lkTerminator, region, a.Terminatoren, asker);
         Candidates(lkDyn, region, a.Dyns, asker);
     }
-    if (platformsAsGivers) {
+    if (platformsAsGivers && a.WithPlatforms) {
         a.Plattformen = a.Geber;
         a.PlattformAnswers = a.GeberAnswers;
     }

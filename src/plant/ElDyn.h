@@ -428,8 +428,21 @@ namespace korvex {
 // The answer of a carrying surface to a corner at height cz: up to the top with weight 1000
 // when below it, else a tenth of the way down with weight 500; horizontally the surface's
 // move with weight 100.
-void CarryOnTop(int32_t top, const TVect& surfaceMove, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz,
-                int32_t& fx, int32_t& fy, int32_t& fz);
+// Inline: the products ask it for every point in every tick.
+inline void CarryOnTop(int32_t top, const TVect& surfaceMove, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz,
+                       int32_t& fx, int32_t& fy, int32_t& fz) {
+    vz = top - cz;
+    if (vz > 0) {
+        fz = 1000;
+    } else {
+        vz /= 10;
+        fz = 500;
+    }
+    vx = surfaceMove.kx;
+    fx = 100;
+    vy = surfaceMove.ky;
+    fy = 100;
+}
 // The same for a corner over the element's box (bounds included), not below its bottom and,
 // after its move so far, not above its top; other corners are left alone (false).
 bool CarryOnBox(const TEl& el, const TVect& surfaceMove, int32_t cx, int32_t cy, int32_t cz, int32_t& vx,
@@ -452,7 +465,21 @@ TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBase
 // Fall and floor of one point of a product (the floor is z = 0): high above, it falls by
 // the fall step with a small weight; within one step it settles by a tenth of its height;
 // below the floor it is pushed up and held horizontally.
-void EinsinkFunk(int32_t az, int32_t fallZ, int32_t& vz, int32_t& fx, int32_t& fy, int32_t& fz);
+// Inline: the products ask it for every point in every tick.
+inline void EinsinkFunk(int32_t az, int32_t fallZ, int32_t& vz, int32_t& fx, int32_t& fy, int32_t& fz) {
+    if (az > fallZ) {
+        vz -= fallZ;
+        fz = 5;
+    } else if (az >= 0) {
+        vz = (-az) / 10;
+        fz = 500;
+    } else {
+        vz = -az;
+        fz = 500;
+        fx = 100;
+        fy = 100;
+    }
+}
 
 // The maker of rotatable products from ordinary ones (the material library installs it).
 using TDynDrehMaker = TElDyn* (*)(TElDynamik& old);
@@ -552,6 +579,9 @@ public:
         std::vector<TEl*>& Terminatoren;
         std::vector<TEl*>& Dyns;
         std::vector<TFloorBox>& DynBoxes;
+        // Off: the platforms are not asked (a rotatable product's tick has no use for them)
+        // and their lists are left as they are.
+        bool WithPlatforms = true;
     };
     void AskAround(const TFloorBox& region, const TElDyn& asker, const TAround& around);
     // The same as places in the list (ascending) while the list has a grid; false without one.

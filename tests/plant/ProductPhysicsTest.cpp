@@ -397,6 +397,22 @@ TEST_F(SimTest, GiversAndTerminatorsAskedInTurnFindWhatTheirWalkFinds) {
             korvex::KeepNearProducts(K::lkDyn, asker, near, dyns, dynBoxes);
             ASSERT_EQ(aroundDyns, dyns) << step << " product query " << q;
             ASSERT_EQ(aroundDynBoxes, dynBoxes) << step << " product query " << q;
+            // Without the platforms (a rotatable product's tick): the same answers, and the
+            // platforms' lists are left as they were.
+            std::vector<TEl*> onlyGivers, onlyTerminators, onlyDyns, untouched{askers[0]};
+            std::vector<const korvex::TCarrierAnswer*> onlyGiverAnswers, untouchedAnswers(3, nullptr);
+            std::vector<korvex::TFloorBox> onlyGiverBoxes, onlyDynBoxes;
+            search.AskAround(near, asker,
+                             {onlyGivers, onlyGiverAnswers, onlyGiverBoxes, untouched, untouchedAnswers, onlyTerminators,
+                              onlyDyns, onlyDynBoxes, false});
+            ASSERT_EQ(onlyGivers, aroundGivers) << step << " product query " << q;
+            ASSERT_EQ(onlyGiverAnswers, aroundGiverAnswers) << step << " product query " << q;
+            ASSERT_EQ(onlyGiverBoxes, aroundGiverBoxes) << step << " product query " << q;
+            ASSERT_EQ(onlyTerminators, aroundTerminators) << step << " product query " << q;
+            ASSERT_EQ(onlyDyns, aroundDyns) << step << " product query " << q;
+            ASSERT_EQ(onlyDynBoxes, aroundDynBoxes) << step << " product query " << q;
+            ASSERT_EQ(untouched, std::vector<TEl*>{askers[0]}) << step << " product query " << q;
+            ASSERT_EQ(untouchedAnswers.size(), 3u) << step << " product query " << q;
         }
         search.Finish();
     };

@@ -479,18 +479,17 @@ void TElDynDreh::Physics() {
     const korvex::TFloorBox region{FAbsPos.kx, FAbsPos.ky, FAbsPos.kx + FSize.kx, FAbsPos.ky + FSize.ky};
     thread_local std::vector<TEl*> geber, dyns, terminatoren;
     thread_local std::vector<korvex::TFloorBox> geberBoxes, dynBoxes;
-    thread_local std::vector<TEl*> schieber;
+    thread_local std::vector<TEl*> schieber, noPlatforms;
     // The givers' answers filed for this scan (nil: the member is asked).
-    thread_local std::vector<const korvex::TCarrierAnswer*> geberAnswers;
-    // All searches first: the candidates' lines arrive while the others run; then what
-    // must not be asked or lies beside the product is dropped.
+    thread_local std::vector<const korvex::TCarrierAnswer*> geberAnswers, noPlatformAnswers;
+    // All searches first: the candidates' lines arrive while the others run. One call asks
+    // the givers, the terminators and the products from what the product keeps around it and
+    // drops the givers and products that must not be asked or lie beside it.
     korvex::TProductSearch& search = korvex::ProductSearch();
-    search.Candidates(korvex::TProductSearch::lkGeber, region, geber, *this, &geberAnswers);
-    search.Candidates(korvex::TProductSearch::lkDyn, region, dyns, *this);
-    search.Candidates(korvex::TProductSearch::lkTerminator, region, terminatoren, *this);
+    search.AskAround(region, *this,
+                     {geber, geberAnswers, geberBoxes, noPlatforms, noPlatformAnswers, terminatoren, dyns, dynBoxes,
+                      false});
     search.Candidates(korvex::TProductSearch::lkSchieber, region, schieber, *this);
-    korvex::KeepNearProducts(korvex::TProductSearch::lkGeber, *this, region, geber, geberBoxes, &geberAnswers);
-    korvex::KeepNearProducts(korvex::TProductSearch::lkDyn, *this, region, dyns, dynBoxes);
     std::erase_if(terminatoren, [](TEl* t) { return t->FModulIsUnTot || !t->VernichtungAktiv(); });
     auto over = [](const korvex::TFloorBox& b, int32_t x, int32_t y) {
         return x >= b.X0 && x <= b.X1 && y >= b.Y0 && y <= b.Y1;
