@@ -33,8 +33,9 @@ TSensorLists& SensorLists() {
 bool Removed(const TModul* m) noexcept { return m == nullptr || m->FModulIsUnTot; }
 
 bool DynInSensitiv(const TEl* el) noexcept {
-    const auto* dyn = dynamic_cast<const TElDyn*>(el);
-    return dyn && dyn->DynBaseData.DynInSensitiv;
+    // The products (and only they) answer IsDynamik: one virtual call instead of a cast
+    // that walks the class tree for every candidate a sensor tests.
+    return el && el->IsDynamik() && static_cast<const TElDyn*>(el)->DynBaseData.DynInSensitiv;
 }
 
 bool IsDrehDyn(const TEl* el) noexcept { return el && SensorLists().DrehDynListe.Contains(el); }
