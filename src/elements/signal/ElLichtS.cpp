@@ -260,6 +260,7 @@ void TElLichtS::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
     out.push_back(&FSensClassRec);
     out.push_back(&FIntfInfos);
     out.push_back(&FSensitive);
+    out.push_back(&FTyp);  // the contact type, read with the bit's write
     out.push_back(&BedecktVon);  // with the kept signal, the tickets and the first sense points
     out.push_back(&FDrehTicket);
     // Not the covering product's box: the walk keeps these addresses while its list stays

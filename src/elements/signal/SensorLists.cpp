@@ -33,8 +33,9 @@ TSensorLists& SensorLists() {
 bool Removed(const TModul* m) noexcept { return m == nullptr || m->FModulIsUnTot; }
 
 bool DynInSensitiv(const TEl* el) noexcept {
-    const auto* dyn = dynamic_cast<const TElDyn*>(el);
-    return dyn && dyn->DynBaseData.DynInSensitiv;
+    // The products (and only they) answer IsDynamik: one virtual call instead of a cast
+    // that walks the class tree for every candidate a sensor tests.
+    return el && el->IsDynamik() && static_cast<const TElDyn*>(el)->DynBaseData.DynInSensitiv;
 }
 
 bool IsDrehDyn(const TEl* el) noexcept { return el && SensorLists().DrehDynListe.Contains(el); }
@@ -48,7 +49,11 @@ TFloorBox FloorBoxOf(const TEl& el) noexcept { return FloorBoxOf(el.FAbsPos, el.
 namespace {
 // The boxes read are asked for this far ahead: a large plant's products lie far apart in
 // memory, each box a miss that the next ones' requests overlap.
-constexpr std::size_t FileAhead = 16;
+constexpr std::size_t FileAhead = 64;
+// The walk answering the questions asks for the word of the questions' cell bits that a
+// member's first cell reads this far ahead (its box asked for long before): the members
+// whose cells changed look their cells up in a table too large for the nearer caches.
+constexpr std::size_t BitsAhead = 16;
 // A member or a region covering more cells than this is not filed by cell: the member is
 // always a candidate, the region is answered every member.
 constexpr int64_t MaxCells = 64;
@@ -275,6 +280,11 @@ void TSensorIndex::AnswerQuestions(const std::vector<TEl*>* filing) {
         if (filing) {
             const std::vector<TEl*>& items = *filing;
             if (i + FileAhead < n) __builtin_prefetch(&items[i + FileAhead]->FAbsPos);
+            if (i + BitsAhead < n) {
+                const TVect& at = items[i + BitsAhead]->FAbsPos;
+                const uint64_t h = CellHash(at.kx >> FShift, at.ky >> FShift);
+                __builtin_prefetch(&FQuestionBits[(static_cast<uint32_t>(h >> 32) & FQuestionBitMask) / 64]);
+            }
             Refile(i, *items[i]);
         }
         const TFloorBox& box = FItems[i].Box;
