@@ -35,10 +35,19 @@ std::size_t SlotOf(uint64_t key, std::size_t mask) noexcept {
 }
 }  // namespace
 
-std::ptrdiff_t TSpatialGrid::FindCell(uint64_t key) const {
+[[gnu::always_inline]] inline std::size_t TSpatialGrid::CellBit(uint64_t key) const noexcept {
+    // The slot's hash with more of its bits (the slot is its low bits): neighbouring cells
+    // in x share a word.
+    return SlotOf(key, FSlots.size() * CellBitsPerSlot - 1);
+}
+
+// Inlined into the queries: most cells a query asks are a bit and a slot or two.
+[[gnu::always_inline]] inline std::ptrdiff_t TSpatialGrid::FindCell(uint64_t key) const {
     if (FSlots.empty()) return -1;
+    const std::size_t bit = CellBit(key);
+    if (!HasBit(bit)) return -1;
     const std::size_t mask = FSlots.size() - 1;
-    for (std::size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
+    for (std::size_t i = bit & mask;; i = (i + 1) & mask) {
         const Slot& s = FSlots[i];
         if (s.Count < 0) return -1;
         if (s.Key == key) return static_cast<std::ptrdiff_t>(i);
@@ -54,6 +63,7 @@ TSpatialGrid::Slot& TSpatialGrid::NeedCell(uint64_t key) {
             s.Key = key;
             s.Count = 0;
             ++FUsed;
+            NoteCell(key);
             return s;
         }
         if (s.Key == key) return s;
@@ -63,12 +73,14 @@ TSpatialGrid::Slot& TSpatialGrid::NeedCell(uint64_t key) {
 void TSpatialGrid::Grow() {
     std::vector<Slot> old = std::move(FSlots);
     FSlots.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+    FCellBits.assign(FSlots.size() * CellBitsPerSlot / 64, 0);
     const std::size_t mask = FSlots.size() - 1;
     for (const Slot& o : old) {
         if (o.Count < 0) continue;
         std::size_t i = SlotOf(o.Key, mask);
         while (FSlots[i].Count >= 0) i = (i + 1) & mask;
         FSlots[i] = o;
+        NoteCell(o.Key);
     }
 }
 
@@ -143,6 +155,7 @@ void TSpatialGrid::Reset(const std::vector<TFloorBox>& boxes) {
     FKept.clear();
     ForgetAll();
     FSlots.clear();
+    FCellBits.clear();
     FUsed = 0;
     FOverflow.clear();
     FBig.clear();
@@ -248,7 +261,8 @@ void TSpatialGrid::Remove(int32_t id) {
     const std::size_t mask = FSlots.size() - 1;
     // The first cells of the box: a small box covers one to four.
     for (int32_t cx = r.CX0; cx <= r.CX1 && cx <= r.CX0 + 1; ++cx)
-        for (int32_t cy = r.CY0; cy <= r.CY1 && cy <= r.CY0 + 1; ++cy) __builtin_prefetch(&FSlots[SlotOf(Key(cx, cy), mask)]);
+        for (int32_t cy = r.CY0; cy <= r.CY1 && cy <= r.CY0 + 1; ++cy)
+            if (const std::size_t bit = CellBit(Key(cx, cy)); HasBit(bit)) __builtin_prefetch(&FSlots[bit & mask]);
 }
 
 void TSpatialGrid::Prefetch(const TFloorBox& box) const noexcept {
