@@ -97,6 +97,7 @@ private:
     void AddTo(int32_t id, const Range& r, const Range* skip = nullptr);
     void RemoveFrom(int32_t id, const Range& r, const Range* skip = nullptr);
     std::ptrdiff_t FindCell(uint64_t key) const;  // the cell's slot, -1 when it has none
+    const Slot* CellFrom(std::size_t slot, uint64_t key) const;
     // A bit for each of CellBitsPerSlot hashed keys per slot, set for the keys of the cells
     // the table holds (a cell stays once a member was in it): a clear bit says the table has
     // no such cell without reading its slots. A query over a widened region asks many cells
@@ -114,6 +115,9 @@ private:
     void AddToCell(Slot& cell, int32_t id);
     void RemoveFromCell(Slot& cell, int32_t id);
     void AppendCell(const Slot& cell, std::vector<int32_t>& out) const;
+    // The members of the cells of r; Owned: the cells hold a member (the asker of QueryAt),
+    // so none is missing.
+    template <bool Owned>
     void QueryCells(const Range& r, std::vector<int32_t>& out) const;
     void PrefetchSlots(const Range& r) const noexcept;
     // A cell gained or lost `id`: the answers kept by its members (and by id) are void.
