@@ -1486,14 +1486,19 @@ void TProductSearch::FileDyns(bool refreshBoxes) {
     const TElemList& list = PlantLists().NormDynListe;
     if (UseIndex && part.Indexed && (FDynVersion == list.Version() || FileDynChanges())) {
         // The same members: moves between the phases were followed (Moved); the product
-        // phase refreshes every box once more.
+        // phase refreshes every box once more. A product that stood still keeps its box:
+        // the grid files each member under the cells of its filed box, so an entry that
+        // stays is neither written nor asked of the grid.
         if (refreshBoxes)
             for (std::size_t i = 0; i < part.Items.size(); ++i) {
                 if (i + PrepareAhead < part.Items.size() && part.Items[i + PrepareAhead])
                     PrefetchSearchBoxOf(*part.Items[i + PrepareAhead]);
                 if (!part.Items[i]) continue;
-                part.Boxes[i].Box = SearchBox(*part.Items[i], 0);
-                part.Grid.Update(static_cast<int32_t>(i), part.Boxes[i].Box);
+                const TFloorBox b = SearchBox(*part.Items[i], 0);
+                TFloorBox& filed = part.Boxes[i].Box;
+                if (b == filed) continue;
+                filed = b;
+                part.Grid.Update(static_cast<int32_t>(i), b);
             }
         return;
     }

@@ -35,14 +35,28 @@ std::size_t SlotOf(uint64_t key, std::size_t mask) noexcept {
 }
 }  // namespace
 
+[[gnu::always_inline]] inline std::size_t TSpatialGrid::CellBit(uint64_t key) const noexcept {
+    // The slot's hash with more of its bits (the slot is its low bits): neighbouring cells
+    // in x share a word.
+    return SlotOf(key, FSlots.size() * CellBitsPerSlot - 1);
+}
+
+// The cell of the key, looked up from its first slot (nil when the table has none).
+[[gnu::always_inline]] inline const TSpatialGrid::Slot* TSpatialGrid::CellFrom(std::size_t i, uint64_t key) const {
+    const std::size_t mask = FSlots.size() - 1;
+    for (;; i = (i + 1) & mask) {
+        const Slot& s = FSlots[i];
+        if (s.Count < 0) return nullptr;
+        if (s.Key == key) return &s;
+    }
+}
+
 std::ptrdiff_t TSpatialGrid::FindCell(uint64_t key) const {
     if (FSlots.empty()) return -1;
-    const std::size_t mask = FSlots.size() - 1;
-    for (std::size_t i = SlotOf(key, mask);; i = (i + 1) & mask) {
-        const Slot& s = FSlots[i];
-        if (s.Count < 0) return -1;
-        if (s.Key == key) return static_cast<std::ptrdiff_t>(i);
-    }
+    const std::size_t bit = CellBit(key);
+    if (!HasBit(bit)) return -1;
+    const Slot* cell = CellFrom(bit & (FSlots.size() - 1), key);
+    return cell ? cell - FSlots.data() : -1;
 }
 
 TSpatialGrid::Slot& TSpatialGrid::NeedCell(uint64_t key) {
@@ -54,6 +68,7 @@ TSpatialGrid::Slot& TSpatialGrid::NeedCell(uint64_t key) {
             s.Key = key;
             s.Count = 0;
             ++FUsed;
+            NoteCell(key);
             return s;
         }
         if (s.Key == key) return s;
@@ -63,12 +78,14 @@ TSpatialGrid::Slot& TSpatialGrid::NeedCell(uint64_t key) {
 void TSpatialGrid::Grow() {
     std::vector<Slot> old = std::move(FSlots);
     FSlots.assign(std::max<std::size_t>(64, old.size() * 2), Slot{});
+    FCellBits.assign(FSlots.size() * CellBitsPerSlot / 64, 0);
     const std::size_t mask = FSlots.size() - 1;
     for (const Slot& o : old) {
         if (o.Count < 0) continue;
         std::size_t i = SlotOf(o.Key, mask);
         while (FSlots[i].Count >= 0) i = (i + 1) & mask;
         FSlots[i] = o;
+        NoteCell(o.Key);
     }
 }
 
@@ -143,6 +160,7 @@ void TSpatialGrid::Reset(const std::vector<TFloorBox>& boxes) {
     FKept.clear();
     ForgetAll();
     FSlots.clear();
+    FCellBits.clear();
     FUsed = 0;
     FOverflow.clear();
     FBig.clear();
@@ -246,7 +264,8 @@ void TSpatialGrid::Remove(int32_t id) {
 // dropped by the compiler, which sees no effect of it.
 [[gnu::always_inline]] inline void TSpatialGrid::PrefetchSlots(const Range& r) const noexcept {
     const std::size_t mask = FSlots.size() - 1;
-    // The first cells of the box: a small box covers one to four.
+    // The first cells of the box: a small box covers one to four. The askers prefetch
+    // around their own boxes, whose cells hold them: the bits of the cells are not asked.
     for (int32_t cx = r.CX0; cx <= r.CX1 && cx <= r.CX0 + 1; ++cx)
         for (int32_t cy = r.CY0; cy <= r.CY1 && cy <= r.CY0 + 1; ++cy) __builtin_prefetch(&FSlots[SlotOf(Key(cx, cy), mask)]);
 }
@@ -267,23 +286,48 @@ void TSpatialGrid::Query(const TFloorBox& box, std::vector<int32_t>& out) const 
         for (std::size_t i = 0; i < FRanges.size(); ++i) out.push_back(static_cast<int32_t>(i));
         return;
     }
-    QueryCells(r, out);
+    QueryCells<false>(r, out);
 }
 
+template <bool Owned>
 void TSpatialGrid::QueryCells(const Range& r, std::vector<int32_t>& out) const {
     out.clear();
     // The bounds as plain values: the appends to `out` could otherwise be taken to change
     // them, and reading them back costs more than the loop.
     const int32_t cx0 = r.CX0, cx1 = r.CX1, cy0 = r.CY0, cy1 = r.CY1;
     int32_t parts = 0;
-    for (int32_t cx = cx0; cx <= cx1; ++cx)
-        for (int32_t cy = cy0; cy <= cy1; ++cy) {
-            const std::ptrdiff_t at = FindCell(Key(cx, cy));
-            if (at < 0) continue;
-            const std::size_t before = out.size();
-            AppendCell(FSlots[static_cast<std::size_t>(at)], out);
-            parts += out.size() > before;
-        }
+    auto append = [&](const Slot* cell) {
+        if (!cell) return;
+        const std::size_t before = out.size();
+        AppendCell(*cell, out);
+        parts += out.size() > before;
+    };
+    if (FSlots.empty()) {
+        // No cell.
+    } else if constexpr (Owned) {
+        // Every cell holds the asker: the slots are read without their bits (the walk of the
+        // askers has asked for them ahead).
+        const std::size_t slotMask = FSlots.size() - 1;
+        for (int32_t cx = cx0; cx <= cx1; ++cx)
+            for (int32_t cy = cy0; cy <= cy1; ++cy) append(CellFrom(SlotOf(Key(cx, cy), slotMask), Key(cx, cy)));
+    } else {
+        const std::size_t bitMask = FSlots.size() * CellBitsPerSlot - 1, slotMask = FSlots.size() - 1;
+        // A run of eight cells side by side in x shares its hash (SlotOf): their bits are one
+        // byte, read at once, and only the cells whose bits are set are looked up. The cells
+        // are asked row by row; the answer is sorted below, so their order does not matter.
+        for (int32_t cy = cy0; cy <= cy1; ++cy)
+            for (int64_t run = int64_t{cx0} & ~int64_t{7}; run <= cx1; run += 8) {
+                const std::size_t at = SlotOf(Key(static_cast<int32_t>(run), cy), bitMask);
+                uint32_t bits = static_cast<uint32_t>(FCellBits[at >> 6] >> (at & 63)) & 0xFFu;
+                // The cells of the run within the range.
+                if (run < cx0) bits &= 0xFFu << (cx0 - run);
+                if (run + 7 > cx1) bits &= 0xFFu >> (run + 7 - cx1);
+                for (; bits != 0; bits &= bits - 1) {
+                    const int32_t k = __builtin_ctz(bits);
+                    append(CellFrom((at + static_cast<std::size_t>(k)) & slotMask, Key(static_cast<int32_t>(run + k), cy)));
+                }
+            }
+    }
     if (!FBig.empty()) {
         out.insert(out.end(), FBig.begin(), FBig.end());
         ++parts;
@@ -315,7 +359,7 @@ void TSpatialGrid::QueryAt(int32_t asker, const TFloorBox& box, std::vector<int3
         Query(box, out);
         return;
     }
-    QueryCells(r, out);
+    QueryCells<true>(r, out);
     if (FKept.size() < FRanges.size()) FKept.resize(FRanges.size());
     Kept& k = FKept[static_cast<std::size_t>(asker)];
     if (out.size() > static_cast<std::size_t>(KeptMembers)) {

@@ -97,11 +97,27 @@ private:
     void AddTo(int32_t id, const Range& r, const Range* skip = nullptr);
     void RemoveFrom(int32_t id, const Range& r, const Range* skip = nullptr);
     std::ptrdiff_t FindCell(uint64_t key) const;  // the cell's slot, -1 when it has none
+    const Slot* CellFrom(std::size_t slot, uint64_t key) const;
+    // A bit for each of CellBitsPerSlot hashed keys per slot, set for the keys of the cells
+    // the table holds (a cell stays once a member was in it): a clear bit says the table has
+    // no such cell without reading its slots. A query over a widened region asks many cells
+    // nothing was ever in; the bits of a table of some megabytes fit the cache, its slots do
+    // not.
+    static constexpr std::size_t CellBitsPerSlot = 4;
+    std::size_t CellBit(uint64_t key) const noexcept;
+    bool HasBit(std::size_t bit) const noexcept { return (FCellBits[bit >> 6] >> (bit & 63)) & 1; }
+    void NoteCell(uint64_t key) noexcept {
+        const std::size_t bit = CellBit(key);
+        FCellBits[bit >> 6] |= uint64_t{1} << (bit & 63);
+    }
     Slot& NeedCell(uint64_t key);
     void Grow();
     void AddToCell(Slot& cell, int32_t id);
     void RemoveFromCell(Slot& cell, int32_t id);
     void AppendCell(const Slot& cell, std::vector<int32_t>& out) const;
+    // The members of the cells of r; Owned: the cells hold a member (the asker of QueryAt),
+    // so none is missing.
+    template <bool Owned>
     void QueryCells(const Range& r, std::vector<int32_t>& out) const;
     void PrefetchSlots(const Range& r) const noexcept;
     // A cell gained or lost `id`: the answers kept by its members (and by id) are void.
@@ -145,6 +161,7 @@ private:
 
     int32_t FShift = 20;  // cells of 2^FShift micrometres
     std::vector<Slot> FSlots;
+    std::vector<uint64_t> FCellBits;  // CellBitsPerSlot bits per slot (empty with the slots)
     int32_t FUsed = 0;
     std::vector<std::vector<int32_t>> FOverflow;
     std::vector<int32_t> FBig;  // members that cover too many cells: always candidates

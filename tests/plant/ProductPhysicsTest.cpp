@@ -726,6 +726,54 @@ TEST(SpatialGrid, QueryFindsEveryBoxThatMeetsTheRegionInAscendingOrder) {
     }
 }
 
+// Queries over many cells, rows of them across the origin and runs of cells that begin
+// anywhere: the answer is exactly the members whose cells meet the cells of the region
+// (computed here by floor division), after members moved away and left empty cells behind.
+TEST(SpatialGrid, WideQueryAnswersExactlyTheMembersOfItsCells) {
+    std::mt19937 rnd(23);
+    auto uni = [&](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(rnd); };
+    std::vector<korvex::TFloorBox> boxes;
+    for (int i = 0; i < 800; ++i) {
+        const int32_t x = uni(-4000000, 4000000), y = uni(-1500000, 1500000);
+        boxes.push_back({x, y, x + uni(0, 150000), y + uni(0, 150000)});
+    }
+    korvex::TSpatialGrid grid;
+    grid.Reset(boxes);
+    for (std::size_t i = 0; i < boxes.size(); ++i) grid.Insert(static_cast<int32_t>(i), boxes[i]);
+    std::vector<bool> gone(boxes.size(), false);
+    for (std::size_t i = 0; i < boxes.size(); i += 3) {
+        boxes[i].X0 += 2500000;
+        boxes[i].X1 += 2500000;
+        grid.Update(static_cast<int32_t>(i), boxes[i]);
+    }
+    for (std::size_t i = 1; i < boxes.size(); i += 11) {
+        grid.Remove(static_cast<int32_t>(i));
+        gone[i] = true;
+    }
+    const int64_t cell = grid.CellSize();
+    auto cellOf = [cell](int64_t v) { return v >= 0 ? v / cell : -((-v + cell - 1) / cell); };
+    std::vector<int32_t> found, want;
+    for (int q = 0; q < 400; ++q) {
+        // Up to 30 cells along x and two along y, or 12 by 5 (a region of more than 64 cells
+        // names every member).
+        const bool longRow = q % 2 == 0;
+        const int32_t x = uni(-6000000, 6000000), y = uni(-2000000, 2000000);
+        const int32_t w = uni(0, static_cast<int32_t>((longRow ? 28 : 10) * cell));
+        const int32_t h = uni(0, static_cast<int32_t>((longRow ? 0 : 3) * cell));
+        const korvex::TFloorBox r{x, y, x + w, y + h};
+        grid.Query(r, found);
+        want.clear();
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const auto& b = boxes[i];
+            if (gone[i]) continue;
+            if (cellOf(b.X0) <= cellOf(r.X1) && cellOf(r.X0) <= cellOf(b.X1) && cellOf(b.Y0) <= cellOf(r.Y1) &&
+                cellOf(r.Y0) <= cellOf(b.Y1))
+                want.push_back(static_cast<int32_t>(i));
+        }
+        ASSERT_EQ(found, want) << "query " << q << " at " << x << ", " << y << " of " << w << " by " << h;
+    }
+}
+
 // ---- base data ---------------------------------------------------------------------------
 
 // Members crowd into one cell and leave it again, on both sides of the origin: a query
