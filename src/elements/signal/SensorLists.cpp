@@ -224,7 +224,7 @@ void TSensorIndex::FileQuestions() {
         for (int32_t cx = c.CX0; cx <= c.CX1; ++cx)
             for (int32_t cy = c.CY0; cy <= c.CY1; ++cy) {
                 const uint64_t h = CellHash(cx, cy);
-                const uint32_t bit = static_cast<uint32_t>(h >> 32) & FQuestionBitMask;
+                const uint32_t bit = QuestionBit(h);
                 FQuestionBits[bit / 64] |= uint64_t{1} << (bit % 64);
                 std::size_t at = static_cast<uint32_t>(h) & FQuestionMask;
                 while (FQuestionCells[at].Question >= 0) at = (at + 1) & FQuestionMask;
@@ -283,7 +283,7 @@ void TSensorIndex::AnswerQuestions(const std::vector<TEl*>* filing) {
             if (i + BitsAhead < n) {
                 const TVect& at = items[i + BitsAhead]->FAbsPos;
                 const uint64_t h = CellHash(at.kx >> FShift, at.ky >> FShift);
-                __builtin_prefetch(&FQuestionBits[(static_cast<uint32_t>(h >> 32) & FQuestionBitMask) / 64]);
+                __builtin_prefetch(&FQuestionBits[QuestionBit(h) / 64]);
             }
             Refile(i, *items[i]);
         }
@@ -316,7 +316,7 @@ void TSensorIndex::AnswerQuestions(const std::vector<TEl*>* filing) {
             for (int32_t cx = c.CX0; cx <= c.CX1; ++cx)
                 for (int32_t cy = c.CY0; cy <= c.CY1; ++cy) {
                     const uint64_t h = CellHash(cx, cy);
-                    const uint32_t bit = static_cast<uint32_t>(h >> 32) & FQuestionBitMask;
+                    const uint32_t bit = QuestionBit(h);
                     if (!((FQuestionBits[bit / 64] >> (bit % 64)) & 1u)) continue;
                     const auto tag = static_cast<uint32_t>(h >> 32);
                     for (std::size_t at = static_cast<uint32_t>(h) & FQuestionMask; FQuestionCells[at].Question >= 0;

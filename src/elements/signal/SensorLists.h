@@ -155,6 +155,8 @@ private:
         return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
     }
     static uint64_t CellHash(int32_t cx, int32_t cy) noexcept;
+    // The questions' cell bit of a cell's hash (its high half; the low half picks the slot).
+    uint32_t QuestionBit(uint64_t h) const noexcept { return static_cast<uint32_t>(h >> 32) & FQuestionBitMask; }
     TCells CellsOf(const TFloorBox& b) const noexcept {
         return {b.X0 >> FShift, b.Y0 >> FShift, b.X1 >> FShift, b.Y1 >> FShift};
     }
