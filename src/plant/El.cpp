@@ -31,6 +31,7 @@ TEl::TEl() : FSimShape(NewSimShape<TSimShape>()) {
     constexpr auto line = [](std::size_t offset) { return offset / 64; };
     static_assert(alignof(TEl) == 64 && offsetof(TEl, FAbsPos) % 64 == 0);
     static_assert(line(offsetof(TEl, RunWasTurned)) == line(offsetof(TEl, FAbsPos)) &&
+                  line(offsetof(TEl, FSimChanged)) == line(offsetof(TEl, FAbsPos)) &&
                   line(offsetof(TEl, FOldDiaEcke) + sizeof(TVect) - 1) == line(offsetof(TEl, FAbsPos)));
     static_assert(line(offsetof(TEl, Tics)) + 1 == line(offsetof(TEl, FAbsPos)));
 }

@@ -81,8 +81,8 @@ public:
     // box holds the tick phases; the box's line (FAbsPos is the
     // first field of a line of every element) holds what tick 1 reads and writes of every
     // element and what the products' search reads of every member it files and every
-    // candidate it meets: the box, the move of the scan, the box of the scan before and
-    // the turn flag.
+    // candidate it meets: the box, the move of the scan, the box of the scan before, the
+    // turn flag and the flag of a change in the run.
     //
     // The phases whose lists the element joins (every element phase 1; classes add theirs
     // in their constructors, before the element joins its lists).
@@ -96,6 +96,9 @@ public:
     // A turnable element was turned in this scan (LastTurn of TElDreh holds the turn; tick
     // phase 1 clears both).
     bool RunWasTurned = false;
+    // The element changed in the run (set with SetSimChanged): a product sets it with every
+    // move, and the move writes this line anyway.
+    bool FSimChanged = false;
 
     const TVect& GetAbsPos() const noexcept { return FAbsPos; }
     virtual void SetAbsPos(const TVect& p);
@@ -442,7 +445,6 @@ public:
     bool FVisLines3D = false;
     bool FVisTurned2D = false;
     bool FVisChanged3D = false;
-    bool FSimChanged = false;
     bool FRunTurnable = false;
     bool FRunNoGlide = false;
     void SetEdiTurnable(bool v);  // undoable

@@ -343,20 +343,23 @@ void TElDyn::ModulWerdeUnTot() {
 }
 
 // The cache lines of the fields that the walks over all products read (see TElDyn): the
-// base data's last fields with the tunnel and pair flags and the liquid; the kept answers;
-// the marks with the flags and links of the ticks; the corners, one line each.
+// pushers' kept answers (the passes); the other kept answers (tick 4); the marks with the
+// sink-in depth, the fall speed and the grip flag (tick 4); the line that tick 4, the passes
+// and phase 5 read: the base data's last fields, the liquid, the place in the search, the
+// tunnel, pair and pass flags, the derived product's flags and links; the corners, one
+// line each.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 TElDynamik::TElDynamik() {
     constexpr auto line = [](std::size_t offset) { return offset / 64; };
-    static_assert(alignof(TElDynamik) == 64 && offsetof(TElDynamik, DynBaseData) % 64 == 0);
-    static_assert(line(offsetof(TElDynamik, DynBaseData.DynGenRec)) == line(offsetof(TElDynamik, FFuellung) + 7));
-    static_assert(line(offsetof(TElDynamik, DynBaseData.DynNurY_Kolli)) == line(offsetof(TElDynamik, DynInTunnel)) &&
-                  line(offsetof(TElDynamik, FPaarTest)) == line(offsetof(TElDynamik, DynInTunnel)));
+    static_assert(alignof(TElDynamik) == 64);
+    static_assert(line(offsetof(TElDynamik, FNearPushers)) ==
+                  line(offsetof(TElDynamik, FNearPushers) + sizeof(korvex::TNearPushers) - 1));
     static_assert(offsetof(TElDynamik, FNear) % 64 == 0);
-    static_assert(line(offsetof(TElDynamik, FMarkerList)) == line(offsetof(TElDynamik, FHook) + 7) &&
-                  line(offsetof(TElDynamik, Alarm)) == line(offsetof(TElDynamik, FMoverStopped)) &&
-                  line(offsetof(TElDynamik, FMarkerList)) == line(offsetof(TElDynamik, FTic4bGelaufen)));
+    static_assert(line(offsetof(TElDynamik, FMarkerList)) == line(offsetof(TElDynamik, DynBaseData.DynUnGreifbar)));
+    // From the first to the last field of the line, in the order of their declarations.
+    static_assert(offsetof(TElDynamik, DynBaseData.DynGenRec) % 64 == 0 &&
+                  line(offsetof(TElDynamik, FSchnellerFall) + 7) == line(offsetof(TElDynamik, DynBaseData.DynGenRec)));
     static_assert(offsetof(TElDynamik, FEcken) % 64 == 0 && sizeof(TElDynamik::FEcken) == 5 * 64);
     Tics.Include(Tn4);
     Tics.Include(Tn5);
@@ -496,13 +499,6 @@ void TElDynamik::Rebuild() {
     }
 }
 
-void TElDynamik::Tic1() {
-    TElDyn::Tic1();
-    // A product in the list of phase 5 had its flags cleared there (on the line phase 5
-    // reads for the colour): phase 1 keeps to the lines of the box. Tics lies on those.
-    if (!Tics.Has(Tn5)) ClearScanFlags();
-}
-
 void TElDynamik::Tic5() {
     ClearScanFlags();
     SetPaintColorRun(Alarm ? DynBaseData.DynAlarmColor : DynBaseData.DynNormalColor);
@@ -520,12 +516,12 @@ void TElDynamik::Tic4() {
 void TElDynamik::PrefetchTic4() const noexcept {
     // The fields the tick reads lie apart in a large object, and a plant has thousands of
     // products: the walk asks for their lines two products ahead.
-    // The cuts (the cutter asks for them) with the centre that a move writes, the base
-    // data's last fields with the tunnel flag, what the product search keeps for it
-    // (written when its region moved on), the flags with the hook, and the corners.
+    // The cuts (the cutter asks for them) with the centre that a move writes, what the
+    // product search keeps for it (written when its region moved on), the marks with the
+    // fall speed, the base data's last fields with the flags and the hook, and the corners.
     __builtin_prefetch(&Schnitte, 1);
-    __builtin_prefetch(&DynBaseData.DynGenRec);
     __builtin_prefetch(&FNear, 1);
+    __builtin_prefetch(&FMarkerList, 1);
     __builtin_prefetch(&Processed, 1);
     for (std::size_t at = 0; at < sizeof FEcken; at += 64)
         __builtin_prefetch(reinterpret_cast<const char*>(FEcken.data()) + at, 1);
@@ -1280,8 +1276,8 @@ bool HasLatePhases(const TElDyn& dyn) {
     return type != typeid(TElDynamik) && type != typeid(TElSemiDynamik);
 }
 
-void PrefetchPassFlags(const TElDyn& dyn) noexcept {
-    if (!HasLatePhases(dyn)) __builtin_prefetch(&static_cast<const TElDynamik&>(dyn).FTic4bGelaufen);
+void PrefetchPassAnswers(const TElDyn& dyn) noexcept {
+    if (!HasLatePhases(dyn)) __builtin_prefetch(&dyn.FNearPushers);
 }
 
 TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base) {

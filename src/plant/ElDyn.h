@@ -79,8 +79,13 @@ struct TChangeBaseData {
 };
 
 // The base data of a product (what its generator gives it).
-// The fields the products' ticks read every scan come last, together (see TElDyn).
+// The fields the products' tick 4 alone reads come first, those that its tick 4, its passes
+// and its phase 5 read come last: each group shares a line with the product's own fields
+// of those walks (see TElDyn).
 struct TDynBaseData {
+    int32_t DynEinsinkTiefe_my = 0;
+    int32_t DynVSpeed_my_s = 400000;  // fall speed
+    bool DynUnGreifbar = false;
     TEl* OwnerGenOdDyn = nullptr;  // the generator or product it came from (not stored)
     bool DynRandomColor = false;
     int32_t DynKennung = 0;
@@ -114,15 +119,13 @@ struct TDynBaseData {
     TVect ResVect1{};
     int32_t DynImageClass = 0;  // identification of the image-type object
     std::shared_ptr<TChangeBaseData> PChgDat;  // change flags, when the data is a change record
-    // Read by the ticks of every product in every scan (fall, gripping, colour, pushing).
+    bool DynNurX_Kolli = false;
+    bool DynNurY_Kolli = false;
+    // Read by tick 4, the passes and phase 5 of every product in every scan (the pairs
+    // the products meet in, the colour).
     TDynGenRec DynGenRec;  // not stored (run-time list)
     uint32_t DynNormalColor = 0x00C0C0;
     uint32_t DynAlarmColor = 0x0000FF;
-    int32_t DynEinsinkTiefe_my = 0;
-    int32_t DynVSpeed_my_s = 400000;  // fall speed
-    bool DynUnGreifbar = false;
-    bool DynNurX_Kolli = false;
-    bool DynNurY_Kolli = false;
 
     // Defaults: owner, colours, sink-in depth 0, fall speed 400,000 µm/s, class
     // TElDynamik, flags, the image-type identification.
@@ -281,9 +284,11 @@ public:
 
     // The order of the fields is that of the walks over all products (ticks 1, 4 and 5 and
     // the product passes), which the memory's latency bounds: what they read lies on as few
-    // cache lines as it can. The base data begins a line, so that its last fields (those
-    // the ticks read) share one with the flags below; the answers of the search fill the
-    // next line, the marks and the derived product's flags the one after.
+    // cache lines as it can. After the line of the centre and the cuts: the line of the
+    // passes' answers of the search, the line of tick 4's answers, the line of what tick 4
+    // alone reads (the marks with the base data's first fields), the base data, whose last
+    // fields begin the line that tick 4, the passes and phase 5 read, with the flags below and
+    // the derived product's flags (ElDyn.cpp checks where each group lies).
 
     // The cuts of the product in the order they were made (written in the scan; the
     // pictures draw the open ones between two scans). First: the cutter asks every product
@@ -293,20 +298,24 @@ public:
     // The loop and the diverter roll that the product runs into (nil: none).
     TEl* SchlaufeIn = nullptr;
     TEl* UmlenkIn = nullptr;
-    alignas(64) TDynBaseData DynBaseData;
-    bool DynInTunnel = false;
+    // The product search's answers around the product (a cache: asking fills it): the
+    // pushers' (the passes ask them), then the others' (tick 4 asks them).
+    mutable korvex::TNearPushers FNearPushers;
+    alignas(64) mutable korvex::TNearMembers FNear;
+    TMarkerList FMarkerList;  // every move reads it
     bool Gemangelt = false;
+    TDynBaseData DynBaseData;
+    // The liquid of a fillable product (stored with it); nil for the others.
+    std::unique_ptr<TDynFuellung> FFuellung;
+    int32_t FSearchId = -1;  // place in the product search's snapshot
+    bool DynInTunnel = false;
     // Moved or resized since its last test against the products beside it: only such a
     // product looks for overlaps in the product passes (two that stood still cannot have
     // come into each other).
     bool FPaarTest = false;
-    int32_t FSearchId = -1;  // place in the product search's snapshot
-    // The liquid of a fillable product (stored with it); nil for the others.
-    std::unique_ptr<TDynFuellung> FFuellung;
-    // The product search's answers around the product (a cache: asking fills it).
-    mutable korvex::TNearPushers FNearPushers;
-    alignas(64) mutable korvex::TNearMembers FNear;
-    TMarkerList FMarkerList;  // every move reads it
+
+protected:
+    bool FTic4bGelaufen = false;  // its passes of this scan began (TElDynamik::Tic4b)
 };
 
 // An ordinary product with eight corners.
@@ -316,7 +325,8 @@ public:
     // The product at a centre with a size and base data (after the factory made it).
     void InitDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base);
     void Load(TZStream& s) override;
-    void Tic1() override;
+    // Phase 1 is the element's (TElDreh): it keeps to the box's line. A product's flags of
+    // the scan are cleared in its phase 5 (see ClearScanFlags).
     void Tic4() override;
     void PrefetchTic4() const noexcept override;
     // After the moves of the scan: a product on a non-sliding pushing platform pushes the
@@ -370,6 +380,8 @@ public:
     void SetFillAble(bool fillable);
     bool GetFillAble() const noexcept { return DynBaseData.DynFillable; }
 
+    // The flags and links that tick 4, the passes and phase 5 read: on the line of the base
+    // data's last fields (see TElDyn), the corners on the next five.
     bool Alarm = false;
     bool Falling = false;
     bool Processed = false;
@@ -384,15 +396,12 @@ public:
     // the products taken.
     void MarkToDelete();
     bool ToDelete() const noexcept { return FToDelete; }
-    // Flags and links that the ticks and the passes read: with the marks on one line, the
-    // corners on the next five.
     TNoGlideMoved FNoGlideMoved = ngmNone;  // taken from the platform it lies on
     bool Locked = false;
     bool NormalHooked = false;
     bool FKontaktGehalten = false;  // pushed out of a pusher or wedge in this scan
-    bool FTic4bGelaufen = false;    // its passes of this scan began
-    TEl* FSchnellerFall = nullptr;  // the aligner of the platform it lay on last
     TEl* FHook = nullptr;           // the hook that holds the product
+    TEl* FSchnellerFall = nullptr;  // the aligner of the platform it lay on last
 
     void RemoveAusLokalenListen(TModul* removed) override;
     // Moves the product by d (the corners and the search follow).
@@ -400,9 +409,10 @@ public:
     // The product cannot give way in the pairwise pushing.
     bool Gehalten() const noexcept { return FMoverStopped || FHook || Locked || FKontaktGehalten; }
     // The flags that hold for one scan: moved in phase 4, pushed out of a pusher or wedge,
-    // its passes begun. Phase 5 clears them for the products in its list, phase 1 for the
-    // others (they are read only between phase 1 and phase 5), and a scan that ended before
-    // phase 5 finished clears them for all (TSimulation::ElementScan).
+    // its passes begun. Phase 5 clears them for the products in its list; a class that leaves
+    // that list clears them in its phase 1 (they are read only between phase 1 and phase 5),
+    // and a scan that ended before phase 5 finished clears them for all
+    // (TSimulation::ElementScan).
     void ClearScanFlags() noexcept {
         Processed = false;
         FKontaktGehalten = false;
@@ -454,9 +464,10 @@ bool CarryOnBox(const TEl& el, const TVect& surfaceMove, int32_t cx, int32_t cy,
 // much.
 bool HasLatePhases(const TElDyn& dyn);
 // The walk of the passes announces a product it reaches soon: for an ordinary product, the
-// line of the flags its pass reads first is asked for (its first line must be in the cache
-// already; other classes are left alone).
-void PrefetchPassFlags(const TElDyn& dyn) noexcept;
+// line of the pushers it keeps (its pass asks for the active pushers near it) is asked for;
+// its flags lie on the line of the tunnel flag, which the walk asks for itself. Other
+// classes are left alone.
+void PrefetchPassAnswers(const TElDyn& dyn) noexcept;
 
 // Creates a product (the plant owns it) at a centre with a size and base data; a storable
 // one is a TElSemiDynamik.

@@ -718,8 +718,9 @@ void TSimulation::RunProductPhases() {
             TEl* el = dyns[i];
             // The passes ask the product grid at the box of each product that moved: the
             // next one's cells are asked for meanwhile when its passes may ask them, with the
-            // line of the flags its pass reads first; the products' first lines three ahead,
-            // their boxes and tunnel and pair flags two ahead.
+            // line of the pushers it keeps; the products' first lines three ahead, their
+            // boxes and the line of their tunnel flag (with all the flags of the passes) two
+            // ahead.
             if (which == wOutside) {
                 if (i + 3 < n) __builtin_prefetch(dyns[i + 3]);
                 if (i + 2 < n) {
@@ -729,7 +730,7 @@ void TSimulation::RunProductPhases() {
                 if (i + 1 < n) {
                     const auto& next = *static_cast<const TElDyn*>(dyns[i + 1]);
                     if (next.PassesAskProducts()) search.PrefetchPassesFor(next);
-                    korvex::PrefetchPassFlags(next);
+                    korvex::PrefetchPassAnswers(next);
                 }
             }
             auto* dyn = static_cast<TElDyn*>(el);

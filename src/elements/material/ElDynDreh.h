@@ -179,7 +179,8 @@ public:
     void Tic4c() override {}
     void Tic4d() override {}
     // A rotatable product paints in RunBuild, not in phase 5: it stays out of that list,
-    // and phase 1 clears the flags of its scan (see TElDynamik::Tic1).
+    // and phase 1 clears the flags of its scan.
+    void Tic1() override { TElDynamik::Tic1(); ClearScanFlags(); }
     void Tic5() override {}
     // No motion for other products.
     void GiveBewegung(int32_t, int32_t, int32_t, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&,
