@@ -80,10 +80,16 @@ void TSensorIndex::FileAnew(const TStamp& now) {
     const bool choose = !FValid || n > 2 * FShiftFor || 2 * n < FShiftFor;
     const int32_t shift = FShift;
     FFilingChanged = FItems.size() != n;
-    FItems.resize(n);
     if (choose) {
+        FItems.resize(n);
         FileFrom(items, 0);
         ChooseCellSize();
+        // The entries hold the new boxes now: what they found is not theirs.
+        FMemoQuestionFiling = 0;
+    } else if (FItems.size() < n) {
+        // The walk files the places one by one; the last filing's entries beyond the list's
+        // end stay until it ends (a member found there moved to a lower place).
+        FItems.resize(n);
     }
     FListSize = items.size();
     FListFront = items.empty() ? nullptr : items.front();
@@ -92,6 +98,7 @@ void TSensorIndex::FileAnew(const TStamp& now) {
     FValid = true;
     ++FFilings;
     AnswerQuestions(choose ? nullptr : &items);
+    FItems.resize(n);
     // The buckets hold for the same members at the same places with the same boxes and
     // cells (a list of elements that stand still, as the curves do): filed again only
     // after a change.
@@ -128,10 +135,12 @@ uint32_t TSensorIndex::BucketOf(int32_t cx, int32_t cy) const noexcept {
 }
 
 inline void TSensorIndex::Refile(std::size_t place, TEl& el) noexcept {
-    const TFiled filed{FloorBoxOf(el), &el};
+    const TFloorBox box = FloorBoxOf(el);
     TFiled& at = FItems[place];
-    FFilingChanged |= at.El != filed.El || !(at.Box == filed.Box);
-    at = filed;
+    if (at.El == &el && at.Box == box) return;
+    FFilingChanged = true;
+    at.Box = box;
+    at.El = &el;
 }
 
 void TSensorIndex::FileFrom(const std::vector<TEl*>& items, std::size_t from) {
@@ -233,9 +242,11 @@ void TSensorIndex::FileQuestions() {
     }
 }
 
-const TSensorIndex::TMemo* TSensorIndex::TMemoWalk::Find(const TEl* el) noexcept {
+const TSensorIndex::TFiled* TSensorIndex::TMemoWalk::Find(const TEl* el, std::size_t from) noexcept {
     const std::size_t n = Memo.size();
-    // Most members stand where the last filing had them, less those that left before them.
+    // Most members stand where the last filing had them, less those that left before them;
+    // the entries before the place filed are this filing's.
+    At = std::max(At, from);
     constexpr std::size_t Near = 8;
     for (std::size_t d = 0; d < Near && At + d < n; ++d)
         if (Memo[At + d].El == el) {
@@ -256,11 +267,10 @@ const TSensorIndex::TMemo* TSensorIndex::TMemoWalk::Find(const TEl* el) noexcept
 void TSensorIndex::AnswerQuestions(const std::vector<TEl*>* filing) {
     if (FFilings % QuestionKeep == 0) ForgetUnasked();
     if (FQuestionsChanged || FQuestionShift != FShift) FileQuestions();
-    FMemoNext.clear();
     FMemoAskedNext.clear();
     if (FAnswered.empty()) {
         if (filing) FileFrom(*filing, 0);
-        FMemo.clear();
+        FMemoQuestionFiling = 0;
         return;
     }
     // The hits (question, place) in the order of the places: sorted by question below, each
@@ -272,45 +282,64 @@ void TSensorIndex::AnswerQuestions(const std::vector<TEl*>* filing) {
     // The questions whose cells a member's cells meet follow from its cells alone (for one
     // filing of the questions): a member whose cells are those of the last filing takes the
     // questions found then, without looking its cells up. The last filing's entry of a
-    // member is found beside its place there; any entry with the same cells would serve.
+    // member is found at its place or beside it; any entry with the same cells would serve.
     const bool memoValid = FMemoQuestionFiling == FQuestionFilings;
-    TMemoWalk walk{memoValid ? FMemo : FMemoNext, 0, memoValid ? 2 * FMemo.size() + 64 : 0};
-    const std::size_t n = FItems.size();
+    TMemoWalk walk{FItems, 0, memoValid ? 2 * FItems.size() + 64 : 0};
+    const std::size_t n = filing ? filing->size() : FItems.size();
     for (std::size_t i = 0; i < n; ++i) {
+        TFiled& at = FItems[i];
+        TEl* el = at.El;
+        TFloorBox box = at.Box;
         if (filing) {
             const std::vector<TEl*>& items = *filing;
             if (i + FileAhead < n) __builtin_prefetch(&items[i + FileAhead]->FAbsPos);
             if (i + BitsAhead < n) {
-                const TVect& at = items[i + BitsAhead]->FAbsPos;
-                const uint64_t h = CellHash(at.kx >> FShift, at.ky >> FShift);
+                const TVect& next = items[i + BitsAhead]->FAbsPos;
+                const uint64_t h = CellHash(next.kx >> FShift, next.ky >> FShift);
                 __builtin_prefetch(&FQuestionBits[QuestionBit(h) / 64]);
             }
-            Refile(i, *items[i]);
+            el = items[i];
+            box = FloorBoxOf(*el);
+            if (at.El != el || !(at.Box == box)) FFilingChanged = true;
         }
-        const TFloorBox& box = FItems[i].Box;
         const TCells c = CellsOf(box);
         const auto place = static_cast<int32_t>(i);
         auto take = [&](int32_t q) {
             const TQuestion& question = FQuestions[static_cast<std::size_t>(q)];
             if (!question.Meeting || box.Meets(question.Region)) hits.emplace_back(q, place);
         };
+        // The entry as this filing leaves it (written only where it changes).
+        auto file = [&](int32_t count, int32_t first) {
+            if (at.El == el && at.Box == box && at.Count == count && at.Asked == first) return;
+            at = {box, el, count, first};
+        };
         if (c.Count() > MaxCells) {
+            file(-1, 0);
             // In the answer of every question without cells to ask (as the search has it).
             if (++wide > MaxWideAnswered) {
                 // The questions stay unanswered, and the next filing looks every member up.
                 if (filing) FileFrom(*filing, i + 1);
-                FMemo.clear();
                 FMemoQuestionFiling = 0;
                 return;
             }
             for (int32_t q : FAnswered) take(q);
             continue;
         }
-        const TMemo* memo = memoValid ? walk.Find(FItems[i].El) : nullptr;
-        const auto first = static_cast<int32_t>(FMemoAskedNext.size());
-        if (memo && memo->Cells == c) {
-            FMemoAskedNext.insert(FMemoAskedNext.end(), FMemoAsked.begin() + memo->First,
-                                  FMemoAsked.begin() + memo->First + memo->Count);
+        // The last filing's finds for the member, when they were for the same cells.
+        const TFiled* memo = nullptr;
+        if (memoValid) {
+            memo = at.El == el ? &at : walk.Find(el, i);
+            if (memo && (memo->Count < 0 || !(CellsOf(memo->Box) == c))) memo = nullptr;
+        }
+        int32_t count, first;
+        if (memo) {
+            count = memo->Count;
+            first = memo->Asked;
+            if (count > 1) {
+                const auto from = FMemoAsked.begin() + first;
+                first = static_cast<int32_t>(FMemoAskedNext.size());
+                FMemoAskedNext.insert(FMemoAskedNext.end(), from, from + count);
+            }
         } else {
             asked.clear();
             for (int32_t cx = c.CX0; cx <= c.CX1; ++cx)
@@ -319,10 +348,10 @@ void TSensorIndex::AnswerQuestions(const std::vector<TEl*>* filing) {
                     const uint32_t bit = QuestionBit(h);
                     if (!((FQuestionBits[bit / 64] >> (bit % 64)) & 1u)) continue;
                     const auto tag = static_cast<uint32_t>(h >> 32);
-                    for (std::size_t at = static_cast<uint32_t>(h) & FQuestionMask; FQuestionCells[at].Question >= 0;
-                         at = (at + 1) & FQuestionMask) {
-                        if (FQuestionCells[at].Tag != tag) continue;
-                        const int32_t q = FQuestionCells[at].Question;
+                    for (std::size_t slot = static_cast<uint32_t>(h) & FQuestionMask;
+                         FQuestionCells[slot].Question >= 0; slot = (slot + 1) & FQuestionMask) {
+                        if (FQuestionCells[slot].Tag != tag) continue;
+                        const int32_t q = FQuestionCells[slot].Question;
                         const TCells r = CellsOf(FQuestions[static_cast<std::size_t>(q)].Region);
                         if (r.CX0 <= cx && cx <= r.CX1 && r.CY0 <= cy && cy <= r.CY1) asked.push_back(q);
                     }
@@ -332,13 +361,17 @@ void TSensorIndex::AnswerQuestions(const std::vector<TEl*>* filing) {
                 std::sort(asked.begin(), asked.end());
                 asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
             }
-            FMemoAskedNext.insert(FMemoAskedNext.end(), asked.begin(), asked.end());
+            count = static_cast<int32_t>(asked.size());
+            first = count == 1 ? asked.front() : 0;
+            if (count > 1) {
+                first = static_cast<int32_t>(FMemoAskedNext.size());
+                FMemoAskedNext.insert(FMemoAskedNext.end(), asked.begin(), asked.end());
+            }
         }
-        const auto count = static_cast<int32_t>(FMemoAskedNext.size()) - first;
-        FMemoNext.push_back({FItems[i].El, c, first, count});
-        for (int32_t k = first; k < first + count; ++k) take(FMemoAskedNext[static_cast<std::size_t>(k)]);
+        file(count, first);
+        if (count == 1) take(first);
+        for (int32_t k = 0; count > 1 && k < count; ++k) take(FMemoAskedNext[static_cast<std::size_t>(first + k)]);
     }
-    std::swap(FMemo, FMemoNext);
     std::swap(FMemoAsked, FMemoAskedNext);
     FMemoQuestionFiling = FQuestionFilings;
     thread_local std::vector<int32_t> start;

@@ -118,11 +118,19 @@ private:
         TTicNum Phase = Tn1;
         bool operator==(const TStamp&) const = default;
     };
-    // A member with the box it is filed under.
+    // A member with the box it is filed under, and what the last answering filing found for
+    // it: the questions whose cells meet the cells of that box (Count of them, -1: none
+    // found, as for a member too wide for cells). One question is kept here (Asked), more
+    // at FMemoAsked[Asked .. Asked + Count), ascending. Valid while the questions keep the
+    // filing FMemoQuestionFiling. Two to a cache line: the walk answering the questions
+    // reads one entry per member and writes it only when something changed.
     struct TFiled {
         TFloorBox Box;
         TEl* El = nullptr;
+        int32_t Count = -1;
+        int32_t Asked = 0;
     };
+    static_assert(sizeof(TFiled) == 32);
     // The cells a box covers (closed ranges).
     struct TCells {
         int32_t CX0, CY0, CX1, CY1;
@@ -227,24 +235,18 @@ private:
     std::vector<int32_t> FAnswered;  // the questions the filings answer
     std::vector<TEl*> FAnswers;
     uint64_t FQuestionFilings = 0;  // the times the questions were filed by cell
-    // What the last answering filing found for each member (at its place then) that is
-    // filed by cell: its cells and the questions whose cells meet them,
-    // FMemoAsked[First .. First + Count), ascending. Valid while the questions keep the
-    // filing FMemoQuestionFiling.
-    struct TMemo {
-        const TEl* El;
-        TCells Cells;
-        int32_t First, Count;
-    };
-    std::vector<TMemo> FMemo, FMemoNext;
+    // The questions of the members that meet more than one (see TFiled), of the last
+    // answering filing and of the one under way.
     std::vector<int32_t> FMemoAsked, FMemoAskedNext;
     uint64_t FMemoQuestionFiling = 0;
-    // Finds a member's entry of the last filing, walking it in list order.
+    // Finds a member's entry of the last filing at its place then or beyond it: the walk
+    // files place by place, so the entries from the place it files on are the last
+    // filing's.
     struct TMemoWalk {
-        const std::vector<TMemo>& Memo;
+        const std::vector<TFiled>& Memo;
         std::size_t At;
         std::size_t Budget;  // entries that may still be read beyond the near ones
-        const TMemo* Find(const TEl* el) noexcept;
+        const TFiled* Find(const TEl* el, std::size_t from) noexcept;
     };
 };
 TSensorIndex& SensorIndex();
