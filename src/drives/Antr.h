@@ -22,13 +22,15 @@ enum TAntriebTyp : uint8_t {
 class TAntr : public TModul {
 public:
     TAntr* AsAntr() noexcept override { return this; }
-    TPosition FPosition;
-    TSpeed FSpeed;
-    double FSlowSpeed_SI_s = 0;
-    TLimit FLimit;
-    TLimit FLimitVor;
     bool FRatschVor = false;
     bool FRatschZur = false;
+    double FSlowSpeed_SI_s = 0;
+    // What a speed drive's tick reads and writes (the speeds, the position it counts) on one
+    // cache line of its own; the drive starts on a line.
+    alignas(64) TSpeed FSpeed;
+    TPosition FPosition;
+    TLimit FLimit;
+    TLimit FLimitVor;
     // End switches (owned by the signal list).
     TIntfInfo* IntfEsMin = nullptr;
     TIntfInfo* IntfVorEsMin = nullptr;

@@ -8,17 +8,21 @@
 enum TAntriebMode : uint8_t { amForw, amForwBackw, amForwBackwImpuls, amDauernd, amBackW, amFreeBackW };
 
 class TAntrSpeedBit : public TAntrBase {
+protected:
+    // The run state the tick reads and writes first, with its run bits (one cache line).
+    TAntriebMode FMode = amForw;
+
 public:
+    bool a = false;  // runs forward (state of the last tick)
+    bool b = false;  // runs backward
+    TIntfInfo* IntfVor = nullptr;
+    TIntfInfo* IntfZur = nullptr;
     TAntriebMode SaveMode = amForw;
     uint32_t FAntrSpeedBitOpts = 0;
     uint32_t AntrSpeedBitReserve1 = 0;
     uint32_t AntrSpeedBitReserve2 = 0;
     int64_t AntrSpeedBitReserve3 = 0;
     int64_t AntrSpeedBitReserve4 = 0;
-    bool a = false;  // runs forward (state of the last tick)
-    bool b = false;  // runs backward
-    TIntfInfo* IntfVor = nullptr;
-    TIntfInfo* IntfZur = nullptr;
 
     TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
@@ -41,7 +45,6 @@ public:
 protected:
     // The run flags of this tick from the mode and the run bits.
     virtual void RunState();
-    TAntriebMode FMode = amForw;
 };
 
 class TAntrSpeedBit2 : public TAntrSpeedBit {

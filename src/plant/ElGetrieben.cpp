@@ -161,11 +161,15 @@ void TElGetrieben::RemoveAusLokalenListen(TModul* removed) {
 void TElGetrieben::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
     TElAmorphAdr::ScanMemory(t, out);
     if (t != Tn3) return;
-    out.push_back(&ScriptIsRun);
     out.push_back(&FRunTurnable);  // the run flags and the paint state
+    DriveScanMemory(out);
+}
+
+void TElGetrieben::DriveScanMemory(std::vector<const void*>& out) const {
+    out.push_back(&ScriptIsRun);
     out.push_back(&FRunAntrieb1);  // with the block flags and the move of the scan
     out.push_back(&FMoveRest_my);
-    if (FRunAntrieb1) FRunAntrieb1->ScanMemory(t, out);
+    if (FRunAntrieb1) FRunAntrieb1->ScanMemory(Tn3, out);
 }
 
 void TElGetrieben::ForgetFreed(TModul* freed) {

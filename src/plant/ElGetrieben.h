@@ -59,8 +59,14 @@ public:
     void ModulWerdeLebendig() override;
     void RemoveAusLokalenListen(TModul* removed) override;
     void ForgetFreed(TModul* freed) override;
-    // Tick 3 (the surface move): the drive fields and the script flag, and the run drive's.
+    // Tick 3 (the surface move): the drive fields and the script flag, the run flags, and
+    // the run drive's.
     void ScanMemory(TTicNum t, std::vector<const void*>& out) const override;
+
+protected:
+    // What the surface move of tick 3 reads: the script flag with the drive fields (one
+    // line), and the run drive's memory.
+    void DriveScanMemory(std::vector<const void*>& out) const;
 
 private:
     void SetBlockFlag(TPokeNum which, bool value);

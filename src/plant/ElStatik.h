@@ -180,7 +180,6 @@ public:
     // ---- other fields ----
     TVect FHotSpot{};  // relative to the position
     TVect GetHotSpot_Vmy() const { return FHotSpot; }
-    TSensClassRec FSensClassRec;
     void SetSensClassRec(const TSensClassRec& r);  // undoable
     // Told by the script state when its script becomes compiled or stops being so (any
     // thread): the element keeps a copy of that state in its own memory, so that the scan
@@ -241,12 +240,19 @@ public:
 
 private:
     std::unique_ptr<TElemScriptState> FScriptState;
+
+public:
+    // Last, on a cache line of their own that the first fields of the derived classes share
+    // (their drives and the move of the scan, the contact type): the ticks of the elements
+    // with a drive, of the generators, pushers and barriers read these with those. The
+    // products a sensor senses.
+    alignas(64) TSensClassRec FSensClassRec;
+
+private:
     std::atomic<bool> FScriptCompiled{false};
 
 public:
-    // The compiled script ran in this scan. Last, beside the compiled flag and the first
-    // fields of the derived classes (their drives, the move of the scan): the ticks of the
-    // elements with a drive and of the barriers read it with those, on one cache line.
+    // The compiled script ran in this scan.
     bool ScriptIsRun = false;
 
 private:

@@ -303,17 +303,21 @@ public:
     void TakeEditState(const struct TIntfEditState& st);
 
     // ---- the typed accessors (called by the scan) ----
-    // A bit read or written by the scan touches the bit accessor, the operand, the flags
-    // and the own cells: they come first, in one or two cache lines, the rest after them.
-    // BitScanMemory names those lines (for a tick walk that asks for memory ahead).
-    void BitScanMemory(std::vector<const void*>& out) const {
-        out.push_back(this);
-        out.push_back(reinterpret_cast<const char*>(this) + 64);
+    // A bit read by the scan (GX, GXX) touches the accessor, the operand, the use flag and
+    // the own cells: they share the object's second cache line (the object starts on a
+    // line), so that a read is one line. A contact's write (SXX) comes first, on the line
+    // of the object's start: a write and its read-back are two lines.
+    // BitScanMemory names the line of a read, BitWriteScanMemory both (for a tick walk
+    // that asks for memory ahead).
+    void BitScanMemory(std::vector<const void*>& out) const { out.push_back(&FIntfPtr); }
+    void BitWriteScanMemory(std::vector<const void*>& out) const {
+        out.push_back(&SXX);
+        out.push_back(&FIntfPtr);
     }
-    TGetBoolfunc GX;
+    TSetBoolProc SXX;
 
 protected:
-    TIntfPtr FIntfPtr;
+    alignas(64) TIntfPtr FIntfPtr;
     bool FUsed = false;
     bool FInvertiert = false;
 
@@ -322,8 +326,8 @@ public:
     uint32_t FMeinMuell = 0;
     uint32_t FMeinTrue = 0xFFFFFFFF;
     uint32_t FMeinFalse = 0;
-    TSetBoolProc SX, SXX;
-    TGetBoolfunc GXX;
+    TGetBoolfunc GX, GXX;
+    TSetBoolProc SX;
     TSetByteProc SB;
     TSetWordProc SW;
     TSetDWordProc SD;

@@ -20,13 +20,13 @@ namespace {
 int32_t RoundEven(double v) { return korvex::RoundEvenInt32(v); }
 }  // namespace
 
-// The line a product standing on the belt asks (see EckBeweger).
+// The line a product standing on the belt asks and the belt's tick reads (see EckBeweger).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-TElFBand::TElFBand() : EckBeweger(std::make_unique<TBeweger>(this)) {
+TElFBand::TElFBand() {
     constexpr auto line = [](std::size_t offset) { return offset / 64; };
     static_assert(offsetof(TElFBand, EckBeweger) % 64 == 0 &&
-                  line(offsetof(TElFBand, FSurfaceMove) + sizeof(TVect) - 1) == line(offsetof(TElFBand, EckBeweger)) &&
+                  line(offsetof(TElFBand, FEckRVect) + sizeof(TVect) - 1) == line(offsetof(TElFBand, EckBeweger)) &&
                   line(offsetof(TElFBand, FFallAusrichten)) == line(offsetof(TElFBand, EckBeweger)));
 }
 #pragma GCC diagnostic pop
@@ -165,7 +165,8 @@ void TElFBand::Tic3() {
     korvex::SurfaceMove(*this, "#080901_0819 Förderband mit falschem Antriebs-Typ");
     SetSurfaceMove({RoundEven(double(FEckRVect.kx) * RNextMove_my), RoundEven(double(FEckRVect.ky) * RNextMove_my),
                     RoundEven(double(FEckRVect.kz) * RNextMove_my)});
-    if (FRunNoGlide && FFStark) {
+    // The belt's own flag first: its line is read anyway, the run flag's only for a strong belt.
+    if (FFStark && FRunNoGlide) {
         const TVect& n = SurfaceMoveOfScan();
         FNoGlideMoved = n.kx > 0   ? ngmXp
                         : n.kx < 0 ? ngmXm
@@ -178,19 +179,21 @@ void TElFBand::Tic3() {
 }
 
 void TElFBand::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
-    TElGetrieben::ScanMemory(t, out);
+    TElAmorphAdr::ScanMemory(t, out);
     // A product standing on the belt asks its mover link and flags.
     if (t == Tn4) out.push_back(&EckBeweger);
     if (t != Tn3) return;
+    // The run flags only for a strong belt; the mover link with the flags and the direction.
+    DriveScanMemory(out);
+    if (FFStark) out.push_back(&FRunNoGlide);
+    out.push_back(&EckBeweger);
     out.push_back(&FEckRVect);
-    out.push_back(&FSurfaceMove);  // the surface move it writes, with the mover link
-    if (EckBeweger) out.push_back(&EckBeweger->FNextMove);
 }
 
 void TElFBand::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
                             int32_t& fy, int32_t& fz, TEl*) {
     if (!Carries()) return;
-    TVect move = FSurfaceMove;
+    TVect move = SurfaceMoveOfScan();
     VectAdd(move, LastMove);
     korvex::CarryOnBox(*this, move, cx, cy, cz, vx, vy, vz, fx, fy, fz);
 }
@@ -211,7 +214,7 @@ bool TElFBand::FileCarrierAnswer(korvex::TCarrierAnswer& a) const {
     a.Y1 = dia.ky;
     a.Z0 = FAbsPos.kz;
     a.Top = dia.kz;
-    a.Move = FSurfaceMove;
+    a.Move = SurfaceMoveOfScan();
     VectAdd(a.Move, LastMove);
     a.NoGlide = FNoGlideMoved;
     a.Aligns = FFallAusrichten;

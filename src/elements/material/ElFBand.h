@@ -13,15 +13,31 @@
 
 class TAntr;
 
+// The mover link of a belt, held in the belt's own memory: a product corner standing on
+// the belt keeps a pointer to it as to every mover, and the belt's tick writes the move of
+// the scan on the line it reads anyway instead of on an object of its own.
+class TBandMover {
+public:
+    explicit TBandMover(TEl* owner) : FMover(owner) {}
+    TBeweger* get() const noexcept { return &FMover; }
+    TBeweger* operator->() const noexcept { return &FMover; }
+
+private:
+    mutable TBeweger FMover;
+};
+
 class TElFBand : public TElGetrieben {
 public:
     TElFBand();
     ~TElFBand() override;
 
-    // The mover link first, on one line with the flags and the surface move that a product
-    // standing on the belt asks with it (no-glide move, aligning): the products' search asks
-    // for this line with the belt's box (ScanMemory of phase 4).
-    alignas(64) std::unique_ptr<TBeweger> EckBeweger;
+    // The mover link first, on one line with the flags and the direction that the belt's
+    // tick reads and with the surface move that a product standing on the belt asks with it
+    // (no-glide move, aligning): the products' search asks for this line with the belt's
+    // box (ScanMemory of phase 4). The move the belt's top gives what lies on it in this
+    // scan, on top of LastMove, is the mover link's (the belt sets it in its tick 3): a
+    // product asks it with the box and LastMove for every corner over the belt.
+    alignas(64) TBandMover EckBeweger{this};
     bool FFFlug = false;
     bool FFFlugDyn = false;
     bool FFFlugPlatte = false;
@@ -30,19 +46,11 @@ public:
     TNoGlideMoved FNoGlideMoved = ngmNone;
     bool FFallAusrichten = false;
     uint8_t ElFBandOpts = 0;
+    TVect FEckRVect{1, 0, 0};
     uint16_t ElFBandReserveW1 = 0;
     uint32_t ElFBandReserve2 = 0;
-    // The move the belt's top gives what lies on it in this scan, on top of LastMove (the
-    // belt sets it in its tick 3), as the mover link publishes it (SetSurfaceMove writes
-    // both): a product asks it with the box and LastMove for every corner over the belt,
-    // without a look at the mover object.
-    TVect FSurfaceMove{};
-    TVect FEckRVect{1, 0, 0};
-    const TVect& SurfaceMoveOfScan() const noexcept { return FSurfaceMove; }
-    void SetSurfaceMove(const TVect& move) {
-        FSurfaceMove = move;
-        if (EckBeweger) EckBeweger->FNextMove = move;
-    }
+    const TVect& SurfaceMoveOfScan() const noexcept { return EckBeweger->FNextMove; }
+    void SetSurfaceMove(const TVect& move) { EckBeweger->FNextMove = move; }
 
     TVect EdiCreatePxlSize() const override { return {80, 30, 10}; }
     std::string EdiDefaultAntrieb() const override { return "TAntrSpeedBit"; }

@@ -244,6 +244,11 @@ void TElDrehTisch::Tic3() {
     Phi = RNextMove_my / PhiConst;
 }
 
+void TElDrehTisch::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
+    TElFBand::ScanMemory(t, out);
+    if (t == Tn3) out.push_back(&Phi);  // with the divisor
+}
+
 void TElDrehTisch::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz,
                                 int32_t& fx, int32_t& fy, int32_t& fz, TEl*) {
     if (!korvex::CarryOnBox(*this, LastMove, cx, cy, cz, vx, vy, vz, fx, fy, fz)) return;

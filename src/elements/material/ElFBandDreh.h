@@ -72,6 +72,8 @@ public:
     void RefreshPhiConst();
 
     void Tic3() override;
+    // Tick 3: the belt's lines and the angle's.
+    void ScanMemory(TTicNum t, std::vector<const void*>& out) const override;
     // The belt's footprint and vertical rules; horizontally the corner goes round the
     // table's centre by this scan's angle.
     void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 
 #include "core/MakroExceptionBase.h"
 #include "core/ZStream.h"
@@ -182,6 +183,19 @@ void TElFBogenX::Tic3() {
     korvex::SurfaceMove(*this, "#080901_0819\r\nFörderband mit falschem Antriebs-Typ");
     Phi = RNextMove_my / PhiConst;
 }
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+void TElFBogenX::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
+    // The divisor shares the line of the drive fields, the angle the line of the turn.
+    static_assert(offsetof(TElFBogenX, PhiConst) / 64 == offsetof(TElFBogenX, RNextMove_my) / 64 &&
+                  offsetof(TElFBogenX, Phi) / 64 == (offsetof(TElFBogenX, FTurnE) + sizeof(FTurnE) - 1) / 64);
+    TElAmorphAdr::ScanMemory(t, out);
+    if (t != Tn3) return;
+    DriveScanMemory(out);
+    out.push_back(&Phi);
+}
+#pragma GCC diagnostic pop
 
 bool TElFBogenX::RunAreYouMyPlattform(const TEcke& corner, bool& ownerUnTot) {
     const bool mine = TElGetrieben::RunAreYouMyPlattform(corner, ownerUnTot);

@@ -15,17 +15,28 @@ class TElDynamik;
 
 class TElFBogenX : public TElGetrieben {
 public:
+    // The tick reads the divisor on the line of the drive fields and writes the angle of the
+    // scan on the next one, which holds the turn the products on the curve ask.
+    double PhiConst = 1;
+    double Phi = 0;
+
+private:
+    // The turn's first two rows last worked out and the angle they are for (NaN: none yet),
+    // on the line of the angle: every product on the curve asks the turn of the scan,
+    // mostly the one of the last scan. A turn about z keeps the third row of the identity.
+    mutable double FTurnOf = std::numeric_limits<double>::quiet_NaN();
+    mutable double FTurnE[6] = {};
+
+public:
+    TVect FTurnPoint{};
     bool FFRevers = false;
     bool FDrehWandeln = true;
     TFBDirection FBogenRichtung = fdNone;
-    TVect FTurnPoint{};
-    double PhiConst = 1;
     uint16_t FOptions = 0;
     TVect ElBogenV1Res{}, ElBogenV2Res{}, ElBogenV3Res{}, ElBogenV4Res{};
     uint32_t ElBogenReserve1 = 0;
     uint16_t ElBogenReserveW = 0;
     uint8_t ElBogenReserveB = 0;
-    double Phi = 0;
 
     std::string EdiDefaultAntrieb() const override { return "TAntrSpeedBit"; }
     void InitDefaults() override;
@@ -49,6 +60,8 @@ public:
     void GiveBogenBewegung(const TVect& mitteXY, TVect& move, TMatrixx& turn) const;
 
     void Tic3() override;
+    // Tick 3: the drive fields and the run drive's memory, the angle's line.
+    void ScanMemory(TTicNum t, std::vector<const void*>& out) const override;
     // Corners get no straight move from a curve.
     void GiveBewegung(int32_t, int32_t, int32_t, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&,
                       TEl*) override {}
@@ -71,12 +84,6 @@ protected:
     // The ordinary product of the corner stands where this curve may take it over.
     virtual bool MayConvert(const TElDynamik& dyn) const = 0;
 
-private:
-    // The turn's first two rows last worked out and the angle they are for (NaN: none yet),
-    // on the line of the angle: every product on the curve asks the turn of the scan,
-    // mostly the one of the last scan. A turn about z keeps the third row of the identity.
-    mutable double FTurnOf = std::numeric_limits<double>::quiet_NaN();
-    mutable double FTurnE[6] = {};
 };
 
 class TElFBogen : public TElFBogenX {

@@ -193,9 +193,7 @@ void TElGenerator::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
     TElBitBase::ScanMemory(t, out);
     if (t != Tn3) return;
     out.push_back(&ScriptIsRun);
-    out.push_back(&FDelay_SI);  // with the flags
-    out.push_back(&FLastIntf);  // with the time of the next product
-    out.push_back(&FBitSignal);
+    out.push_back(&FBitSignal);  // with the time of the next product, the delay and the flags
     if (const TIntfInfo* bit = IntfBit()) bit->BitScanMemory(out);
 }
 

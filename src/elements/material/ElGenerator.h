@@ -27,20 +27,26 @@ public:
     TElGenerator();
     ~TElGenerator() override;
 
-    uint8_t FFGenOpts = 0;
+private:
+    // What the tick reads and writes in every scan, on one cache line: the bit (IntfBit),
+    // looked up again only after a signal list of the plant changed.
+    alignas(64) korvex::TKeptSignal FBitSignal;
+
+public:
+    int64_t EndTime = 0;  // virtual ms, as the clock
     double FDelay_SI = 5.0;
+    bool FLastIntf = false;
+    bool FGenerateDyn = false;
+    bool FEqualDynSize = true;
+    uint8_t FFGenOpts = 0;
     TVect FFDynSize{};
     TVect FSizeChange{};
     TDynBaseData FGenBaseData;
-    bool FEqualDynSize = true;
-    bool FGenerateDyn = false;
     // Where a product of another size than the generator sits in it, per axis.
     TFeatureBuendig FBuendig{this, kFeaBuendig};
     static constexpr int32_t kFeaBuendig = 0;
-    bool FLastIntf = false;
     uint32_t ElGeneratorReserve[6]{};
     TIntfInfo* IntfKennung = nullptr;
-    int64_t EndTime = 0;  // virtual ms, as the clock
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
@@ -90,10 +96,7 @@ private:
     void Reseed();
     bool PlaceOccupied();
     int32_t Kennung() const;
-    // The bit (IntfBit), looked up again only after a signal list of the plant changed:
-    // every scan asks it.
     TIntfInfo* BitSignal();
-    korvex::TKeptSignal FBitSignal;
     TElemList FGenDynList;
     std::mt19937 FRandom;
 };

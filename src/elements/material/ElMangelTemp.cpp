@@ -12,7 +12,8 @@
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
 
-TElMangelTemp::TElMangelTemp() { EckBeweger.reset(); }
+// Products are held by the mangle, not carried: it offers no mover link (EckBewegerFunc).
+TElMangelTemp::TElMangelTemp() = default;
 
 void TElMangelTemp::InitDefaults() {
     TElFBand::InitDefaults();

@@ -90,10 +90,19 @@ void TElSchieber::SetSchieberAktiv(bool value) {
 
 void TElSchieber::Tic3b() {
     if (!ScriptIsRun) RunScript();
-    const TIntfInfo* b = IntfBit();
+    const TIntfInfo* b = FBitSignal.Get([this] { return IntfBit(); });
     const bool active = !b || !b->Used() || b->GX();
     SetSchieberAktiv(active);
     if (FStark && active) SchnellSchieben();
+}
+
+void TElSchieber::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
+    TElBitBase::ScanMemory(t, out);
+    if (t != Tn3b) return;
+    out.push_back(&ScriptIsRun);
+    out.push_back(&FFSchieberAktiv);  // with the kept bit
+    out.push_back(&FBitSignal);
+    if (const TIntfInfo* bit = IntfBit()) bit->BitScanMemory(out);
 }
 
 void TElSchieber::SchnellSchieben() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "elements/signal/ElBitBase.h"
+#include "plant/IntfInfo.h"
 
 class TElSchieber : public TElBitBase {
 public:
@@ -30,6 +31,8 @@ public:
     void EdiFlip(const TMatrixx& flip) override;
 
     void Tic3b() override;
+    // Tick 3b: the script flag's line, the flags with the kept bit, the bit's line.
+    void ScanMemory(TTicNum t, std::vector<const void*>& out) const override;
     // A corner whose next place lies inside leaves through the nearest side face.
     void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
                       int32_t& fy, int32_t& fz, TEl* dyn) override;
@@ -48,6 +51,9 @@ public:
 private:
     // Moves the row of products in front of the pusher out of its way.
     void SchnellSchieben();
+    // The bit (IntfBit), looked up again only after a signal list of the plant changed:
+    // every scan asks it, on the line of the flags.
+    korvex::TKeptSignal FBitSignal;
 };
 
 class TElKeil : public TElBitBase {

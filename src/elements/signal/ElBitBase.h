@@ -32,6 +32,8 @@ public:
         return false;
     }
 
+    // The contact type first: a barrier's tick reads it on the line of the script flag.
+    TSchalterTypV33 FTyp = stSchliesser;
     TIntfInfo* IntfBit() const;
     void SetTyp(TSchalterTypV33 t);  // undoable
     void SetActiveBitColor(uint32_t c) { FActiveBitColor = c; }
@@ -51,7 +53,6 @@ public:
     uint16_t ElBitOpts = 0;
     uint16_t ElBitReserve = 0;
     uint32_t ElBitReserve2 = 0;
-    TSchalterTypV33 FTyp = stSchliesser;
 
 protected:
     // The names as a count byte and one text each; a count above the holder's limit is

@@ -257,17 +257,14 @@ void TElLichtS::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
     out.push_back(&StartPoint);  // with the end point
     out.push_back(&EndPoint);
     out.push_back(&FVisPaintColor);
-    out.push_back(&FSensClassRec);
-    out.push_back(&FIntfInfos);
-    out.push_back(&FSensitive);
-    out.push_back(&FTyp);  // the contact type, read with the bit's write
+    out.push_back(&FSensClassRec);  // with the contact type, read with the bit's write
     out.push_back(&BedecktVon);  // with the kept signal, the tickets and the first sense points
-    out.push_back(&FDrehTicket);
+    out.push_back(&FSensitive);
     // Not the covering product's box: the walk keeps these addresses while its list stays
     // (the barriers' list stays for the whole run), and the covering product changes from
     // scan to scan; its address would soon name a product gone or another one, a fetch of
     // a line that the tick does not read.
-    if (const TIntfInfo* bit = korvex::SignalAt(*this, 0)) bit->BitScanMemory(out);
+    if (const TIntfInfo* bit = korvex::SignalAt(*this, 0)) bit->BitWriteScanMemory(out);
 }
 
 // ---- light scanner -------------------------------------------------------------------------

@@ -52,9 +52,16 @@ public:
     TEl* BedecktVonFunc() const noexcept { return BedecktVon; }
     const std::array<TVect, MaxSensePoints>& SensePoints() const noexcept { return SensePoint; }
 
-    TVect ElLichtSVectRes1{};
-    double ElLichtSRealRes1 = 0;
-    uint32_t ElLichtSReserve2 = 0, ElLichtSReserve3 = 0, ElLichtSReserve4 = 0;
+protected:
+    // What the tick reads and writes in every scan first, on one cache line with the first
+    // sense points: the covering product, the bit's signal as last looked up and the signal
+    // lists' generation then (the tick reads it here instead of in the signal list), the
+    // beam's questions to the products' and the rotatable products' indexes.
+    alignas(64) TEl* BedecktVon = nullptr;
+    korvex::TKeptSignal FBitSignal;
+    korvex::TSensorTicket FProductTicket, FDrehTicket;
+
+public:
     int32_t FSensitive = 1;
     bool FlipFlop = false;
     // Set by the picture in the main thread, read by the scan.
@@ -62,18 +69,19 @@ public:
     bool FButterflyOn = false;  // the user may interrupt the beam with the mouse
 
 protected:
+    std::array<TVect, MaxSensePoints> SensePoint{};
+
+public:
+    TVect ElLichtSVectRes1{};
+    double ElLichtSRealRes1 = 0;
+    uint32_t ElLichtSReserve2 = 0, ElLichtSReserve3 = 0, ElLichtSReserve4 = 0;
+
+protected:
     bool TurnedCovers(const TEl& o) const;
     // The floor box that holds every point the covering test asks.
     korvex::TFloorBox SenseRegion() const;
     void CommonStartUp();
-    // The bit's signal as last looked up, and the signal lists' generation then: the tick
-    // reads it here instead of in the signal list.
     TIntfInfo* BitSignal();
-    TEl* BedecktVon = nullptr;
-    korvex::TKeptSignal FBitSignal;
-    // The beam's questions to the products' and the rotatable products' indexes.
-    korvex::TSensorTicket FProductTicket, FDrehTicket;
-    std::array<TVect, MaxSensePoints> SensePoint{};
 };
 
 class TElLichtT : public TElLichtS {

@@ -233,6 +233,25 @@ TEST_F(ContactTest, PusherIsActiveWithItsSignalOffOrItsBitSet) {
     EXPECT_FALSE(SimGlobals().AktivSchieberListe.Contains(p));
 }
 
+// The pusher keeps its bit from scan to scan: a signal list made again (its bit a new
+// signal) is read from the next scan on, never the signal that left.
+TEST_F(ContactTest, PusherReadsTheBitOfItsSignalListMadeAgain) {
+    auto* p = Make<TElSchieber>("Schieber", {0, 0, 0}, {100000, 100000, 100000});
+    korvex::test::Bind(p->IntfBit(), "A 3.0");
+    p->Tic3b();
+    EXPECT_FALSE(SimGlobals().AktivSchieberListe.Contains(p));
+    p->FIntfInfos.Clear();
+    p->IntfInfoNames(iiCreate);
+    p->IntfInfoNames(iiInit);
+    korvex::test::Bind(p->IntfBit(), "A 3.1");
+    SetOutputBit(3, 0, true);
+    p->Tic3b();
+    EXPECT_FALSE(SimGlobals().AktivSchieberListe.Contains(p)) << "the new bit A 3.1 is off";
+    SetOutputBit(3, 1, true);
+    p->Tic3b();
+    EXPECT_TRUE(SimGlobals().AktivSchieberListe.Contains(p));
+}
+
 TEST_F(ContactTest, FastPusherMovesATouchingRowOutOfItsWayAtOnce) {
     auto* p = Make<TElSchieber>("Schieber", {0, 0, 0}, {100000, 100000, 100000});
     p->FStark = true;
