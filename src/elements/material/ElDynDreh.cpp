@@ -401,9 +401,11 @@ void TElDynDreh::PrefetchTic4() const noexcept {
     __builtin_prefetch(&FCenter);
     // What the product search keeps around the product (its first searches read it).
     __builtin_prefetch(&FNear);
-    // The kept answers of the turnable belts and the curves (hooks are few).
-    __builtin_prefetch(&FKeptNear[kiFBandDreh]);
-    __builtin_prefetch(&FKeptNear[kiBogen]);
+    // The kept answers of the turnable belts and the curves (hooks are few), where the plant
+    // has such members: the tick asks no index over an empty list.
+    const TSimGlobals& sg = SimGlobals();
+    if (sg.FBandDrehListe.Count() > 0) __builtin_prefetch(&FKeptNear[kiFBandDreh]);
+    if (sg.BogenListe.Count() > 0) __builtin_prefetch(&FKeptNear[kiBogen]);
     // The tick's fields, the orientation the points were turned for and the corners (the
     // points every product has): nine lines.
     const char* at = reinterpret_cast<const char*>(&FBogen);
