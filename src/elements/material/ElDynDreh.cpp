@@ -44,6 +44,21 @@ korvex::TSensorIndex& BogenIndex() {
     return index;
 }
 
+// The places of a curve's lines a rotatable product's tick reads (its first line, its box,
+// its turn point and its turn), from the curve's start: the same for every curve, taken from
+// the first curve a product meets.
+// (A product keeps a curve only after it met one, so the first call names a curve.)
+using TBogenLines = std::array<std::ptrdiff_t, 4>;
+const TBogenLines& BogenLines(const TElFBogenX* met) {
+    static const TBogenLines lines = [met]() -> TBogenLines {
+        if (!met) return {};
+        const char* at = reinterpret_cast<const char*>(met);
+        return {0, reinterpret_cast<const char*>(&met->FAbsPos) - at,
+                reinterpret_cast<const char*>(&met->FTurnPoint) - at, reinterpret_cast<const char*>(&met->Phi) - at};
+    }();
+    return lines;
+}
+
 }  // namespace
 
 // ---- the grid ----------------------------------------------------------------------------------
@@ -77,14 +92,10 @@ void TBigCube::Inflate(const TVect& size) {
 void TBigCube::RefreshList() {
     FTurned = false;
     List.clear();
-    FActiveCount = 0;
     for (int32_t i = -1; i <= 1; ++i)
         for (int32_t j = -1; j <= 1; ++j)
             for (int32_t k = -1; k <= 1; ++k)
-                if (HasPoints(static_cast<TCubePoints>(ClassOf(i, j, k)))) {
-                    List.push_back(&At(i, j, k));
-                    FActive[FActiveCount++] = static_cast<uint8_t>(Index(i, j, k));
-                }
+                if (HasPoints(static_cast<TCubePoints>(ClassOf(i, j, k)))) List.push_back(&At(i, j, k));
 }
 
 void TBigCube::SetPoints(TCubePoints c, bool on) {
@@ -380,25 +391,26 @@ bool TElDynDreh::OverLapp2(const TEl& other) const {
 void TElDynDreh::PrefetchTic4() const noexcept {
     __builtin_prefetch(&Processed, 1);
     __builtin_prefetch(&DynBaseData.DynVSpeed_my_s);
-    // The orientation the points were turned for with the active points (two lines), and
-    // the move of the scan that placing the product adds to.
-    __builtin_prefetch(FCube.TurnMemory());
-    __builtin_prefetch(static_cast<const char*>(FCube.TurnMemory()) + 71);
+    // The move of the scan that placing the product adds to, and the flags a move and a turn
+    // set.
     __builtin_prefetch(&LastMove, 1);
+    __builtin_prefetch(&FSimChanged, 1);
     // The orientation (two lines) and the centre the physics starts from.
     __builtin_prefetch(&Matrix.E[0]);
     __builtin_prefetch(&Matrix.E[8]);
     __builtin_prefetch(&FCenter);
-    __builtin_prefetch(&builted, 1);  // with the tick's counters and the curve's lines
     // What the product search keeps around the product (its first searches read it).
     __builtin_prefetch(&FNear);
-    // The kept answers of the turnable belts and the curves (hooks are few).
-    __builtin_prefetch(&FKeptNear[kiFBandDreh]);
-    __builtin_prefetch(&FKeptNear[kiBogen]);
-    // The corners (the points every product has), eight lines.
-    constexpr std::size_t bytes = TBigCube::CornerCount * sizeof(TDynDrecke);
-    const char* at = reinterpret_cast<const char*>(FCube.Corners());
-    for (std::size_t off = 0; off < bytes; off += 64) __builtin_prefetch(at + off, 1);
+    // The kept answers of the turnable belts and the curves (hooks are few), where the plant
+    // has such members: the tick asks no index over an empty list.
+    const TSimGlobals& sg = SimGlobals();
+    if (sg.FBandDrehListe.Count() > 0) __builtin_prefetch(&FKeptNear[kiFBandDreh]);
+    if (sg.BogenListe.Count() > 0) __builtin_prefetch(&FKeptNear[kiBogen]);
+    // The tick's fields, the orientation the points were turned for and the corners (the
+    // points every product has): nine lines.
+    const char* at = reinterpret_cast<const char*>(&FBogen);
+    const char* end = reinterpret_cast<const char*>(FCube.Corners() + TBigCube::CornerCount);
+    for (; at < end; at += 64) __builtin_prefetch(at, 1);
 }
 
 void TElDynDreh::Tic4() {
@@ -413,8 +425,13 @@ void TElDynDreh::Tic4() {
     // of the last tick are asked for while the searches below run.
     if (FCube.PointSet() & ~(1u << cpEcken))
         for (const TDynDrecke* p : FCube.Active()) __builtin_prefetch(p, 1);
-    if (FBogenLines[0])
-        for (const void* line : FBogenLines) __builtin_prefetch(line);
+    if (FBogen) {
+        const char* bogen = static_cast<const char*>(FBogen);
+        for (std::ptrdiff_t off : BogenLines(nullptr)) __builtin_prefetch(bogen + off);
+        // A turn on the curve adds to the turn of the scan: its middle line (the others
+        // share the orientation's and the centre's lines).
+        __builtin_prefetch(&LastTurn.E[4], 1);
+    }
     thread_local std::vector<TEl*> near;
     TSimGlobals& sg = SimGlobals();
     // Only the members near the product, and no search at all in an empty list.
@@ -455,10 +472,11 @@ void TElDynDreh::Tic4() {
     }
     // 3. Curves: the first whose surface holds the product turns it about its turn point.
     nearOf(BogenIndex(), sg.BogenListe, kiBogen);
-    FBogenLines = {};
+    FBogen = nullptr;
     if (!near.empty()) {
         const auto* first = static_cast<const TElFBogenX*>(near.front());
-        FBogenLines = {first, &first->FAbsPos, &first->FTurnPoint, &first->Phi};
+        FBogen = first;
+        BogenLines(first);
         const TVect mitte = Mitte();
         const TVect minPos{FAbsPos.kx, FAbsPos.ky, LowestPoint()};
         for (TEl* el : near) {
@@ -606,7 +624,7 @@ void TElDynDreh::Physics() {
         for (double& v : tau) v /= W;
     const double tl = std::sqrt(tau[0] * tau[0] + tau[1] * tau[1] + tau[2] * tau[2]);
     // 8. A torque beyond the half diagonal turns the product.
-    if (FCube.BaseLen > 0 && tl / FCube.BaseLen > 1) {
+    if (tl > 0 && FCube.BaseLen > 0 && tl / FCube.BaseLen > 1) {
         const double n[3] = {tau[0] / tl, tau[1] / tl, tau[2] / tl};
         const double wx = 1 - std::abs(n[0]), wy = 1 - std::abs(n[1]), wz = 1 - std::abs(n[2]);
         double sumU = 0, sumA = 0;

@@ -75,34 +75,29 @@ public:
             bool operator!=(const TIt& o) const { return At != o.At; }
         };
         explicit TActive(TBigCube& c) : FCube(&c) {}
-        TIt begin() const { return {FCube, FCube->FActive.data()}; }
-        TIt end() const { return {FCube, FCube->FActive.data() + FCube->FActiveCount}; }
+        TIt begin() const { return {FCube, ActiveSets[FCube->FPointSet].Slot.data()}; }
+        TIt end() const {
+            const TActiveSet& set = ActiveSets[FCube->FPointSet];
+            return {FCube, set.Slot.data() + set.Count};
+        }
 
     private:
         TBigCube* FCube;
     };
     TActive Active() { return TActive(*this); }
-    const void* TurnMemory() const noexcept { return FTurnedBy.data(); }
-    // The corners' memory: CornerCount points on lines of their own.
+    // The corners' memory: CornerCount points right after the fields every tick reads.
     const TDynDrecke* Corners() const noexcept { return FE.data(); }
     static constexpr std::size_t CornerCount = 8;
 
 private:
-    // The fields every tick reads lie on two lines: the orientation the turned positions
-    // were last worked out for (a turn by the same matrix leaves them as they are; most
-    // products keep their orientation for many scans, and whatever else sets the
-    // positions, the bases or the active points forgets it), the half diagonal, the active
-    // points.
-    alignas(64) std::array<double, 9> FTurnedBy{};
-
-public:
-    double BaseLen = 0;  // the half diagonal at the last inflation
-
-private:
-    std::array<uint8_t, 27> FActive{};
-    uint8_t FActiveCount = 0;
-    bool FTurned = false;
+    // What every tick reads lies together, followed by the corners: the orientation the
+    // turned positions were last worked out for (a turn by the same matrix leaves them as
+    // they are; most products keep their orientation for many scans, and whatever else sets
+    // the positions, the bases or the active points forgets it) and the point set (it names
+    // the active points, see ActiveSets).
+    std::array<double, 9> FTurnedBy{};
     uint8_t FPointSet = 1u << cpEcken;
+    bool FTurned = false;
     // The place of a point in FE. The eight corners, the points every product has, come
     // first in grid order, the other points after them in grid order: the corners fill
     // eight lines of their own instead of one or two lines each spread over the whole
@@ -139,9 +134,26 @@ private:
         return static_cast<std::size_t>((ix + 1) * 9 + (iy + 1) * 3 + (iz + 1));
     }
     static std::size_t Index(BcIdx ix, BcIdx iy, BcIdx iz) { return Slots[GridIndex(ix, iy, iz)]; }
-    alignas(64) std::array<TDynDrecke, 27> FE{};
+    // The active points of each point set, as places in FE in grid order (ix outer, iy, iz
+    // inner): a point set names its points, so a cube keeps none of its own.
+    struct TActiveSet {
+        std::array<uint8_t, 27> Slot;
+        uint8_t Count;
+    };
+    static constexpr std::array<TActiveSet, 16> ActiveSets = [] {
+        std::array<TActiveSet, 16> sets{};
+        for (std::size_t set = 0; set < sets.size(); ++set)
+            for (int n = 0; n < 27; ++n) {
+                const int ix = n / 9 - 1, iy = n / 3 % 3 - 1, iz = n % 3 - 1;
+                const int cls = (ix != 0) + (iy != 0) + (iz != 0);
+                if ((set >> cls) & 1u) sets[set].Slot[sets[set].Count++] = Slots[n];
+            }
+        return sets;
+    }();
+    std::array<TDynDrecke, 27> FE{};
 
 public:
+    double BaseLen = 0;  // the half diagonal at the last inflation (a tick reads it only under a torque)
     std::vector<TDynDrecke*> List;
 };
 
@@ -243,23 +255,33 @@ public:
     double LAX = 0, LAY = 0, LAZ = 0;  // the smoothed rotation vector of the last tick
     double DrehSumX = 0, DrehSumY = 0, DrehSumZ = 0;
     TMoverData FMoverData;
-    // The tick's own fields share a line with the curve's lines below (the tick writes
-    // them first), the grid follows.
-    alignas(64) bool builted = false;
-    int32_t FallZ_my = 0;
 
 protected:
-    // Points inside active terminators counted in this tick; the third deletes.
-    int32_t FTerminatorHits = 0;
-    // The lines of the curve first asked in the last tick (its first line, its box, its
-    // turn point and its turn): asked for at the start of the next tick while the floor
-    // index is searched, as the product mostly stays on its curve. Addresses only, never
-    // read through: a curve removed meanwhile costs nothing but the fetch.
-    std::array<const void*, 4> FBogenLines{};
     // What the floor indexes of the turnable belts and the curves answered the product last
     // (a product stays within the same cells for many scans), on a line each.
     enum TKeptIndex : uint8_t { kiFBandDreh, kiBogen, kiHaken, kiCount };
     alignas(64) std::array<korvex::TSensorKept, kiCount> FKeptNear{};
+    // The tick's own fields, the grid's fields every tick reads and its corners lie together
+    // on as few lines as they fill (nine), asked for ahead by PrefetchTic4.
+    //
+    // The curve first asked in the last tick: its lines (see BogenLines) are asked for at the
+    // start of the next tick while the floor index is searched, as the product mostly stays
+    // on its curve. An address only, never read through: a curve removed meanwhile costs
+    // nothing but the fetch.
+    alignas(64) const void* FBogen = nullptr;
+
+public:
+    int32_t FallZ_my = 0;
+
+protected:
+    // Points inside active terminators counted in this tick; the third deletes (the count
+    // stops there).
+    int16_t FTerminatorHits = 0;
+
+public:
+    bool builted = false;
+
+protected:
     TBigCube FCube;
     // Whether terminators may delete the product.
     virtual bool TerminatorsDelete() const { return true; }
