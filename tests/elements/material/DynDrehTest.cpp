@@ -302,6 +302,25 @@ TEST_F(DynDrehTest, ActivePointsFollowThePointSetLoadsAndCopies) {
     }
 }
 
+// Every point set, the centre's class included (a file may name it), walks the points of its
+// classes in grid order, as the list of points names them.
+TEST_F(DynDrehTest, EveryPointSetWalksThePointsOfItsClasses) {
+    constexpr std::size_t perClass[] = {1, 6, 12, 8};  // centre, face centres, edges, corners
+    TBigCube cube({200000, 100000, 50000});
+    for (unsigned set = 0; set < 16; ++set) {
+        std::size_t expected = 0;
+        for (TCubePoints c : {cpNone, cpCenters, cpKanten, cpEcken}) {
+            cube.SetPoints(c, (set >> c) & 1u);
+            if ((set >> c) & 1u) expected += perClass[c];
+        }
+        ASSERT_EQ(cube.PointSet(), set);
+        std::vector<TDynDrecke*> walked;
+        for (TDynDrecke* p : cube.Active()) walked.push_back(p);
+        EXPECT_EQ(walked.size(), expected) << "point set " << set;
+        EXPECT_EQ(walked, cube.List) << "point set " << set;
+    }
+}
+
 // The grid's points lie in memory in an order of their own (the corners together): each
 // grid place names a point of its own, and the file holds them in grid order, ix outer,
 // iy, iz inner, as files written before that order did.
