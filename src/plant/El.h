@@ -435,6 +435,8 @@ public:
     uint16_t FVisFilter = 0xFFFF;  // bit n = shown in 2D window n
     uint32_t FVisColor = 0x808080;
     uint32_t FVisActiveColor = 0x00FF00;
+    // Written by SetPaintColorRun. A product remembers the colour its phase 5 painted
+    // (TElDynamik): it is painted otherwise through SetVisColorRun, which forgets that.
     uint32_t FVisPaintColor = 0x808080;
     TImageTypeRec FVisImageRec = TImageTypeRec::OfType(itQuad);
     int8_t FVisLineDicke3D = 1;

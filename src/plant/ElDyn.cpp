@@ -344,10 +344,10 @@ void TElDyn::ModulWerdeUnTot() {
 
 // The cache lines of the fields that the walks over all products read (see TElDyn): the
 // pushers' kept answers (the passes); the other kept answers (tick 4); the marks with the
-// sink-in depth, the fall speed and the grip flag (tick 4); the line that tick 4, the passes
-// and phase 5 read: the base data's last fields, the liquid, the place in the search, the
-// tunnel, pair and pass flags, the derived product's flags and links; the corners, one
-// line each.
+// aligner, the sink-in depth, the fall speed and the grip flag (tick 4); the line that
+// tick 4, the passes and phase 5 read: the base data's last fields, the liquid, the place in
+// the search, the tunnel, pair and pass flags, the derived product's flags, hook and colour
+// of phase 5; the corners, one line each.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 TElDynamik::TElDynamik() {
@@ -359,7 +359,7 @@ TElDynamik::TElDynamik() {
     static_assert(line(offsetof(TElDynamik, FMarkerList)) == line(offsetof(TElDynamik, DynBaseData.DynUnGreifbar)));
     // From the first to the last field of the line, in the order of their declarations.
     static_assert(offsetof(TElDynamik, DynBaseData.DynGenRec) % 64 == 0 &&
-                  line(offsetof(TElDynamik, FSchnellerFall) + 7) == line(offsetof(TElDynamik, DynBaseData.DynGenRec)));
+                  line(offsetof(TElDynamik, FPhase5ColorSet)) == line(offsetof(TElDynamik, DynBaseData.DynGenRec)));
     static_assert(offsetof(TElDynamik, FEcken) % 64 == 0 && sizeof(TElDynamik::FEcken) == 5 * 64);
     Tics.Include(Tn4);
     Tics.Include(Tn5);
@@ -384,6 +384,7 @@ void TElDynamik::InitDynamik(const TVect& centre, const TVect& size, const TDynB
     FVisImageRec = base.DynImageTypeRec;
     FVisColor = base.DynNormalColor;
     FVisPaintColor = base.DynNormalColor;
+    FPhase5ColorSet = false;
     FVisSolid3D = base.DynSolid3D;
     FVisLines3D = base.DynLines3D;
     // The generator's "Label" gives the product its name label in the 2D windows.
@@ -434,6 +435,7 @@ void TElDynamik::GetOCenterUndAndereVon(const TElDynamik& other) {
 
 void TElDynamik::Load(TZStream& s) {
     TElDyn::Load(s);
+    FPhase5ColorSet = false;
     Rebuild();
     SetFillAble(DynBaseData.DynFillable);
 }
@@ -501,7 +503,12 @@ void TElDynamik::Rebuild() {
 
 void TElDynamik::Tic5() {
     ClearScanFlags();
-    SetPaintColorRun(Alarm ? DynBaseData.DynAlarmColor : DynBaseData.DynNormalColor);
+    const uint32_t c = Alarm ? DynBaseData.DynAlarmColor : DynBaseData.DynNormalColor;
+    if (!FPhase5ColorSet || c != FPhase5Color) {
+        SetPaintColorRun(c);
+        FPhase5Color = c;
+        FPhase5ColorSet = true;
+    }
     if (FFuellung) FFuellung->Folge(*this);
 }
 

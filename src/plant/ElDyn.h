@@ -86,9 +86,11 @@ struct TDynBaseData {
     int32_t DynEinsinkTiefe_my = 0;
     int32_t DynVSpeed_my_s = 400000;  // fall speed
     bool DynUnGreifbar = false;
-    TEl* OwnerGenOdDyn = nullptr;  // the generator or product it came from (not stored)
     bool DynRandomColor = false;
+    bool DynNurX_Kolli = false;
+    bool DynNurY_Kolli = false;
     int32_t DynKennung = 0;
+    TEl* OwnerGenOdDyn = nullptr;  // the generator or product it came from (not stored)
     std::string DynClass = "TELDYNAMIK";  // stream name of the product class
     bool DynSichtBarWieGen = false;
     bool DynInSensitiv = false;
@@ -119,8 +121,6 @@ struct TDynBaseData {
     TVect ResVect1{};
     int32_t DynImageClass = 0;  // identification of the image-type object
     std::shared_ptr<TChangeBaseData> PChgDat;  // change flags, when the data is a change record
-    bool DynNurX_Kolli = false;
-    bool DynNurY_Kolli = false;
     // Read by tick 4, the passes and phase 5 of every product in every scan (the pairs
     // the products meet in, the colour).
     TDynGenRec DynGenRec;  // not stored (run-time list)
@@ -286,23 +286,25 @@ public:
     // the product passes), which the memory's latency bounds: what they read lies on as few
     // cache lines as it can. After the line of the centre and the cuts: the line of the
     // passes' answers of the search, the line of tick 4's answers, the line of what tick 4
-    // alone reads (the marks with the base data's first fields), the base data, whose last
-    // fields begin the line that tick 4, the passes and phase 5 read, with the flags below and
-    // the derived product's flags (ElDyn.cpp checks where each group lies).
+    // alone reads (the marks, the aligner, the base data's first fields), the base data,
+    // whose last fields begin the line that tick 4, the passes and phase 5 read, with the
+    // flags below and the derived product's flags (ElDyn.cpp checks where each group lies).
 
     // The cuts of the product in the order they were made (written in the scan; the
     // pictures draw the open ones between two scans). First: the cutter asks every product
     // in tick 4 whether it has any, and the line this begins holds the centre, which each
     // move writes.
     std::vector<TSchnitt> Schnitte;
-    // The loop and the diverter roll that the product runs into (nil: none).
+    // The loop and the diverter roll that the product runs into (nil: none; the roll's
+    // link lies with the marks, where the base data is to begin).
     TEl* SchlaufeIn = nullptr;
-    TEl* UmlenkIn = nullptr;
     // The product search's answers around the product (a cache: asking fills it): the
     // pushers' (the passes ask them), then the others' (tick 4 asks them).
     mutable korvex::TNearPushers FNearPushers;
     alignas(64) mutable korvex::TNearMembers FNear;
     TMarkerList FMarkerList;  // every move reads it
+    TEl* FSchnellerFall = nullptr;  // the aligner of the platform it lay on last
+    TEl* UmlenkIn = nullptr;
     bool Gemangelt = false;
     TDynBaseData DynBaseData;
     // The liquid of a fillable product (stored with it); nil for the others.
@@ -350,6 +352,10 @@ public:
     void Tic5() override;
     // The 3D body shows the alarm colour of phase 5.
     uint32_t GetVisColor3D() const override { return FVisPaintColor; }
+    void SetVisColorRun(uint32_t c) override {
+        FPhase5ColorSet = false;
+        TElDyn::SetVisColorRun(c);
+    }
     void SchiebRaus(TEl& pusher) override;
     void SchiebAusKeil(TEl& keil) override;
     // Each corner inside the press moves its face back along the axis of its smallest
@@ -401,7 +407,15 @@ public:
     bool NormalHooked = false;
     bool FKontaktGehalten = false;  // pushed out of a pusher or wedge in this scan
     TEl* FHook = nullptr;           // the hook that holds the product
-    TEl* FSchnellerFall = nullptr;  // the aligner of the platform it lay on last
+
+private:
+    // The colour phase 5 painted last, while FVisPaintColor holds it (set): phase 5 leaves
+    // the line of FVisPaintColor alone while its colour stays. Every other painter of the
+    // product forgets it (SetVisColorRun, Load, InitDynamik).
+    uint32_t FPhase5Color = 0;
+    bool FPhase5ColorSet = false;
+
+public:
 
     void RemoveAusLokalenListen(TModul* removed) override;
     // Moves the product by d (the corners and the search follow).

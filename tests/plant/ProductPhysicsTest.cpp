@@ -1081,6 +1081,35 @@ TEST_F(SimTest, EveryCornerTakesTheSidesOfItsBitsKeepsTheOddMicrometreFarAndStay
 
 // The corners follow every rebuild of one product: a move changes only their places, a
 // new size their offsets too, and going back gives back the first corners.
+TEST_F(SimTest, PhaseFivePaintsTheColourOfTheAlarmStateAfterEveryOtherPainter) {
+    TElDynamik* d = MakeProduct({500000, 500000, 50000});
+    const uint32_t normal = d->DynBaseData.DynNormalColor, alarm = d->DynBaseData.DynAlarmColor;
+    ASSERT_NE(normal, alarm);
+    struct Step {
+        const char* What;
+        std::function<void(TElDynamik&)> Act;
+        uint32_t Painted;
+        bool Changed;  // phase 5 set the change flag
+    };
+    const Step steps[] = {
+        {"made in its normal colour", [](TElDynamik&) {}, normal, false},
+        {"alarm raised", [](TElDynamik& p) { p.Alarm = true; }, alarm, true},
+        {"nothing new", [](TElDynamik&) {}, alarm, false},
+        {"painted by another painter", [](TElDynamik& p) { p.SetVisColorRun(0x123456); }, alarm, true},
+        {"alarm cleared", [](TElDynamik& p) { p.Alarm = false; }, normal, true},
+        {"painted in its own colour", [normal](TElDynamik& p) { p.SetVisColorRun(normal); }, normal, false},
+        {"another normal colour", [](TElDynamik& p) { p.DynBaseData.DynNormalColor = 0x654321; }, 0x654321, true},
+    };
+    for (const Step& step : steps) {
+        step.Act(*d);
+        d->FSimChanged = false;
+        d->Tic5();
+        EXPECT_EQ(d->FVisPaintColor, step.Painted) << step.What;
+        EXPECT_EQ(d->GetVisColor3D(), step.Painted) << step.What;
+        EXPECT_EQ(d->FSimChanged, step.Changed) << step.What;
+    }
+}
+
 TEST_F(SimTest, CornersFollowEachMoveAndResizeOfTheSameProduct) {
     struct Step {
         TVect move, size;  // size {0, 0, 0}: kept
