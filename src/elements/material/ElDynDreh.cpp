@@ -466,7 +466,7 @@ void TElDynDreh::Tic4() {
             RunMoveTurn(t);
             Falling = false;
         }
-        RunMoveRelativ(b->EckBeweger->GetNextMove());
+        RunMoveRelativ(b->EckBeweger.GetNextMove());
         RunBuild();
         return;
     }

@@ -206,7 +206,7 @@ bool TElFBand::FileCarrierAnswer(korvex::TCarrierAnswer& a) const {
     if (typeid(*this) != typeid(TElFBand) || FModulIsUnTot || GiveBewegungRand() != 0) return false;
     const TVect dia = DiaEckeFunc();
     if (FOldPos != FAbsPos || FOldDiaEcke != dia) return false;
-    a.Mover = EckBeweger.get();
+    a.Mover = &EckBeweger;
     a.El = const_cast<TElFBand*>(this);
     a.X0 = FAbsPos.kx;
     a.Y0 = FAbsPos.ky;

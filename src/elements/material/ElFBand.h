@@ -13,19 +13,6 @@
 
 class TAntr;
 
-// The mover link of a belt, held in the belt's own memory: a product corner standing on
-// the belt keeps a pointer to it as to every mover, and the belt's tick writes the move of
-// the scan on the line it reads anyway instead of on an object of its own.
-class TBandMover {
-public:
-    explicit TBandMover(TEl* owner) : FMover(owner) {}
-    TBeweger* get() const noexcept { return &FMover; }
-    TBeweger* operator->() const noexcept { return &FMover; }
-
-private:
-    mutable TBeweger FMover;
-};
-
 class TElFBand : public TElGetrieben {
 public:
     TElFBand();
@@ -36,8 +23,10 @@ public:
     // (no-glide move, aligning): the products' search asks for this line with the belt's
     // box (ScanMemory of phase 4). The move the belt's top gives what lies on it in this
     // scan, on top of LastMove, is the mover link's (the belt sets it in its tick 3): a
-    // product asks it with the box and LastMove for every corner over the belt.
-    alignas(64) TBandMover EckBeweger{this};
+    // product asks it with the box and LastMove for every corner over the belt. The link is
+    // held in the belt's own memory (a corner on the belt keeps a pointer to it as to every
+    // mover); the const askers hand it out as every mover is handed out, hence mutable.
+    alignas(64) mutable TBeweger EckBeweger{this};
     bool FFFlug = false;
     bool FFFlugDyn = false;
     bool FFFlugPlatte = false;
@@ -49,8 +38,8 @@ public:
     TVect FEckRVect{1, 0, 0};
     uint16_t ElFBandReserveW1 = 0;
     uint32_t ElFBandReserve2 = 0;
-    const TVect& SurfaceMoveOfScan() const noexcept { return EckBeweger->FNextMove; }
-    void SetSurfaceMove(const TVect& move) { EckBeweger->FNextMove = move; }
+    const TVect& SurfaceMoveOfScan() const noexcept { return EckBeweger.FNextMove; }
+    void SetSurfaceMove(const TVect& move) { EckBeweger.FNextMove = move; }
 
     TVect EdiCreatePxlSize() const override { return {80, 30, 10}; }
     std::string EdiDefaultAntrieb() const override { return "TAntrSpeedBit"; }
@@ -67,7 +56,7 @@ public:
 
     // ---- the scan ----
     void Tic3() override;
-    TBeweger* EckBewegerFunc() override { return EckBeweger.get(); }
+    TBeweger* EckBewegerFunc() override { return &EckBeweger; }
     void ScanMemory(TTicNum t, std::vector<const void*>& out) const override;
     void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
                       int32_t& fy, int32_t& fz, TEl* dyn) override;

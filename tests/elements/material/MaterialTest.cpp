@@ -85,7 +85,7 @@ TEST_F(MaterialTest, BeltPublishesItsMovePerScanAndKeepsItsPosition) {
         if (c.block) Poke(*belt, c.block, 1);
         belt->Tic3();
         const TVect expected{c.dir.kx * c.move, c.dir.ky * c.move, 0};
-        EXPECT_EQ(belt->EckBeweger->FNextMove, expected) << (c.block ? c.block : "free");
+        EXPECT_EQ(belt->EckBeweger.FNextMove, expected) << (c.block ? c.block : "free");
         EXPECT_DOUBLE_EQ(belt->EdiMonitorAktPosition_SI(), c.move / 1e6);
         EXPECT_EQ(belt->FNoGlideMoved, c.noGlide);
         EXPECT_EQ(belt->PeekLaeuftB(), true);  // the motor runs, blocked or not
@@ -187,15 +187,15 @@ TEST_F(MaterialTest, BeltWithAPositioningDriveMovesByItsStep) {
     auto* servo = static_cast<TTestServo*>(korvex::ChangeAntrieb(*belt, "TTestServo", &TElFBand::AntrOk));
     servo->FPosition.Soll_SI = 0.03;
     belt->Tic3();
-    EXPECT_EQ(belt->EckBeweger->FNextMove, (TVect{20000, 0, 0}));
+    EXPECT_EQ(belt->EckBeweger.FNextMove, (TVect{20000, 0, 0}));
     EXPECT_DOUBLE_EQ(belt->OldSpeed_SI_s, 0.2);
     Poke(*belt, "Blockiere Bewegung", 1);
     belt->Tic3();  // the step is taken back: the position stays
-    EXPECT_EQ(belt->EckBeweger->FNextMove, korvex::NullVect);
+    EXPECT_EQ(belt->EckBeweger.FNextMove, korvex::NullVect);
     EXPECT_DOUBLE_EQ(servo->FPosition.Ist_SI, 0.02);
     Poke(*belt, "Blockiere Bewegung rückwärts", 1);
     belt->Tic3();
-    EXPECT_EQ(belt->EckBeweger->FNextMove, (TVect{10000, 0, 0}));
+    EXPECT_EQ(belt->EckBeweger.FNextMove, (TVect{10000, 0, 0}));
     EXPECT_NEAR(servo->FPosition.Ist_SI, 0.03, 1e-12);
 }
 
@@ -300,7 +300,7 @@ TEST_F(MaterialTest, BeltAndTerminatorRecordsRoundTripWithTheirDrives) {
     EXPECT_TRUE(SimGlobals().TerminatorListe.Contains(t));
     // The loaded run bit works.
     b->Tic3();
-    EXPECT_EQ(b->EckBeweger->FNextMove, (TVect{0, -70000, 0}));
+    EXPECT_EQ(b->EckBeweger.FNextMove, (TVect{0, -70000, 0}));
 }
 
 // ---- generator ----

@@ -173,7 +173,7 @@ TEST_F(TurningTest, TurnableBeltPublishesItsMoveTurnedIntoThePlant) {
         t.Vref = belt->GetCenter();
         belt->RunMoveTurn(t);
         belt->Tic3();
-        EXPECT_EQ(belt->EckBeweger->FNextMove, c.move) << c.what;
+        EXPECT_EQ(belt->EckBeweger.FNextMove, c.move) << c.what;
         korvex::ClearPlant();
         Origin = NewElUrsprung();
     }
@@ -221,7 +221,7 @@ TEST_F(TurningTest, DiagonalBeltMovesProductsAlongXAndYAtOnce) {
     auto* belt = Make<TElFBandArc>("Diagonal", {0, 0, 0}, {2000000, 2000000, 50000});
     RunForward(belt, 0, 0.1);
     belt->Tic3();
-    EXPECT_EQ(belt->EckBeweger->FNextMove, (TVect{10000, 10000, 0}));
+    EXPECT_EQ(belt->EckBeweger.FNextMove, (TVect{10000, 10000, 0}));
     TElDynamik* d = MakeProduct({500000, 500000, 50000 + Edge / 2});
     for (int i = 0; i < 3; ++i) Scan();
     const TVect p = d->FAbsPos;
@@ -466,7 +466,7 @@ TEST_F(TurningTest, BeltsHandOverTheMoveTheirMoverPublishesEveryScan) {
             belt->Tic3();
             int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
             belt->GiveBewegung(c0.kx, c0.ky, belt->DiaEckeFunc().kz - 100, vx, vy, vz, fx, fy, fz, product);
-            const TVect published = belt->EckBeweger->FNextMove;
+            const TVect published = belt->EckBeweger.FNextMove;
             EXPECT_EQ(vx, published.kx + belt->LastMove.kx) << "scan " << scan;
             EXPECT_EQ(vy, published.ky + belt->LastMove.ky) << "scan " << scan;
             seen.push_back(published);
