@@ -11,6 +11,7 @@
 #include <vector>
 #include "core/VectU.h"
 #include "plant/ElVis.h"
+#include "plant/ProductHeap.h"
 #include "plant/SpatialGrid.h"
 
 class TElDyn;
@@ -323,6 +324,12 @@ protected:
 // An ordinary product with eight corners.
 class TElDynamik : public TElDyn {
 public:
+    // Products (and the classes made from this one) live in the products' heap: the scan
+    // walks them in the order they were made, and that heap lays them out in that order.
+    static void* operator new(std::size_t size, std::align_val_t align) { return korvex::AllocateProduct(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        korvex::FreeProduct(p, size, align);
+    }
     TElDynamik();
     // The product at a centre with a size and base data (after the factory made it).
     void InitDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base);

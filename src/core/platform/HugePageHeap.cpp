@@ -1,8 +1,10 @@
 #include "core/platform/HugePageHeap.h"
 
 #include <gnu/libc-version.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -121,6 +123,27 @@ THeapStart StartAgainWith(const THeapRestartPlan& plan) {
     ::execv("/proc/self/exe", argv.data());
     GiveEnvironmentBack(plan.Marker);
     return THeapStart::ExecFailed;
+}
+
+void* AllocateAlignedBlock(std::size_t size) noexcept {
+    if (size == 0 || size % HugePageSize != 0) return nullptr;
+    // Twice the size is mapped and the parts before and after the aligned block given back.
+    const std::size_t mapped = 2 * size;
+    void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    const auto begin = reinterpret_cast<uintptr_t>(p);
+    const uintptr_t aligned = (begin + size - 1) / size * size;
+    if (aligned > begin) ::munmap(p, aligned - begin);
+    if (const uintptr_t end = begin + mapped; end > aligned + size)
+        ::munmap(reinterpret_cast<void*>(aligned + size), end - (aligned + size));
+    void* block = reinterpret_cast<void*>(aligned);
+    // A hint only: the block works with small pages as well.
+    ::madvise(block, size, MADV_HUGEPAGE);
+    return block;
+}
+
+void FreeAlignedBlock(void* block, std::size_t size) noexcept {
+    if (block) ::munmap(block, size);
 }
 
 }  // namespace korvex::platform

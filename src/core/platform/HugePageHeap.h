@@ -6,6 +6,7 @@
 // the same process (same id, same arguments), with the huge-page tunable added, and gives
 // the environment back as it was before anything else runs.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -41,5 +42,12 @@ THeapStart StartAgainWith(const THeapRestartPlan& plan);
 // GLIBC_TUNABLES its value of before and says SecondStart. The arguments are read from the
 // process itself, so a static constructor may call it too.
 THeapStart StartWithHugePageHeap();
+
+// A block of memory aligned to its size (a multiple of the huge page, 2 MB) and backed by
+// huge pages where the system gives them on request; zeroed. Nullptr when the system has no
+// memory for it. Given back with FreeAlignedBlock and the same size.
+inline constexpr std::size_t HugePageSize = std::size_t{2} << 20;
+void* AllocateAlignedBlock(std::size_t size) noexcept;
+void FreeAlignedBlock(void* block, std::size_t size) noexcept;
 
 }  // namespace korvex::platform
