@@ -115,7 +115,7 @@ void TEl::RegisterTics() {
     }
 }
 
-bool TEl::RunAreYouMyPlattform(const TEcke& corner, bool& ownerUnTot) {
+bool TEl::RunAreYouMyPlattform(TElDynamik& /*owner*/, const TEcke& corner, bool& ownerUnTot) {
     ownerUnTot = FModulIsUnTot;
     const TVect& p = corner.Abs;
     if (p.kx < FOldPos.kx || p.kx > FOldDiaEcke.kx || p.ky < FOldPos.ky || p.ky > FOldDiaEcke.ky) return false;

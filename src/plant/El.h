@@ -17,6 +17,7 @@
 
 class TElStatik;
 class TElDyn;
+class TElDynamik;
 class TBeweger;
 class TMischung;
 class TRohrSchiebeRegBase;
@@ -268,9 +269,10 @@ public:
     // elements without one ignore it.
     virtual void SetPositionToS_mm(double /*mm*/) {}
     virtual double GetPositionIstS_mm() const { return 0; }
-    // The corner stands on this element: inside its previous box, its height within the
-    // platform thickness below the top. ownerUnTot tells the caller the element is undead.
-    virtual bool RunAreYouMyPlattform(const TEcke& corner, bool& ownerUnTot);
+    // The corner of the product `owner` stands on this element: inside its previous box, its
+    // height within the platform thickness below the top. ownerUnTot tells the caller the
+    // element is undead (or, for an element that converts the product, that it is).
+    virtual bool RunAreYouMyPlattform(TElDynamik& owner, const TEcke& corner, bool& ownerUnTot);
     // The mover link that carries corners standing on the element (nil: none).
     virtual TBeweger* EckBewegerFunc() { return nullptr; }
     // What a product lying on the element takes over: the non-sliding push of this scan,

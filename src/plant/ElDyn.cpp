@@ -347,7 +347,7 @@ void TElDyn::ModulWerdeUnTot() {
 // aligner, the sink-in depth, the fall speed and the grip flag (tick 4); the line that
 // tick 4, the passes and phase 5 read: the base data's last fields, the liquid, the place in
 // the search, the tunnel, pair and pass flags, the derived product's flags, hook and colour
-// of phase 5; the corners, one line each.
+// of phase 5; the corners, two a line on four lines.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 TElDynamik::TElDynamik() {
@@ -360,7 +360,7 @@ TElDynamik::TElDynamik() {
     // From the first to the last field of the line, in the order of their declarations.
     static_assert(offsetof(TElDynamik, DynBaseData.DynGenRec) % 64 == 0 &&
                   line(offsetof(TElDynamik, FPhase5ColorSet)) == line(offsetof(TElDynamik, DynBaseData.DynGenRec)));
-    static_assert(offsetof(TElDynamik, FEcken) % 64 == 0 && sizeof(TElDynamik::FEcken) == 5 * 64);
+    static_assert(offsetof(TElDynamik, FEcken) % 64 == 0 && sizeof(TElDynamik::FEcken) == 4 * 64);
     Tics.Include(Tn4);
     Tics.Include(Tn5);
 }
@@ -481,19 +481,20 @@ void TElDynamik::Rebuild() {
         ay = axis(FAbsPos.ky, FSize.ky, c.ky);
         az = axis(FAbsPos.kz, FSize.kz, c.kz);
     }
-    // Only this function writes the owner and the offsets, always of all eight corners: they
-    // are one table of the low and high sides. So the lowest and the highest corner tell
-    // whether the table holds already (after a move only the absolute places change), and
-    // the lines of the other corners are not compared. The owner and the offsets are
-    // written only when they differ (the tick that moved the product wrote many lines just
-    // before, and fewer writes let it go on sooner).
+    // Only this function writes the offsets, always of all eight corners: they are one table
+    // of the low and high sides, which the lowest and the highest corner determine. So those
+    // two tell whether the table holds already for the product's own box (after a move only
+    // the absolute places change), and the lines of the other corners are not compared. The
+    // table a product starts with, all offsets zero, is that of an empty box; which product
+    // built a table does not enter (a table is compared with the sides of this box alone).
+    // The offsets are written only when they differ (the tick that moved the product wrote
+    // many lines just before, and fewer writes let it go on sooner).
     const TVect lo{ax.Coord[0], ay.Coord[0], az.Coord[0]}, hi{ax.Coord[1], ay.Coord[1], az.Coord[1]};
-    const bool tableHolds = FEcken[0].Owner == this && FEcken[0].Coord == lo && FEcken[7].Coord == hi;
+    const bool tableHolds = FEcken[0].Coord == lo && FEcken[7].Coord == hi;
     for (std::size_t i = 0; i < FEcken.size(); ++i) {
         TEcke& e = FEcken[i];
         const std::size_t x = i & 1, y = (i >> 1) & 1, z = (i >> 2) & 1;
         if (!tableHolds) {
-            if (e.Owner != this) e.Owner = this;
             const TVect off{ax.Coord[x], ay.Coord[y], az.Coord[z]};
             if (!(e.Coord == off)) e.Coord = off;
         }
@@ -766,7 +767,7 @@ void TElDynamik::PrefetchTic4() const noexcept {
                 break;
             }
             bool ownerUnTot = false;
-            const bool mine = p->RunAreYouMyPlattform(e, ownerUnTot);
+            const bool mine = p->RunAreYouMyPlattform(*this, e, ownerUnTot);
             // The platform may have put a rotatable product in this one's place.
             if (FModulIsUnTot) return;
             if (mine && !ownerUnTot) {

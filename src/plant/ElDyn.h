@@ -162,15 +162,15 @@ private:
 
 // A product corner: its place relative to the product's centre, its absolute place in the
 // current tick and the mover it stands on. The move and weights the tick collects for a
-// corner live in the tick alone: a product's eight corners fill five cache lines, which
-// its tick reads and writes, instead of eight.
+// corner live in the tick alone, and the product a corner belongs to is known to whoever
+// asks about the corner (it is passed along): a product's eight corners fill four cache
+// lines, which its tick reads and writes, two corners a line.
 struct TEcke {
-    TElDynamik* Owner = nullptr;  // the product of the corner
     TBeweger* FMover = nullptr;
     TVect Coord{};
     TVect Abs{};
 };
-static_assert(sizeof(TEcke) == 40 && 8 * sizeof(TEcke) == 5 * 64);
+static_assert(sizeof(TEcke) == 32 && 8 * sizeof(TEcke) == 4 * 64);
 
 // The marks a product carries, with their offsets from the owner.
 class TMarkerList {
@@ -394,7 +394,7 @@ public:
     bool GetFillAble() const noexcept { return DynBaseData.DynFillable; }
 
     // The flags and links that tick 4, the passes and phase 5 read: on the line of the base
-    // data's last fields (see TElDyn), the corners on the next five.
+    // data's last fields (see TElDyn), the corners on the next four.
     bool Alarm = false;
     bool Falling = false;
     bool Processed = false;

@@ -1042,6 +1042,11 @@ TEST_F(SimTest, BaseDataAndProductComeBackFromTheStream) {
     // The corners are built from the loaded box; the far ones keep the odd micrometre.
     EXPECT_EQ(back->Ecken()[7].Abs, d->DiaEckeFunc());
     EXPECT_EQ(back->Ecken()[0].Abs, d->FAbsPos);
+    // The loaded product builds its own table of offsets, not the empty one it was made with.
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(back->Ecken()[i].Coord, d->Ecken()[i].Coord) << "corner " << i;
+        EXPECT_EQ(back->Ecken()[i].Abs, d->Ecken()[i].Abs) << "corner " << i;
+    }
 }
 
 TEST_F(SimTest, EveryCornerTakesTheSidesOfItsBitsKeepsTheOddMicrometreFarAndStaysInRangeAtTheEnd) {
@@ -1060,6 +1065,9 @@ TEST_F(SimTest, EveryCornerTakesTheSidesOfItsBitsKeepsTheOddMicrometreFarAndStay
         {{INT32_MAX - 10, -5, INT32_MIN}, {100, 10, 50},
          {{-10, INT32_MAX - 10}, {-5, -5}, {-25, INT32_MIN}}, {{90, INT32_MAX}, {5, 5}, {25, INT32_MIN + 50}},
          "at the ends of the range"},
+        // The low offsets of a unit box are those of the table a new product starts with (all
+        // zero): the high ones tell whether the table was built.
+        {{7, 8, 9}, {1, 1, 1}, {{0, 7}, {0, 8}, {0, 9}}, {{1, 8}, {1, 9}, {1, 10}}, "a unit box"},
     };
     for (const Case& c : cases) {
         TElDynamik* d = MakeProduct({0, 0, 0}, {1, 1, 1});
@@ -1071,7 +1079,6 @@ TEST_F(SimTest, EveryCornerTakesTheSidesOfItsBitsKeepsTheOddMicrometreFarAndStay
             const Side& y = (i & 2) ? c.hi[1] : c.lo[1];
             const Side& z = (i & 4) ? c.hi[2] : c.lo[2];
             const TEcke& e = d->Ecken()[i];
-            EXPECT_EQ(e.Owner, d) << c.what << ", corner " << i;
             EXPECT_EQ(e.Coord, (TVect{x.Coord, y.Coord, z.Coord})) << c.what << ", corner " << i;
             EXPECT_EQ(e.Abs, (TVect{x.Abs, y.Abs, z.Abs})) << c.what << ", corner " << i;
         }
@@ -1131,7 +1138,6 @@ TEST_F(SimTest, CornersFollowEachMoveAndResizeOfTheSameProduct) {
         for (std::size_t i = 0; i < 8; ++i) {
             const TVect abs{(i & 1) ? hi.kx : lo.kx, (i & 2) ? hi.ky : lo.ky, (i & 4) ? hi.kz : lo.kz};
             const TEcke& e = d->Ecken()[i];
-            EXPECT_EQ(e.Owner, d) << s.what << ", corner " << i;
             EXPECT_EQ(e.Abs, abs) << s.what << ", corner " << i;
             EXPECT_EQ(e.Coord, VectMinus(abs, c)) << s.what << ", corner " << i;
         }

@@ -172,7 +172,7 @@ public:
     void EdiDoAfterLoad() override;
     void EdiFlip(const TMatrixx& flip) override;
     void RemoveAusLokalenListen(TModul* removed) override;
-    bool RunAreYouMyPlattform(const TEcke&, bool& ownerUnTot) override {
+    bool RunAreYouMyPlattform(TElDynamik&, const TEcke&, bool& ownerUnTot) override {
         ownerUnTot = false;
         return false;
     }

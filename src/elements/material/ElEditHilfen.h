@@ -83,7 +83,7 @@ public:
     // Between scans and while the plant stands: the rod follows moves made in the editor.
     void TicDraw() override { Tic6(); }
     bool NeedMaster() const override { return true; }
-    bool RunAreYouMyPlattform(const TEcke&, bool& ownerUnTot) override {
+    bool RunAreYouMyPlattform(TElDynamik&, const TEcke&, bool& ownerUnTot) override {
         ownerUnTot = false;
         return false;
     }

@@ -129,15 +129,14 @@ void TElFBandDreh::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx,
     fx = fy = 100;
 }
 
-bool TElFBandDreh::RunAreYouMyPlattform(const TEcke& corner, bool& ownerUnTot) {
+bool TElFBandDreh::RunAreYouMyPlattform(TElDynamik& owner, const TEcke& corner, bool& ownerUnTot) {
     ownerUnTot = false;
     const bool mine = InsideTurned(corner.Abs);
-    TElDynamik* dyn = corner.Owner;
-    if (!mine || !FDrehWandeln || Ausgerichtet() || !dyn || dyn->FModulIsUnTot) return mine;
-    dyn->DynBaseData.DynOnlyZ = true;
-    TElDynDreh* neu = korvex::ConvertToDynDreh(*dyn);
+    if (!mine || !FDrehWandeln || Ausgerichtet() || owner.FModulIsUnTot) return mine;
+    owner.DynBaseData.DynOnlyZ = true;
+    TElDynDreh* neu = korvex::ConvertToDynDreh(owner);
     if (!neu) return mine;
-    dyn->MacheModulUnTot();
+    owner.MacheModulUnTot();
     ownerUnTot = true;
     DrehHoList.Add(neu);
     // Down onto the belt, in steps of 5 mm.

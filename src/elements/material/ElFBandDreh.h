@@ -40,7 +40,7 @@ public:
     void Tic6() override;
     void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
                       int32_t& fy, int32_t& fz, TEl* dyn) override;
-    bool RunAreYouMyPlattform(const TEcke& corner, bool& ownerUnTot) override;
+    bool RunAreYouMyPlattform(TElDynamik& owner, const TEcke& corner, bool& ownerUnTot) override;
     bool RunAreYouMyHookTurned(TElDyn* dyn) override { return DrehHoList.Contains(dyn); }
     void RemoveAusLokalenListen(TModul* removed) override;
     void SetDrehWandeln(bool v);

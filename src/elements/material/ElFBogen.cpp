@@ -197,14 +197,13 @@ void TElFBogenX::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
 }
 #pragma GCC diagnostic pop
 
-bool TElFBogenX::RunAreYouMyPlattform(const TEcke& corner, bool& ownerUnTot) {
-    const bool mine = TElGetrieben::RunAreYouMyPlattform(corner, ownerUnTot);
-    TElDynamik* dyn = corner.Owner;
-    if (!mine || !FDrehWandeln || !dyn || dyn->FModulIsUnTot) return mine;
-    if (!MayConvert(*dyn)) return false;
-    dyn->DynBaseData.DynOnlyZ = true;
-    if (korvex::ConvertToDynDreh(*dyn)) {
-        dyn->MacheModulUnTot();
+bool TElFBogenX::RunAreYouMyPlattform(TElDynamik& owner, const TEcke& corner, bool& ownerUnTot) {
+    const bool mine = TElGetrieben::RunAreYouMyPlattform(owner, corner, ownerUnTot);
+    if (!mine || !FDrehWandeln || owner.FModulIsUnTot) return mine;
+    if (!MayConvert(owner)) return false;
+    owner.DynBaseData.DynOnlyZ = true;
+    if (korvex::ConvertToDynDreh(owner)) {
+        owner.MacheModulUnTot();
         ownerUnTot = true;
     }
     return mine;

@@ -65,7 +65,7 @@ public:
     // Corners get no straight move from a curve.
     void GiveBewegung(int32_t, int32_t, int32_t, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&,
                       TEl*) override {}
-    bool RunAreYouMyPlattform(const TEcke& corner, bool& ownerUnTot) override;
+    bool RunAreYouMyPlattform(TElDynamik& owner, const TEcke& corner, bool& ownerUnTot) override;
     double EdiMonitorAktPosition_SI() const override;
 
     void SetBogenRichtung(TFBDirection d);

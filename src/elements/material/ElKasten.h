@@ -49,7 +49,7 @@ public:
     void InitDefaults() override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
-    bool RunAreYouMyPlattform(const TEcke&, bool& ownerUnTot) override {
+    bool RunAreYouMyPlattform(TElDynamik&, const TEcke&, bool& ownerUnTot) override {
         ownerUnTot = false;
         return false;
     }

@@ -201,7 +201,7 @@ public:
     // The chain's length per turn of a rotary drive (metres per radian).
     double WegProRadiant_SI() const override;
     double EdiMonitorAktPosition_SI() const override { return korvex::MyToSi(HPoint_my); }
-    bool RunAreYouMyPlattform(const TEcke&, bool& ownerUnTot) override {
+    bool RunAreYouMyPlattform(TElDynamik&, const TEcke&, bool& ownerUnTot) override {
         ownerUnTot = false;
         return false;
     }

@@ -83,7 +83,7 @@ public:
     TVect GetEdiOriPos(bool endToggle) const { return endToggle ? AbsEndPoint() : AbsStartPoint(); }
 
     // ---- what the rest of the plant asks ----
-    bool RunAreYouMyPlattform(const TEcke&, bool& ownerUnTot) override {
+    bool RunAreYouMyPlattform(TElDynamik&, const TEcke&, bool& ownerUnTot) override {
         ownerUnTot = false;
         return false;
     }

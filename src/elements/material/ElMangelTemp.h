@@ -27,7 +27,7 @@ public:
     bool NeedMaster() const override { return true; }
     // Only boxes and the plant origin; anything else is refused with a message.
     bool EdiAllowedMaster(const TElStatik* master) const override;
-    bool RunAreYouMyPlattform(const TEcke&, bool& ownerUnTot) override {
+    bool RunAreYouMyPlattform(TElDynamik&, const TEcke&, bool& ownerUnTot) override {
         ownerUnTot = false;
         return false;
     }

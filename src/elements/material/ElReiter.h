@@ -64,7 +64,7 @@ public:
     bool PeekLaeuftB() const { return s_my_tic != 0; }
     bool AntrLaeuft() const override { return PeekLaeuftB(); }
     double EdiMonitorAktPosition_SI() const override { return FMoveSum_SI; }
-    bool RunAreYouMyPlattform(const TEcke&, bool& ownerUnTot) override {
+    bool RunAreYouMyPlattform(TElDynamik&, const TEcke&, bool& ownerUnTot) override {
         ownerUnTot = false;
         return false;
     }

@@ -27,7 +27,7 @@ public:
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
     int32_t EdiElemTreeImageIndex() const override;
-    bool RunAreYouMyPlattform(const TEcke&, bool& ownerUnTot) override {
+    bool RunAreYouMyPlattform(TElDynamik&, const TEcke&, bool& ownerUnTot) override {
         ownerUnTot = false;
         return false;
     }

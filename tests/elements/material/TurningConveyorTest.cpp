@@ -191,7 +191,7 @@ TEST_F(TurningTest, TiltedTurnableBeltMakesLandingProductsRotatableAndGivesThemB
     TElDynamik* d = MakeProduct({500000, 100000, 49000 + Edge / 2});
     const TEcke& corner = d->Ecken()[0];
     bool unTot = false;
-    EXPECT_TRUE(belt->RunAreYouMyPlattform(corner, unTot));
+    EXPECT_TRUE(belt->RunAreYouMyPlattform(*d, corner, unTot));
     EXPECT_TRUE(unTot);
     EXPECT_TRUE(d->FModulIsUnTot);
     ASSERT_EQ(belt->DrehHoList.Count(), 1);

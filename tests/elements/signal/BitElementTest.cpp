@@ -94,8 +94,9 @@ TEST_F(BitElementTest, SetTypRecordsOneUndoStepAndUndoRestores) {
 
 TEST_F(BitElementTest, BitElementsCarryNoProducts) {
     auto* b = Make<TElBitBase>("Bit");
+    TElDynamik* d = Product({0, 0, 0}, {1000, 1000, 1000});
     bool unTot = true;
-    EXPECT_FALSE(b->RunAreYouMyPlattform(TEcke{}, unTot));
+    EXPECT_FALSE(b->RunAreYouMyPlattform(*d, d->Ecken()[0], unTot));
     EXPECT_FALSE(unTot);
 }
 
