@@ -148,7 +148,10 @@ private:
 class THeap {
 public:
     void* Allocate(std::size_t size) {
-        const std::size_t slot = (size + Line - 1) / Line * Line;
+        // An odd number of lines per slot: the products' fields that a walk reads lie one
+        // slot apart, and a stride of an even number of lines would put them all in a part of
+        // the cache's sets (a stride of 24 lines uses one set in eight).
+        const std::size_t slot = ((size + Line - 1) / Line | 1) * Line;
         std::lock_guard lock(FLock);
         for (const auto& c : FClasses)
             if (c->SlotSize() == slot) return c->Allocate();

@@ -83,14 +83,16 @@ TEST(ProductHeap, ObjectsMadeOneAfterAnotherLieInAscendingOrder) {
     // Within a block, each object lies right after the one made before it; after a block
     // freed a part of its objects and became the one filled, the new ones fill its gaps in
     // address order.
-    const TSized s{1100};  // slots of 1,152 bytes: about 1,800 in a block
+    // Slots of 19 lines (an odd number, so that a field read in every object does not keep
+    // to a part of the cache's sets): 1,216 bytes, about 1,700 in a block.
+    const TSized s{1200};
     std::vector<void*> made;
-    for (int i = 0; i < 5000; ++i) made.push_back(s.Make());
+    for (int i = 0; i < 5000; ++i) made.push_back(s.Make());  // about three blocks
     std::size_t sameBlock = 0, inOrder = 0;
     for (std::size_t i = 1; i < made.size(); ++i) {
         if ((Address(made[i]) & BlockMask) != (Address(made[i - 1]) & BlockMask)) continue;
         ++sameBlock;
-        inOrder += Address(made[i]) == Address(made[i - 1]) + 1152;
+        inOrder += Address(made[i]) == Address(made[i - 1]) + 1216;
     }
     EXPECT_GT(sameBlock, 4900u);
     EXPECT_EQ(inOrder, sameBlock);
@@ -120,7 +122,7 @@ TEST(ProductHeap, MemoryStaysBoundedWhileObjectsAreMadeAndFreedAllTheTime) {
     // A line of products: each round makes 300 and frees the 300 oldest; one in 50 stays for
     // good (a buffer that fills). The blocks held follow the living objects, not the number
     // ever made.
-    const TSized s{2500};  // slots of 2,560 bytes: 818 in a block
+    const TSized s{2600};  // slots of 41 lines, 2,624 bytes: 799 in a block
     const korvex::TProductHeapState before = korvex::ProductHeapState();
     std::deque<void*> line;
     std::vector<void*> stay;
@@ -129,7 +131,7 @@ TEST(ProductHeap, MemoryStaysBoundedWhileObjectsAreMadeAndFreedAllTheTime) {
         while (line.size() > 6000) {
             void* p = line.front();
             line.pop_front();
-            if (stay.size() < 1500 && reinterpret_cast<uintptr_t>(p) / 2560 % 50 == 0)
+            if (stay.size() < 1500 && reinterpret_cast<uintptr_t>(p) / 2624 % 50 == 0)
                 stay.push_back(p);
             else
                 s.Free(p);
@@ -140,7 +142,7 @@ TEST(ProductHeap, MemoryStaysBoundedWhileObjectsAreMadeAndFreedAllTheTime) {
     EXPECT_EQ(now.Products - before.Products, living);
     // Twice the living objects' blocks (a block is taken again once half empty), and a few.
     const std::size_t blocks = now.Blocks - before.Blocks;
-    EXPECT_LE(blocks, 2 * (living / 818 + 1) + 3) << "made 120,000, " << living << " living";
+    EXPECT_LE(blocks, 2 * (living / 799 + 1) + 3) << "made 120,000, " << living << " living";
     for (void* p : line) s.Free(p);
     for (void* p : stay) s.Free(p);
     EXPECT_LE(korvex::ProductHeapState().Blocks - before.Blocks, 2u) << "the block being filled and one empty block are kept";
