@@ -529,6 +529,18 @@ void TElDynDreh::Physics() {
     TEl* const* const schieberAt = schieber.data();
     const std::size_t schieberCount = schieber.size();
 
+    // 6. (with 4) The weighted mean move per axis: each point adds its move and weight once
+    // its forces are known (the integer sums do not depend on the order).
+    int64_t sum[3] = {0, 0, 0}, w[3] = {0, 0, 0};
+    auto add = [&](const TDynDrecke* p) {
+        sum[0] += int64_t(p->vx) * p->fx;
+        sum[1] += int64_t(p->vy) * p->fy;
+        sum[2] += int64_t(p->vz) * p->fz;
+        w[0] += p->fx;
+        w[1] += p->fy;
+        w[2] += p->fz;
+    };
+
     // 4. The forces on every active point. Most products have no terminator, product or
     // pusher near them: their points walk only the givers (false: the product went).
     auto forces = [&](auto contacts) {
@@ -555,48 +567,53 @@ void TElDynDreh::Physics() {
                 }
                 geberAt[i]->GiveBewegung(ax, ay, cz, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz, this);
             }
-            if constexpr (!contacts) continue;
-            for (std::size_t i = 0; i < dynCount; ++i)
-                if (over(dynBoxAt[i], ax, ay))
-                    dynAt[i]->GiveBewegung(ax, ay, az, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz, this);
-            for (std::size_t i = 0; i < schieberCount; ++i) {
-                TEl* s = schieberAt[i];
-                if (s->FModulIsUnTot) continue;
-                int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
-                s->GiveBewegung(ax, ay, az, vx, vy, vz, fx, fy, fz, this);
-                if (vx != 0) {
-                    pushX = true;
-                    pushVx = vx;
-                }
-                if (vy != 0) {
-                    pushY = true;
-                    pushVy = vy;
+            if constexpr (contacts) {
+                for (std::size_t i = 0; i < dynCount; ++i)
+                    if (over(dynBoxAt[i], ax, ay))
+                        dynAt[i]->GiveBewegung(ax, ay, az, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz, this);
+                for (std::size_t i = 0; i < schieberCount; ++i) {
+                    TEl* s = schieberAt[i];
+                    if (s->FModulIsUnTot) continue;
+                    int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
+                    s->GiveBewegung(ax, ay, az, vx, vy, vz, fx, fy, fz, this);
+                    if (vx != 0) {
+                        pushX = true;
+                        pushVx = vx;
+                    }
+                    if (vy != 0) {
+                        pushY = true;
+                        pushVy = vy;
+                    }
                 }
             }
+            add(p);
         }
         return true;
     };
     if (terminatorCount + dynCount + schieberCount > 0 ? !forces(std::true_type{}) : !forces(std::false_type{})) return;
-    // 5. A push moves every point.
-    if (pushX || pushY)
+    // 5. A push moves every point (and the sums start again).
+    if (pushX || pushY) {
+        sum[0] = sum[1] = sum[2] = w[0] = w[1] = w[2] = 0;
         for (TDynDrecke* p : FCube.Active()) {
             if (pushX) p->vx += pushVx;
             if (pushY) p->vy += pushVy;
+            add(p);
         }
+    }
     if (FModulIsUnTot) return;
 
-    // 6. Translation: the weighted mean move per axis.
-    int64_t sum[3] = {0, 0, 0}, w[3] = {0, 0, 0};
-    for (const TDynDrecke* p : FCube.Active()) {
-        sum[0] += int64_t(p->vx) * p->fx;
-        sum[1] += int64_t(p->vy) * p->fy;
-        sum[2] += int64_t(p->vz) * p->fz;
-        w[0] += p->fx;
-        w[1] += p->fy;
-        w[2] += p->fz;
-    }
-    const TVect t{w[0] > 0 ? static_cast<int32_t>(sum[0] / w[0]) : 0, w[1] > 0 ? static_cast<int32_t>(sum[1] / w[1]) : 0,
-                  w[2] > 0 ? static_cast<int32_t>(sum[2] / w[2]) : 0};
+    // 6. Translation. Mostly the points that are held along an axis all move alike (a belt
+    // carries the lower ones): when the first point is held and the sum is its move times the
+    // weight, that move is the quotient, without a division.
+    const TDynDrecke& first = **FCube.Active().begin();
+    auto mean = [&](int64_t s, int64_t weight, int32_t v, int32_t f) -> int32_t {
+        if (weight <= 0) return 0;
+        int64_t same = 0;
+        if (f != 0 && !__builtin_mul_overflow(int64_t(v), weight, &same) && same == s) return v;
+        return static_cast<int32_t>(s / weight);
+    };
+    const TVect t{mean(sum[0], w[0], first.vx, first.fx), mean(sum[1], w[1], first.vy, first.fy),
+                  mean(sum[2], w[2], first.vz, first.fz)};
     bool changed = false;
     if (!(t == korvex::NullVect)) {
         VectAdd(FCenter, t);
@@ -614,7 +631,8 @@ void TElDynDreh::Physics() {
         p->vy = p->fy != 0 ? p->vy - t.ky : 0;
         p->vz = p->fz != 0 ? p->vz - t.kz : 0;
         if (p->vx == 0 && p->vy == 0 && p->vz == 0) continue;
-        const double k = double(p->fx) + p->fy + p->fz;
+        // The weights' sum is exact in a double whether it is summed there or as an integer.
+        const double k = double(int64_t(p->fx) + p->fy + p->fz);
         tau[0] += k * (double(p->cy) * p->vz - double(p->cz) * p->vy);
         tau[1] += k * (double(p->cz) * p->vx - double(p->cx) * p->vz);
         tau[2] += k * (double(p->cx) * p->vy - double(p->cy) * p->vx);

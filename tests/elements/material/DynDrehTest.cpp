@@ -12,6 +12,7 @@
 #include "elements/material/ElDynChange.h"
 #include "elements/material/ElDynDreh.h"
 #include "elements/material/ElMarker.h"
+#include "elements/material/ElSchieber.h"
 #include "elements/material/ElSticker.h"
 #include "elements/signal/ElLichtS.h"
 #include "signals/BitList.h"
@@ -151,6 +152,26 @@ TEST_F(DynDrehTest, ProductOnABeltMovesWithItWithoutTurning) {
     EXPECT_EQ(d->GetCenter().ky, c.ky);
     EXPECT_NEAR(d->GetCenter().kz, 50000 + Edge / 2, 1000);
     EXPECT_LT(std::abs(d->Matrix.E[1]), 1e-9) << "no torque beyond the half diagonal";
+}
+
+// A pusher's push moves every point of a carried product: the mean move along y is the push
+// (the lower points, which the belt holds, weigh it; the upper ones hold nothing along y),
+// along x the belt's move. Out of the pusher, the product goes on straight.
+TEST_F(DynDrehTest, PushOnACarriedProductAddsToTheMoveOfItsHeldPoints) {
+    auto* belt = Make<TElFBand>("Band", {-500000, -200000, 0}, {3000000, 400000, 50000});
+    RunForward(belt, 0);
+    TElDynDreh* d = Dreh({0, 0, 50000 + Edge / 2});
+    for (int i = 0; i < 5; ++i) Scan();
+    // The points at y = +50000 lie 10 mm inside the pusher's front face (y = 40000).
+    Make<TElSchieber>("Schieber", {-2000000, 40000, 0}, {5000000, 100000, 300000});
+    const TVect c = d->GetCenter();
+    Scan();
+    EXPECT_EQ(d->GetCenter().kx - c.kx, 50000) << "the belt's move";
+    EXPECT_EQ(d->GetCenter().ky - c.ky, -10000) << "out through the front face";
+    Scan();
+    EXPECT_EQ(d->GetCenter().kx - c.kx, 100000);
+    EXPECT_EQ(d->GetCenter().ky - c.ky, -10000) << "on the face: no push";
+    EXPECT_LT(std::abs(d->Matrix.E[1]), 1e-9) << "the push turns nothing";
 }
 
 TEST_F(DynDrehTest, BeltCarriesPointsFromItsBottomUpToOneFallStepAboveItsTop) {
