@@ -1284,10 +1284,6 @@ bool HasLatePhases(const TElDyn& dyn) {
     return type != typeid(TElDynamik) && type != typeid(TElSemiDynamik);
 }
 
-void PrefetchPassAnswers(const TElDyn& dyn) noexcept {
-    if (!HasLatePhases(dyn)) __builtin_prefetch(&dyn.FNearPushers);
-}
-
 TElDynamik* CreateDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base) {
     // Storable products are kept with the plant.
     std::unique_ptr<TElDynamik> el;

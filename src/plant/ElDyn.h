@@ -484,11 +484,6 @@ bool CarryOnBox(const TEl& el, const TVect& surfaceMove, int32_t cx, int32_t cy,
 // such products after the passes: thousands of products asked for nothing cost a scan
 // much.
 bool HasLatePhases(const TElDyn& dyn);
-// The walk of the passes announces a product it reaches soon: for an ordinary product, the
-// line of the pushers it keeps (its pass asks for the active pushers near it) is asked for;
-// its flags lie on the line of the tunnel flag, which the walk asks for itself. Other
-// classes are left alone.
-void PrefetchPassAnswers(const TElDyn& dyn) noexcept;
 
 // Creates a product (the plant owns it) at a centre with a size and base data; a storable
 // one is a TElSemiDynamik.

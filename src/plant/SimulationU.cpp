@@ -23,6 +23,7 @@
 #include "plant/ElDyn.h"
 #include "plant/ElemScripts.h"
 #include "plant/PlantLists.h"
+#include "plant/TicPrefetch.h"
 
 using korvex::platform::MainFormMessage;
 using korvex::platform::MainFormQueue;
@@ -591,6 +592,14 @@ void TSimulation::EndEditorWork() {
 
 // ---- the element scan ------------------------------------------------------------------------
 
+namespace {
+korvex::TTicPrefetch GTicPrefetch[TicNumCount]{};
+}  // namespace
+
+void korvex::SetTicPrefetch(TTicNum phase, TTicPrefetch hook) noexcept { GTicPrefetch[phase] = hook; }
+
+korvex::TTicPrefetch korvex::TicPrefetch(TTicNum phase) noexcept { return GTicPrefetch[phase]; }
+
 const TSimulation::TScanMemory* TSimulation::ScanMemoryOf(TTicNum t, const TElemList& list) {
     TScanMemory& m = FScanMemory[t];
     const uint64_t version = list.Version();
@@ -668,6 +677,8 @@ void TSimulation::RunTicList(TTicNum t) {
     const std::size_t ahead = products ? 3 : 8;
     const bool boxLine = products || t == Tn1;
     for (std::size_t i = 0; products && i < std::min<std::size_t>(n, 2); ++i) FSnapshot[i]->PrefetchTic4();
+    const korvex::TTicPrefetch announce = korvex::TicPrefetch(t);
+    for (std::size_t i = 0; announce && i < std::min<std::size_t>(n, 2); ++i) announce(*FSnapshot[i]);
     // One walk per phase, each calling its phase's tick method directly.
     auto walk = [&]<TTicNum T>(std::integral_constant<TTicNum, T>) {
         constexpr TEl::TTicMethod tick = TEl::TicMethod(T);
@@ -685,6 +696,9 @@ void TSimulation::RunTicList(TTicNum t) {
                 if (i + 2 < n) FSnapshot[i + 2]->PrefetchTic4();
                 if (i + 1 < n) search.PrefetchFor(*FSnapshot[i + 1]);
             }
+            // What the member after the next reads beyond its own lines: asked for once its
+            // lines (its memory, MemoryAhead ahead) are in the cache.
+            if (announce && i + 2 < n) announce(*FSnapshot[i + 2]);
             TEl* el = FSnapshot[i];
             if (el->FModulIsUnTot) continue;
             ag.SetCurrentTicElement(el);
@@ -717,20 +731,23 @@ void TSimulation::RunProductPhases() {
         for (std::size_t i = 0; i < n; ++i) {
             TEl* el = dyns[i];
             // The passes ask the product grid at the box of each product that moved: the
-            // next one's cells are asked for meanwhile when its passes may ask them, with the
-            // line of the pushers it keeps; the products' first lines three ahead, their
-            // boxes and the line of their tunnel flag (with all the flags of the passes) two
-            // ahead.
+            // next one's cells are asked for meanwhile when its passes may ask them. A pass
+            // takes longer per product than a line takes to come, but each product waits on
+            // four lines: its first line is asked for six ahead, its box, the line of its
+            // tunnel flag (with all the flags of the passes) and that of the pushers it keeps
+            // four ahead (the pushers' line of every product: asking the class first would
+            // read the first line too early).
             if (which == wOutside) {
-                if (i + 3 < n) __builtin_prefetch(dyns[i + 3]);
-                if (i + 2 < n) {
-                    __builtin_prefetch(&dyns[i + 2]->FAbsPos);
-                    __builtin_prefetch(&static_cast<const TElDyn*>(dyns[i + 2])->DynInTunnel);
+                if (i + 6 < n) __builtin_prefetch(dyns[i + 6]);
+                if (i + 4 < n) {
+                    const auto* ahead = static_cast<const TElDyn*>(dyns[i + 4]);
+                    __builtin_prefetch(&ahead->FAbsPos);
+                    __builtin_prefetch(&ahead->DynInTunnel);
+                    __builtin_prefetch(&ahead->FNearPushers);
                 }
                 if (i + 1 < n) {
                     const auto& next = *static_cast<const TElDyn*>(dyns[i + 1]);
                     if (next.PassesAskProducts()) search.PrefetchPassesFor(next);
-                    korvex::PrefetchPassAnswers(next);
                 }
             }
             auto* dyn = static_cast<TElDyn*>(el);

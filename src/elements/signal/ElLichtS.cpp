@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <typeinfo>
 #include <vector>
 
 #include "core/ZStream.h"
@@ -244,6 +245,20 @@ void TElLichtS::Tic6d() {
     korvex::WriteContact(bit, FTyp, covered, !FlipFlop);
     FlipFlop = covered;
     SetPaintColorRun(bit && bit->GXX() ? FVisColor : VisDefaultColor());
+}
+
+void TElLichtS::PrefetchTic6d(const TEl& next) noexcept {
+    const std::type_info& type = typeid(next);
+    if (type != typeid(TElLichtS) && type != typeid(TElLichtT)) return;
+    const auto& b = static_cast<const TElLichtS&>(next);
+    // The covering product first (its state on its first line, its box on that of FAbsPos),
+    // then the questions the barrier keeps in the indexes.
+    if (const TEl* p = b.BedecktVon) {
+        __builtin_prefetch(p);
+        __builtin_prefetch(&p->FAbsPos);
+    }
+    if (b.FSensClassRec.FSensNormDyn) korvex::SensorIndex().PrefetchQuestion(b.FProductTicket);
+    if (b.FSensClassRec.FSensDrehDyn) korvex::DrehDynIndex().PrefetchQuestion(b.FDrehTicket);
 }
 
 TIntfInfo* TElLichtS::BitSignal() {

@@ -105,6 +105,14 @@ public:
     void Meeting(const TFloorBox& region, TTicNum phase, std::vector<TEl*>& out, TSensorTicket* ticket = nullptr) {
         Ask(region, phase, out, true, ticket);
     }
+    // Asks for the cache lines of the question a ticket names (an asker of many about to
+    // ask again).
+    void PrefetchQuestion(const TSensorTicket& ticket) const noexcept {
+        if (ticket.Id < 0 || static_cast<std::size_t>(ticket.Id) >= FQuestions.size()) return;
+        const auto* q = reinterpret_cast<const char*>(&FQuestions[static_cast<std::size_t>(ticket.Id)]);
+        __builtin_prefetch(q);
+        __builtin_prefetch(q + sizeof(TQuestion) - 1);
+    }
     // Forces filing anew at the next query (products moved outside the product phases).
     void Invalidate() noexcept { FValid = false; }
     // The side of a cell, in micrometres (chosen from the members' sizes when first filed).
