@@ -9,6 +9,16 @@
 
 #include "core/platform/HugePageHeap.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+#endif
+
 namespace korvex {
 namespace {
 
@@ -19,19 +29,40 @@ constexpr std::size_t Line = 64;
 // Larger objects than this are no products: they go to the general heap.
 constexpr std::size_t LargestSlot = BlockSize / 8;
 
-// Under the address sanitizer every product lives in the general heap, whose lifetimes the
-// sanitizer watches.
+// Under the address sanitizer a free slot is poisoned (a product used after it was freed is
+// reported), and the leak checker reads the blocks for pointers as it reads the general heap
+// (the products' own members live there).
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool GeneralHeapOnly = true;
+#define KORVEX_PRODUCT_HEAP_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool GeneralHeapOnly = true;
-#else
-constexpr bool GeneralHeapOnly = false;
+#define KORVEX_PRODUCT_HEAP_ASAN 1
 #endif
-#else
-constexpr bool GeneralHeapOnly = false;
 #endif
+
+void Poison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) noexcept {
+#ifdef KORVEX_PRODUCT_HEAP_ASAN
+    __asan_poison_memory_region(p, n);
+#endif
+}
+
+void Unpoison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) noexcept {
+#ifdef KORVEX_PRODUCT_HEAP_ASAN
+    __asan_unpoison_memory_region(p, n);
+#endif
+}
+
+void WatchForLeaks([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) noexcept {
+#ifdef KORVEX_PRODUCT_HEAP_ASAN
+    __lsan_register_root_region(p, n);
+#endif
+}
+
+void ForgetForLeaks([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) noexcept {
+#ifdef KORVEX_PRODUCT_HEAP_ASAN
+    __lsan_unregister_root_region(p, n);
+#endif
+}
 
 class TSizeClass;
 
@@ -70,6 +101,7 @@ public:
         const auto i = static_cast<std::size_t>(static_cast<char*>(p) - SlotAt(b, 0)) / FSlotSize;
         b.Taken[i / 64] &= ~(uint64_t{1} << (i % 64));
         --b.Living;
+        Poison(p, FSlotSize);
         if (b.Living > 0 || &b == FCurrent) return;
         // One empty block is kept for the next products; the memory of the others goes back.
         const bool otherEmpty = std::any_of(FBlocks.begin(), FBlocks.end(), [&b](const auto& o) {
@@ -98,6 +130,7 @@ private:
             b.Taken[w] |= uint64_t{1} << (i % 64);
             ++b.Living;
             b.Cursor = i + 1;
+            Unpoison(SlotAt(b, i), b.SlotSize);
             return SlotAt(b, i);
         }
         return nullptr;
@@ -125,11 +158,15 @@ private:
         b->Slots = (BlockSize - sizeof(TBlockHead)) / FSlotSize;
         b->Taken.assign((b->Slots + 63) / 64, 0);
         new (b->Memory) TBlockHead{b.get()};
+        WatchForLeaks(b->Memory, BlockSize);
+        Poison(SlotAt(*b, 0), BlockSize - sizeof(TBlockHead));
         FBlocks.push_back(std::move(b));
         return FBlocks.back().get();
     }
 
     void Release(TBlock& b) noexcept {
+        ForgetForLeaks(b.Memory, BlockSize);
+        Unpoison(b.Memory, BlockSize);
         if (b.Mapped)
             platform::FreeAlignedBlock(b.Memory, BlockSize);
         else
@@ -182,7 +219,7 @@ THeap& Heap() {
 }
 
 bool General(std::size_t size, std::align_val_t align) noexcept {
-    return GeneralHeapOnly || size > LargestSlot || static_cast<std::size_t>(align) > Line;
+    return size > LargestSlot || static_cast<std::size_t>(align) > Line;
 }
 
 }  // namespace
