@@ -9,14 +9,19 @@
 
 #include "core/platform/HugePageHeap.h"
 
+// Under the address sanitizer a free slot is poisoned (a product used after it was freed is
+// reported), and the leak checker reads the blocks for pointers as it reads the general heap
+// (the products' own members live there).
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#include <sanitizer/lsan_interface.h>
+#define KORVEX_PRODUCT_HEAP_ASAN 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
+#define KORVEX_PRODUCT_HEAP_ASAN 1
+#endif
+#endif
+#ifdef KORVEX_PRODUCT_HEAP_ASAN
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
-#endif
 #endif
 
 namespace korvex {
@@ -29,47 +34,23 @@ constexpr std::size_t Line = 64;
 // Larger objects than this are no products: they go to the general heap.
 constexpr std::size_t LargestSlot = BlockSize / 8;
 
-// Under the address sanitizer a free slot is poisoned (a product used after it was freed is
-// reported), and the leak checker reads the blocks for pointers as it reads the general heap
-// (the products' own members live there).
-#if defined(__SANITIZE_ADDRESS__)
-#define KORVEX_PRODUCT_HEAP_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORVEX_PRODUCT_HEAP_ASAN 1
-#endif
-#endif
-
-void Poison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) noexcept {
 #ifdef KORVEX_PRODUCT_HEAP_ASAN
-    __asan_poison_memory_region(p, n);
+void Poison(void* p, std::size_t n) noexcept { __asan_poison_memory_region(p, n); }
+void Unpoison(void* p, std::size_t n) noexcept { __asan_unpoison_memory_region(p, n); }
+void WatchForLeaks(void* p, std::size_t n) noexcept { __lsan_register_root_region(p, n); }
+void ForgetForLeaks(void* p, std::size_t n) noexcept { __lsan_unregister_root_region(p, n); }
+#else
+void Poison(void*, std::size_t) noexcept {}
+void Unpoison(void*, std::size_t) noexcept {}
+void WatchForLeaks(void*, std::size_t) noexcept {}
+void ForgetForLeaks(void*, std::size_t) noexcept {}
 #endif
-}
-
-void Unpoison([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) noexcept {
-#ifdef KORVEX_PRODUCT_HEAP_ASAN
-    __asan_unpoison_memory_region(p, n);
-#endif
-}
-
-void WatchForLeaks([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) noexcept {
-#ifdef KORVEX_PRODUCT_HEAP_ASAN
-    __lsan_register_root_region(p, n);
-#endif
-}
-
-void ForgetForLeaks([[maybe_unused]] void* p, [[maybe_unused]] std::size_t n) noexcept {
-#ifdef KORVEX_PRODUCT_HEAP_ASAN
-    __lsan_unregister_root_region(p, n);
-#endif
-}
 
 class TSizeClass;
 
 struct TBlock {
     TSizeClass* Class = nullptr;
     char* Memory = nullptr;       // BlockSize bytes: the head, then the slots
-    std::size_t SlotSize = 0;
     std::size_t Slots = 0;        // how many products fit
     std::size_t Living = 0;       // how many live in it
     std::size_t Cursor = 0;       // the slot after the last one given out
@@ -82,12 +63,11 @@ struct alignas(Line) TBlockHead {
     TBlock* Block = nullptr;
 };
 
-char* SlotAt(const TBlock& b, std::size_t i) noexcept { return b.Memory + sizeof(TBlockHead) + i * b.SlotSize; }
-
 class TSizeClass {
 public:
     explicit TSizeClass(std::size_t slotSize) : FSlotSize(slotSize) {}
     std::size_t SlotSize() const noexcept { return FSlotSize; }
+    char* SlotAt(const TBlock& b, std::size_t i) const noexcept { return b.Memory + sizeof(TBlockHead) + i * FSlotSize; }
 
     void* Allocate() {
         if (FCurrent)
@@ -120,7 +100,7 @@ public:
 
 private:
     // The first free slot at or after the cursor, in address order.
-    static void* TakeAfterCursor(TBlock& b) noexcept {
+    void* TakeAfterCursor(TBlock& b) const noexcept {
         for (std::size_t w = b.Cursor / 64; w < b.Taken.size(); ++w) {
             uint64_t free = ~b.Taken[w];
             if (w == b.Cursor / 64) free &= ~uint64_t{0} << (b.Cursor % 64);
@@ -130,7 +110,7 @@ private:
             b.Taken[w] |= uint64_t{1} << (i % 64);
             ++b.Living;
             b.Cursor = i + 1;
-            Unpoison(SlotAt(b, i), b.SlotSize);
+            Unpoison(SlotAt(b, i), FSlotSize);
             return SlotAt(b, i);
         }
         return nullptr;
@@ -154,7 +134,6 @@ private:
         b->Mapped = b->Memory != nullptr;
         if (!b->Mapped) b->Memory = static_cast<char*>(::operator new(BlockSize, std::align_val_t{BlockSize}));
         b->Class = this;
-        b->SlotSize = FSlotSize;
         b->Slots = (BlockSize - sizeof(TBlockHead)) / FSlotSize;
         b->Taken.assign((b->Slots + 63) / 64, 0);
         new (b->Memory) TBlockHead{b.get()};
