@@ -242,6 +242,9 @@ public:
     virtual void Tic6b() {}
     virtual void Tic6c() {}
     virtual void Tic6d() {}
+    // As PrefetchTic4 for phase 6d, two members ahead: a sensor asks for the lines of what its
+    // fields only name (the covering product, which changes from scan to scan).
+    virtual void PrefetchTic6d() const noexcept {}
     virtual void Tic6e() {}
     virtual void Tic6f() {}
     virtual void Tic7() {}

@@ -23,7 +23,6 @@
 #include "plant/ElDyn.h"
 #include "plant/ElemScripts.h"
 #include "plant/PlantLists.h"
-#include "plant/TicPrefetch.h"
 
 using korvex::platform::MainFormMessage;
 using korvex::platform::MainFormQueue;
@@ -592,14 +591,6 @@ void TSimulation::EndEditorWork() {
 
 // ---- the element scan ------------------------------------------------------------------------
 
-namespace {
-korvex::TTicPrefetch GTicPrefetch[TicNumCount]{};
-}  // namespace
-
-void korvex::SetTicPrefetch(TTicNum phase, TTicPrefetch hook) noexcept { GTicPrefetch[phase] = hook; }
-
-korvex::TTicPrefetch korvex::TicPrefetch(TTicNum phase) noexcept { return GTicPrefetch[phase]; }
-
 const TSimulation::TScanMemory* TSimulation::ScanMemoryOf(TTicNum t, const TElemList& list) {
     TScanMemory& m = FScanMemory[t];
     const uint64_t version = list.Version();
@@ -677,8 +668,7 @@ void TSimulation::RunTicList(TTicNum t) {
     const std::size_t ahead = products ? 3 : 8;
     const bool boxLine = products || t == Tn1;
     for (std::size_t i = 0; products && i < std::min<std::size_t>(n, 2); ++i) FSnapshot[i]->PrefetchTic4();
-    const korvex::TTicPrefetch announce = korvex::TicPrefetch(t);
-    for (std::size_t i = 0; announce && i < std::min<std::size_t>(n, 2); ++i) announce(*FSnapshot[i]);
+    for (std::size_t i = 0; t == Tic6dN && i < std::min<std::size_t>(n, 2); ++i) FSnapshot[i]->PrefetchTic6d();
     // One walk per phase, each calling its phase's tick method directly.
     auto walk = [&]<TTicNum T>(std::integral_constant<TTicNum, T>) {
         constexpr TEl::TTicMethod tick = TEl::TicMethod(T);
@@ -698,7 +688,7 @@ void TSimulation::RunTicList(TTicNum t) {
             }
             // What the member after the next reads beyond its own lines: asked for once its
             // lines (its memory, MemoryAhead ahead) are in the cache.
-            if (announce && i + 2 < n) announce(*FSnapshot[i + 2]);
+            if (T == Tic6dN && i + 2 < n) FSnapshot[i + 2]->PrefetchTic6d();
             TEl* el = FSnapshot[i];
             if (el->FModulIsUnTot) continue;
             ag.SetCurrentTicElement(el);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <typeinfo>
 #include <vector>
 
 #include "core/ZStream.h"
@@ -247,18 +246,15 @@ void TElLichtS::Tic6d() {
     SetPaintColorRun(bit && bit->GXX() ? FVisColor : VisDefaultColor());
 }
 
-void TElLichtS::PrefetchTic6d(const TEl& next) noexcept {
-    const std::type_info& type = typeid(next);
-    if (type != typeid(TElLichtS) && type != typeid(TElLichtT)) return;
-    const auto& b = static_cast<const TElLichtS&>(next);
+void TElLichtS::PrefetchTic6d() const noexcept {
     // The covering product first (its state on its first line, its box on that of FAbsPos),
     // then the questions the barrier keeps in the indexes.
-    if (const TEl* p = b.BedecktVon) {
+    if (const TEl* p = BedecktVon) {
         __builtin_prefetch(p);
         __builtin_prefetch(&p->FAbsPos);
     }
-    if (b.FSensClassRec.FSensNormDyn) korvex::SensorIndex().PrefetchQuestion(b.FProductTicket);
-    if (b.FSensClassRec.FSensDrehDyn) korvex::DrehDynIndex().PrefetchQuestion(b.FDrehTicket);
+    if (FSensClassRec.FSensNormDyn) korvex::SensorIndex().PrefetchQuestion(FProductTicket);
+    if (FSensClassRec.FSensDrehDyn) korvex::DrehDynIndex().PrefetchQuestion(FDrehTicket);
 }
 
 TIntfInfo* TElLichtS::BitSignal() {

@@ -22,9 +22,8 @@ public:
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
     void Tic6d() override;
-    // Asks for the covering product's lines and the kept questions' entries that the tick
-    // of a barrier (or scanner) reads; other elements are passed (the phase's hook).
-    static void PrefetchTic6d(const TEl& next) noexcept;
+    // The covering product's lines and the kept questions' entries that the tick reads.
+    void PrefetchTic6d() const noexcept override;
     // Tick 6d: the sense points, the covering product, the bit and its signal.
     void ScanMemory(TTicNum t, std::vector<const void*>& out) const override;
     void RunMoveRelativ(const TVect& v) override;

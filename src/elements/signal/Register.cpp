@@ -20,7 +20,6 @@
 #include "elements/signal/SensorLists.h"
 #include "plant/PlantLists.h"
 #include "plant/ModulFactory.h"
-#include "plant/TicPrefetch.h"
 #include "signals/IntfInfo.h"
 
 namespace korvex {
@@ -32,8 +31,6 @@ void RegisterSignalElements() {
     done = true;
     // Cams, chips and continuous material must not outlive a cleared plant in these lists.
     AddPlantClearHook([] { SensorLists().Clear(); });
-    // The light barriers fill the list of phase 6d.
-    SetTicPrefetch(Tic6dN, &TElLichtS::PrefetchTic6d);
     auto& reg = TModulTypeRegistry::Instance();
     reg.RegisterStoredType<TElBitBase>({.StreamName = "TElBitBase", .Name = "Bit", .HelpContext = 1085,
                                         .TreeImageIndex = kTreeImageByClass, .FixedSignals = 1});
