@@ -80,8 +80,8 @@ void TElUltraSens::Load(TZStream& s) {
     else
         TElStatik::Load(s);  // these files hold no signal list
     if (v < 82) korvex::ReadIntfInfoOld(s, m);
-    s.ReadVect(StartPoint);
-    s.ReadVect(EndPoint);
+    ReadGeometry(s, StartPoint, "Startpunkt");
+    ReadGeometry(s, EndPoint, "Endpunkt");
     const std::size_t at = s.FilePos();
     FSensitive = s.ReadInteger();
     if (FSensitive < 0 || FSensitive > MaxUltraSensePoints)
