@@ -5,7 +5,9 @@
 
 #include "ProcessFixture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 
 #include "core/FloatCell.h"
@@ -492,6 +494,51 @@ TEST_F(UltraSchall, TheSensorKeepsItsBeamAndCountThroughTheFile) {
     EXPECT_FALSE(back->FSelMaxVal);
     EXPECT_EQ(back->AbsEndPoint(), (TVect{M, 0, 200000}));
     EXPECT_DOUBLE_EQ(back->IntfMessung()->Scale_SI_digit(), 0.001);
+}
+
+// A beam point beyond the plant's range is refused on loading with the point's place, as every
+// other element's points are; loaded, such a beam would be written into a file that no longer
+// loads. The sensor's record holds its beam's points once more after the element's own, and
+// only that copy is damaged here.
+TEST_F(UltraSchall, ABeamPointBeyondThePlantsRangeIsRefusedWithItsPlace) {
+    // 123 m, in range: a beam climbing by it holds it as a coordinate of a beam point.
+    constexpr int32_t mark = 123456789;
+    struct Case {
+        const char* what;
+        TVect from, to;
+        int32_t bad;
+    } cases[] = {
+        {"Startpunkt", {0, 0, mark}, {M, 0, 0}, 1801538885},
+        {"Endpunkt", {0, 0, 0}, {M, 0, mark}, -MaxPlantCoord - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* u = korvex::CreateElement<TElUltraSens>();
+        u->SetElName("Schall");
+        u->ResizeLin(c.from, c.to);
+        TZStream out;
+        out.WriteOpenMemory();
+        out.Put(*u);
+        out.Close();
+        std::vector<uint8_t> bytes = out.TakeBytes();
+        uint8_t pattern[4], bad[4];
+        std::memcpy(pattern, &mark, 4);
+        std::memcpy(bad, &c.bad, 4);
+        auto last = std::find_end(bytes.begin(), bytes.end(), pattern, pattern + 4);
+        ASSERT_NE(last, bytes.end());
+        ASSERT_NE(std::search(bytes.begin(), bytes.end(), pattern, pattern + 4), last) << "the element's own copy";
+        std::copy(bad, bad + 4, last);
+        TZStream in;
+        in.ReadOpenMemory(std::move(bytes));
+        try {
+            in.GetAs<TElUltraSens>();
+            ADD_FAILURE() << "loaded";
+        } catch (const EMakroException& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(std::string(c.what) + " ("), std::string::npos) << text;
+            EXPECT_NE(text.find("von 'Schall' liegt außerhalb von ±1000000000 µm"), std::string::npos) << text;
+        }
+    }
 }
 
 }  // namespace
