@@ -1807,7 +1807,8 @@ void TProductSearch::NearCandidates(TListKind kind, int32_t list, const TFloorBo
 
 [[gnu::always_inline]] inline void TProductSearch::FoundNear(Part& part, int32_t list, const TFloorBox& region,
                                                              const TNearMembers& near, std::vector<TEl*>& out,
-                                                             std::vector<const TCarrierAnswer*>* answers) {
+                                                             std::vector<const TCarrierAnswer*>* answers,
+                                                             const TAround* served) {
     static_assert(NearLists[0] == lkGeber && NearLists[1] == lkPlattform && NearLists[2] == lkTerminator);
     if (answers) answers->clear();
     const int32_t count = near.Count[list];
@@ -1820,9 +1821,21 @@ void TProductSearch::NearCandidates(TListKind kind, int32_t list, const TFloorBo
     int32_t first = 0;
     if (list > 0) first += std::max<int32_t>(0, near.Count[0]);
     if (list > 1) first += std::max<int32_t>(0, near.Count[1]);
+    // Whether an answered giver found for the product is the member (a few givers at most).
+    auto answered = [served](const TEl* el) {
+        const std::size_t n = served->Geber.size();
+        for (std::size_t j = 0; j < n; ++j)
+            if (served->Geber[j] == el && served->GeberAnswers[j]) return true;
+        return false;
+    };
     for (int32_t i = first; i < first + count; ++i) {
         const TFiled& f = part.Boxes[static_cast<std::size_t>(near.Ids[i])];
-        if (f.Box.Meets(region)) Found(f, out, answers, &part);
+        if (!f.Box.Meets(region)) continue;
+        if (served && answered(f.El)) {
+            out.push_back(f.El);
+            continue;
+        }
+        Found(f, out, answers, &part);
     }
     CountQuery(static_cast<std::size_t>(count), out.size());
 }
@@ -1839,11 +1852,13 @@ void TProductSearch::AskAround(const TFloorBox& region, const TElDyn& asker, con
         if (onlyGivers) {
             FoundNear(FParts[lkGeber], 0, region, near, a.Geber, &a.GeberAnswers);
         } else {
-            FoundNear(FParts[lkPlattform], 1, region, near, a.Plattformen, nullptr);
+            // The givers first: a platform that is an answered giver too answers from the
+            // giver's answer, and its own lines are not asked for.
+            FoundNear(FParts[lkGeber], 0, region, near, a.Geber, &a.GeberAnswers);
+            FoundNear(FParts[lkPlattform], 1, region, near, a.Plattformen, nullptr, &a);
             // None of them has a filed answer (only the givers' part files answers).
             a.PlattformAnswers.clear();
             for (std::size_t i = 0; i < a.Plattformen.size(); ++i) a.PlattformAnswers.push_back(nullptr);
-            FoundNear(FParts[lkGeber], 0, region, near, a.Geber, &a.GeberAnswers);
         }
         FoundNear(FParts[lkTerminator], 2, region, near, a.Terminatoren, nullptr);
         // The product grid keeps the answer of a product asking around its own box.

@@ -717,9 +717,11 @@ private:
     // what it keeps.
     void NearCandidates(TListKind kind, int32_t list, const TFloorBox& region, std::vector<TEl*>& out,
                         const TElDyn& asker, std::vector<const TCarrierAnswer*>* answers);
-    // The same from the product's entry, filled for the region.
+    // The same from the product's entry, filled for the region. A member that stands in
+    // `served` with an answer (a platform that is an answered giver as well) is taken
+    // without asking for its lines: the product reads its answer instead.
     void FoundNear(Part& part, int32_t list, const TFloorBox& region, const TNearMembers& near, std::vector<TEl*>& out,
-                   std::vector<const TCarrierAnswer*>* answers);
+                   std::vector<const TCarrierAnswer*>* answers, const TAround* served = nullptr);
     uint64_t FFilings = 0;
     static constexpr std::size_t MaxChanges = 256;
     void NewFiling(Part& part) {

@@ -598,12 +598,17 @@ const TSimulation::TScanMemory* TSimulation::ScanMemoryOf(TTicNum t, const TElem
     // Members that left while removals were deferred leave the vector later under the
     // same version: the addresses hold only while the count is theirs.
     if (m.Version == version && m.Start.size() == items.size() + 1) return &m;
-    // A list whose members change every scan (the products') is not asked: the walk over
-    // its members to ask them would cost what it saves.
+    // A list whose members change every few scans (one holding products, which are made
+    // and taken all the time, now and then keeps a version for a scan or two) is not asked:
+    // the walk over its members to ask them would cost more than it saves. A list is asked
+    // once it kept its version for a few walks.
+    constexpr uint32_t HeldWalks = 4;
     if (m.SeenVersion != version) {
         m.SeenVersion = version;
+        m.Held = 0;
         return nullptr;
     }
+    if (++m.Held < HeldWalks) return nullptr;
     m.Start.clear();
     m.Addresses.clear();
     m.Start.reserve(items.size() + 1);

@@ -711,19 +711,22 @@ TEST_F(SimTest, EveryElementTicksOnceWhileTheListChangesUnderTheWalksLookAhead) 
         for (auto* el : alive) EXPECT_EQ(el->Ticks, 1) << what << " " << el->GetElName();
     };
     auto drop = [&](TLookAheadEl* el) { std::erase(alive, el); };
-    for (int i = 0; i < 3; ++i) scan("settled");  // the table is made and used
+    // The table is made once the list kept its members for a few walks: each stage below
+    // runs long enough for it to be made and used again.
+    constexpr int settle = 6;
+    for (int i = 0; i < settle; ++i) scan("settled");
     els[2]->Victim = els[9];  // deleted by an element before it in the same walk
     drop(els[9]);
     for (auto* el : els) el->Ticks = 0;
     Sim->DoEinSimuScan();
     EXPECT_EQ(els[9]->Ticks, 0);
     for (auto* el : alive) EXPECT_EQ(el->Ticks, 1) << "deleted ahead " << el->GetElName();
-    for (int i = 0; i < 2; ++i) scan("after the deletion");
+    for (int i = 0; i < settle; ++i) scan("after the deletion");
     els[4]->MakeOne = true;  // joins during the walk, ticks from the next scan
     scan("made in the walk");
     ASSERT_NE(els[4]->Made, nullptr);
     alive.push_back(els[4]->Made);
-    for (int i = 0; i < 2; ++i) scan("with the new one");
+    for (int i = 0; i < settle; ++i) scan("with the new one");
     {
         korvex::TDeferredPhaseRemovals deferred;
         els[0]->MacheModulUnTot();
@@ -731,9 +734,9 @@ TEST_F(SimTest, EveryElementTicksOnceWhileTheListChangesUnderTheWalksLookAhead) 
     }
     drop(els[0]);
     drop(els[11]);
-    for (int i = 0; i < 3; ++i) scan("after deferred removals");
+    for (int i = 0; i < settle; ++i) scan("after deferred removals");
     AnlageGlob().ProcessUndeadElements();  // the partners named by the others are freed
-    for (int i = 0; i < 3; ++i) scan("partners freed");
+    for (int i = 0; i < settle; ++i) scan("partners freed");
 }
 
 TEST_F(SimTest, ElementsJoinTheTickListsOfTheirKindAndLeaveThemWhenDeleted) {

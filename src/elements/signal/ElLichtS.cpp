@@ -247,11 +247,18 @@ void TElLichtS::Tic6d() {
 }
 
 void TElLichtS::PrefetchTic6d() const noexcept {
-    // The covering product first (its state on its first line, its box on that of FAbsPos),
-    // then the questions the barrier keeps in the indexes.
+    // The covering product (its state on its first line, its box on that of FAbsPos, and
+    // where the lists of rotatable products and of marks that the test asks first look it
+    // up): a product covers a beam for many scans, so the questions the barrier keeps in the
+    // indexes are asked for only when no product covered it. Lines asked for and not read
+    // hold the line buffers that the walk's other requests wait for.
     if (const TEl* p = BedecktVon) {
         __builtin_prefetch(p);
         __builtin_prefetch(&p->FAbsPos);
+        const korvex::TSensorLists& lists = korvex::SensorLists();
+        lists.DrehDynListe.PrefetchMember(p);
+        lists.MarkListe.PrefetchMember(p);
+        return;
     }
     if (FSensClassRec.FSensNormDyn) korvex::SensorIndex().PrefetchQuestion(FProductTicket);
     if (FSensClassRec.FSensDrehDyn) korvex::DrehDynIndex().PrefetchQuestion(FDrehTicket);

@@ -30,8 +30,6 @@ TSensorLists& SensorLists() {
     return lists;
 }
 
-bool Removed(const TModul* m) noexcept { return m == nullptr || m->FModulIsUnTot; }
-
 bool DynInSensitiv(const TEl* el) noexcept {
     // The products (and only they) answer IsDynamik: one virtual call instead of a cast
     // that walks the class tree for every candidate a sensor tests.

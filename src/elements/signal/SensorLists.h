@@ -37,7 +37,7 @@ struct TSensorLists {
 TSensorLists& SensorLists();
 
 // A reference a sensor keeps is usable only while the object is in the plant.
-bool Removed(const TModul* m) noexcept;
+inline bool Removed(const TModul* m) noexcept { return m == nullptr || m->FModulIsUnTot; }
 // A product whose base data make it invisible to sensors.
 bool DynInSensitiv(const TEl* el) noexcept;
 // A turnable product (a member of the turnable products' list).
