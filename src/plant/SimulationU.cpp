@@ -601,21 +601,30 @@ const TSimulation::TScanMemory* TSimulation::ScanMemoryOf(TTicNum t, const TElem
     // A list whose members change every few scans (one holding products, which are made
     // and taken all the time, now and then keeps a version for a scan or two) is not asked:
     // the walk over its members to ask them would cost more than it saves. A list is asked
-    // once it kept its version for a few walks.
+    // once it kept its version for a few walks. A list whose last table named nothing (in
+    // phases 1 and 5 no member asks for more than its own first lines, which the walk asks
+    // for anyway) is asked again only after many more: making the table reads every
+    // member, at 100,000 elements some milliseconds for one scan, and gives nothing.
     constexpr uint32_t HeldWalks = 4;
+    constexpr uint32_t HeldWalksAfterEmpty = 64;
     if (m.SeenVersion != version) {
         m.SeenVersion = version;
         m.Held = 0;
         return nullptr;
     }
-    if (++m.Held < HeldWalks) return nullptr;
+    if (++m.Held < (m.Empty ? HeldWalksAfterEmpty : HeldWalks)) return nullptr;
     m.Start.clear();
     m.Addresses.clear();
     m.Start.reserve(items.size() + 1);
     // One address per cache line, none for the member's first line (the walk asks for it
     // anyway): the prefetches of a few members at a time must not fill the line buffers.
     auto lineOf = [](const void* p) { return reinterpret_cast<uintptr_t>(p) & ~uintptr_t{63}; };
-    for (const TEl* el : items) {
+    const std::size_t n = items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // The members lie apart in memory, and each is asked through its class.
+        constexpr std::size_t Ahead = 8;
+        if (i + Ahead < n) __builtin_prefetch(items[i + Ahead]);
+        const TEl* el = items[i];
         const std::size_t from = m.Addresses.size();
         m.Start.push_back(static_cast<uint32_t>(from));
         el->ScanMemory(t, m.Addresses);
@@ -628,6 +637,7 @@ const TSimulation::TScanMemory* TSimulation::ScanMemoryOf(TTicNum t, const TElem
     }
     m.Start.push_back(static_cast<uint32_t>(m.Addresses.size()));
     m.Version = version;
+    m.Empty = m.Addresses.empty();
     return &m;
 }
 

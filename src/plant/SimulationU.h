@@ -281,6 +281,7 @@ private:
         uint64_t Version = ~uint64_t{0};      // the list version the addresses belong to
         uint64_t SeenVersion = ~uint64_t{0};  // the version the last walk found
         uint32_t Held = 0;                    // the walks in a row that found it
+        bool Empty = false;                   // the last table made named no address
         std::vector<uint32_t> Start;          // member i's addresses: Start[i] .. Start[i + 1]
         std::vector<const void*> Addresses;
     };
