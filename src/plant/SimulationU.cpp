@@ -601,10 +601,10 @@ const TSimulation::TScanMemory* TSimulation::ScanMemoryOf(TTicNum t, const TElem
     // A list whose members change every few scans (one holding products, which are made
     // and taken all the time, now and then keeps a version for a scan or two) is not asked:
     // the walk over its members to ask them would cost more than it saves. A list is asked
-    // once it kept its version for a few walks. A list whose last table named nothing (in
-    // phases 1 and 5 no member asks for more than its own first lines, which the walk asks
-    // for anyway) is asked again only after many more: making the table reads every
-    // member, at 100,000 elements some milliseconds for one scan, and gives nothing.
+    // once it kept its version for a few walks. A list whose last table named nothing (the
+    // lists that hold the products, in a plant of lines: no member asks for more than the
+    // first lines the walk asks for anyway) is asked again only after many more: making the
+    // table reads every member, at 100,000 elements some milliseconds for one scan.
     constexpr uint32_t HeldWalks = 4;
     constexpr uint32_t HeldWalksAfterEmpty = 64;
     if (m.SeenVersion != version) {
