@@ -661,12 +661,10 @@ void TElDynamik::PrefetchTic4() const noexcept {
     // Platforms are asked only for corners over their boxes of this and the last scan.
     {
         std::vector<uint8_t>& cols = buffers.PlattformColumns;
-        const std::size_t count = plattformen.size(), geberKept = geber.size();
+        const std::size_t count = plattformen.size();
         if (cols.size() < count) cols.resize(count);
         TEl** const at = plattformen.data();
         const korvex::TCarrierAnswer** const answerAt = plattformAnswers.data();
-        TEl* const* const geberAt = geber.data();
-        const korvex::TCarrierAnswer* const* const geberAnswerAt = geberAnswers.data();
         uint8_t* const colAt = cols.data();
         std::size_t n = 0;
         for (std::size_t i = 0; i < count; ++i) {
@@ -675,8 +673,7 @@ void TElDynamik::PrefetchTic4() const noexcept {
             // near the product as well answers from the giver's filed answer: it holds the
             // platform test, the mover link and what a product lying on it takes over.
             const korvex::TCarrierAnswer* a = answerAt[i];
-            for (std::size_t j = 0; !a && j < geberKept; ++j)
-                if (geberAt[j] == p) a = geberAnswerAt[j];
+            if (!a) a = korvex::TProductSearch::GiverAnswerOf(geber, geberAnswers, p);
             const korvex::TFloorBox b =
                 a ? korvex::AnswerBox(*a) : korvex::TProductSearch::SearchBox(*p, p->GiveBewegungRand());
             if (!b.Meets(region)) continue;
@@ -1821,17 +1818,10 @@ void TProductSearch::NearCandidates(TListKind kind, int32_t list, const TFloorBo
     int32_t first = 0;
     if (list > 0) first += std::max<int32_t>(0, near.Count[0]);
     if (list > 1) first += std::max<int32_t>(0, near.Count[1]);
-    // Whether an answered giver found for the product is the member (a few givers at most).
-    auto answered = [served](const TEl* el) {
-        const std::size_t n = served->Geber.size();
-        for (std::size_t j = 0; j < n; ++j)
-            if (served->Geber[j] == el && served->GeberAnswers[j]) return true;
-        return false;
-    };
     for (int32_t i = first; i < first + count; ++i) {
         const TFiled& f = part.Boxes[static_cast<std::size_t>(near.Ids[i])];
         if (!f.Box.Meets(region)) continue;
-        if (served && answered(f.El)) {
+        if (served && GiverAnswerOf(served->Geber, served->GeberAnswers, f.El)) {
             out.push_back(f.El);
             continue;
         }

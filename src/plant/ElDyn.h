@@ -611,6 +611,15 @@ public:
         bool WithPlatforms = true;
     };
     void AskAround(const TFloorBox& region, const TElDyn& asker, const TAround& around);
+    // The filed answer of `el` among the givers found for a product (nil when it is none of
+    // them or has none): a platform that is a giver as well answers from it.
+    static const TCarrierAnswer* GiverAnswerOf(const std::vector<TEl*>& givers,
+                                               const std::vector<const TCarrierAnswer*>& answers,
+                                               const TEl* el) noexcept {
+        for (std::size_t j = 0; j < givers.size(); ++j)
+            if (givers[j] == el && answers[j]) return answers[j];
+        return nullptr;
+    }
     // The same as places in the list (ascending) while the list has a grid; false without one.
     bool CandidateIds(TListKind kind, const TFloorBox& region, std::vector<int32_t>& out);
     // The same for a product asking; the pushers and the active pushers are answered from

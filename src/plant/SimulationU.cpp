@@ -598,13 +598,11 @@ const TSimulation::TScanMemory* TSimulation::ScanMemoryOf(TTicNum t, const TElem
     // Members that left while removals were deferred leave the vector later under the
     // same version: the addresses hold only while the count is theirs.
     if (m.Version == version && m.Start.size() == items.size() + 1) return &m;
-    // A list whose members change every few scans (one holding products, which are made
-    // and taken all the time, now and then keeps a version for a scan or two) is not asked:
-    // the walk over its members to ask them would cost more than it saves. A list is asked
-    // once it kept its version for a few walks. A list whose last table named nothing (the
-    // lists that hold the products, in a plant of lines: no member asks for more than the
-    // first lines the walk asks for anyway) is asked again only after many more: making the
-    // table reads every member, at 100,000 elements some milliseconds for one scan.
+    // Making the table reads every member (at 100,000 elements some milliseconds), so a list
+    // is asked only once it kept its version for a few walks: one holding products, which
+    // are made and taken all the time, keeps it now and then for a scan or two. A list whose
+    // last table named nothing (in a plant of lines those holding the products: no member
+    // asks for more than the first lines the walk asks for anyway) waits for many more.
     constexpr uint32_t HeldWalks = 4;
     constexpr uint32_t HeldWalksAfterEmpty = 64;
     if (m.SeenVersion != version) {
