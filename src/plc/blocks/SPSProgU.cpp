@@ -404,8 +404,7 @@ void TSPSProg::SpsUrloeschenClick() {
 void TSPSProg::CreateOBx_if_not_exists(uint16_t obNr) {
     const std::string name = "OB" + std::to_string(obNr) + ".s7";
     if (korvex::platform::FindFileNoCase(BlockFolder(), name)) return;
-    TS7Bau ob(OB_Opt, obNr);
-    korvex::blocks::MakeObStartInfo(*ob.FDeklaB, obNr);
+    TS7Bau ob(OB_Opt, obNr);  // a new OB declares its start information itself
     if (ob.Count() == 0) ob.AddNewNetz();
     ob.SaveToFile();
 }

@@ -59,9 +59,9 @@ TS7EditorCore::TS7EditorCore(IS7EditorView& view, TOpt kind, uint16_t nr)
     FFup = std::make_unique<TFupControl>(static_cast<IFupOwner*>(this));
     auto* bau = dynamic_cast<TS7Bau*>(CodeBausteinList().GetCodeBaustein(kind, nr));
     if (!bau) {
-        // A block not in the program yet is made with one empty network.
+        // A block not in the program yet is made with one empty network (an OB declares its
+        // start information itself).
         auto made = std::make_unique<TS7Bau>(kind, nr);
-        if (kind == OB_Opt) korvex::blocks::MakeObStartInfo(*made->FDeklaB, nr);
         bau = dynamic_cast<TS7Bau*>(CodeBausteinList().SetCodeBaustein(std::move(made)));
         if (!bau) throw EMakroException("#261227_1101 " + BauTypNrToStr(kind, nr) + " kann nicht angelegt werden");
     }

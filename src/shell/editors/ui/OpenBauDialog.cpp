@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QDragEnterEvent>
+#include <QFocusEvent>
 #include <QMimeData>
 #include <QKeyEvent>
 #include <QPainter>
@@ -225,6 +226,13 @@ TOpenBauDialog::TOpenBauDialog(QWidget* parent) : QDialog(parent) {
     FEditName->setInsertPolicy(QComboBox::NoInsert);
     connect(FEditName->lineEdit(), &QLineEdit::textEdited, this, [this] { FSourceIsList = false; });
     connect(FEditName, &QComboBox::activated, this, [this] { FSourceIsList = false; });
+    // Enter in the box opens what it names, as OK does.
+    connect(FEditName->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        FSourceIsList = false;
+        if (isVisible()) done(QDialog::Accepted);
+    });
+    FEditName->lineEdit()->installEventFilter(this);
+    FList->viewport()->installEventFilter(this);
     bottom->addWidget(FEditName, 1);
     auto* buttons = new QDialogButtonBox;
     auto* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
@@ -300,6 +308,14 @@ void TOpenBauDialog::KeepColumnWidths() {
 }
 
 bool TOpenBauDialog::eventFilter(QObject* watched, QEvent* e) {
+    // Where the user last went chooses the source of OK: a press in the list, or a click
+    // into the name box (its focus by the keyboard too).
+    if (FList && watched == FList->viewport() && e->type() == QEvent::MouseButtonPress) FSourceIsList = true;
+    if (FEditName && watched == FEditName->lineEdit() && (e->type() == QEvent::MouseButtonPress ||
+                                             (e->type() == QEvent::FocusIn &&
+                                              static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason &&
+                                              static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)))
+        FSourceIsList = false;
     if (watched == FList && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         // Delete alone deletes the chosen blocks; with Shift or Ctrl it does nothing.
@@ -501,6 +517,10 @@ void TOpenBauDialog::done(int r) {
         QDialog::done(r);
         return;
     }
+    // Nothing chosen in the list: the name box names the block (it shows the list's current
+    // row, or what the user typed while the list kept the focus).
+    if (FSourceIsList && FList->selectedItems().isEmpty() && !FEditName->currentText().trimmed().isEmpty())
+        FSourceIsList = false;
     if (FSourceIsList) {
         const QList<QTreeWidgetItem*> chosen = FList->selectedItems();
         if (chosen.isEmpty() && FList->topLevelItemCount() > 0) return;

@@ -101,11 +101,20 @@ TEST_F(OpenBauDialog, ChosenOrTypedNamesAreTheResult) {
     Dialog().accept();
     EXPECT_EQ(Dialog().FileNames(), (std::vector<std::string>{"FB1.S7", "OB1.S7"}));
     Dialog().show();
-    // Nothing chosen from a list with items: the dialog stays.
+    // Nothing chosen from a list with items and an empty name box: the dialog stays.
     Dialog().List()->clearSelection();
+    Dialog().EditName()->lineEdit()->clear();
     Dialog().SetSourceIsList(true);
     Dialog().accept();
     EXPECT_TRUE(Dialog().isVisible());
+    // Nothing chosen, but the box names a block (the list's current row shows there): OK
+    // opens that one.
+    Dialog().EditName()->setEditText(QStringLiteral("FB2"));
+    Dialog().SetSourceIsList(true);
+    Dialog().accept();
+    EXPECT_FALSE(Dialog().isVisible());
+    EXPECT_EQ(Dialog().FileNames(), (std::vector<std::string>{"FB2.S7"}));
+    Dialog().show();
     Dialog().EditName()->lineEdit()->clear();
     QTest::keyClicks(Dialog().EditName()->lineEdit(), QStringLiteral("FB7"));
     Dialog().accept();
