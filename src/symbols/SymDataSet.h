@@ -9,6 +9,7 @@
 #include "symbols/RowIndex.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,6 +63,9 @@ public:
     TSymSortMode SymSortMode() const noexcept { return FSortMode; }
     TSymDataSetState State() const noexcept { return FState; }
     int32_t CurRec() const noexcept { return FCurRec; }
+    // Counts every change of the rows (a row added, changed, deleted, the table loaded or
+    // cleared): windows that show symbols compare it with the count they last showed.
+    uint64_t Generation() const noexcept { return FGeneration.load(std::memory_order_relaxed); }
 
     // Cell texts of column `col` (0..4) of row `row`.
     std::string GetCells(int32_t col, int32_t row) const;
@@ -130,7 +134,10 @@ private:
     };
     std::unique_ptr<TVarInfo> BufferToRow(const TBuffer& b) const;
     TBuffer RowToBuffer(int32_t row) const;
-    void IndexStale() noexcept { FToIndex = true; }
+    void IndexStale() noexcept {
+        FToIndex = true;
+        FGeneration.fetch_add(1, std::memory_order_relaxed);
+    }
     // Empties the rows so that a row's going never meets a half-destroyed list.
     void DropRows();
     void BuildIndex() const;
@@ -150,6 +157,7 @@ private:
     // to the first row carrying it, and FNext* chain the further rows in ascending order,
     // so that every look-up and every row check is one hash probe.
     mutable bool FToIndex = true;
+    std::atomic<uint64_t> FGeneration{0};
     mutable korvex::symbols::TRowIndex<uint64_t> FByKey;
     mutable korvex::symbols::TRowIndex<std::string_view> FByName;
     mutable std::unordered_map<std::string, int32_t> FByUpperName;

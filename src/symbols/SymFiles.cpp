@@ -306,8 +306,15 @@ void SaveSymData(TSymDataSet& rows, const std::filesystem::path& file) {
     if (rows.State() != dsBrowse) rows.Post();
     rows.CheckAllRecords();
     const std::filesystem::path target = file.empty() ? std::filesystem::path("Symliste.asc") : file;
-    std::vector<int32_t> all(static_cast<std::size_t>(rows.RowCount()));
-    for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int32_t>(i);
+    // A row the user left empty (no symbol, address or comment) is not written.
+    std::vector<int32_t> all;
+    all.reserve(static_cast<std::size_t>(rows.RowCount()));
+    for (int32_t i = 0; i < rows.RowCount(); ++i) {
+        bool empty = true;
+        for (const int32_t col : {1, 2, 4})
+            if (rows.GetCells(col, i).find_first_not_of(" \t") != std::string::npos) empty = false;
+        if (!empty) all.push_back(i);
+    }
     korvex::platform::SaveFileIfChanged(target, SymFileBytes(rows, all, target.extension().string()));
     rows.SetModified(false);
 }

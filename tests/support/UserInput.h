@@ -7,12 +7,16 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
 #include <functional>
 #include <string>
+
+#include "support/QtApp.h"
 
 namespace korvex::test {
 
@@ -50,13 +54,28 @@ inline QWidget* DoubleClickOn(QWidget& w) {
 // back to the window below).
 inline QWidget* FocusOr(QWidget* fallback) {
     QWidget* f = QApplication::focusWidget();
-    return f && f->isVisible() ? f : fallback;
+    if (f && f->isVisible()) return f;
+    // A window whose activation has not come through yet: its own focus widget.
+    if (fallback)
+        if (QWidget* own = fallback->window()->focusWidget(); own && own->isVisible()) return own;
+    return fallback;
 }
+// What a person's pace leaves between two keys: the window system's events are handled.
+inline void BetweenKeys() {
+    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::sendPostedEvents();
+}
+// Each key goes where the focus is at that moment (the first key into a grid cell opens
+// its editor, which takes the next ones).
 inline void TypeText(const QString& text, QWidget* fallback = nullptr) {
-    if (QWidget* f = FocusOr(fallback)) QTest::keyClicks(f, text);
+    for (const QChar c : text) {
+        if (QWidget* f = FocusOr(fallback)) QTest::keyClicks(f, QString(c));
+        BetweenKeys();
+    }
 }
 inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, QWidget* fallback = nullptr) {
     if (QWidget* f = FocusOr(fallback)) QTest::keyClick(f, key, modifiers);
+    BetweenKeys();
 }
 
 // A modal dialog that should have closed after the user's last step and did not is
@@ -80,6 +99,34 @@ private:
     QElapsedTimer FStarted;
     QTimer FTimer;
 };
+
+// A menu path chosen with the mouse: the title in the window's menu bar, then each item
+// in the menu that opened ("&" marks are ignored). False when an item is missing or
+// disabled; the last item is triggered by its click.
+inline bool ChooseMenu(QMenuBar& bar, const QStringList& path) {
+    auto plain = [](QString t) { return t.remove(QLatin1Char('&')).trimmed(); };
+    QMenu* menu = nullptr;
+    for (QAction* a : bar.actions())
+        if (a->menu() && a->isVisible() && plain(a->text()) == path.value(0)) {
+            ClickAt(*bar.window(), bar.mapTo(bar.window(), bar.actionGeometry(a).center()));
+            menu = a->menu();
+        }
+    for (int i = 1; menu && i < path.size(); ++i) {
+        if (!ProcessUntil([menu] { return menu->isVisible(); }, 3000)) return false;
+        QAction* item = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->isVisible() && plain(a->text()) == path[i]) item = a;
+        if (!item || !item->isEnabled()) {
+            menu->close();
+            return false;
+        }
+        QMenu* next = item->menu();
+        ClickAt(*menu, menu->actionGeometry(item).center());
+        if (i + 1 == path.size()) return next == nullptr;
+        menu = next;
+    }
+    return menu != nullptr && path.size() > 1;
+}
 
 // Runs `act` once on the first modal dialog of type T that comes up (checked every 10 ms
 // while the event loop runs, also inside the dialog's own loop). Stops by itself.

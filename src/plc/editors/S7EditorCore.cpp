@@ -12,6 +12,7 @@
 #include "core/ErrorNumbers.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7DB.h"
+#include "plc/blocks/S7LineText.h"
 #include "plc/blocks/S7Netz.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/CpuHost.h"
@@ -246,6 +247,68 @@ void TS7EditorCore::MISymbolischeDarstellungClick() {
     dar = dar == adAbs || dar == adAbsX ? adSym : adAbs;
     FView.SetSymbolicChecked(dar == adSym || dar == adSymX);
     SetDaten();
+}
+
+namespace {
+
+// One line's operand texts from the symbol table as it is now; true when they changed.
+bool RefreshLineSymbols(TS7Line& line, TS7DeklaB* dekla) {
+    if (line.O == O__Opt || line.C == lertok) return false;
+    if (line.O == ErrOpt) {
+        // A name the table did not know when it was typed: read as typed once more.
+        const auto& read = korvex::blocks::CodeBlockServices().ReadOperand;
+        if (!read || line.Arga.FSym.empty()) return false;
+        const std::string typed = line.Arga.FSym;
+        const std::string kom = line.Arga.FKom;
+        const int32_t err = line.ErrNo;
+        line.ErrNo = 0;
+        bool ok = false;
+        try {
+            ok = read(typed, line, dekla) && line.O != ErrOpt && line.ErrNo == 0;
+        } catch (const std::exception&) {
+            ok = false;  // still unreadable: the line keeps its error
+        }
+        if (ok) return true;
+        line.O = ErrOpt;
+        line.Arga.FSym = typed;
+        line.Arga.FAbs.clear();
+        line.Arga.FKom = kom;
+        line.ErrNo = err;
+        return false;
+    }
+    if (line.AnyZeiger) return false;
+    const TSyms before = line.Arga;
+    LineOperToStr(line, dekla, -1, nullptr);
+    // Only the symbol follows the table; an address written otherwise stays as it was.
+    if (line.Arga.FAbs != before.FAbs) {
+        line.Arga = before;
+        return false;
+    }
+    return line.Arga.FSym != before.FSym || line.Arga.FKom != before.FKom;
+}
+
+}  // namespace
+
+void TS7EditorCore::SymbolsChanged() {
+    if (!FBau) return;
+    IAwlMemoText& text = FView.MemoText();
+    const TTextPos caret = text.Caret();
+    const int32_t top = text.TopLine();
+    const bool modified = FBau->GetBauModified();
+    const bool typed = !FDiagramShown && BauNetzModified();
+    GetDaten();
+    bool changed = false;
+    for (int32_t n = 0; n < FBau->Count(); ++n) {
+        TS7Netz* netz = FBau->an(n);
+        for (int32_t z = 0; netz && z < netz->Count(); ++z)
+            if (TS7Line* line = netz->an(z)) changed = RefreshLineSymbols(*line, FBau->FDeklaB) || changed;
+    }
+    // Text typed since the last showing was read with the new table on the way: shown anew too.
+    if (!changed && !typed) return;
+    SetDaten();
+    FBau->SetBauModified(modified || FBau->GetBauModified());
+    text.SetCaret(caret);
+    text.SetTopLine(top);
 }
 
 void TS7EditorCore::MISymbolinformationClick() {

@@ -117,6 +117,10 @@ public:
     void MISymbolischeDarstellungClick();
     void MISymbolinformationClick();
     bool ShowWithComs() const { return FShowWithComs; }
+    // The symbol table changed: every operand of the block shows its symbol as the table has
+    // it now (in STL and in FBD/LAD), and a line that named an unknown symbol is read again.
+    // The caret stays; the block's changed state is left as it was.
+    void SymbolsChanged();
 
     // ---- networks ----
     void ShowNextNetz();

@@ -185,6 +185,10 @@ void TS7EditorList::CloseAll() {
     }
 }
 
+void TS7EditorList::SymbolsChanged() {
+    for (TS7EditorCore* e : std::vector<TS7EditorCore*>(FEditors)) e->SymbolsChanged();
+}
+
 void TS7EditorList::RefreshPBWatch() {
     const bool stopped = CpuStopped();
     for (TS7EditorCore* e : std::vector<TS7EditorCore*>(FEditors))

@@ -63,6 +63,8 @@ public:
     IDataEditor* DataItem(int32_t i) const { return FData.at(static_cast<std::size_t>(i)); }
     // The watch refresh of every open data-block editor (a failing one switches its watch off).
     void RefreshDBWatch();
+    // Every open block editor shows the symbol table's present symbols.
+    void SymbolsChanged();
     void Remove(TS7EditorCore* editor);
     int32_t Count() const { return static_cast<int32_t>(FEditors.size()); }
     TS7EditorCore* Item(int32_t i) const { return FEditors.at(static_cast<std::size_t>(i)); }

@@ -166,6 +166,14 @@ QWidget* TComGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     return e;
 }
 
+bool TComGridDelegate::eventFilter(QObject* editor, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && qobject_cast<TComInplaceEdit*>(editor)) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) return false;
+    }
+    return QStyledItemDelegate::eventFilter(editor, e);
+}
+
 // ---- the grid ----
 
 TAdrComGrid::TAdrComGrid(QWidget* parent) : QTableView(parent) {

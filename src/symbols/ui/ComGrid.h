@@ -57,6 +57,11 @@ public:
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+protected:
+    // Enter is the in-place editor's own key (it posts, closes and moves on at once): the
+    // delegate's queued commit of the editor then gone would reach the view too late.
+    bool eventFilter(QObject* editor, QEvent* e) override;
+
 private:
     TAdrComGrid& FGrid;
 };

@@ -40,6 +40,7 @@
 #include "shell/SimulationPart.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/MainMenus.h"
+#include "symbols/SymList.h"
 
 namespace korvex::editors::ui {
 
@@ -48,6 +49,7 @@ namespace {
 struct TInstalled {
     QPointer<shell::ui::TFormHaupt> Main;
     QPointer<QTimer> Refresh;
+    uint64_t SymbolsShown = 0;  // the symbol table's change count the editors show
 };
 
 TInstalled& Installed() {
@@ -209,8 +211,14 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
         l.RefreshPBWatch();
         // The watched data blocks show the values of the running CPU.
         l.RefreshDBWatch();
+        // A symbol entered, changed or deleted in the table shows at once in every editor.
+        if (const uint64_t now = GlobalSymList().DataSet().Generation(); now != Installed().SymbolsShown) {
+            Installed().SymbolsShown = now;
+            l.SymbolsChanged();
+        }
     });
     inst.Refresh = timer;
+    inst.SymbolsShown = GlobalSymList().DataSet().Generation();
 
     // The main form's "Ö&ffnen" (F3, 3295) and "Über&tragen" (F11, the compile buttons of the
     // PLC tool bars) reach the editors through their hooks; the main form enables the items.

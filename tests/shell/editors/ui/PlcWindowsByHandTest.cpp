@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QMutex>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTreeWidget>
@@ -23,13 +25,18 @@
 #include "core/Projekt.h"
 #include "core/platform/FileLookup.h"
 #include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7Netz.h"
 #include "plc/editors/S7EditorList.h"
 #include "shell/editors/ui/AwlMemo.h"
 #include "shell/editors/ui/DeklaGrid.h"
 #include "shell/editors/ui/OpenBauDialog.h"
 #include "shell/editors/ui/S7Editor.h"
 #include "shell/editors/ui/S7Editors.h"
+#include "shell/symbols/ui/SymTableForm.h"
+#include "shell/symbols/ui/SymbolWindows.h"
 #include "shell/ui/FormHaupt.h"
+#include "symbols/SymList.h"
+#include "symbols/ui/SymGrid.h"
 #include "support/UserInput.h"
 
 namespace {
@@ -47,6 +54,7 @@ protected:
     }
     void TearDown() override {
         korvex::editors::ui::BlockEditorList().CloseAll();
+        korvex::shell::symbols::ui::UninstallSymbolWindows();
         korvex::editors::ui::UninstallBlockEditors();
         Form.reset();
         korvex::shell::ui::UninstallQtMainLoop();
@@ -56,6 +64,7 @@ protected:
     korvex::shell::ui::TFormHaupt& Start(std::vector<std::string> args) {
         Form = shell_test::StartMainForm(std::move(args));
         korvex::editors::ui::InstallBlockEditors(*Form);
+        korvex::shell::symbols::ui::InstallSymbolWindows(*Form);
         Form->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
         return *Form;
@@ -93,6 +102,26 @@ protected:
         if (col < 0) return out;
         for (int r = 0; r < m.rowCount(); ++r) out.push_back(m.index(r, col).data().toString().toStdString());
         return out;
+    }
+    static QStringList Lines(TS7Editor& e) {
+        QStringList out;
+        for (QTextBlock b = e.Memo()->document()->firstBlock(); b.isValid(); b = b.next()) out << b.text();
+        return out;
+    }
+    static bool HasLine(TS7Editor& e, const QString& text) {
+        for (const QString& l : Lines(e))
+            if (l.simplified() == text) return true;
+        return false;
+    }
+    // The user clicks below the last line of the STL text and types the lines, each ended
+    // with Enter.
+    static void TypeLines(TS7Editor& e, const QStringList& lines) {
+        QWidget& view = *e.Memo()->viewport();
+        kt::ClickAt(*view.window(), view.mapTo(view.window(), QPoint(view.width() / 2, view.height() - 4)));
+        for (const QString& l : lines) {
+            kt::TypeText(l, e.Memo());
+            kt::PressKey(Qt::Key_Return, {}, e.Memo());
+        }
     }
     std::string Boxes() const {
         std::string s;
@@ -160,6 +189,113 @@ TEST_F(PlcWindowsByHand, TheTypedBlockOpensByOkOrEnterAndANewOb1HasItsTenTemps) 
     std::size_t hits = 0;
     for (std::size_t at = bytes.find("OB1_EV_CLASS"); at != std::string::npos; at = bytes.find("OB1_EV_CLASS", at + 1)) ++hits;
     EXPECT_EQ(hits, 1u);
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+// Qt's warnings of one stretch of the test, for the grids' editor handling.
+class TQtWarnings {
+public:
+    TQtWarnings() {
+        Active() = this;
+        FBefore = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg && Active()) {
+                QMutexLocker lock(&Active()->FLock);
+                Active()->Texts << text;
+            }
+        });
+    }
+    ~TQtWarnings() {
+        qInstallMessageHandler(FBefore);
+        Active() = nullptr;
+    }
+    QStringList Matching(const QString& part) {
+        QMutexLocker lock(&FLock);
+        return Texts.filter(part);
+    }
+    QStringList Texts;
+
+private:
+    static TQtWarnings*& Active() {
+        static TQtWarnings* a = nullptr;
+        return a;
+    }
+    QMutex FLock;
+    QtMessageHandler FBefore = nullptr;
+};
+
+// A symbol entered in "Zugeordnete Symbole" shows at once in the open OB 1: for an address
+// the line already used, and for a name the line used before the table knew it (whose
+// error goes). The table's row that the user left empty is not saved, and the grid's
+// editing gives no warning of Qt's.
+TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenEditor) {
+    Start({"-n"});
+    TS7Editor* ob1 = OpenByDialog([](TOpenBauDialog& d) { kt::ClickOn(*d.Button(QStringLiteral("OK"))); });
+    ASSERT_NE(ob1, nullptr) << Boxes();
+    TypeLines(*ob1, {QStringLiteral("U M 0.0"), QStringLiteral("U \"Motor\""), QStringLiteral("= A 0.0")});
+    ASSERT_TRUE(HasLine(*ob1, QStringLiteral("U M 0.0"))) << Lines(*ob1).join('|').toStdString();
+    ASSERT_TRUE(HasLine(*ob1, QStringLiteral("U \"Motor\""))) << Lines(*ob1).join('|').toStdString();
+    auto lineError = [&](const char* operand) {
+        const TS7Netz* n = ob1->Core().Netz();
+        for (int32_t z = 0; n && z < n->Count(); ++z)
+            if (n->an(z)->Arga.FSym == operand) return n->an(z)->ErrNo;
+        return -1;
+    };
+    EXPECT_NE(lineError("\"Motor\""), 0) << "a name the table does not know yet";
+
+    TQtWarnings warnings;
+    ASSERT_TRUE(kt::ChooseMenu(*Form->menuBar(), {QStringLiteral("SPS"), QStringLiteral("Symboltabelle")}));
+    ASSERT_TRUE(kt::ProcessUntil([] { return korvex::shell::symbols::ui::TSymTableForm::Instance() != nullptr; }));
+    auto* table = korvex::shell::symbols::ui::TSymTableForm::Instance();
+    auto* grid = table->findChild<korvex::symbols::ui::TSymGrid*>();
+    ASSERT_NE(grid, nullptr);
+    kt::ProcessUntil([&] { return grid->isVisible() && grid->window()->isActiveWindow(); }, 3000);
+    // Into the empty table, a new row (Insert), then symbol, Tab, address, Enter; twice.
+    kt::ClickOn(*grid->viewport());
+    for (const auto& [symbol, address] : {std::pair{"Start", "M 0.0"}, std::pair{"Motor", "M 0.1"}}) {
+        kt::PressKey(Qt::Key_Insert, {}, grid);
+        kt::TypeText(QString::fromLatin1(symbol), grid);
+        kt::PressKey(Qt::Key_Tab, {}, grid);
+        kt::TypeText(QString::fromLatin1(address), grid);
+        kt::PressKey(Qt::Key_Return, {}, grid);
+    }
+    // Enter goes on to the comment, and in the last cell starts a new row, which the user
+    // leaves empty.
+    kt::PressKey(Qt::Key_Return, {}, grid);
+    kt::PressKey(Qt::Key_Return, {}, grid);
+    kt::ProcessUntil([] { return false; }, 300);
+    auto tableText = [] {
+        std::string t;
+        const TSymDataSet& rows = GlobalSymList().DataSet();
+        for (int32_t r = 0; r < rows.RowCount(); ++r)
+            t += rows.GetCells(1, r) + "=" + rows.GetCells(2, r) + "; ";
+        return t;
+    };
+    ASSERT_GE(GlobalSymList().FindSym("Motor"), 0) << Boxes() << tableText();
+    ASSERT_GE(GlobalSymList().FindSym("Start"), 0) << Boxes();
+    EXPECT_EQ(GlobalSymList().Count(), 3) << "the new row, empty: " << tableText();
+
+    // Without closing OB 1, within the editors' refresh.
+    EXPECT_TRUE(kt::ProcessUntil([&] { return HasLine(*ob1, QStringLiteral("U \"Start\"")); }, 3000))
+        << Lines(*ob1).join('|').toStdString();
+    EXPECT_TRUE(HasLine(*ob1, QStringLiteral("U \"Motor\""))) << Lines(*ob1).join('|').toStdString();
+    EXPECT_EQ(lineError("\"Motor\""), 0) << "the name is known now";
+    EXPECT_TRUE(warnings.Matching(QStringLiteral("does not belong to this view")).isEmpty())
+        << warnings.Texts.join('\n').toStdString();
+
+    // Saved: the rows the user filled, not the one left empty.
+    ASSERT_TRUE(GlobalSymList().SaveSymList(ProjectFolder()));
+    const std::string asc = kt::TempFolder::ReadFrom(fs::path(ProjectFolder()) / "Symliste.ASC");
+    std::size_t rows = 0;
+    for (std::size_t from = 0; from < asc.size();) {
+        const std::size_t end = std::min(asc.find('\n', from), asc.size());
+        const std::string line = asc.substr(from, end - from);
+        if (line.find_first_not_of("\r") != std::string::npos) {
+            ++rows;
+            EXPECT_NE(line.find_first_not_of(" \r", 4), std::string::npos) << "an empty row was saved: [" << line << "]";
+        }
+        from = end + 1;
+    }
+    EXPECT_EQ(rows, 2u) << asc;
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
