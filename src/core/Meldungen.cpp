@@ -116,3 +116,18 @@ void korvex::CloseMeldungenWindow() {
     }
     if (view) view->CloseMeldungen();
 }
+
+std::size_t korvex::RemoveMeldungen(const std::function<bool(const TMeldung&)>& which) {
+    IMeldungView* view;
+    std::size_t removed = 0;
+    {
+        auto& s = State();
+        std::lock_guard<std::mutex> guard(s.Lock);
+        const auto end = std::remove_if(s.Items.begin(), s.Items.end(), which);
+        removed = static_cast<std::size_t>(s.Items.end() - end);
+        s.Items.erase(end, s.Items.end());
+        view = s.View;
+    }
+    if (removed > 0 && view) view->MeldungenChanged();
+    return removed;
+}

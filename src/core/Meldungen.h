@@ -2,7 +2,9 @@
 // The message list "Meldungen / Fehler": texts with the place they point to. Model code
 // adds to it; the GUI's window shows it (IMeldungView).
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@ public:
     virtual ~IMeldungView() = default;
     virtual void ShowMeldungen() = 0;  // create on first use, show, refresh the status bar
     virtual void CloseMeldungen() = 0;
+    // Entries went: an open window shows the list as it is now (a closed one stays closed).
+    virtual void MeldungenChanged() {}
 };
 
 void SetMeldungView(IMeldungView* view);
@@ -48,5 +52,8 @@ std::vector<TMeldung> MeldungenSnapshot();
 void ClearAndCloseMeldungen();
 // Closes the window and keeps the list.
 void CloseMeldungenWindow();
+// Takes the entries `which` answers true for out of the list (a place's messages that no
+// longer hold); the number taken.
+std::size_t RemoveMeldungen(const std::function<bool(const TMeldung&)>& which);
 
 }  // namespace korvex

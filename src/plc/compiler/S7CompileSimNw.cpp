@@ -62,7 +62,7 @@ bool CompileGenauEinSimNW(TSimNwEmitter& e, TS7Netz& nw, TS7DeklaB* deklaB, cons
         for (z = 0; z < nw.Count(); ++z) {
             TS7Line& line = *nw.an(z);
             if (!IsJumpCommand(line.C)) e.ReadOperand(line);
-            if (line.ErrNo != 0) e.Fehler(666, line.Arga.FSym);
+            if (line.ErrNo != 0) e.Fehler(666, korvex::cpu::RefusedLineReason(line));
             if (e.Aborted()) {
                 e.ReportAborted(z);
                 return false;

@@ -96,6 +96,27 @@ void korvex::cpu::ReadLineOperand(TS7Line& line, TS7DeklaB* dekla) {
     if (!corr.FWrong.empty()) ApplyCorrName(corr, line.Arga.FSym);
 }
 
+void korvex::cpu::ForgetCompileMessages(TOpt kind, uint16_t nr) {
+    korvex::RemoveMeldungen([kind, nr](const korvex::TMeldung& m) {
+        const auto* at = dynamic_cast<const TLocationBau*>(m.Location.get());
+        return at && at->BauLocInfo().LBauTyp == static_cast<uint8_t>(kind) && at->BauLocInfo().LBauNr == nr &&
+               m.Text.rfind("Compiler :", 0) == 0;
+    });
+}
+
+std::string korvex::cpu::RefusedLineReason(const TS7Line& line) {
+    // A statement the editor could not read stands as typed in the comment field.
+    std::string text = korvex::TrimBlanks(line.K);
+    if (line.C != lertok) {
+        const std::string operand = line.Arga.FSym.empty() ? line.Arga.FAbs : line.Arga.FSym;
+        text = korvex::TrimBlanks(ComToStr(line.C));
+        if (!operand.empty()) text += " " + korvex::TrimBlanks(operand);
+    }
+    const std::string why = ErrorNumberText(line.ErrNo);
+    const std::string reason = why.empty() ? "Fehler " + std::to_string(line.ErrNo) : why;
+    return text.empty() ? reason : text + ": " + reason;
+}
+
 // ---- jump list ----------------------------------------------------------------------
 
 void TJumpList::Reset() {
@@ -247,6 +268,9 @@ bool TS7Compiler::CompileGenauEinBau(int32_t& err, TUnfertige& unfertige, TNicht
     err = 0;
     TS7Bau* bau = FS7CompilerBau;
     if (!bau) return false;
+    // The block's messages of its last compile go: what is still wrong is reported anew, a
+    // line the user fixed is not.
+    ForgetCompileMessages(bau->GetBauTyp(), bau->GetBauNr());
     StartCompile(nullptr);
     AktDeklaB = bau->FDeklaB;
     const TOpt typ = bau->GetBauTyp();
@@ -343,7 +367,7 @@ void TS7Compiler::CompileEinNetz(TS7Netz& netz, TUnfertige& unfertige) {
     for (z = 0; z < netz.Count() && !Abbruch; ++z) {
         TS7Line& line = *netz.an(z);
         if (!IsJump(line.C) && line.C != lertok && line.C != ssstok) korvex::cpu::ReadLineOperand(line, AktDeklaB);
-        if (line.ErrNo != 0) FehlerMelden(666, "");
+        if (line.ErrNo != 0) FehlerMelden(666, korvex::cpu::RefusedLineReason(line));
         if (Abbruch) break;
         line.CPULn = C;
         line.WatchIdx = z;

@@ -85,6 +85,12 @@ bool StartWithError() noexcept;
 // Reads a line's operand text again into its address fields (kind, byte, bit, DB and the
 // addressing kind); unreadable text gives ErrOpt and error 282.
 void ReadLineOperand(TS7Line& line, TS7DeklaB* dekla);
+// Why a line with an error number is refused, as the compile messages say it: the line as
+// written (an unknown statement as typed) and the catalogue text of its error, e.g.
+// "XYZ M 0.1: Unbekannter Befehl".
+std::string RefusedLineReason(const TS7Line& line);
+// Takes the compile messages of a block out of the message list (before it compiles again).
+void ForgetCompileMessages(TOpt kind, uint16_t nr);
 }  // namespace korvex::cpu
 
 class TS7Compiler {

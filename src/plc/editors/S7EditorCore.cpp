@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "core/Location.h"
+#include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/ProgressMeldung.h"
 #include "core/RunModes.h"
@@ -44,7 +45,9 @@ std::string SimActionPrefix() {
     return phase >= 0 && phase <= 5 ? kPrefix[phase] : "";
 }
 
-void ReportDeferred() { InfoBox(SimActionPrefix() + ": " + ErrorNumberText(ErrDeferred)); }
+// While the plant runs a download waits for the CPU to pause: every request says so in the
+// status line, none opens a box the user has to close each time.
+std::string DeferredText() { return SimActionPrefix() + ": " + ErrorNumberText(ErrDeferred); }
 
 // The plant runs: the CPU scans in the simulation thread.
 bool PlantRunning() { return korvex::cpu::CpuHost().PlantRunning(); }
@@ -423,12 +426,14 @@ int32_t TS7EditorCore::CompileWithProgress() {
 int32_t TS7EditorCore::Compile() {
     if (!FBau) return 0;
     const int32_t err = CompileWithProgress();
-    // The compiler has reported the errors of a failed block (323) itself.
-    if (err == 0 || err == ErrFailed) return err;
-    if (err == ErrDeferred)
-        InfoBoxNr("#405", ErrDeferred);
-    else
-        ErrorBoxNr("", err);
+    const std::string name = FBau->ShortName();
+    switch (err) {
+    case 0: FStatusBar.SetPanel(2, name + " übertragen"); break;
+    // The compiler has listed the reasons of a failed block (323) in the messages.
+    case ErrFailed: FStatusBar.SetPanel(2, name + " nicht übertragen: siehe \"Meldungen / Fehler\""); break;
+    case ErrDeferred: FStatusBar.SetPanel(2, name + ": " + ErrorNumberText(ErrDeferred)); break;
+    default: ErrorBoxNr("", err); break;
+    }
     return err;
 }
 
@@ -465,7 +470,7 @@ bool TS7EditorCore::FormCloseQuery() {
     if (err == 0) return true;
     // Deferred until the running CPU pauses: a success, once the user has read so.
     if (err == ErrDeferred) {
-        InfoBoxNr("#405", ErrDeferred);
+        AddMeldung(FBau->ShortName() + ": " + ErrorNumberText(ErrDeferred), FBau->MyLocation());
         return true;
     }
     if (unattended) return false;
@@ -509,7 +514,7 @@ void TS7EditorCore::AktivateWatch(bool an) {
         CompileManager().CompileEinBau(*FBau, err);
         if (err != 0) {
             FBau->WatchBauNw = -1;
-            if (err == ErrDeferred) ReportDeferred();
+            if (err == ErrDeferred) FStatusBar.SetPanel(2, DeferredText());
             if (err != ErrDeferred && err != ErrNoMemory) SetDaten();
             return;
         }
@@ -528,7 +533,7 @@ void TS7EditorCore::AktivateWatch(bool an) {
     }
     if (err != 0) {
         FBau->WatchBauNw = FBau->NetzNr_0();
-        if (err == ErrDeferred) ReportDeferred();
+        if (err == ErrDeferred) FStatusBar.SetPanel(2, DeferredText());
         return;
     }
     SetWatchKnopf(false);

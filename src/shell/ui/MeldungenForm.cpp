@@ -92,6 +92,12 @@ void TMeldungenView::ShowMeldungen() {
     }, Qt::QueuedConnection);
 }
 
+void TMeldungenView::MeldungenChanged() {
+    InMainThread([this] {
+        if (FForm) FForm->Refresh();
+    });
+}
+
 void TMeldungenView::CloseMeldungen() {
     InMainThread([this] {
         if (FForm) FForm->hide();

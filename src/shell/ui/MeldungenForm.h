@@ -41,6 +41,7 @@ public:
 
     void ShowMeldungen() override;
     void CloseMeldungen() override;
+    void MeldungenChanged() override;
     // The window, none before the first message.
     TMeldungenForm* Form() const { return FForm; }
 

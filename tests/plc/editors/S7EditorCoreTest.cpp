@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/Meldungen.h"
+
 #include <atomic>
 #include <chrono>
 #include <iterator>
@@ -97,11 +101,17 @@ TEST_F(EditorTest, ClosingSavesAndCompilesAGoodBlock) {
     EXPECT_FALSE(e.Core.Bau()->GetBauModified()) << "saved without a question";
     EXPECT_TRUE(S7Mem().Exists(OB_Opt, 1));
     EXPECT_TRUE(std::filesystem::exists(FDir / "OB1.S7"));
-    // In a running plant the download waits for the CPU to pause: that is success too.
+    // In a running plant the download waits for the CPU to pause: that is success too, said
+    // in the message list, not in a box to close.
     host.Running = true;
     TypeLines(e, {"= A 0.1"});
+    boxes.Texts.clear();
     EXPECT_TRUE(e.Core.FormCloseQuery());
-    EXPECT_TRUE(boxes.Saw(ErrorNumberText(405)));
+    EXPECT_TRUE(boxes.Texts.empty()) << boxes.Texts.front();
+    const auto listed = korvex::MeldungenSnapshot();
+    EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [](const korvex::TMeldung& m) {
+        return m.Text == "OB1: " + ErrorNumberText(405);
+    }));
     EXPECT_TRUE(ZwischenList().IsAngemeldet(OB_Opt, 1));
     host.Running = false;
 }
@@ -174,8 +184,11 @@ TEST_F(EditorTest, StatusDisplayInARunningPlantNamesThePhaseOfTheDeferredDownloa
     TypeLines(e, {"U E 0.0", "= A 0.0"});
     host.Running = true;
     EditorEnvironment().SimAction = [] { return 2; };
+    boxes.Texts.clear();
     e.Core.MIWatchClick();
-    EXPECT_TRUE(boxes.Saw("SimAction OB1 : " + ErrorNumberText(405)));
+    // Said in the status line, in no box: a box for every request in a running plant.
+    EXPECT_TRUE(boxes.Texts.empty()) << boxes.Texts.front();
+    EXPECT_EQ(e.Core.StatusBar().Panel(2), "SimAction OB1 : " + ErrorNumberText(405));
     EXPECT_FALSE(e.Core.Watching());
     // The download carries the watched network: once it ran, the window shows the status.
     ASSERT_TRUE(ZwischenList().IsAngemeldet(OB_Opt, 1));

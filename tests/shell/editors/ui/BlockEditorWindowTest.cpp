@@ -248,12 +248,13 @@ TEST_F(BlockEditorWindow, ChangedConstantGoesIntoTheRunningCpuAndTheBeltPausesAf
     });
     ASSERT_TRUE(sim->RunBetweenWakeUps([&] { sim->Hooks.CycleEnd = cycleEnd; }));
     // The main form's "Über&tragen" (F11) compiles the active editor's block: the running
-    // CPU takes it as soon as it can.
+    // CPU takes it as soon as it can, which the status line says (no box to close).
     QAction* download = Form->Menus().Action("ADownload");
     ASSERT_NE(download, nullptr);
     ASSERT_TRUE(download->isEnabled());
     download->trigger();
-    EXPECT_EQ(Messages->Count("sobald dies möglich ist"), 1) << Boxes();
+    EXPECT_EQ(Messages->Count("sobald dies möglich ist"), 0) << Boxes();
+    EXPECT_TRUE(fb1->StatusText(2).contains(QStringLiteral("sobald dies möglich ist"))) << fb1->StatusText(2).toStdString();
     ASSERT_TRUE(shell_test::ProcessUntil(
         [&] {
             std::lock_guard lock(seen.Lock);
@@ -283,8 +284,10 @@ TEST_F(BlockEditorWindow, StatusDisplayStandsBesideTheLinesAndABreakpointHaltsTh
     ASSERT_NE(watch, nullptr);
     EXPECT_EQ(watch->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
     watch->trigger();
-    // The block goes into the running CPU first; the status display follows at once.
-    EXPECT_EQ(Messages->Count("SimAction"), 1) << Boxes();
+    // The block goes into the running CPU first, said in the status line (no box to close);
+    // the status display follows at once.
+    EXPECT_EQ(Messages->Count("SimAction"), 0) << Boxes();
+    EXPECT_TRUE(fb1->StatusText(2).startsWith(QStringLiteral("SimAction"))) << fb1->StatusText(2).toStdString();
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return watch->isChecked() && fb1->Memo()->isReadOnly(); })) << Boxes();
     // The first line, a bit query, gets its RLO, status bit and accumulators beside it.
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return Lines(*fb1)[0].size() > 40; })) << Boxes();

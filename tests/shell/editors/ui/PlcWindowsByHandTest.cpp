@@ -11,9 +11,11 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTreeWidget>
@@ -22,6 +24,7 @@
 #include <set>
 
 #include "QtShellFixture.h"
+#include "core/Meldungen.h"
 #include "core/Projekt.h"
 #include "core/platform/FileLookup.h"
 #include "plc/blocks/S7Bau.h"
@@ -296,6 +299,57 @@ TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenEditor) {
         from = end + 1;
     }
     EXPECT_EQ(rows, 2u) << asc;
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+// The entries of the window "Meldungen / Fehler" as the user reads them (none while the
+// window is not shown).
+QStringList ShownMessages() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* list = w->findChild<QListWidget*>(QStringLiteral("MeldungLocationList")); list && w->isVisible()) {
+            QStringList out;
+            for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+            return out;
+        }
+    return {};
+}
+
+// "Übertragen" with a wrong line: the message names the line and what is wrong with it;
+// after the user fixed the line and downloads again, the message is gone and the status
+// line says the block went into the CPU.
+TEST_F(PlcWindowsByHand, AWrongLineShowsItsReasonUntilItIsFixed) {
+    Start({"-n"});
+    TS7Editor* ob1 = OpenByDialog([](TOpenBauDialog& d) { kt::ClickOn(*d.Button(QStringLiteral("OK"))); });
+    ASSERT_NE(ob1, nullptr) << Boxes();
+    TypeLines(*ob1, {QStringLiteral("U E 0.0"), QStringLiteral("XYZ M 0.1"), QStringLiteral("= A 0.0")});
+    const auto download = [&] {
+        ASSERT_TRUE(kt::ChooseMenu(*Form->menuBar(), {QStringLiteral("Baustein"), QStringLiteral("Übertragen")}));
+        kt::ProcessUntil([] { return false; }, 100);
+    };
+    download();
+    QStringList shown = ShownMessages();
+    ASSERT_EQ(shown.filter(QStringLiteral("Zeile 2")).size(), 1) << shown.join('\n').toStdString();
+    const QString message = shown.filter(QStringLiteral("Zeile 2")).front();
+    EXPECT_TRUE(message.contains(QStringLiteral("XYZ M 0.1: Unbekannter Befehl"))) << message.toStdString();
+    EXPECT_TRUE(ob1->StatusText(2).contains(QStringLiteral("nicht übertragen"))) << ob1->StatusText(2).toStdString();
+
+    // The user puts the caret on the red line, replaces it and downloads again.
+    ob1->activateWindow();
+    const int wrong = static_cast<int>(Lines(*ob1).indexOf(QRegularExpression(QStringLiteral("\\s*XYZ.*"))));
+    ASSERT_GE(wrong, 0) << Lines(*ob1).join('|').toStdString();
+    QTextCursor at(ob1->Memo()->document()->findBlockByNumber(wrong));
+    QWidget& view = *ob1->Memo()->viewport();
+    kt::ClickAt(*view.window(), view.mapTo(view.window(), ob1->Memo()->cursorRect(at).center() + QPoint(4, 0)));
+    kt::PressKey(Qt::Key_Home, {}, ob1->Memo());
+    kt::PressKey(Qt::Key_End, Qt::ShiftModifier, ob1->Memo());
+    kt::TypeText(QStringLiteral("U M 0.1"), ob1->Memo());
+    kt::PressKey(Qt::Key_Down, {}, ob1->Memo());
+    download();
+    shown = ShownMessages();
+    EXPECT_TRUE(shown.filter(QStringLiteral("Zeile 2")).isEmpty()) << shown.join('\n').toStdString();
+    for (const korvex::TMeldung& m : korvex::MeldungenSnapshot())
+        EXPECT_EQ(m.Text.find("Compiler"), std::string::npos) << m.Text;
+    EXPECT_EQ(ob1->StatusText(2).toStdString(), "OB1 übertragen");
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
