@@ -7,6 +7,7 @@
 #include "core/AsciiText.h"
 #include "core/FormatText.h"
 #include "core/platform/AtomicFile.h"
+#include "core/platform/FileLookup.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "core/platform/WindowHooks.h"
@@ -388,6 +389,59 @@ bool IsBackup(const fs::path& p) {
     return korvex::StartsWithTextAscii(name, "BAK_") || korvex::EndsWithTextAscii(name, ".BAK");
 }
 
+// A name inside the project folder: relative, without ".." or a drive, not empty.
+bool InsideFolder(const std::string& name) {
+    if (name.empty() || name.size() > 1024 || name.front() == '/' || name.front() == '\\') return false;
+    if (name.size() >= 2 && name[1] == ':') return false;
+    std::string n = name;
+    std::replace(n.begin(), n.end(), '\\', '/');
+    for (const auto& part : fs::path(n))
+        if (part == "..") return false;
+    return true;
+}
+
+// The block files, the symbol table and what the project ini names: the files of the old
+// folder that are the project's (the plant file is written by the save itself, so that the
+// first save in a new folder makes no backup of a copy).
+// A new project's scratch folder holds nothing but what its parts wrote: all of it goes.
+std::vector<fs::path> ProjectFilesToCopy(const fs::path& from, const std::vector<std::string>& named, bool scratch) {
+    std::vector<fs::path> out;
+    auto add = [&](const fs::path& p) {
+        if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+    };
+    std::error_code ec;
+    if (scratch) {
+        for (const auto& entry : fs::directory_iterator(from, ec))
+            if (!IsBackup(entry.path())) add(entry.path());
+        return out;
+    }
+    for (const auto& entry : fs::directory_iterator(from, ec)) {
+        if (!entry.is_regular_file(ec) || IsBackup(entry.path())) continue;
+        const std::string name = entry.path().filename().string();
+        for (const char* ext : {".S7", ".UDT", ".ST"})
+            if (korvex::EndsWithTextAscii(name, ext)) add(entry.path());
+    }
+    for (const std::string& n : named) {
+        if (!InsideFolder(n)) continue;
+        std::string rel = n;
+        std::replace(rel.begin(), rel.end(), '\\', '/');
+        // Case-insensitive, part by part, as every look-up in a project folder.
+        fs::path found = from;
+        bool ok = true;
+        for (const auto& part : fs::path(rel)) {
+            const auto next = korvex::platform::FindFileNoCase(found, part.string());
+            if (!next) {
+                ok = false;
+                break;
+            }
+            found = *next;
+        }
+        if (ok && found != from && !IsBackup(found) && !korvex::SameTextAscii(found.filename().string(), "Anlage.SAN"))
+            add(found);
+    }
+    return out;
+}
+
 }  // namespace
 
 void TProjekt::SaveAs(const std::string& folder) {
@@ -402,15 +456,24 @@ void TProjekt::SaveAs(const std::string& folder) {
                                                 {target.string()}),
                              korvex::mtConfirmation, korvex::mbYesNo, korvex::mrNo) != korvex::mrYes)
         throw korvex::EAbort();
-    // A new project's scratch folder is copied as well: its parts wrote there.
+    // The project's own files go along (a new project's scratch folder holds them too): its
+    // ini, blocks, symbol table, CPU properties and comment, what its ini and its parts name.
+    // Other files and folders beside them are not the project's.
     if (!FProjektDir.empty() && fs::is_directory(FProjektDir) && !sameFolder) {
-        for (const auto& entry : fs::directory_iterator(FProjektDir)) {
+        const fs::path from(FProjektDir);
+        std::vector<std::string> named = {"Projekt.ini", "Props.Cpu", "Symliste.ASC", "PrjKom.rtf"};
+        if (const TZqIniFile* ini = korvex::ZqIniFile())
+            for (const std::string& section : ini->ReadSections())
+                for (const std::string& key : ini->ReadSection(section)) named.push_back(ini->ReadString(section, key, ""));
+        for (const auto& part : FParts) part->OwnFiles(named);
+        for (const fs::path& entry : ProjectFilesToCopy(from, named, !FScratchDir.empty() && FProjektDir == FScratchDir)) {
+            const fs::path rel = entry.lexically_relative(from);
             // A new folder inside the old one is not copied into itself.
-            if (IsBackup(entry.path()) || fs::equivalent(entry.path(), target)) continue;
-            fs::copy(entry.path(), target / entry.path().filename(),
-                     fs::copy_options::overwrite_existing | fs::copy_options::recursive, ec);
+            if (fs::equivalent(entry, target, ec)) continue;
+            if (rel.has_parent_path()) fs::create_directories(target / rel.parent_path(), ec);
+            fs::copy(entry, target / rel, fs::copy_options::overwrite_existing | fs::copy_options::recursive, ec);
             if (ec)
-                throw EMakroException("Datei '" + entry.path().string() + "' kann nicht nach '" + target.string() +
+                throw EMakroException("Datei '" + entry.string() + "' kann nicht nach '" + target.string() +
                                       "' kopiert werden: " + ec.message());
         }
     }
@@ -423,8 +486,8 @@ void TProjekt::SaveAs(const std::string& folder) {
 }
 
 bool TProjekt::SaveQuery() {
-    for (auto& part : FParts)
-        if (!part->SaveQuery()) return false;
+    // One question for the whole project: its parts' changes (open editors' blocks and the
+    // CPU properties among them) count as the project's and are saved with it.
     if (!Modified()) return true;
     // A new project has no folder yet: the question names it as what it is.
     const std::string name = HasOwnFolder() ? FProjektDir : std::string("Neues Projekt");

@@ -69,6 +69,9 @@ public:
     virtual void ClearUpPart() {}
     virtual void KonsistenzPruefen() {}
     virtual bool SaveQuery() { return true; }  // false: the user cancelled
+    // Files of the project folder the part's data names that its save does not write (an
+    // element's pictures), relative to the folder: "Speichern unter" takes them along.
+    virtual void OwnFiles(std::vector<std::string>& /*names*/) const {}
 
     // Window messages of the part's windows: 3027 (activated) and 3028 (destroyed).
     void WindowActivated(korvex::IProjectPartWindow* window);

@@ -224,6 +224,9 @@ public:
     void SetUnDoEditColl(TUnDoEditColl* coll);
     TUnDoEditColl* UnDoEditColl() const noexcept { return FUnDoEditColl; }
 
+    // Files of the project folder the object's data names (pictures), relative to the folder.
+    virtual void ProjectFiles(std::vector<std::string>& /*names*/) const {}
+
     // ---- editor protocol ----
     virtual TModul* EdiEdithElem() { return this; }
     // The object of a selected element that a group dummy of this class edits: the element

@@ -72,6 +72,11 @@ TAnlageEdit::~TAnlageEdit() {
 }
 
 bool TAnlageEdit::GetModified() const { return AnlageGlob().FModified; }
+
+void TAnlageEdit::OwnFiles(std::vector<std::string>& names) const {
+    for (int32_t i = 0; i < PlantLists().AlleElemente.Count(); ++i)
+        if (const TEl* el = PlantLists().AlleElemente.GetElement(i)) el->ProjectFiles(names);
+}
 void TAnlageEdit::SetModified(bool value) { AnlageGlob().FModified = value; }
 
 void TAnlageEdit::LoadStep(TProjektLoadStep step, TProjekt& projekt) {

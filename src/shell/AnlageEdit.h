@@ -66,6 +66,8 @@ public:
     // The save question of a modified plant (the project asks it for all its parts).
     bool SaveQueryAnlage();
     bool GetModified() const override;
+    // The files the plant's elements name (their pictures).
+    void OwnFiles(std::vector<std::string>& names) const override;
     void SetModified(bool value) override;
     void QuickLoad() override {}
 

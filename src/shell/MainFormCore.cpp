@@ -455,7 +455,7 @@ TMainFormCore::TFirstActivation TMainFormCore::FirstActivate(const std::vector<s
     FNoIni = cl.NoIni;
     FProjekt->NoAutoStart = cl.NoAutoStart;
     TRegIniFile& reg = GetRegIniFile();
-    FFolders.Read(reg, FProgramFolder);
+    FFolders.Read(reg);
     if (FFolders.FirstStart) {
         // The first project a new user sees is the first sample.
         const fs::path sample = fs::path(FFolders.OwnFilesDirV40) / "Beispiele" / "Beispiel1";

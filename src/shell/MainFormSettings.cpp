@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/DialogFolders.h"
 #include "core/FormatText.h"
 #include "core/Settings.h"
 #include "elements/material/ElDynDreh.h"
@@ -26,25 +27,30 @@ uint32_t ConvertToolbarChoice(uint32_t stored) {
     return stored;
 }
 
-void TMainWindowRegistry::Read(TRegIniFile& reg, const std::filesystem::path& programFolder) {
+void TMainWindowRegistry::Read(TRegIniFile& reg) {
     FirstStart = reg.ReadBool(MainWindow, "FirstStart", false);
     OwnFilesDirV40 = reg.ReadString(MainWindow, "OwnFilesDirV40", "");
     ProjectOpenV50 = reg.ReadString(MainWindow, "ProjectOpenV50", "");
-    const std::string program = programFolder.string();
+    // The user's own folders: a stored folder inside the program's own folder (the default
+    // of older versions) counts as none.
+    std::string projects;
     if (reg.ValueExists(MainWindow, "ProjectsDir")) {
         // Settings of older versions: taken over once.
-        ProjectsDirV50 = reg.ReadString(MainWindow, "ProjectsDir", program);
+        projects = reg.ReadString(MainWindow, "ProjectsDir", "");
         reg.DeleteKey(MainWindow, "ProjectsDir");
     } else {
-        ProjectsDirV50 = reg.ReadString(MainWindow, "ProjectsDirV50", program);
+        projects = reg.ReadString(MainWindow, "ProjectsDirV50", "");
     }
-    const std::string lib = (std::filesystem::path(ProjectsDirV50) / "lib").string();
+    ProjectsDirV50 = UserFolderSetting(projects, DefaultProjectsFolder());
+    const std::filesystem::path lib = std::filesystem::path(ProjectsDirV50) / "lib";
+    std::string library;
     if (reg.ValueExists(MainWindow, "BibliothekDirV50"))
-        BibliothekDirV50 = reg.ReadString(MainWindow, "BibliothekDirV50", lib);
+        library = reg.ReadString(MainWindow, "BibliothekDirV50", "");
     else if (reg.ValueExists(MainWindow, "BibliothekDirV40"))
-        BibliothekDirV50 = reg.ReadString(MainWindow, "BibliothekDirV40", lib);
+        library = reg.ReadString(MainWindow, "BibliothekDirV40", "");
     else
-        BibliothekDirV50 = reg.ReadString(MainWindow, "BibliothekDir", lib);
+        library = reg.ReadString(MainWindow, "BibliothekDir", "");
+    BibliothekDirV50 = UserFolderSetting(library, lib);
 }
 
 void TMainWindowRegistry::WriteFolders(TRegIniFile& reg) const {

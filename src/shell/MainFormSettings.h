@@ -29,9 +29,10 @@ struct TMainWindowRegistry {
     std::string ProjectsDirV50;
     std::string BibliothekDirV50;
 
-    // An old "ProjectsDir" is read once and deleted; the defaults are the program folder
-    // and the projects folder + "lib".
-    void Read(TRegIniFile& reg, const std::filesystem::path& programFolder);
+    // An old "ProjectsDir" is read once and deleted; the defaults (also for a stored folder
+    // inside the program's own folder) are "Korvex" in the user's documents folder and the
+    // projects folder + "lib".
+    void Read(TRegIniFile& reg);
     // ProjectsDirV50, ProjectOpenV50 and BibliothekDirV50.
     void WriteFolders(TRegIniFile& reg) const;
 };

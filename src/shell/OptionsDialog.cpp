@@ -5,6 +5,7 @@
 
 #include "controls/forms/FormControls.h"
 #include "controls/forms/FormModel.h"
+#include "core/DialogFolders.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/AsciiText.h"
@@ -336,9 +337,11 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
     o.AutoSaveOhneFrage = v.AutoSaveOhneFrage;
     o.CreateSanBackups = v.CreateSanBackups;
     core.SetSaveTimerInterval(static_cast<uint32_t>(std::max<int64_t>(1, std::llround(SiToMs(v.AutoSaveTime_s)))));
-    // 9: the folders, taken as typed.
+    // 9: the folders, taken as typed (and kept in the settings at once: the dialogs start
+    // from them).
     core.EditFolders().ProjectsDirV50 = v.ProjectsDir;
     core.EditFolders().BibliothekDirV50 = v.BibDir;
+    core.EditFolders().WriteFolders(GetRegIniFile());
     l.S7ImportDir = v.S7ImportDir;
     l.RslImportDir = v.RslImportDir;
     // 10: the tool bars; the bits the page does not show stay.
@@ -485,12 +488,10 @@ void SaveGlobalOptions(const TMainFormOptions& o, TRegIniFile& reg) {
 
 std::string FolderChooserStart(const std::string& typed, bool projects) {
     std::error_code ec;
-    if (!typed.empty() && std::filesystem::is_directory(typed, ec)) return typed;
-    if (!projects) return {};
-    const std::filesystem::path own = platform::ProgramFolder() / "Projekte";
-    if (std::filesystem::is_directory(own, ec)) return own.string();
-    const std::filesystem::path cur = std::filesystem::current_path(ec);
-    return ec ? std::string() : cur.string();
+    if (!typed.empty() && std::filesystem::is_directory(typed, ec) && !InProgramFolder(typed)) return typed;
+    // The projects folder starts in the user's own one, made on first use; the others where
+    // the user's dialogs start.
+    return projects ? MakeFolderOnFirstUse(UserProjectsFolder()) : DialogStartFolder();
 }
 
 const TFormDecl& OptionsFormDecl() {

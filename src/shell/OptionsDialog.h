@@ -106,8 +106,9 @@ int32_t KommPosFrom(const std::string& text);
 void FillOptionsValues(TOptionsValues& v, const TMainFormCore& core);
 // OK: takes the values over in the dialog's order and marks the plant modified.
 void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core);
-// Where a folder browse button of "Verzeichnisse" starts: the typed folder when it exists, else
-// none; for the projects folder then "Projekte" in the program folder, else the current folder.
+// Where a folder browse button of "Verzeichnisse" starts: the typed folder when it exists
+// (and is no program folder), else for the projects folder the user's projects folder (made
+// on first use), for the others where the user's dialogs start.
 std::string FolderChooserStart(const std::string& typed, bool projects);
 // What the dialog applies at once (also when it is cancelled): the help language.
 void ApplyHelpLanguage(uint8_t index, TMainFormCore& core);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -178,19 +180,32 @@ TEST_F(ProjektFixture, SaveQueryOfAnUnattendedRunKeepsTheChanges) {
     EXPECT_TRUE(projekt.Modified());
 }
 
-TEST_F(ProjektFixture, SaveAsCopiesTheFilesButNotTheBackups) {
+// The project's own files go along: its ini, blocks, symbol table and what its ini names;
+// the plant file is the plant part's to write (so no backup of a copy appears), and backups,
+// other files and other folders stay behind.
+TEST_F(ProjektFixture, SaveAsCopiesTheProjectsFilesButNotTheBackupsOrWhatLiesBeside) {
+    for (const char* name : {"Anlage.SAN", "ANL_240101_1200.bak", "OB1.S7", "Motor.udt", "Symliste.ASC", "Bild.bmp",
+                             "Notizen.txt"})
+        std::ofstream(FDir / name) << name;
+    std::ofstream(FDir / "Projekt.ini") << "[Bilder]\r\nHintergrund=Bilder\\Halle.png\r\nFremd=..\\anderes.txt\r\n";
+    fs::create_directories(FDir / "Bilder");
+    std::ofstream(FDir / "Bilder" / "Halle.png") << "png";
+    std::ofstream(FDir.parent_path() / "anderes.txt") << "outside";
+    fs::create_directories(FDir / "BAK_S7_240101_1200");
+    fs::create_directories(FDir / "Alt");
+    std::ofstream(FDir / "Alt" / "FB9.S7") << "kept aside";
     TProjekt projekt;
     ASSERT_EQ(projekt.QuickLoad(FDir.string(), true), 0);
-    for (const char* name : {"Anlage.SAN", "Projekt.ini", "ANL_240101_1200.bak", "OB1.S7"}) std::ofstream(FDir / name) << name;
-    fs::create_directories(FDir / "BAK_S7_240101_1200");
     fs::path copy = FDir / "kopie";
     Trace().clear();
     projekt.SaveAs(copy.string());
     EXPECT_EQ(projekt.ProjektDir(), copy.string());
-    EXPECT_TRUE(fs::exists(copy / "Anlage.SAN"));
-    EXPECT_TRUE(fs::exists(copy / "OB1.S7"));
-    EXPECT_FALSE(fs::exists(copy / "ANL_240101_1200.bak"));
-    EXPECT_FALSE(fs::exists(copy / "BAK_S7_240101_1200"));
+    std::set<std::string> there;
+    for (const auto& e : fs::recursive_directory_iterator(copy)) there.insert(e.path().lexically_relative(copy).generic_string());
+    // What the parts' saves wrote (the stand-ins' files), and what went along.
+    EXPECT_EQ(there, (std::set<std::string>{"AnlageEdit.txt", "AnlageVisu.txt", "SPSProg.txt", "Simulation.txt", "SymList.txt",
+                                            "Bilder", "Bilder/Halle.png", "Motor.udt", "OB1.S7", "Projekt.ini",
+                                            "Symliste.ASC"}));
     EXPECT_EQ(Trace().front(), "save AnlageEdit");
 }
 

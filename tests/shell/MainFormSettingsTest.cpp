@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "core/DialogFolders.h"
 #include "core/Settings.h"
+#include "core/platform/Process.h"
 #include "core/platform/UserSettings.h"
 #include "plant/AnlageFluids.h"
 #include "plant/AnlageGlob.h"
 #include "shell/MdiChildPlacement.h"
 #include "support/PlantState.h"
+#include "support/ScopedEnv.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -87,14 +90,53 @@ TEST_F(Settings, AnOldProjectsFolderIsTakenOverOnce) {
     reg.WriteString("MainWindow", "ProjectsDir", "/old/projects");
     reg.WriteString("MainWindow", "BibliothekDirV40", "/old/lib");
     TMainWindowRegistry folders;
-    folders.Read(reg, "/prog");
+    folders.Read(reg);
     EXPECT_EQ(folders.ProjectsDirV50, "/old/projects");
     EXPECT_EQ(folders.BibliothekDirV50, "/old/lib");
     EXPECT_FALSE(reg.ValueExists("MainWindow", "ProjectsDir"));
     TMainWindowRegistry fresh;
-    fresh.Read(reg, "/prog");
-    EXPECT_EQ(fresh.ProjectsDirV50, "/prog");  // the new key was never written
+    fresh.Read(reg);
+    // The new key was never written: the user's own default.
+    EXPECT_EQ(fresh.ProjectsDirV50, korvex::DefaultProjectsFolder().string());
     EXPECT_EQ(fresh.BibliothekDirV50, "/old/lib");
+}
+
+// Fresh settings, and settings of older versions that named the program's own folder: the
+// user's folders instead ("Korvex" in the documents folder, its "lib"), nothing made yet.
+TEST_F(Settings, FoldersAreTheUsersOwnNeverTheProgramsFolder) {
+    korvex::test::TempFolder home;
+    std::filesystem::create_directories(home.Path() / "Documents");
+    const std::string homeText = home.Path().string(), configText = (home.Path() / ".config").string();
+    korvex::test::ScopedEnv homeVar("HOME", homeText.c_str());
+    korvex::test::ScopedEnv xdgVar("XDG_CONFIG_HOME", configText.c_str());
+    const std::string own = (home.Path() / "Documents" / "Korvex").string();
+    const std::string program = korvex::platform::ProgramFolder().string();
+    struct TCase {
+        const char* What;
+        std::string Projects, Library;  // stored, empty: not stored
+    };
+    const TCase cases[] = {
+        {"fresh settings", "", ""},
+        {"the program's folder of older versions", program, program + "/lib"},
+        {"a folder inside the program's folder", program + "/Projekte", program + "/Projekte/lib"},
+    };
+    for (const TCase& c : cases) {
+        TRegIniFile& reg = GetRegIniFile();
+        reg.EraseSection("MainWindow");
+        if (!c.Projects.empty()) reg.WriteString("MainWindow", "ProjectsDirV50", c.Projects);
+        if (!c.Library.empty()) reg.WriteString("MainWindow", "BibliothekDirV50", c.Library);
+        TMainWindowRegistry folders;
+        folders.Read(reg);
+        EXPECT_EQ(folders.ProjectsDirV50, own) << c.What;
+        EXPECT_EQ(folders.BibliothekDirV50, own + "/lib") << c.What;
+    }
+    EXPECT_FALSE(std::filesystem::exists(own)) << "made on first use only";
+    // A desktop that names its documents folder otherwise.
+    std::filesystem::create_directories(home.Path() / ".config");
+    std::filesystem::create_directories(home.Path() / "Dokumente");
+    korvex::test::TempFolder::WriteTo(home.Path() / ".config" / "user-dirs.dirs",
+                                      "# written by xdg-user-dirs-update\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    EXPECT_EQ(korvex::DefaultProjectsFolder(), home.Path() / "Dokumente" / "Korvex");
 }
 
 TEST_F(Settings, ProjectLocalValuesReadWithTheirRulesAndWriteBack) {

@@ -7,6 +7,8 @@
 
 #include "views/Graf3DForm.h"
 #include "ShellFixture.h"
+#include "core/DialogFolders.h"
+#include "core/platform/Process.h"
 #include "controls/RadioGroups.h"
 #include "controls/SkalarPanels.h"
 #include "controls/SmallControls.h"
@@ -284,12 +286,20 @@ TEST_F(OptionsDialog, EachFolderButtonOpensTheChooserWithItsCaptionAndTakesTheCh
         ASSERT_EQ(chooser.Seen.size(), 2u) << c.Edit;
         EXPECT_EQ(chooser.Seen[0].Caption, c.Caption);
         EXPECT_EQ(chooser.Seen[0].StartFolder, existing) << c.Edit << ": the typed folder exists";
-        // A folder that is not there: no start, but for the projects folder.
-        chooser.Seen.clear();
-        Type(c.Edit, "/kein/solcher/ordner");
-        model->Click(*model->IndexOf(c.Button));
-        ASSERT_EQ(chooser.Seen.size(), 1u);
-        EXPECT_EQ(chooser.Seen[0].StartFolder.empty(), std::string(c.Edit) != "EdProjectsDir") << c.Edit;
+        // A folder that is not there, or one in the program's own folder: the projects folder
+        // starts in the user's projects folder, the others where the user's dialogs start;
+        // never in the program's folder.
+        for (const std::string& typed : {std::string("/kein/solcher/ordner"), korvex::platform::ProgramFolder().string()}) {
+            chooser.Seen.clear();
+            Type(c.Edit, typed);
+            model->Click(*model->IndexOf(c.Button));
+            ASSERT_EQ(chooser.Seen.size(), 1u);
+            EXPECT_FALSE(chooser.Seen[0].StartFolder.empty()) << c.Edit;
+            EXPECT_FALSE(korvex::InProgramFolder(chooser.Seen[0].StartFolder)) << c.Edit << ": " << typed;
+            if (std::string(c.Edit) == "EdProjectsDir") {
+                EXPECT_EQ(chooser.Seen[0].StartFolder, Projects().string());
+            }
+        }
     }
 }
 

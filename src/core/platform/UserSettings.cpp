@@ -1,5 +1,7 @@
 #include "core/platform/UserSettings.h"
 
+#include "core/platform/UserFolders.h"
+
 #include "core/platform/PlatformError.h"
 
 #include <cerrno>
@@ -39,11 +41,6 @@ private:
     int FFd = -1;
 };
 
-fs::path HomeFolder() {
-    if (const char* home = std::getenv("HOME"); home && *home) return home;
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
-    return fs::temp_directory_path();
-}
 
 }  // namespace
 
@@ -56,7 +53,7 @@ fs::path UserSettings::DefaultFile() {
     } else if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
         base = xdg;
     } else {
-        base = HomeFolder() / ".config";
+        base = UserHomeFolder() / ".config";
     }
     return base / "Vendrake" / "Korvex.ini";
 }

@@ -13,6 +13,7 @@
 
 #include <pugixml.hpp>
 
+#include "controls/ui/UserFileDialogs.h"
 #include "core/MakroExceptionBase.h"
 #include "core/MessageBoxes.h"
 #include "core/Settings.h"
@@ -64,7 +65,7 @@ TCoDeSysTypeImportForm::TCoDeSysTypeImportForm(QWidget* owner) : QDialog(owner) 
     v->addLayout(bottom);
 
     connect(BChoose, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QStringLiteral("CoDeSys"), EdFile->text(),
+        const QString f = korvex::ui::UserOpenFileName(this, QStringLiteral("CoDeSys"), EdFile->text().toStdString(),
                                                        QStringLiteral("CoDeSys Export Datei (*.xml *.exp *.EXP);;Alle Dateien (*)"));
         if (f.isEmpty()) return;
         EdFile->setText(f);

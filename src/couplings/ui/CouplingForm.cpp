@@ -17,6 +17,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "controls/ui/UserFileDialogs.h"
+#include "core/DialogFolders.h"
 #include "controls/SkalarPanels.h"
 #include "controls/ui/Buttons.h"
 #include "core/MessageBoxes.h"
@@ -192,7 +194,7 @@ void TExternSchnittstelleForm::BSave_ExitClick() {
 std::string TExternSchnittstelleForm::Answer(TUiRequest r, const std::string& arg) {
     switch (r) {
         case TUiRequest::ChooseInterfaceFile:
-            return QFileDialog::getOpenFileName(this, QStringLiteral("Schnittstelle laden"), Qs(ProjectFolder()),
+            return korvex::ui::UserOpenFileName(this, QStringLiteral("Schnittstelle laden"), UserProjectFolder(),
                                                 QStringLiteral("XML-Interfaces (*.xml)"))
                 .toStdString();
         case TUiRequest::Ping:
@@ -207,26 +209,26 @@ std::string TExternSchnittstelleForm::Answer(TUiRequest r, const std::string& ar
         case TUiRequest::ChooseCdsFile: {
             const bool xml = arg.rfind("xml|", 0) == 0;
             const std::string current = arg.size() > 4 ? arg.substr(4) : std::string();
-            return QFileDialog::getOpenFileName(this, QStringLiteral("CoDeSys"), Qs(current),
+            return korvex::ui::UserOpenFileName(this, QStringLiteral("CoDeSys"), current,
                                                 xml ? QStringLiteral("CoDeSys Export Datei (*.xml);;Alle Dateien (*)")
                                                     : QStringLiteral("CoDeSys Export Datei (*.exp *.EXP);;Alle Dateien (*)"))
                 .toStdString();
         }
         case TUiRequest::ChooseOmronFile:
-            return QFileDialog::getOpenFileName(this, QStringLiteral("Omron"), Qs(arg),
+            return korvex::ui::UserOpenFileName(this, QStringLiteral("Omron"), arg,
                                                 QStringLiteral("Omron Export Datei (*.xls *.xlsx);;Alle Dateien (*)"))
                 .toStdString();
         case TUiRequest::ChooseSimbaProject:
-            return QFileDialog::getOpenFileName(this, QStringLiteral("SIMBA"), Qs((std::filesystem::path(arg) / "project.xml").string()),
+            return korvex::ui::UserOpenFileName(this, QStringLiteral("SIMBA"), (std::filesystem::path(arg) / "project.xml").string(),
                                                 QStringLiteral("Simba-Projects (project.xml);;All files (*)"))
                 .toStdString();
         case TUiRequest::ChooseDocName:
-            return QFileDialog::getSaveFileName(this, QStringLiteral("Schnittstelle speichern"),
-                                                Qs((std::filesystem::path(ProjectFolder()) / (arg + ".xml")).string()),
+            return korvex::ui::UserSaveFileName(this, QStringLiteral("Schnittstelle speichern"),
+                                                (std::filesystem::path(ProjectFolder()) / (arg + ".xml")).string(),
                                                 QStringLiteral("InterfaceParameters (*.xml);;All files (*)"))
                 .toStdString();
         case TUiRequest::ChooseL5kFile:
-            return QFileDialog::getOpenFileName(this, QStringLiteral("RsLogix-L5K"), Qs(arg),
+            return korvex::ui::UserOpenFileName(this, QStringLiteral("RsLogix-L5K"), arg,
                                                 QStringLiteral("RsLogix Export Files (*.L5K);;All files (*)"))
                 .toStdString();
     }

@@ -244,6 +244,13 @@ void TElBackGround::ReloadPicture() {
     VisOrderReRegister();
 }
 
+void TElBackGround::ProjectFiles(std::vector<std::string>& names) const {
+    if (PicName.empty()) return;
+    names.push_back(PicName);
+    names.push_back(korvex::BmpSaveName(PicName));
+    if (!SaveName.empty()) names.push_back(SaveName);
+}
+
 std::shared_ptr<const korvex::TBitmap> TElBackGround::Picture(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= FPicListCountX) return nullptr;
     const std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(FPicListCountX);

@@ -38,6 +38,8 @@ public:
     void EdiDoAfterLoad() override;
     // Shown in the plane of the window it was dropped into only, not in 3D; its form opens.
     void EdiDoAfterFirstDrop(TBlickRichtung Richtung) override;
+    // Its picture and the copy saved beside it.
+    void ProjectFiles(std::vector<std::string>& names) const override;
     // Fill and take the open property form (nothing without one).
     void EdiSetData() override;
     void EdiGetData() override;

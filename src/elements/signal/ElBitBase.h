@@ -22,6 +22,10 @@ void WriteContact(TIntfInfo* bit, TSchalterTypV33 typ, bool actuated, bool fresh
 class TElBitBase : public TElBit {
 public:
     void InitDefaults() override;
+    // Its "on" and "off" pictures.
+    void ProjectFiles(std::vector<std::string>& names) const override {
+        names.insert(names.end(), FBitmapFiles.begin(), FBitmapFiles.end());
+    }
     // The free-address part (from version 82), then the bit part; older files keep the
     // bit's operand in the bit part and have no signal list.
     void Store(TZStream& s) override;

@@ -1,5 +1,7 @@
 #include "shell/ui/EditorWindows.h"
 
+#include "controls/ui/UserFileDialogs.h"
+#include "core/DialogFolders.h"
 #include "core/Location.h"
 #include "plant/ElemScripts.h"
 #include "plc/types/OperandRecords.h"
@@ -82,8 +84,9 @@ std::string SaveSelectedToBib(QWidget* parent) {
     const TElemList& sel = AnlageGlob().Selected;
     const std::filesystem::path proposed =
         std::filesystem::path(e->LibraryFolder) / (sel.Count() == 1 ? sel.GetElement(0)->GetElName() : std::string());
-    QString file = QFileDialog::getSaveFileName(parent, QString::fromUtf8("Bibliothek Speichern Als"),
-                                                QString::fromStdString(proposed.string()), LibraryFilter());
+    MakeFolderOnFirstUse(e->LibraryFolder);
+    QString file = korvex::ui::UserSaveFileName(parent, QString::fromUtf8("Bibliothek Speichern Als"), proposed.string(),
+                                                LibraryFilter());
     if (file.isEmpty()) return {};
     if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".zqe");
     const std::string bytes = platform::ReadWholeFile(e->ClipboardFile(), {256 * 1024 * 1024, "an element library"});
@@ -210,8 +213,8 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
     auto load = [main, filter] {
         TAnlageEdit* e = AnlageEdit();
         if (!e) return;
-        const QString file = QFileDialog::getOpenFileName(main, QString::fromUtf8("Bibliothek Laden"),
-                                                          QString::fromStdString(e->LibraryFolder), filter);
+        const QString file = korvex::ui::UserOpenFileName(main, QString::fromUtf8("Bibliothek Laden"),
+                                                          MakeFolderOnFirstUse(e->LibraryFolder), filter);
         if (file.isEmpty()) return;
         e->LibraryFolder = QFileInfo(file).absolutePath().toStdString();
         e->PasteFromBibByFileName(file.toStdString());

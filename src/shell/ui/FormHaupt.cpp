@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "controls/ui/UserFileDialogs.h"
+#include "core/DialogFolders.h"
 #include "core/Atom.h"
 #include "core/ErrorNumbers.h"
 #include "core/FormatText.h"
@@ -465,14 +467,13 @@ void TFormHaupt::FillBlockHistoryMenu() {
 
 void TFormHaupt::ProjektOeffnenClick() {
     if (!FCore->AskToSave()) return;
-    const QString dir = QFileDialog::getExistingDirectory(this, Q("Projekt laden"),
-                                                          QString::fromStdString(FCore->Folders().ProjectsDirV50));
+    const QString dir = korvex::ui::UserExistingFolder(this, Q("Projekt laden"), MakeFolderOnFirstUse(FCore->Folders().ProjectsDirV50));
     // Asked once, before the dialog.
     if (!dir.isEmpty()) FCore->ProjektOeffnen(dir.toStdString(), false);
 }
 
 std::optional<std::string> TFormHaupt::AskProjectFolder(const std::string& startFolder) {
-    const QString dir = QFileDialog::getExistingDirectory(this, Q("Speichern unter"), QString::fromStdString(startFolder));
+    const QString dir = korvex::ui::UserExistingFolder(this, Q("Speichern unter"), MakeFolderOnFirstUse(startFolder));
     if (dir.isEmpty()) return std::nullopt;
     return dir.toStdString();
 }
@@ -502,8 +503,7 @@ TAutomationHost TFormHaupt::AutomationHost() {
 
 void TFormHaupt::SpeichernUnterClick() {
     FCore->CloseProjektKomment();
-    const QString dir = QFileDialog::getExistingDirectory(this, Q("Speichern unter"),
-                                                          QString::fromStdString(FCore->Folders().ProjectsDirV50));
+    const QString dir = korvex::ui::UserExistingFolder(this, Q("Speichern unter"), MakeFolderOnFirstUse(FCore->Folders().ProjectsDirV50));
     if (dir.isEmpty()) return;
     try {
         FCore->Projekt().SaveAs(dir.toStdString());

@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QUrl>
 
+#include "core/DialogFolders.h"
+
 namespace korvex::shell::ui {
 
 namespace {
@@ -40,7 +42,7 @@ QStringList QtNameFilters(const std::string& filter) {
 
 std::vector<std::string> THauptBaseForm::Execute(platform::TFileDialogId id, const platform::TFileDialogRequest& request,
                                                  const platform::TFileDialogOptions& options) {
-    QFileDialog dlg(FOwner, QString::fromStdString(request.Title), QString::fromStdString(request.InitialDir));
+    QFileDialog dlg(FOwner, QString::fromStdString(request.Title), QString::fromStdString(DialogStartFolder(request.InitialDir)));
     dlg.setObjectName(QString::fromLatin1(platform::FileDialogName(id)));
     // The texts name their patterns themselves ("Anlage-Dateien (*.SAN)").
     dlg.setOption(QFileDialog::HideNameFilterDetails, true);
@@ -63,6 +65,7 @@ std::vector<std::string> THauptBaseForm::Execute(platform::TFileDialogId id, con
     std::vector<std::string> files;
     if (dlg.exec() == QDialog::Accepted)
         for (const QString& f : dlg.selectedFiles()) files.push_back(f.toStdString());
+    if (!files.empty()) NoteDialogChoice(files.front());
     // The dialog leaves the current folder (the project folder) as it was.
     if (options.NoChangeDir && !before.empty() && std::filesystem::current_path(ec) != before)
         std::filesystem::current_path(before, ec);
@@ -70,7 +73,7 @@ std::vector<std::string> THauptBaseForm::Execute(platform::TFileDialogId id, con
 }
 
 std::optional<std::string> THauptBaseForm::ChooseFolder(const platform::TFolderRequest& request) {
-    QFileDialog dlg(FOwner, QString::fromStdString(request.Caption), QString::fromStdString(request.StartFolder));
+    QFileDialog dlg(FOwner, QString::fromStdString(request.Caption), QString::fromStdString(DialogStartFolder(request.StartFolder)));
     dlg.setObjectName(QStringLiteral("ChooseDirectory"));
     dlg.setOption(QFileDialog::DontUseNativeDialog, true);
     dlg.setOption(QFileDialog::ShowDirsOnly, true);
@@ -78,6 +81,7 @@ std::optional<std::string> THauptBaseForm::ChooseFolder(const platform::TFolderR
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::nullopt;
+    NoteDialogChoice(dlg.selectedFiles().front().toStdString());
     return dlg.selectedFiles().front().toStdString();
 }
 

@@ -16,8 +16,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "controls/ui/UserFileDialogs.h"
 #include "core/MessageBoxes.h"
 #include "core/NumText.h"
+#include "core/Projekt.h"
 #include "elements/signal/ElBackGround.h"
 #include "plant/Modul.h"
 
@@ -147,8 +149,8 @@ TBackGroundForm::TBackGroundForm(TElBackGround& el, QWidget* parent) : QDialog(p
         if (ChooseFile) {
             chosen = ChooseFile();
         } else {
-            const QString f = QFileDialog::getOpenFileName(
-                this, QStringLiteral("Hintergrundbild"), Qs(korvex::BackgroundFolder().string()),
+            const QString f = korvex::ui::UserOpenFileName(
+                this, QStringLiteral("Hintergrundbild"), ProjectFolder(),
                 QStringLiteral("Bilder (*.png *.jpg *.jpeg *.bmp);;Bitmap (*.bmp);;Alle Dateien (*)"));
             if (!f.isEmpty()) chosen = Ss(f);
         }

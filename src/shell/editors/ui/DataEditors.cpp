@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "controls/ui/UserFileDialogs.h"
 #include "core/AsciiText.h"
 #include "core/Location.h"
 #include "core/MessageBoxes.h"
@@ -372,8 +373,8 @@ void TDbEditor::SaveAs() {
     }
     const QString folder = Q(korvex::blocks::BlockFolder());
     QString selected = QStringLiteral("DBs (DB*.S7)");
-    const QString file = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Speichern unter"), folder + QStringLiteral("/") + Q(FDb->GetFileNameStr()),
+    const QString file = korvex::ui::UserSaveFileName(
+        this, QStringLiteral("Speichern unter"), (folder + QStringLiteral("/") + Q(FDb->GetFileNameStr())).toStdString(),
         QStringLiteral("S7-Dateien (*.S7);;OBs (OB*.S7);;FBs (FB*.S7);;FCs (FC*.S7);;DBs (DB*.S7);;Alle Dateien (*)"),
         &selected);
     if (file.isEmpty()) return;
@@ -652,8 +653,8 @@ void TUDTEditor::SaveAs() {
         ErrorBox("#110717_0803\r\nkein Baustein vorhanden");
         return;
     }
-    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Speichern unter"),
-                                                      Q(korvex::blocks::BlockFolder()),
+    const QString file = korvex::ui::UserSaveFileName(this, QStringLiteral("Speichern unter"),
+                                                      korvex::blocks::BlockFolder(),
                                                       QStringLiteral("UDTs (*.udt);;Alle Dateien (*)"));
     if (file.isEmpty()) return;
     if (!SaveCopyAs(ExtractBareName(file.toStdString()))) return;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "controls/ui/UserFileDialogs.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/PlatformError.h"
@@ -29,7 +30,7 @@ TDbImportForm::TDbImportForm(TS7DB& db, QWidget* parent) : QDialog(parent), FDb(
     FFileName->setObjectName(QStringLiteral("EdFileName"));
     auto* browse = new QPushButton(QStringLiteral("Durchsuchen"));
     connect(browse, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, {}, {}, QStringLiteral("Textdateien (*.TXT *.txt)"));
+        const QString f = korvex::ui::UserOpenFileName(this, {}, {}, QStringLiteral("Textdateien (*.TXT *.txt)"));
         if (!f.isEmpty()) FFileName->setText(f);
     });
     fileRow->addWidget(FFileName);

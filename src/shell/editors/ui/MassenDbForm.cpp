@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "controls/ui/UserFileDialogs.h"
 #include "core/AsciiText.h"
 #include "core/MessageBoxes.h"
 #include "core/Notification.h"
@@ -66,13 +67,13 @@ TMassenDbCreateForm::TMassenDbCreateForm(QWidget* parent) : QDialog(parent) {
     });
     button("Clear", [this] { FMemo->clear(); });
     button("Laden", [this] {
-        const QString f = QFileDialog::getOpenFileName(this, {}, {}, QStringLiteral("MultiDataBlockCreate (*.mdc);;Alle Dateien (*)"));
+        const QString f = korvex::ui::UserOpenFileName(this, {}, {}, QStringLiteral("MultiDataBlockCreate (*.mdc);;Alle Dateien (*)"));
         if (f.isEmpty()) return;
         FDefaultName = f.toStdString();
         LoadFile(FDefaultName);
     });
     button("Speichern", [this] {
-        QString f = QFileDialog::getSaveFileName(this, {}, Q(FDefaultName), QStringLiteral("MultiDataBlockCreate (*.mdc);;Alle Dateien (*)"));
+        QString f = korvex::ui::UserSaveFileName(this, {}, FDefaultName, QStringLiteral("MultiDataBlockCreate (*.mdc);;Alle Dateien (*)"));
         if (f.isEmpty()) return;
         if (!f.contains(QLatin1Char('.'))) f += QStringLiteral(".mdc");
         SaveFile(f.toStdString());

@@ -1,4 +1,5 @@
 #include "shell/editors/ui/S7Editor.h"
+#include "controls/ui/UserFileDialogs.h"
 #include "shell/editors/ui/BauKopfForm.h"
 
 #include <QActionGroup>
@@ -538,9 +539,9 @@ std::string TS7Editor::AskSaveFileName(const std::string& defaultName, int32_t f
                                  QStringLiteral("DBs (DB*.S7)"),      QStringLiteral("Alle Dateien (*)")};
     const QString pre = filters.value(filterIndex == 3 ? 1 : filterIndex == 4 ? 2 : filterIndex == 5 ? 3 : 0);
     QString selected = pre;
-    const QString file = QFileDialog::getSaveFileName(
+    const QString file = korvex::ui::UserSaveFileName(
         this, QStringLiteral("Speichern unter"),
-        Q((std::filesystem::path(korvex::blocks::BlockFolder()) / defaultName).string()), filters.join(QStringLiteral(";;")),
+        (std::filesystem::path(korvex::blocks::BlockFolder()) / defaultName).string(), filters.join(QStringLiteral(";;")),
         &selected);
     return file.toStdString();
 }

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include "controls/ui/UserFileDialogs.h"
 #include "controls/ValuePanels.h"
 #include "controls/ui/GridWidgets.h"
 #include "core/MessageBoxes.h"
@@ -53,7 +54,7 @@ std::vector<std::string> SplitLines(const QString& text) {
 
 std::function<std::string(QWidget*)>& TSTEditor::AskSaveAsName() {
     static std::function<std::string(QWidget*)> ask = [](QWidget* parent) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Speichern unter"), Q(ProjectFolder()),
+        return korvex::ui::UserSaveFileName(parent, QStringLiteral("Speichern unter"), ProjectFolder(),
                                             QStringLiteral("Structured Text (*.ST *.st)"))
             .toStdString();
     };

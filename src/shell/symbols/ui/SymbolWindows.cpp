@@ -1,4 +1,6 @@
 #include "shell/symbols/ui/SymbolWindows.h"
+#include "controls/ui/UserFileDialogs.h"
+#include "core/DialogFolders.h"
 #include "shell/symbols/ui/UdtNumberForm.h"
 #include "symbols/SymbolsRegister.h"
 
@@ -108,13 +110,11 @@ int64_t ImportExportHook(const platform::MainFormMessage& m) {
 TSymbolFileChoosers& SymbolFileChoosers() {
     static TSymbolFileChoosers choosers{
         [] {
-            return QFileDialog::getOpenFileName(Main(), QStringLiteral("Symboltabelle importieren"),
-                                                QString::fromStdString(ProjectFolder()), kFilter)
+            return korvex::ui::UserOpenFileName(Main(), QStringLiteral("Symboltabelle importieren"), UserProjectFolder(), kFilter)
                 .toStdString();
         },
         [] {
-            return QFileDialog::getSaveFileName(Main(), QStringLiteral("Symboltabelle exportieren"),
-                                                QString::fromStdString(ProjectFolder()), kFilter)
+            return korvex::ui::UserSaveFileName(Main(), QStringLiteral("Symboltabelle exportieren"), UserProjectFolder(), kFilter)
                 .toStdString();
         }};
     return choosers;

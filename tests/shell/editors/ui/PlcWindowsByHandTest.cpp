@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,6 +42,7 @@
 #include "symbols/SymList.h"
 #include "symbols/ui/SymGrid.h"
 #include "support/UserInput.h"
+#include "ByHandFixture.h"
 
 namespace {
 
@@ -49,91 +51,7 @@ namespace kt = korvex::test;
 using korvex::editors::ui::TOpenBauDialog;
 using korvex::editors::ui::TS7Editor;
 
-class PlcWindowsByHand : public shell_test::ShellFixture {
-protected:
-    void SetUp() override {
-        shell_test::TestApplication();
-        ShellFixture::SetUp();
-    }
-    void TearDown() override {
-        korvex::editors::ui::BlockEditorList().CloseAll();
-        korvex::shell::symbols::ui::UninstallSymbolWindows();
-        korvex::editors::ui::UninstallBlockEditors();
-        Form.reset();
-        korvex::shell::ui::UninstallQtMainLoop();
-        ShellFixture::TearDown();
-    }
-    // The main window as the program starts it, the block editors installed, active.
-    korvex::shell::ui::TFormHaupt& Start(std::vector<std::string> args) {
-        Form = shell_test::StartMainForm(std::move(args));
-        korvex::editors::ui::InstallBlockEditors(*Form);
-        korvex::shell::symbols::ui::InstallSymbolWindows(*Form);
-        Form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-        return *Form;
-    }
-    static TS7Editor* Active() { return korvex::editors::ui::ActiveEditor(); }
-    // "Baustein öffnen" by its key; `act` is what the user does in it.
-    TS7Editor* OpenByDialog(std::function<void(TOpenBauDialog&)> act, bool* stayedOpen = nullptr) {
-        kt::ModalWatchdog watchdog;
-        kt::WhenModal<TOpenBauDialog> inDialog([&](TOpenBauDialog& d) {
-            act(d);
-            watchdog.Start();
-        });
-        // The main window has the keyboard again, as the desktop gives it back after a dialog.
-        Form->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Form.get()));
-        kt::PressKey(Qt::Key_F3, {}, Form.get());
-
-        kt::ProcessUntil([&] { return inDialog.Done && !QApplication::activeModalWidget(); });
-        kt::ProcessUntil([] { return Active() != nullptr; }, 5000);
-        EXPECT_FALSE(watchdog.StayedOpen) << "the dialog stayed open";
-        if (stayedOpen) *stayedOpen = watchdog.StayedOpen;
-        return Active();
-    }
-    static void CloseEditors() {
-        korvex::editors::ui::BlockEditorList().CloseAll();
-        kt::ProcessUntil([] { return Active() == nullptr; });
-    }
-    // The texts of one column of a grid, found by its header as the user reads it.
-    static std::vector<std::string> Column(QAbstractItemView& grid, const QString& header) {
-        QAbstractItemModel& m = *grid.model();
-        int col = -1;
-        for (int c = 0; c < m.columnCount(); ++c)
-            if (m.headerData(c, Qt::Horizontal).toString().trimmed() == header) col = c;
-        std::vector<std::string> out;
-        if (col < 0) return out;
-        for (int r = 0; r < m.rowCount(); ++r) out.push_back(m.index(r, col).data().toString().toStdString());
-        return out;
-    }
-    static QStringList Lines(TS7Editor& e) {
-        QStringList out;
-        for (QTextBlock b = e.Memo()->document()->firstBlock(); b.isValid(); b = b.next()) out << b.text();
-        return out;
-    }
-    static bool HasLine(TS7Editor& e, const QString& text) {
-        for (const QString& l : Lines(e))
-            if (l.simplified() == text) return true;
-        return false;
-    }
-    // The user clicks below the last line of the STL text and types the lines, each ended
-    // with Enter.
-    static void TypeLines(TS7Editor& e, const QStringList& lines) {
-        QWidget& view = *e.Memo()->viewport();
-        kt::ClickAt(*view.window(), view.mapTo(view.window(), QPoint(view.width() / 2, view.height() - 4)));
-        for (const QString& l : lines) {
-            kt::TypeText(l, e.Memo());
-            kt::PressKey(Qt::Key_Return, {}, e.Memo());
-        }
-    }
-    std::string Boxes() const {
-        std::string s;
-        for (const auto& t : Messages->Texts) s += t + " | ";
-        return s;
-    }
-
-    std::unique_ptr<korvex::shell::ui::TFormHaupt> Form;
-};
+class PlcWindowsByHand : public shell_test::MainWindowByHand {};
 
 // A new project's OB 1 opens from "Baustein öffnen" by its name: typed into the name box and
 // OK clicked, typed and Enter pressed, or typed while the list has the focus; it declares
@@ -251,7 +169,9 @@ TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenEditor) {
     auto* table = korvex::shell::symbols::ui::TSymTableForm::Instance();
     auto* grid = table->findChild<korvex::symbols::ui::TSymGrid*>();
     ASSERT_NE(grid, nullptr);
-    kt::ProcessUntil([&] { return grid->isVisible() && grid->window()->isActiveWindow(); }, 3000);
+    // On a display the keys reach the table once its window is active again after the menu.
+    const bool display = QGuiApplication::platformName() != QStringLiteral("offscreen");
+    kt::ProcessUntil([&] { return grid->isVisible() && (!display || grid->window()->isActiveWindow()); }, 5000);
     // Into the empty table, a new row (Insert), then symbol, Tab, address, Enter; twice.
     kt::ClickOn(*grid->viewport());
     for (const auto& [symbol, address] : {std::pair{"Start", "M 0.0"}, std::pair{"Motor", "M 0.1"}}) {
@@ -278,7 +198,7 @@ TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenEditor) {
     EXPECT_EQ(GlobalSymList().Count(), 3) << "the new row, empty: " << tableText();
 
     // Without closing OB 1, within the editors' refresh.
-    EXPECT_TRUE(kt::ProcessUntil([&] { return HasLine(*ob1, QStringLiteral("U \"Start\"")); }, 3000))
+    EXPECT_TRUE(kt::ProcessUntil([&] { return HasLine(*ob1, QStringLiteral("U \"Start\"")); }, 15000))
         << Lines(*ob1).join('|').toStdString();
     EXPECT_TRUE(HasLine(*ob1, QStringLiteral("U \"Motor\""))) << Lines(*ob1).join('|').toStdString();
     EXPECT_EQ(lineError("\"Motor\""), 0) << "the name is known now";

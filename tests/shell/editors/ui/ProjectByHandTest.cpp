@@ -1,0 +1,139 @@
+// The project's folders as a user meets them through the main window's dialogs: where the
+// file dialogs start with fresh settings, what "Speichern unter" writes into a new folder,
+// and how often opening another project asks to save. CTest runs these on a real X display
+// too.
+
+#include "ByHandFixture.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "app/sample/ConveyorSample.h"
+#include "core/DialogFolders.h"
+#include "core/Projekt.h"
+#include "core/Settings.h"
+#include "support/ScopedEnv.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace kt = korvex::test;
+using korvex::editors::ui::TOpenBauDialog;
+using korvex::editors::ui::TS7Editor;
+
+class ProjectByHand : public shell_test::MainWindowByHand {
+protected:
+    void SetUp() override {
+        MainWindowByHand::SetUp();
+        korvex::ForgetDialogChoices();
+    }
+    // A menu command that opens a file dialog: where it starts, the dialog then answered by
+    // typing `answer` into its name field and its accept button (cancelled without one).
+    QString DialogStart(const QStringList& menu, const QString& answer = {}) {
+        QString start = QStringLiteral("(no dialog)");
+        kt::WhenModal<QFileDialog> inDialog([&](QFileDialog& d) {
+            start = d.directory().absolutePath();
+            if (answer.isEmpty()) {
+                d.reject();
+                return;
+            }
+            auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* box = d.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            if (!name || !box) {
+                d.reject();
+                return;
+            }
+            kt::ClickOn(*name);
+            kt::PressKey(Qt::Key_A, Qt::ControlModifier, name);
+            kt::TypeText(answer, name);
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) {
+                    kt::ClickOn(*b);
+                    break;
+                }
+            if (d.isVisible()) d.reject();
+        });
+        EXPECT_TRUE(kt::ChooseMenu(*Form->menuBar(), menu)) << menu.join(QStringLiteral(" > ")).toStdString();
+        kt::ProcessUntil([&] { return inDialog.Done && !QApplication::activeModalWidget(); }, 5000);
+        return start;
+    }
+    static std::set<std::string> Entries(const fs::path& folder) {
+        std::set<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            out.insert(e.path().lexically_relative(folder).generic_string() + (e.is_directory() ? "/" : ""));
+        return out;
+    }
+};
+
+// With settings that name no folder yet, the dialogs start in the user's own projects
+// folder ("Korvex" in the documents folder, made on their first use), never in the
+// program's folder or the build tree, and "Optionen > Verzeichnisse" proposes it.
+TEST_F(ProjectByHand, AFreshSettingsFolderStartsTheDialogsInTheUsersFolder) {
+    kt::TempFolder home;
+    fs::create_directories(home.Path() / "Documents");
+    const std::string homeText = home.Path().string();
+    kt::ScopedEnv homeVar("HOME", homeText.c_str());
+    GetRegIniFile().DeleteKey("MainWindow", "ProjectsDirV50");
+    const QString own = QString::fromStdString((home.Path() / "Documents" / "Korvex").string());
+    Start({"-n"});
+    EXPECT_EQ(DialogStart({QStringLiteral("Projekt"), QStringLiteral("Öffnen")}), own);
+    EXPECT_TRUE(fs::is_directory(own.toStdString())) << "made on first use";
+    // A new project has no folder of its own: the import starts in the user's folder too.
+    EXPECT_EQ(DialogStart({QStringLiteral("Projekt"), QStringLiteral("Importieren"), QStringLiteral("Symboltabelle"),
+                           QStringLiteral("Ersetzen")}),
+              own);
+    EXPECT_EQ(DialogStart({QStringLiteral("Projekt"), QStringLiteral("Speichern unter...")}), own);
+    // Nothing beside the program: no folder was made in the build tree.
+    EXPECT_FALSE(korvex::InProgramFolder(own.toStdString()));
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+// "Speichern unter" into a new folder writes the project's own files (its plant, blocks,
+// symbol table, CPU properties, ini and the file its ini names), no backup of a plant that
+// was never in that folder, and none of the other files and folders beside the project.
+// Opening another project then asks one question for the changes of the whole project.
+TEST_F(ProjectByHand, SaveAsIntoANewFolderWritesExactlyTheProjectsFiles) {
+    const fs::path dir = Projects() / "Band";
+    fs::copy(fs::path(KORVEX_SAMPLES_DIR) / korvex::app::ConveyorSampleName, dir);
+    // Beside the project: an old plant backup, notes, a folder of old things, and the
+    // interface document the project ini names.
+    kt::TempFolder::WriteTo(dir / "ANL_240101_1200.bak", "old plant");
+    kt::TempFolder::WriteTo(dir / "Notizen.txt", "not the project's");
+    kt::TempFolder::WriteTo(dir / "Alt" / "FB9.S7", "an old block kept aside");
+    kt::TempFolder::WriteTo(dir / "CPU1.xml", "<Schnittstelle/>");
+    {
+        std::string ini = kt::TempFolder::ReadFrom(dir / "Projekt.ini");
+        ini += "\r\n[Makro]\r\nInterfaceName=CPU1.xml\r\n";
+        kt::TempFolder::WriteTo(dir / "Projekt.ini", ini);
+    }
+    const fs::path target = Projects() / "Band2";
+    fs::create_directories(target);  // the user made it in the dialog
+    Start({"-n", dir.string()});
+    ASSERT_EQ(ProjectFolder(), dir.string()) << Boxes();
+    DialogStart({QStringLiteral("Projekt"), QStringLiteral("Speichern unter...")}, QString::fromStdString(target.string()));
+    ASSERT_TRUE(kt::ProcessUntil([&] { return ProjectFolder() == target.string(); }, 5000)) << Boxes();
+    const std::set<std::string> expected{"Anlage.SAN", "CPU1.xml",   "DB1.S7",       "FB1.S7",
+                                         "OB1.S7",     "Projekt.ini", "Props.Cpu", "Symliste.ASC"};
+    EXPECT_EQ(Entries(target), expected);
+
+    // A change in an open block and the question when another project is opened.
+    TS7Editor* ob1 = OpenByDialog([](TOpenBauDialog& d) {
+        kt::ClickOn(*d.EditName()->lineEdit());
+        kt::PressKey(Qt::Key_A, Qt::ControlModifier);
+        kt::TypeText(QStringLiteral("OB1"));
+        kt::PressKey(Qt::Key_Return);
+    });
+    ASSERT_NE(ob1, nullptr) << Boxes();
+    TypeLines(*ob1, {QStringLiteral("U E 0.7")});
+    Messages->Texts.clear();
+    DialogStart({QStringLiteral("Projekt"), QStringLiteral("Öffnen")});
+    EXPECT_EQ(Messages->Count("speichern?"), 1) << Boxes();
+}
+
+}  // namespace
