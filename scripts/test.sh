@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs the whole test suite, then every fuzz
-# target for a short time with its seeds (scripts/fuzz.sh).
+# Installs what is needed, builds everything and runs the whole test suite (checking that it
+# wrote nothing below the build folder), then every fuzz target for a short time with its
+# seeds (scripts/fuzz.sh).
 #
 #   KORVEX_FUZZ_SECONDS=N  seconds per fuzz target (default 8; 0 leaves the fuzz run out)
 set -euo pipefail
@@ -8,7 +9,12 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset ci
 cmake --build --preset ci -j "$(nproc)"
+# The program and its tests write nothing below the build folder (scripts/build-folder-check.sh).
+build_listing=$(mktemp)
+bash scripts/build-folder-check.sh list build/ci "$build_listing"
 ctest --preset ci -j "$(nproc)"
+bash scripts/build-folder-check.sh compare build/ci "$build_listing"
+rm -f "$build_listing"
 fuzz_seconds=${KORVEX_FUZZ_SECONDS:-8}
 if [[ "$fuzz_seconds" != 0 ]]; then
   KORVEX_BUILD_JOBS=${KORVEX_BUILD_JOBS:-$(nproc)} KORVEX_FUZZ_JOBS=${KORVEX_FUZZ_JOBS:-$(nproc)} \

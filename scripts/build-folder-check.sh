@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The running program writes nothing below its build folder: the test run (which starts the
+# program, its windows and its companions from there) must leave the build folder's files as
+# the build made them. Run "list" before the tests and "compare" after them.
+#
+#   build-folder-check.sh list <build folder> <list file>
+#   build-folder-check.sh compare <build folder> <list file>
+#
+# Left out are what the test run itself owns: CTest's log folder, the test programs'
+# settings folder (KORVEX_TEST_CONFIG_HOME, each program's own folder in it goes when it
+# ends) and the folders of the configure-time guard tests.
+set -euo pipefail
+
+mode=${1:?list or compare}
+build=${2:?build folder}
+listing=${3:?list file}
+
+list_files() {
+  (cd "$build" && find . -mindepth 1 \
+      \( -path ./Testing -o -path ./test-config -o -path './tests/cmake/LinkGuard-*' \
+         -o -path './tests/cmake/Guards-*' \) -prune -o -print) | LC_ALL=C sort
+}
+
+case "$mode" in
+  list)
+    list_files > "$listing"
+    ;;
+  compare)
+    after=$(mktemp)
+    trap 'rm -f "$after"' EXIT
+    list_files > "$after"
+    if ! diff_out=$(diff "$listing" "$after"); then
+      echo "The test run changed the build folder $build (> new, < gone):" >&2
+      echo "$diff_out" | grep '^[<>]' >&2
+      exit 1
+    fi
+    echo "The build folder holds what the build made: nothing was written below it during the tests."
+    ;;
+  *)
+    echo "usage: $0 list|compare <build folder> <list file>" >&2
+    exit 2
+    ;;
+esac
