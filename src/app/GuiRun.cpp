@@ -1,6 +1,7 @@
 #include "app/GuiRun.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTranslator>
 #include <clocale>
 
@@ -48,6 +49,9 @@ int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
     // Qt's own buttons and dialogs speak the program's language.
     QTranslator qtTexts;
     InstallQtTranslations(qtTexts, UiLanguage.load());
+    // Dates and numbers in the windows (the file dialogs' dates, the block list's "Geändert
+    // am") in the user's locale of that language.
+    QLocale::setDefault(UiLocale(UiLanguage.load(), QLocale::system()));
     // Every window and dialog opens inside the screen's available area.
     ui::TScreenKeeper screenKeeper;
     // Tooltips are checked to be shown from the main thread.

@@ -24,4 +24,9 @@ bool InstallQtTranslations(QTranslator& translator, uint8_t language) {
     return QCoreApplication::installTranslator(&translator);
 }
 
+QLocale UiLocale(uint8_t language, const QLocale& system) {
+    const QLocale own = LocaleOfUiLanguage(language);
+    return system.language() == own.language() ? system : own;
+}
+
 }  // namespace korvex::app

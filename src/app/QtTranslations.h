@@ -16,4 +16,10 @@ QLocale LocaleOfUiLanguage(uint8_t language);
 // speaks English) or the language is English.
 bool InstallQtTranslations(QTranslator& translator, uint8_t language);
 
+// The locale of dates and numbers (month names, decimal separators) in the windows: the
+// user's own when it speaks the program's language (a de_AT or de_CH user keeps his), else
+// the language's locale, so that a German program on a system without a locale set ("C")
+// writes "30. Dezember 2026", not "December 30, 2026".
+QLocale UiLocale(uint8_t language, const QLocale& system);
+
 }  // namespace korvex::app

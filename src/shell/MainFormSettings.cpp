@@ -175,8 +175,10 @@ void TProjectLocalSettings::Read(const TZqIniFile& ini, const std::string& proje
     DynamiksRotMarkieren = ini.ReadBool(Anlage, "DynamiksRotMarkieren", true);
     EchtzeitOptionen = ini.ReadInteger(Anlage, "EchtzeitOptionen", 0);
     KommPos = ini.ReadInteger("SPS", "KommPos", 40);
-    S7ImportDir = ini.ReadString("S7_Import", "Verzeichnis", projectsDir);
-    RslImportDir = ini.ReadString("RslImport", "Verzeichnis", projectsDir);
+    // The import folders are the user's: an empty one (or one in the program's tree) is the
+    // projects folder.
+    S7ImportDir = UserFolderSetting(ini.ReadString("S7_Import", "Verzeichnis", ""), projectsDir);
+    RslImportDir = UserFolderSetting(ini.ReadString("RslImport", "Verzeichnis", ""), projectsDir);
     for (size_t i = 0; i < Colors.size(); ++i)
         Colors[i] = ini.ReadString(ColorsSection, std::string("Color") + char('A' + i), "");
     ProcessAffinity = ini.ReadInteger(Options, "ProcessAffinity", options.ProcessAffinity);

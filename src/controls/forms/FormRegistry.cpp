@@ -30,16 +30,25 @@ const TModulTypeInfo* TypeOf(const TModul& m) { return TModulTypeRegistry::Insta
 
 }  // namespace
 
+namespace {
+
+// A caption that is a form's class name ("ReiterBahnForm", "FMangelTempForm", "KastenForm2"):
+// no title a user reads.
+bool IsFormClassName(const std::string& caption) {
+    std::size_t end = caption.size();
+    while (end > 0 && caption[end - 1] >= '0' && caption[end - 1] <= '9') --end;
+    return end > 4 && caption.find(' ') == std::string::npos && caption.compare(end - 4, 4, "Form") == 0;
+}
+
+}  // namespace
+
 std::string FormCaption(const TFormDecl& decl, const TModul& m) {
-    if (!decl.Caption.empty()) return decl.Caption;
     const TModulTypeInfo* info = TypeOf(m);
     const std::string type = info ? info->DisplayName : m.EdiElemName();
-    if (info && info->IsDrive) {
-        auto& self = const_cast<TModul&>(m);
-        const TModul* owner = self.EdiEdithElem();
-        return owner && owner != &m ? type + "   " + owner->GetElName() : type;
-    }
-    return m.GetElName().empty() ? type : type + " - " + m.GetElName();
+    // A drive's form is titled with its type's display name ("Einfacher Frequenzumrichter").
+    if (info && info->IsDrive) return type;
+    if (!decl.Caption.empty() && !IsFormClassName(decl.Caption)) return decl.Caption;
+    return "Edit " + type;
 }
 
 int32_t FormHelpContext(const TFormDecl& decl, const TModul& m) {

@@ -33,8 +33,9 @@ private:
 const TFormDecl& ModulFormDecl();
 const TFormDecl& StatikFormDecl();
 
-// The form's caption: the declared one, else the class's display name with the object's
-// name ("Statisches Element - Band1"); a drive's shows the element it belongs to.
+// The form's caption: a drive's is its type's display name; an element's the declared one,
+// else (and for a declared one that is only a form's class name) "Edit " and the class's
+// display name ("Edit Förderband").
 std::string FormCaption(const TFormDecl& decl, const TModul& m);
 // The declared help context, else the class's registered one.
 int32_t FormHelpContext(const TFormDecl& decl, const TModul& m);

@@ -90,7 +90,8 @@ void SetMemoLines(QPlainTextEdit* memo, const TMakroLines& lines) {
 TQmMakroForm::TQmMakroForm(QWidget* owner, korvex::macros::TQmMakroModul& modul)
     : QWidget(owner, Qt::Window), EditedMakroModul(modul) {
     setObjectName(QStringLiteral("QmMakroForm"));
-    setWindowTitle(QStringLiteral("QmMakroForm"));
+    // Titled as the menu item that opens it ("Extras > Makro"), not with its class's name.
+    setWindowTitle(QStringLiteral("Makro"));
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
@@ -349,7 +350,7 @@ void TQmMakroForm::Refresh() {
 
 TQmMakroInfoForm::TQmMakroInfoForm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("QmMakroInfoForm"));
-    setWindowTitle(QStringLiteral("QmMakroInfoForm"));
+    setWindowTitle(QStringLiteral("Makro-Info"));
     auto* l = new QHBoxLayout(this);
     auto* label = new QLabel(QStringLiteral("Code to load *.zqe : "), this);
     EdCodeToCall = new QLineEdit(this);
@@ -361,7 +362,7 @@ TQmMakroInfoForm::TQmMakroInfoForm(QWidget* owner) : QDialog(owner) {
 
 TQmMakroLogForm::TQmMakroLogForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("QmMakroLogForm"));
-    setWindowTitle(QStringLiteral("QmMakroLogForm"));
+    setWindowTitle(QStringLiteral("Makro-Protokoll"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     MemoQmMakroLog = Memo(this, "MemoQmMakroLog");

@@ -69,7 +69,8 @@ std::string DefaultRootText() { return qm::DefaultQmProjekte; }
 
 TQmDirListForm::TQmDirListForm(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("QmDirListForm"));
-    setWindowTitle(QStringLiteral("Rekursives Suchen - TestDirListU") + QStringLiteral(" (QmDirListU)"));
+    // The caption names what the window does; the names of its units are no title.
+    setWindowTitle(QStringLiteral("Rekursives Suchen - Testverzeichnisse"));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QWidget(this);
     top->setFixedHeight(137);

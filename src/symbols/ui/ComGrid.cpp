@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include "plc/blocks/S7DL.h"
@@ -230,6 +231,21 @@ void TAdrComGrid::CopyInplaceToClipBoard() {
 }
 void TAdrComGrid::PasteInplaceFromClipBoard() {
     if (TComInplaceEdit* e = FEditor) e->PasteJoined();
+}
+
+int TAdrComGrid::HeaderCaptionWidth(int column) const {
+    if (!model()) return 0;
+    const QString caption = model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (caption.isEmpty()) return 0;
+    const QHeaderView* h = horizontalHeader();
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    return h->fontMetrics().horizontalAdvance(caption) + 2 * margin + 4;
+}
+
+void TAdrComGrid::FitColumnsToHeaders() {
+    if (!model()) return;
+    for (int c = 0; c < model()->columnCount(); ++c)
+        if (!isColumnHidden(c) && columnWidth(c) < HeaderCaptionWidth(c)) setColumnWidth(c, HeaderCaptionWidth(c));
 }
 
 void TAdrComGrid::CutLineToKorvexClipBoard() {

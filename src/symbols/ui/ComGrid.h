@@ -113,6 +113,11 @@ public:
     virtual bool InsertNewLine(bool /*after*/) { return false; }
     void CutLineToKorvexClipBoard();
 
+    // The width a column needs to show its whole header caption.
+    int HeaderCaptionWidth(int column) const;
+    // Widens the columns that are narrower than their header caption.
+    void FitColumnsToHeaders();
+
     // The in-place editor's text clipboard operations (when it has the focus).
     void CutInplaceToClipBoard();
     void CopyInplaceToClipBoard();

@@ -130,6 +130,7 @@ TSymGrid::TSymGrid(TSymTableModel& model, QWidget* parent) : TAdrComGrid(parent)
     setColumnWidth(2, 110);
     setColumnWidth(3, 90);
     setColumnWidth(4, 360);
+    FitColumnsToHeaders();
 }
 
 TOper TSymGrid::CurrentOper() const {

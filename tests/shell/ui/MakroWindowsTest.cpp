@@ -60,7 +60,7 @@ protected:
 TEST_F(MakroWindows, TheStandardMacroSavesTheUnitRunsThePlantASecondAndStopsIt) {
     TQmMakroForm& f = Open();
     EXPECT_TRUE(f.isVisible());
-    EXPECT_EQ(f.windowTitle(), QStringLiteral("QmMakroForm"));
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Makro"));
     EXPECT_EQ(f.MemoMakroProgram->toPlainText(), QStringLiteral("MAKROPRG\n  OPEN\nMAKROPRG_END"));
     QTest::mouseClick(f.BStandardMakro, Qt::LeftButton);
     const auto started = std::chrono::steady_clock::now();
@@ -125,7 +125,7 @@ TEST_F(MakroWindows, TheLogWindowShowsTheLogOfEachFolderAndAMissingLogChangesNot
     korvex::macros::QmLogOpen(b.Path());
     korvex::macros::QmLogWrite("second project");
     TQmMakroLogForm& log = ShowQmMakroLog(a.Path());
-    EXPECT_EQ(log.windowTitle(), QStringLiteral("QmMakroLogForm"));
+    EXPECT_EQ(log.windowTitle(), QStringLiteral("Makro-Protokoll"));
     EXPECT_EQ(log.MemoQmMakroLog->toPlainText(), QStringLiteral("first project"));
     ShowQmMakroLog(b.Path());
     EXPECT_EQ(log.MemoQmMakroLog->toPlainText(), QStringLiteral("second project"));
@@ -139,7 +139,7 @@ TEST_F(MakroWindows, TheRunnersListIsSearchedSelectedAndChecked) {
     ASSERT_TRUE(Form->Core().Menu().Click("MiSelectTestDirs"));
     TQmDirListForm* f = QmDirListForm();
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->windowTitle(), QStringLiteral("Rekursives Suchen - TestDirListU (QmDirListU)"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Rekursives Suchen - Testverzeichnisse"));
     EXPECT_EQ(f->EdSuchmaske->text(), QStringLiteral("anlage.san"));
     TempFolder root;
     for (const char* n : {"x.txt", "y.txt", "z.dat"}) TempFolder::WriteTo(root / n, "x");

@@ -44,4 +44,27 @@ TEST(QtTranslations, TheFileDialogIsGerman) {
     EXPECT_TRUE(buttons.contains(QStringLiteral("Abbrechen")) && buttons.contains(QString::fromUtf8("&Auswählen"))) << buttons.join(", ").toStdString();
 }
 
+// Dates in the windows speak the program's language: a system without a locale ("C") gets
+// the language's, a user whose locale speaks it keeps his own region.
+TEST(QtTranslations, DatesAndNumbersFollowTheProgramsLanguage) {
+    const QDate day(2026, 12, 30);
+    struct Case {
+        uint8_t Language;
+        QLocale System;
+        const char* Date;  // the long date
+        QChar Decimal;
+    };
+    const Case cases[] = {
+        {1, QLocale::c(), "Mittwoch, 30. Dezember 2026", QLatin1Char(',')},
+        {1, QLocale(QLocale::German, QLocale::Switzerland), "Mittwoch, 30. Dezember 2026", QLatin1Char('.')},
+        {2, QLocale::c(), "Wednesday, December 30, 2026", QLatin1Char('.')},
+        {1, QLocale(QLocale::English, QLocale::UnitedKingdom), "Mittwoch, 30. Dezember 2026", QLatin1Char(',')},
+    };
+    for (const Case& c : cases) {
+        const QLocale l = korvex::app::UiLocale(c.Language, c.System);
+        EXPECT_EQ(l.toString(day, QLocale::LongFormat).toStdString(), c.Date) << c.System.name().toStdString();
+        EXPECT_EQ(l.decimalPoint(), QString(c.Decimal)) << c.System.name().toStdString();
+    }
+}
+
 }  // namespace

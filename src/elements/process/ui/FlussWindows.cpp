@@ -44,7 +44,7 @@ void SetLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
 
 TMediumFlussListForm::TMediumFlussListForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TMediumFlussListForm"));
-    setWindowTitle(QStringLiteral("MediumFlussListForm"));
+    setWindowTitle(QStringLiteral("Medienflüsse"));
     auto* v = new QVBoxLayout(this);
     Memo = MakeMemo(this);
     Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -164,9 +164,15 @@ void TComDeklaGrid::Resync() {
 
 void TComDeklaGrid::ApplyFieldWidths() {
     const int cw = QFontMetrics(font()).horizontalAdvance(QLatin1Char('0'));
+    FWidenedTo.assign(static_cast<std::size_t>(FModel->columnCount()), 0);
     for (int c = 0; c < FModel->columnCount(); ++c) {
         const int32_t f = FModel->FieldOf(c);
-        setColumnWidth(c, f == dcPlusMinus ? 12 : FDs.Field(f).DisplayWidth * cw + 8);
+        const int stored = f == dcPlusMinus ? 12 : FDs.Field(f).DisplayWidth * cw + 8;
+        // A caption wider than the stored width ("Deklaration", "Anfangswert") is shown whole;
+        // the block keeps its own width until the user changes the column.
+        const int shown = f == dcPlusMinus ? stored : std::max(stored, HeaderCaptionWidth(c));
+        if (shown != stored) FWidenedTo[static_cast<std::size_t>(c)] = shown;
+        setColumnWidth(c, shown);
     }
 }
 
@@ -174,7 +180,9 @@ void TComDeklaGrid::StoreFieldWidths() {
     const int cw = std::max(1, QFontMetrics(font()).horizontalAdvance(QLatin1Char('0')));
     for (int c = 0; c < FModel->columnCount(); ++c) {
         const int32_t f = FModel->FieldOf(c);
-        if (f != dcPlusMinus) FDs.Field(f).DisplayWidth = std::max(1, (columnWidth(c) - 8 + cw / 2) / cw);
+        const std::size_t i = static_cast<std::size_t>(c);
+        const bool onlyWidened = i < FWidenedTo.size() && FWidenedTo[i] != 0 && FWidenedTo[i] == columnWidth(c);
+        if (f != dcPlusMinus && !onlyWidened) FDs.Field(f).DisplayWidth = std::max(1, (columnWidth(c) - 8 + cw / 2) / cw);
     }
 }
 

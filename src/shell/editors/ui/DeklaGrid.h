@@ -110,6 +110,8 @@ private:
     QPoint FPressPos;
     bool FDragArmed = false;
     bool FSyncing = false;
+    // Per column the width it was widened to for its caption (0: the stored width).
+    std::vector<int> FWidenedTo;
 };
 
 // The data block's grid: in the data view no rows are added or removed.

@@ -169,6 +169,12 @@ TOpenBauDialog::TOpenBauDialog(QWidget* parent) : QDialog(parent) {
     none->setObjectName(QStringLiteral("SpeedButton1"));
     connect(none, &QPushButton::clicked, this, [this] { SetMasks(AllSearchFilters); });
     filters->addWidget(none);
+    // The kind buttons are as wide as their captions (not the style's minimum button width),
+    // so that the row with "Alle aus" fits the dialog's width.
+    std::vector<QPushButton*> captioned(FFilter.begin(), FFilter.end());
+    captioned.push_back(all);
+    captioned.push_back(none);
+    for (QPushButton* b : captioned) b->setFixedWidth(std::max(b->fontMetrics().horizontalAdvance(b->text()) + 14, 30));
     filters->addStretch();
     filters->addWidget(listView);
     filters->addWidget(detailView);
@@ -251,6 +257,8 @@ TOpenBauDialog::TOpenBauDialog(QWidget* parent) : QDialog(parent) {
     });
     bottom->addWidget(buttons);
     top->addLayout(bottom);
+    // Never narrower than its buttons need ("Alle aus" shows whole).
+    setMinimumSize(std::max(560, top->minimumSize().width()), 150);
     ReadSettings();
     // The dialog opens with the details, whatever style was stored.
     SetViewStyle(ReportStyle);
@@ -271,7 +279,9 @@ void TOpenBauDialog::ReadSettings() {
            std::max(minimumHeight(), reg.ReadInteger(SettingsSection, "Height", 295)));
     FMasks = static_cast<TSearchFilters>(reg.ReadInteger(SettingsSection, "Filter", 0) & AllSearchFilters);
     for (int c = 0; c < FList->columnCount(); ++c) {
-        const int stored = reg.ReadInteger(SettingsSection, "Column" + std::to_string(c), FList->columnWidth(c));
+        const std::string key = "Column" + std::to_string(c);
+        FColumnStored[static_cast<std::size_t>(c)] = reg.ValueExists(SettingsSection, key);
+        const int stored = reg.ReadInteger(SettingsSection, key, FList->columnWidth(c));
         FColumnWidths[static_cast<std::size_t>(c)] = ClampColumnWidth(stored);
     }
     FSortType = reg.ReadInteger(SettingsSection, "SortType", 2);
@@ -394,7 +404,19 @@ void TOpenBauDialog::FillList() {
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
         FList->addTopLevelItem(item);
     }
-    for (int c = 0; c < FList->columnCount(); ++c) FList->setColumnWidth(c, FColumnWidths[static_cast<std::size_t>(c)]);
+    const QHeaderView* header = FList->header();
+    for (int c = 0; c < FList->columnCount(); ++c) {
+        const std::size_t i = static_cast<std::size_t>(c);
+        // Every caption shows whole; a column the user never sized fits what it lists.
+        const int caption = header->fontMetrics().horizontalAdvance(FList->headerItem()->text(c)) +
+                            2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 8;
+        int w = std::max(FColumnWidths[i], caption);
+        if (!FColumnStored[i] && FList->topLevelItemCount() > 0) {
+            FList->resizeColumnToContents(c);
+            w = std::max(w, FList->columnWidth(c));
+        }
+        FList->setColumnWidth(c, w);
+    }
 }
 
 void TOpenBauDialog::SortByColumn(int column) {

@@ -77,6 +77,7 @@ private:
     std::array<QPushButton*, 8> FFilter{};
     std::array<bool, 5> FDescending{};
     std::array<int, 5> FColumnWidths{80, 120, 130, 70, 130};
+    std::array<bool, 5> FColumnStored{};  // a width of the settings, not the default
     int32_t FViewStyle = 3;
     int32_t FSortType = 2;
     QTreeWidget* FList = nullptr;

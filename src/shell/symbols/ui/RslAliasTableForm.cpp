@@ -341,7 +341,7 @@ TRsl_DbQForm& ShowRslDbQForm(QWidget* parent) {
 
 TRslMakeDbForm::TRslMakeDbForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("RslMakeDbForm"));
-    setWindowTitle(QStringLiteral("RslMakeDbForm"));
+    setWindowTitle(QStringLiteral("Data Type -> DB"));
     resize(344, 112);
     auto* top = new QVBoxLayout(this);
     top->addWidget(new QLabel(QStringLiteral("Erzeuge einen Datenbaustein zu jedem Tag mit"), this));

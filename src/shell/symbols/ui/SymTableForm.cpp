@@ -267,6 +267,8 @@ void TSymTableForm::ReadIni() {
         FGrid->setColumnWidth(
             i, ColumnPixels(ini->ReadInteger(sec, "Column" + std::to_string(i), kDefaultWidths[static_cast<std::size_t>(i)]),
                             cw));
+    // A caption wider than its stored column ("Nummer") is shown whole.
+    FGrid->FitColumnsToHeaders();
 }
 
 void TSymTableForm::MDIActivate() {

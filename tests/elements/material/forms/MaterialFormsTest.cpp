@@ -36,6 +36,9 @@
 #include "elements/material/ElKasten.h"
 #include "elements/material/ElEhb.h"
 #include "elements/material/ElReiter.h"
+#include "elements/material/ElFBandDreh.h"
+#include "elements/material/ElGenerator.h"
+#include "elements/material/ElMangelTemp.h"
 #include "elements/material/ElSps.h"
 #include "elements/material/ElTelePort.h"
 #include "elements/material/ElKette.h"
@@ -1059,15 +1062,31 @@ TEST_F(MaterialFormsTest, SeveralMoversShareTheirSidePartButNotTheirLines) {
     EXPECT_TRUE(b->FMultiLine->GetHatSeitenTeil());
 }
 
+// The forms' titles: "Edit " and the class's name, the Part's own where it gives another,
+// never a form's class name nor the element's name.
+TEST_F(MaterialFormsTest, FormTitlesAreTheEditCaptionsOfTheirClasses) {
+    struct Case {
+        TEl* el;
+        const char* caption;
+    } cases[] = {{korvex::CreateElement<TElFBand>(), "Edit Förderband"},
+                 {korvex::CreateElement<TElFBandArc>(), "Edit Arc-Förderband"},
+                 {korvex::CreateElement<TElGenerator>(), "Edit Generator"},
+                 {korvex::CreateElement<TElMangelTemp>(), "Edit Mangel"}};
+    for (const Case& c : cases) {
+        c.el->SetElName("Band");
+        EXPECT_EQ(FormCaption(TFormRegistry::Instance().FormFor(*c.el), *c.el), c.caption) << c.el->ZStreamName();
+    }
+}
+
 TEST_F(MaterialFormsTest, TheRiderTrackFormsCancelPutsThePointsBackAndTheTransitionNamesItsTrack) {
     // Stream classes only: loaded from old plants, never offered; their forms still open.
     struct Case {
         TEl* el;
         const char* formClass;
         const char* caption;
-    } cases[] = {{korvex::CreateElement<TElReiterBahn>(), "TReiterBahnForm", "ReiterBahnForm"},
-                 {korvex::CreateElement<TElReiter>(), "TReiterForm", "ReiterForm"},
-                 {korvex::CreateElement<TElUebergang>(), "TUebergangForm", "UebergangForm"}};
+    } cases[] = {{korvex::CreateElement<TElReiterBahn>(), "TReiterBahnForm", "Edit Reiterbahn"},
+                 {korvex::CreateElement<TElReiter>(), "TReiterForm", "Edit Reiter"},
+                 {korvex::CreateElement<TElUebergang>(), "TUebergangForm", "Edit Uebergang"}};
     for (const Case& c : cases) {
         for (const TModulTypeInfo& offered : TModulTypeRegistry::Instance().ElementTypes())
             EXPECT_NE(offered.StreamName, c.el->ZStreamName()) << "not offered";

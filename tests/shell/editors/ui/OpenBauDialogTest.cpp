@@ -268,7 +268,10 @@ TEST_F(OpenBauDialog, TheLayoutIsKeptAndANarrowOrWideColumnIsHeldInBounds) {
     EXPECT_EQ(Dialog().Masks(), ed::SearchFilterBit(ed::sfOB));
     EXPECT_EQ(Dialog().ViewStyle(), 3) << "the dialog opens with the details";
     Dialog().UpdateList();
-    EXPECT_EQ(Dialog().List()->columnWidth(0), 30);
+    // Too narrow: at least 30 pixels and the whole caption; too wide: the dialog's width - 50.
+    const QHeaderView& header = *Dialog().List()->header();
+    EXPECT_GE(Dialog().List()->columnWidth(0), 30);
+    EXPECT_GT(Dialog().List()->columnWidth(0), header.fontMetrics().horizontalAdvance(QStringLiteral("Name")));
     EXPECT_EQ(Dialog().List()->columnWidth(1), 550);
 }
 

@@ -936,7 +936,7 @@ TEST_F(SymbolWindow, DataTypeToDbMakesOneBlockPerTag) {
         d->accept();
     });
     EXPECT_EQ(MakeDbsFromDataType(Form.get()), 1) << "M1 is the one tag of type Motor";
-    EXPECT_EQ(title, QStringLiteral("RslMakeDbForm"));
+    EXPECT_EQ(title, QStringLiteral("Data Type -> DB"));
     const int32_t row = GlobalSymList().FindSym("M1");
     ASSERT_GE(row, 0);
     const std::string db = GlobalSymList().DataSet().GetCells(2, row);
