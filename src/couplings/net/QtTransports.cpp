@@ -31,6 +31,7 @@
 
 #include "core/MessageBoxes.h"
 #include "couplings/Transports.h"
+#include "couplings/net/StreamSocket.h"
 
 namespace korvex::couplings::net {
 
@@ -505,6 +506,7 @@ public:
     std::unique_ptr<ITcpClient> MakeTcpClient() override { return std::make_unique<QtTcpClient>(); }
     std::unique_ptr<ITcpServer> MakeTcpServer() override { return std::make_unique<QtTcpServer>(); }
     std::unique_ptr<IUdpSocket> MakeUdpSocket() override { return std::make_unique<PosixUdpSocket>(); }
+    std::unique_ptr<IStreamSocket> MakeStreamSocket() override { return MakePosixStreamSocket(); }
 };
 
 }  // namespace
