@@ -79,6 +79,9 @@ public:
     virtual void SetEvents(TTcpClientEvents events) = 0;
     // Starts to connect and returns; the events follow in the main thread. Any thread.
     virtual void Connect(const std::string& host, uint16_t port) = 0;
+    // The cause of the last error in the words of the coupling messages, with the partner's
+    // address ("Verbindung abgewiesen (127.0.0.1:502)"); "" before any. Main thread.
+    virtual std::string ErrorCause() const { return {}; }
     // Main thread: handles the socket events that arrive within `ms` milliseconds and
     // returns early once one came (the connect wait of the couplings).
     virtual void ProcessEvents(int32_t ms) = 0;

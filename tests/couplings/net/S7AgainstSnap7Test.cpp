@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 using namespace korvex::test;
@@ -83,8 +85,10 @@ TEST_F(S7Snap7, TheScanKeepsItsLinkWhileTheMainThreadHandlesNoEvents) {
     ASSERT_TRUE(Coupling->GetAktiv()) << Coupling->LogText();
     ASSERT_TRUE(Server->Set("PA", 0, 0, {0xA1, 0xB2, 0xC3}));
     ASSERT_TRUE(Server->Set("MK", 0, 200, {0xDE, 0xAD, 0xBE, 0xEF}));
-    // 3 s of scans at 10 ms while the main thread never returns to its event loop.
-    const int scans = 300;
+    // 3 s of scans at 10 ms while the main thread never returns to its event loop (a run by
+    // hand takes longer: KORVEX_S7_LOAD_SECONDS).
+    const char* env = std::getenv("KORVEX_S7_LOAD_SECONDS");
+    const int scans = 100 * std::max(3, env ? std::atoi(env) : 3);
     const std::string error = ScansWhileTheMainThreadIsBusy(scans, 10, [](int i) {
         SetImageBytes(E__Opt, 0, {static_cast<uint8_t>(i), 0x42});
         SetImageBytes(E__Opt, 31, {static_cast<uint8_t>(i + 1)});
@@ -97,9 +101,10 @@ TEST_F(S7Snap7, TheScanKeepsItsLinkWhileTheMainThreadHandlesNoEvents) {
     EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts.front();
     EXPECT_TRUE(korvex::MeldungenSnapshot().empty()) << korvex::MeldungenSnapshot().front().Text;
     // The server's memory holds what the last scan wrote; the image what it read.
-    EXPECT_EQ(Server->Get("PE", 0, 0, 2), (std::vector<uint8_t>{(scans - 1) & 0xFF, 0x42}));
-    EXPECT_EQ(Server->Get("PE", 0, 31, 1), (std::vector<uint8_t>{scans & 0xFF}));
-    EXPECT_EQ(Server->Get("MK", 0, 100, 4), (std::vector<uint8_t>{1, 2, 3, (scans - 1) & 0xFF}));
+    const auto last = static_cast<uint8_t>((scans - 1) & 0xFF);
+    EXPECT_EQ(Server->Get("PE", 0, 0, 2), (std::vector<uint8_t>{last, 0x42}));
+    EXPECT_EQ(Server->Get("PE", 0, 31, 1), (std::vector<uint8_t>{static_cast<uint8_t>(scans & 0xFF)}));
+    EXPECT_EQ(Server->Get("MK", 0, 100, 4), (std::vector<uint8_t>{1, 2, 3, last}));
     EXPECT_EQ(ImageBytes(A__Opt, 0, 3), (std::vector<uint8_t>{0xA1, 0xB2, 0xC3}));
     EXPECT_EQ(ImageBytes(M__Opt, 200, 4), (std::vector<uint8_t>{0xDE, 0xAD, 0xBE, 0xEF}));
     EXPECT_EQ(Server->Clients(), 1);
