@@ -279,7 +279,7 @@ TEST_F(RslStandIn, EachOutageIsToldOnceAlsoWhenTheConnectionsNoticeItOneAfterThe
 }
 
 TEST_F(RslStandIn, TheFramesAreWellFormedForADissector) {
-    if (RunCommand("command -v tshark").empty()) GTEST_SKIP() << "tshark is not installed";
+    ASSERT_FALSE(RunCommand("command -v tshark").empty()) << "tshark is not installed (scripts/install-deps.sh)";
     TempFolder dir;
     const std::string file = (dir.Path() / "rsl.pcap").string();
     // A fresh stand-in that records every frame.
@@ -312,11 +312,11 @@ TEST_F(RslStandIn, TheFramesAreWellFormedForADissector) {
 
 TEST_F(RslStandIn, TheStandInServesTheStEthernetIpClientAndItsReadTagEqualsOurs) {
     const std::filesystem::path dir = std::filesystem::path(KORVEX_SOURCE_DIR) / "tests/couplings/peer/st-ethernet-ip";
-    if (RunCommand("command -v node").empty() || !std::filesystem::exists(dir / "node_modules/st-ethernet-ip"))
-        GTEST_SKIP() << "node or st-ethernet-ip (npm ci in " << dir << ") is not installed";
+    ASSERT_TRUE(!RunCommand("command -v node").empty() && std::filesystem::exists(dir / "node_modules/st-ethernet-ip"))
+        << "node or st-ethernet-ip (npm ci in " << dir << ") is not installed (scripts/install-deps.sh)";
     // The client talks to port 44818 only: the stand-in listens there on an address of its own.
     LogixStandIn peer(nullptr, "127.0.0.77", 44818);
-    if (peer.Port == 0) GTEST_SKIP() << "127.0.0.77:44818 is taken";
+    ASSERT_NE(peer.Port, 0) << "127.0.0.77:44818 is taken";
     peer.Slot = 0;
     peer.AddStruct(7, "Motor", 0x5A11, 8, {{"speed", 0xC4, 0}, {"state", 0xC4, 4}});
     peer.SetTagData("Motor", {0x39, 0x30, 0, 0, 1, 0, 0, 0});

@@ -180,7 +180,7 @@ TEST_F(TwinCat, StateThreadShowsTheRuntimeState) {
 
 TEST_F(TwinCat, FramesDecodeCleanlyInTheAmsDissector) {
     const std::string tshark = korvex::test::RunCommand("command -v tshark");
-    if (tshark.empty()) GTEST_SKIP() << "tshark is not installed";
+    ASSERT_FALSE(tshark.empty()) << "tshark is not installed (scripts/install-deps.sh)";
     korvex::test::TempFolder folder("korvex-ads-");
     korvex::test::PcapFile pcap(folder / "ads.pcap", 48898);
     AdsStandIn s(&pcap);
@@ -221,8 +221,8 @@ TEST_F(TwinCat, FramesDecodeCleanlyInTheAmsDissector) {
 // The stand-in itself is checked by a public ADS client (ads-client, raw mode, a local NetId).
 TEST_F(TwinCat, TheStandInAnswersAPublicAdsClient) {
     const std::filesystem::path dir = std::filesystem::path(KORVEX_SOURCE_DIR) / "tests/couplings/peer/ads-client";
-    if (korvex::test::RunCommand("command -v node").empty() || !std::filesystem::exists(dir / "node_modules/ads-client"))
-        GTEST_SKIP() << "node or ads-client (npm ci in " << dir << ") is not installed";
+    ASSERT_TRUE(!korvex::test::RunCommand("command -v node").empty() && std::filesystem::exists(dir / "node_modules/ads-client"))
+        << "node or ads-client (npm ci in " << dir << ") is not installed (scripts/install-deps.sh)";
     AdsStandIn s;
     const std::string out =
         korvex::test::RunCommand("timeout 60 node " + (dir / "check.js").string() + " " + std::to_string(s.Port) + " 2>&1");
