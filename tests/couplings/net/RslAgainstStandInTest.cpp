@@ -17,6 +17,7 @@
 #include "symbols/SymbolsRegister.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/blocks/UdtList.h"
+#include "core/Meldungen.h"
 #include "support/Messages.h"
 #include "support/TempFolder.h"
 
@@ -146,10 +147,58 @@ public:
         LastItem = text;
     }
     void HideProgress() override { ++Hidden; }
+    void ShowCancel(bool c) override { Cancellable = c; }
     std::vector<std::string> Names, Units;
     int Items = 0, Hidden = 0;
     std::string LastItem;
+    bool Cancellable = false;
 };
+
+// The user's "Abbrechen" at the 100th instance.
+class TCancellingProgress : public TRecordedProgress {
+public:
+    void ShowItemBlind(const std::string& text) override {
+        TRecordedProgress::ShowItemBlind(text);
+        if (Items == 100) {
+            EXPECT_TRUE(Cancellable) << "the search can be cancelled";
+            TProgressMeldung::Instance().RequestCancel();
+        }
+    }
+};
+
+// A slow controller (2 ms an answer, 8 s for the whole search) holds the connect no longer
+// than the search's bound; the user's cancel ends it at once. Each time the templates found
+// so far are used and the message list says where the search ended.
+TEST_F(RslStandIn, TheTemplateSearchOfASlowControllerEndsAtItsBoundOrAtTheUsersCancel) {
+    korvex::ClearAndCloseMeldungen();
+    Peer->UnconnectedDelayMs = 2;
+    Coupling->TemplateSearchBudgetMs = 300;
+    auto t0 = std::chrono::steady_clock::now();
+    Coupling->BConnectionClick();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+    ASSERT_TRUE(Coupling->WriteReceiver().Connected());
+    EXPECT_EQ(Coupling->TemplateLines().size(), 2u);
+    auto list = korvex::MeldungenSnapshot();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NE(list[0].Text.find("nach 300 ms abgebrochen"), std::string::npos) << list[0].Text;
+    EXPECT_TRUE(Messages.Texts.empty()) << "no box";
+
+    korvex::ClearAndCloseMeldungen();
+    Coupling->TemplateSearchBudgetMs = 60000;
+    TCancellingProgress view;
+    TProgressMeldung::Instance().SetView(&view);
+    t0 = std::chrono::steady_clock::now();
+    Coupling->BCheckDataTypesInPLCClick();
+    TProgressMeldung::Instance().SetView(nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+    EXPECT_EQ(view.Items, 100);
+    EXPECT_FALSE(view.Cancellable) << "not after the search";
+    list = korvex::MeldungenSnapshot();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NE(list[0].Text.find("abgebrochen (Suche bei Instanz 10"), std::string::npos) << list[0].Text;
+    EXPECT_EQ(Coupling->TemplateLines().size(), 2u);
+    korvex::ClearAndCloseMeldungen();
+}
 
 TEST_F(RslStandIn, TheTemplateSearchShowsEachInstanceAndEachTemplateFoundThenHidesItsWindow) {
     TRecordedProgress view;
