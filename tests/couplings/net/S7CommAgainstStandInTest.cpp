@@ -1,9 +1,9 @@
 // The S7 communication client and the coupling "S7-PLCSIM V5.4" over loopback TCP against
 // the S7 stand-in: connect with rack and slot (a wrong slot refused as a CPU refuses it), the
 // PDU size granted, large ranges split into requests that fit it, the item errors named, a
-// thousand scans from a simulation thread in both directions while the main thread handles
-// the socket, and a CPU that goes away. The frames are checked by tshark's dissector where
-// tshark is installed, and the stand-in itself by the nodes7 client where node has it.
+// thousand scans from a simulation thread in both directions, state reads of the main thread
+// between them, and a CPU that goes away. The frames are checked by
+// tshark's dissector, and the stand-in itself by the nodes7 client.
 
 #include "couplings/ExternSchnittstellePlcSim54.h"
 
