@@ -252,7 +252,7 @@ void TExternSchnittstelleEtherNetIp::Store() {
     TZqIniFile* ini = korvex::ZqIniFile();
     if (ini == nullptr) return;
     TZqIniFile::TUpdateScope batch(*ini);
-    ini->WriteBool(InternerName(), "SyncOnReceive", CbSyncOnReceive);
+    ini->WriteBool(InternerName(), "SyncOnReceive", CbSyncOnReceive.load());
     ini->WriteString(InternerName(), "RemoteAddress", EdRemoteAddress);
     batch.Save();
 }

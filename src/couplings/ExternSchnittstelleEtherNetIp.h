@@ -134,7 +134,8 @@ public:
     void UdpRead(const uint8_t* data, size_t size);
 
     std::string EdRemoteAddress = "0.0.0.0";
-    bool CbSyncOnReceive = true;
+    // Read by the listener thread too.
+    std::atomic<bool> CbSyncOnReceive{true};
     // The wait of a synchronised receive phase ends after this (real ms) at the latest; it
     // waits only while the I/O connection is open.
     int32_t SyncTimeoutMs = 1000;

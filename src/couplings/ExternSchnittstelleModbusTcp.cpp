@@ -76,7 +76,10 @@ TExternSchnittstelleModbusTcp::TExternSchnittstelleModbusTcp(int32_t channel) : 
         ev.OnConnect = [this] {
             CbConnected = true;
             VerbindungSteht = true;
-            if (FRetry.exchange(false) && FLost.exchange(false)) {
+            // Back after a loss: told once. After a refusal the retry ends only with a response
+            // taken over.
+            if (FRetry && FLost.exchange(false)) {
+                FRetry = false;
                 AddMeldung("Modbus TCP" + (EdName.empty() ? "" : " " + EdName) + ": Verbindung zum Partner " +
                            Tcp_FremdeAdr + ":" + std::to_string(Tcp_Port) + " wieder hergestellt.");
                 korvex::platform::MainFormQueue().Post({korvex::msg::SchnittstellenStatusAenderung, 0, 0, nullptr});
@@ -287,7 +290,7 @@ void TExternSchnittstelleModbusTcp::Receive() {
 void TExternSchnittstelleModbusTcp::RetryAfterRefusal() {
     if (!FRetry || CbConnected || !FSocket) return;
     const int64_t now = NowMs();
-    if (now - FLastRetryMs < FRetryDelayMs) return;
+    if (now - FLastRetryMs < std::min(FRetryDelayMs.load(), RetryIntervalMs)) return;
     FLastRetryMs = now;
     if (Tcp_Port < 0 || Tcp_Port > 0xFFFF) return;
     FSocket->Connect(Tcp_FremdeAdr, static_cast<uint16_t>(Tcp_Port));

@@ -73,7 +73,7 @@ bool TS7CommClient::Connect(const std::string& host, uint16_t port, int32_t rack
         return false;
     }
     Close();
-    std::unique_lock job(FJob, std::defer_lock);
+    TJob job;
     if (!TakeJob(job, JobWaitMs)) {
         why = "S7: ein anderer Auftrag läuft noch";
         return false;
@@ -137,14 +137,26 @@ std::string ItemPlace(const TS7Item& it) {
 
 }  // namespace
 
-bool TS7CommClient::TakeJob(std::unique_lock<std::timed_mutex>& job, int32_t ms) {
-    return job.try_lock_for(std::chrono::milliseconds(ms));
+bool TS7CommClient::TakeJob(TJob& job, int32_t ms) {
+    std::unique_lock lock(FJobLock);
+    if (!FJobFree.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !FJobBusy; })) return false;
+    FJobBusy = true;
+    job.Owner = this;
+    return true;
+}
+
+void TS7CommClient::EndJob() {
+    {
+        std::lock_guard lock(FJobLock);
+        FJobBusy = false;
+    }
+    FJobFree.notify_one();
 }
 
 bool TS7CommClient::RunJob(std::vector<std::vector<TPiece>> (*plan)(const std::vector<TS7Item>&, uint16_t),
                            const std::vector<TS7Item>& items, std::string& why,
                            const std::function<bool(const std::vector<TPiece>&)>& run) {
-    std::unique_lock job(FJob, std::defer_lock);
+    TJob job;
     if (!TakeJob(job, JobWaitMs)) {
         why = "S7: ein anderer Auftrag läuft noch";
         return false;
@@ -221,7 +233,7 @@ bool TS7CommClient::Write(const std::vector<TS7Item>& items, const std::vector<T
 TS7CommClient::TOutcome TS7CommClient::Exchange(const std::function<TBytes(uint16_t)>& make,
                                                 const std::function<void(const TBytes&, uint16_t)>& check,
                                                 int32_t timeoutMs, std::string& why) {
-    std::unique_lock job(FJob, std::defer_lock);
+    TJob job;
     if (!TakeJob(job, JobWaitMs)) {
         why = "S7: ein anderer Auftrag läuft noch";
         return TOutcome::Failed;

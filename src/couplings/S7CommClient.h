@@ -11,6 +11,7 @@
 // that cannot be read or does not answer the job closes the connection with the reason.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -64,7 +65,17 @@ public:
     std::atomic<int32_t> Jobs{0};
 
 private:
-    bool TakeJob(std::unique_lock<std::timed_mutex>& job, int32_t ms);
+    // The job gate: one job at a time, a caller waits for the one before it at most `ms`.
+    // (A flag and a condition rather than a timed mutex, whose timed lock the thread
+    // sanitizer cannot follow.)
+    struct TJob {
+        TS7CommClient* Owner = nullptr;
+        ~TJob() {
+            if (Owner) Owner->EndJob();
+        }
+    };
+    bool TakeJob(TJob& job, int32_t ms);
+    void EndJob();
     // One request made with a fresh PDU reference, and its answer, under the job lock; `check`
     // reads the answer (raising ES7Frame loses the link, ES7Refused only fails the job).
     TOutcome Exchange(const std::function<TBytes(uint16_t ref)>& make,
@@ -82,7 +93,9 @@ private:
                 const std::function<bool(const std::vector<TPiece>&)>& run);
 
     std::unique_ptr<korvex::couplings::IStreamSocket> FSocket;
-    std::timed_mutex FJob;  // one job at a time
+    std::mutex FJobLock;
+    std::condition_variable FJobFree;
+    bool FJobBusy = false;
     mutable std::mutex FLock;
     std::function<void(const std::string&)> FOnLost;
     std::atomic<uint16_t> FPdu{0};

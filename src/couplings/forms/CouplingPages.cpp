@@ -293,7 +293,9 @@ void EtherNetIpPages(TCouplingPages& p) {
     WholeBlockImages(d);
     d.Page("TbParameter", "Parameter");
     d.Add(String<V>("EdRemoteAddress", "Remote IP-Addr", Field<C>(&C::EdRemoteAddress)));
-    d.Add(Check<V>("CbSyncOnReceive", "Synchronize on receive", Field<C>(&C::CbSyncOnReceive)));
+    d.Add(Check<V>("CbSyncOnReceive", "Synchronize on receive",
+                   BindFn<V>([](const V& v) { return As<C>(v).CbSyncOnReceive.load(); },
+                             [](V& v, const bool& x) { As<C>(v).CbSyncOnReceive = x; })));
     d.Add(Button("BIpConfig", "IpConfig", [](TFormState& st) { Values(st).Ask(TUiRequest::IpConfig); })
               .KeepEnabledWhileRunning());
     d.Add(Button("BShowServer", "Show Server", [](TFormState& st) { Values(st).Ask(TUiRequest::ShowServer); })
