@@ -55,6 +55,8 @@ public:
     void SocketRead();
     // A refused response closed the connection; the scan connects again.
     bool Reconnecting() const { return FRetry; }
+    // The partner went away (and the scan tries again), rather than a refusal.
+    bool PartnerLost() const { return FLost; }
     void SocketError(korvex::couplings::TSocketErrorKind kind, int32_t code);
     // Writes the two logs as Client_Send_<stamp>.txt and Client_Receive_<stamp>.txt into
     // the project folder `dir`.

@@ -235,7 +235,9 @@ void ModbusPages(TCouplingPages& p) {
     d.Add(b.Lamp<C>("CbConnected", "Connected", [](C& c) { return c.CbConnected.load(); }).InGroup("Verbindung"));
     d.Add(b.Text<C>("LState", "State", [](C& c) {
               if (c.CbConnected) return std::string("verbunden");
-              if (c.Reconnecting()) return std::string("Antwort verworfen, neuer Verbindungsaufbau ...");
+              if (c.Reconnecting())
+                  return std::string(c.PartnerLost() ? "Verbindung verloren, neuer Verbindungsaufbau ..."
+                                                     : "Antwort verworfen, neuer Verbindungsaufbau ...");
               return std::string("nicht verbunden");
           }).InGroup("Verbindung"));
     d.Add(b.Text<C>("LiGesendet", "Sended : ", [](C& c) { return std::to_string(c.LiGesendet.load()); }).InGroup("Counter"));

@@ -142,6 +142,10 @@ private:
         std::copy(data.begin(), data.end(), r.begin() + static_cast<std::ptrdiff_t>(head));
         return r;
     }
+    // A slow controller's wait before an unconnected reply (kept out of the serving loop).
+    [[gnu::noinline]] void SlowDown() const {
+        if (const int32_t ms = UnconnectedDelayMs.load(); ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
     void Refuse(const std::string& why) {
         ++Refused;
         std::lock_guard lock(FLock);
@@ -257,8 +261,7 @@ private:
             }
             if (cmd == 0x6F) {
                 ++UnconnectedRequests;
-                if (const int32_t ms = UnconnectedDelayMs.load(); ms > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                SlowDown();
                 Bytes reply = Unconnected(cip, conns);
                 Bytes d;
                 Put32(d, 0);
