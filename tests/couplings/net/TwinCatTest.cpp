@@ -104,6 +104,31 @@ TEST_F(TwinCat, ByteByByteSegmentsGoInOneSumWriteAndOneSumReadPerScan) {
     EXPECT_EQ(s.Writes.load() + s.Reads.load(), 0);
 }
 
+// "Very Simple" exchanges two data blocks: an answer for a block that does not exist is not
+// taken, and the message says which block and where it is set; the coupling goes off once.
+TEST_F(TwinCat, AnAnswerForAMissingBlockIsRefusedNamingItsSetting) {
+    korvex::ClearAndCloseMeldungen();
+    AdsStandIn s;
+    Make(s);
+    korvex::test::MakeDataBlock(5, {{"a", "DINT"}});
+    C->SetVerySimple(true);
+    C->Send_DbNr_Raw = 5;
+    C->Receive_DbNr_Raw = 99;
+    C->Receive_Groesse = 4;
+    Connect();
+    C->Send();
+    C->Receive();
+    EXPECT_FALSE(C->GetAktiv());
+    const auto list = korvex::MeldungenSnapshot();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NE(list[0].Text.find("Antwort nicht übernommen: DB 99 in Korvex nicht vorhanden!"), std::string::npos)
+        << list[0].Text;
+    EXPECT_NE(list[0].Text.find("\"SPS -> Korvex\""), std::string::npos) << list[0].Text;
+    C->Receive();
+    EXPECT_EQ(korvex::MeldungenSnapshot().size(), 1u);
+    korvex::ClearAndCloseMeldungen();
+}
+
 TEST_F(TwinCat, ByteByByteBlockAndVerySimpleUseWriteAndRead) {
     AdsStandIn s;
     Make(s);
