@@ -320,13 +320,14 @@ TEST_F(EtherNetIpStScanner, ExchangesAHundredPacketsASecondBothWaysAtTenMsRpi) {
     EXPECT_LE(to, seconds * 100 * 12 / 10 + 20) << "at the RPI, not faster: " << last;
     EXPECT_EQ(input, "13121110171615141918") << "the send block in the RSLogix layout, every byte";
     EXPECT_GE(Coupling->UdpReceiveCounter.load(), ot * 9 / 10);
-    EXPECT_EQ(Out->GetByteAtPos(1), 0xA5);
-    EXPECT_EQ(Out->GetByteAtPos(7), 0xA5);
     // The scanner went without closing: after 10 ms x 32 the adapter says so, once.
     EXPECT_TRUE(PumpUntil([&] { return Coupling->ScannerLosses.load() == 1; }, std::chrono::seconds(5)));
     EXPECT_FALSE(Coupling->IoConnected());
     stop = true;
     sim.join();
+    // The receive block, read once the scan has stopped.
+    EXPECT_EQ(Out->GetByteAtPos(1), 0xA5);
+    EXPECT_EQ(Out->GetByteAtPos(7), 0xA5);
     // In step with the scanner's packets: about one scan per O->T datum, not free-running.
     EXPECT_GE(scansWhileConnected, ot * 7 / 10) << last;
     EXPECT_LE(scansWhileConnected, ot + 60) << last;
