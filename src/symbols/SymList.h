@@ -20,13 +20,13 @@ struct TNotifyTreaty;
 
 // A symbol file that cannot be read or written: the text names the file and, where there
 // is one, the line or record.
-class ESymFileError : public EMakroException {
+class ESymFileError : korvex::TNotedAs<ESymFileError>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };
 
 // A symbol that exists with another operand kind than the one asked for.
-class ETypeConflictInSymList : public EMakroException {
+class ETypeConflictInSymList : korvex::TNotedAs<ETypeConflictInSymList>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };
