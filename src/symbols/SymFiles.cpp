@@ -355,12 +355,23 @@ std::string SymFileBytes(const TSymDataSet& rows, const std::vector<int32_t>& in
 void SaveSelectedData(const TSymDataSet& rows, const std::filesystem::path& file, const std::vector<int32_t>& indices,
                       bool append) {
     std::string bytes;
+    std::string lines = SymFileBytes(rows, indices, ".ASC");
     if (append) {
+        // The lines behind a file's own keep the encoding its byte-order mark names.
         bytes = ReadBounded(file);
-        if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
+        const std::string_view head = bytes;
+        const bool utf8 = head.starts_with("\xEF\xBB\xBF");
+        const bool utf16 = head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF");
+        const bool bigEndian = head.starts_with("\xFE\xFF");
+        const auto encode = [&](const std::string& win) {
+            if (utf16) return korvex::platform::Win1252ToUtf16(win, bigEndian);
+            return utf8 ? korvex::platform::Win1252ToUtf8(win) : win;
+        };
+        const std::size_t mark = utf8 ? 3 : utf16 ? 2 : 0;
+        if (bytes.size() > mark && !bytes.ends_with(encode("\n"))) bytes += encode("\r\n");
+        lines = encode(lines);
     }
-    bytes += SymFileBytes(rows, indices, ".ASC");
-    korvex::platform::SaveFileIfChanged(file, bytes);
+    korvex::platform::SaveFileIfChanged(file, bytes + lines);
 }
 
 void SaveSymData(TSymDataSet& rows, const std::filesystem::path& file) {

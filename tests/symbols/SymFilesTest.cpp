@@ -305,6 +305,38 @@ TEST_F(Files, ARowTypedAsAnArraySavesAFileThatReadsBack) {
     EXPECT_FALSE(Table().DataSet().GetData(0)->Error);
 }
 
+// Rows appended behind a file's own lines keep the encoding its byte-order mark names, so that
+// the file reads back whole with both its rows and the new ones.
+TEST_F(Files, AppendedRowsKeepTheEncodingOfTheFile) {
+    const auto utf16 = [](std::string_view ascii, bool bigEndian) {
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        return out + korvex::platform::Win1252ToUtf16(ascii, bigEndian);
+    };
+    const std::string first = "126,Alt                     E 0.0       BOOL      alt\r\n";
+    const struct {
+        const char* File;
+        std::string Bytes;
+    } cases[] = {
+        {"ansi.ASC", first},
+        {"ansi-open.ASC", first.substr(0, first.size() - 2)},  // no line end behind the last line
+        {"utf8.ASC", "\xEF\xBB\xBF" + first},
+        {"le.ASC", utf16(first, false)},
+        {"be.ASC", utf16(first, true)},
+    };
+    Add("Kühler", "A 1.0", "Lüfter");
+    for (const auto& c : cases) {
+        Folder.Write(c.File, c.Bytes);
+        korvex::symbols::SaveSelectedData(Table().DataSet(), Folder / c.File, {0}, true);
+        TSymList read;
+        TImportOptionsRec all;
+        SetToZeroAndAll(all);
+        read.LoadSymFile(Folder / c.File, true, all);
+        EXPECT_TRUE(read.LoadWarnings().empty()) << c.File << ": " << read.LoadWarnings()[0];
+        const std::vector<symtest::RowText> expected = {{"Alt", "E 0.0", "BOOL", "alt"}, {"Kühler", "A 1.0", "BOOL", "Lüfter"}};
+        EXPECT_EQ(Rows(read.DataSet()), expected) << c.File;
+    }
+}
+
 TEST_F(Files, DuplicatesAreLoadedFlaggedAndNamedWithTheirLines) {
     Folder.Write("Symliste.ASC", "126,A                       E 0.0\r\n126,A                       E 0.1\r\n");
     ASSERT_TRUE(Table().LoadSymList(Folder.Path()));

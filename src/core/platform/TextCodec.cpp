@@ -120,6 +120,19 @@ std::string Utf16ToWin1252(std::string_view bytes, bool bigEndian) {
     return out;
 }
 
+std::string Win1252ToUtf16(std::string_view text, bool bigEndian) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (const char c : text) {
+        const auto b = static_cast<uint8_t>(c);
+        const char32_t u = b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char32_t{b};
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
 bool IsValidUtf8(std::string_view text) noexcept {
     for (size_t pos = 0; pos < text.size();) {
         char32_t cp = 0;

@@ -4,6 +4,7 @@
 #include "ControlsUiFixture.h"
 #include "controls/SimpleControls.h"
 #include "controls/ui/SimpleWidgets.h"
+#include "core/MakroExceptionBase.h"
 #include "core/RunModes.h"
 #include "core/platform/MainFormMessages.h"
 #include "support/Messages.h"
