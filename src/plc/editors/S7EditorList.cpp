@@ -165,8 +165,11 @@ bool TS7EditorList::AnyModified() {
 void TS7EditorList::SaveAll() {
     for (TS7EditorCore* e : FEditors) {
         e->GetDaten();
-        if (TS7Bau* b = e->Bau())
+        if (TS7Bau* b = e->Bau()) {
             if (!b->SaveToFile()) throw korvex::EAbort();
+            // The text shown is what was saved: the editor has no unsaved change left.
+            e->View().MemoText().SetModified(false);
+        }
     }
     for (IDataEditor* d : std::vector<IDataEditor*>(FData)) d->EditorSave();
 }

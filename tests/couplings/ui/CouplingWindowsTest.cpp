@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +29,8 @@
 #include "couplings/ExternSchnittstellePlcSim54.h"
 #include "couplings/ExternSchnittstelleRsl.h"
 #include "controls/ui/SimpleWidgets.h"
+#include "controls/forms/ui/ModulForm.h"
+#include "plant/SimGlobals.h"
 #include "plc/types/SymbolRecords.h"
 #include "../net/FinsStandIn.h"
 #include "../net/LogixStandIn.h"
@@ -198,6 +202,43 @@ TEST_F(CouplingWindows, AModbusCouplingIsSetUpSwitchedOnExchangesItsBlocksAndIsK
     EXPECT_EQ(again->StartRegOutput, 10);
     EXPECT_EQ(again->Receive_DbNr_Raw, 2);
     EXPECT_EQ(SchnittstellenList().GetIntf(0), nullptr);
+}
+
+// While the plant runs a coupling's settings that cannot change are greyed, and the page says
+// why: a line above its buttons, and the tool tip of the field the mouse rests on.
+TEST_F(CouplingWindows, GreyedFieldsWhileThePlantRunsSayWhy) {
+    // "Schnittstellen": channel 1 a Modbus TCP coupling, its page opened by "Edit".
+    auto dialog = std::make_unique<TExternSchnittstellen_Form>(nullptr);
+    dialog->show();
+    dialog->Combo[1]->setCurrentText("ModbusTCP");
+    QTest::mouseClick(dialog->BEditSchnittstelle[1], Qt::LeftButton);
+    auto* c = SchnittstellenList().GetIntf(1);
+    ASSERT_TRUE(c);
+    TExternSchnittstelleForm* form = CouplingForm(*c);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    auto* note = form->findChild<QLabel*>(QStringLiteral("LRunNote"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isHidden());
+    QWidget* port = form->ControlWidget("NpPort");
+    ASSERT_TRUE(port);
+    const QString reason = QString::fromUtf8(korvex::forms::ui::RunLockedText);
+
+    SimGlobals().PutStatus(TSimulationStatus::Run);
+    ASSERT_TRUE(ProcessUntil([&] { return !port->isEnabled(); }, 3000)) << "the port is not greyed while running";
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), reason);
+    QTest::mouseMove(port, port->rect().center());
+    QHelpEvent hover(QEvent::ToolTip, port->rect().center(), port->mapToGlobal(port->rect().center()));
+    QApplication::sendEvent(port, &hover);
+    EXPECT_TRUE(ProcessUntil([&] { return QToolTip::isVisible() && QToolTip::text() == reason; }, 3000))
+        << QToolTip::text().toStdString();
+
+    SimGlobals().PutStatus(TSimulationStatus::Stop);
+    ASSERT_TRUE(ProcessUntil([&] { return port->isEnabled(); }, 3000));
+    EXPECT_TRUE(note->isHidden());
+    EXPECT_NE(port->toolTip(), reason);
+    form->hide();
 }
 
 TEST_F(CouplingWindows, RemovingOrReplacingACouplingAsksFirst) {

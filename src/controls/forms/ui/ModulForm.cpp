@@ -733,6 +733,12 @@ void TModulForm::MakeButtons() {
         TLocationScript loc(0, 0, FEditedModul->EdiEdithElem());
         loc.ShowLocation();
     });
+    // While the plant runs the greyed fields say why, on the page and in their tool tips.
+    FRunNote = new QLabel(Qs(korvex::forms::ui::RunLockedText), this);
+    FRunNote->setObjectName(QStringLiteral("LRunNote"));
+    FRunNote->setWordWrap(true);
+    FRunNote->hide();
+    static_cast<QVBoxLayout*>(layout())->addWidget(FRunNote);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
@@ -751,6 +757,22 @@ void TModulForm::FollowRun(bool running) {
     FModel->FollowRun(running);
     setWindowOpacity(korvex::forms::ui::RunOpacity(running));
     BbOk->setEnabled(!running || FDecl.OkWhileRunning);
+    bool locked = false;
+    const auto& controls = FModel->Controls();
+    for (size_t i = 0; i < FPlaced.size() && i < controls.size(); ++i) {
+        QWidget* w = FPlaced[i].Control;
+        if (!w || controls[i].Decl->RunEnabled) continue;
+        // The control's own tip comes back when the plant stops.
+        if (running) {
+            if (!w->property("TipBeforeRun").isValid()) w->setProperty("TipBeforeRun", w->toolTip());
+            w->setToolTip(Qs(korvex::forms::ui::RunLockedText));
+            locked = locked || controls[i].Shown;
+        } else if (w->property("TipBeforeRun").isValid()) {
+            w->setToolTip(w->property("TipBeforeRun").toString());
+            w->setProperty("TipBeforeRun", QVariant());
+        }
+    }
+    FRunNote->setVisible(running && locked);
     if (running)
         for (auto* vp : FValuePanels) vp->DisableForRun();
     for (auto* vp : FValuePanels) vp->Show();

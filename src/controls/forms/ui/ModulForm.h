@@ -5,6 +5,7 @@
 // the stored position of the form class.
 
 #include <QDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -48,6 +49,7 @@ public:
 
     QTabWidget* PageControl1;
     QPushButton* BbOk;
+    QLabel* FRunNote = nullptr;  // the line that says why fields are greyed while the plant runs
     QPushButton* BCancel;
     QPushButton* BHelp;
     TScriptButton* BScript;
@@ -114,4 +116,8 @@ TModulForm* OpenForm(const TModul& m);
 // The opacity of property forms and script windows: 225 of 255 while the plant runs with the
 // option "UseAlphaBlend", else opaque.
 double RunOpacity(bool running);
+// What a field that cannot be changed while the plant runs says (the form's line and the
+// field's tool tip).
+inline constexpr const char* RunLockedText =
+    "Die Anlage läuft: grau dargestellte Felder lassen sich erst nach dem Anhalten ändern.";
 }  // namespace korvex::forms::ui

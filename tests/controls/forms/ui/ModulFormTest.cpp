@@ -5,6 +5,7 @@
 // of a signal's lamp, and drops on a table that declares them.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -57,6 +58,12 @@ protected:
         korvex::forms::ui::InstallPropertyForms(nullptr);
     }
     void TearDown() override {
+        // A form left open would follow the next test's run with the declarations that test
+        // registers anew: the forms go with their test.
+        std::vector<QPointer<QWidget>> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TModulForm*>(w)) open.emplace_back(w);
+        for (const QPointer<QWidget>& f : open) delete f.data();  // one form may take another along
         AnlageGlob().ReleaseGroupDummy();
         AnlageGlob().Selected.Clear();
         korvex::SetModulFormMaker({});
@@ -238,7 +245,18 @@ TEST_F(ModulFormTest, StartDisablesTheControlsAndStopEnablesThemLampsAndJumpsSta
     EXPECT_TRUE(p.BQlW->isEnabled());
     EXPECT_FALSE(name->isEnabled());
     EXPECT_TRUE(form->ControlWidget("BBaum")->isEnabled());  // kept usable while running
+    // The greyed fields say why: a line on the form and their tool tips.
+    auto* note = form->findChild<QLabel*>(QStringLiteral("LRunNote"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->isHidden());
+    EXPECT_EQ(note->text(), QString::fromUtf8(korvex::forms::ui::RunLockedText));
+    EXPECT_EQ(name->toolTip(), QString::fromUtf8(korvex::forms::ui::RunLockedText));
+    EXPECT_NE(form->ControlWidget("BBaum")->toolTip(), QString::fromUtf8(korvex::forms::ui::RunLockedText));
+    const QString ownTip = form->ControlWidget("BBaum")->toolTip();
     form->FollowRun(false);
+    EXPECT_TRUE(note->isHidden());
+    EXPECT_NE(name->toolTip(), QString::fromUtf8(korvex::forms::ui::RunLockedText)) << "its own tip again";
+    EXPECT_EQ(form->ControlWidget("BBaum")->toolTip(), ownTip);
     p.Show();
     EXPECT_TRUE(usable(vp->ScaleW));
     EXPECT_TRUE(usable(vp->FormatGroupW));

@@ -37,6 +37,7 @@
 #include "shell/editors/ui/SaveAsUdtForm.h"
 #include "symbols/SymList.h"
 #include "support/Messages.h"
+#include "support/QtWarnings.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/QtPlainPrinter.h"
 #include "shell/ui/QtMainLoop.h"
@@ -232,6 +233,8 @@ TEST_F(DataEditorWindow, GridKeysCopyCellsOrLinesJoinPastedLinesAndOpenLinesOnEn
     ASSERT_NE(e, nullptr);
     auto* grid = e->Grid();
     grid->setFocus();
+    // The editing of cells by keys gives no warning of Qt's.
+    korvex::test::TQtWarnings warnings;
     // Ctrl+C in a value cell copies its text; in the first column the whole line.
     grid->MarkSelectedField(0, ed::dcTyp);
     QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
@@ -257,6 +260,8 @@ TEST_F(DataEditorWindow, GridKeysCopyCellsOrLinesJoinPastedLinesAndOpenLinesOnEn
     EXPECT_EQ(e->DataSet().State(), ed::dsInsert);
     EXPECT_EQ(grid->model()->rowCount(), 3);
     EXPECT_EQ(e->DataSet().GetS7DL(1)->FKommentar, "ab");
+    EXPECT_TRUE(warnings.Matching(QStringLiteral("does not belong to this view")).isEmpty())
+        << warnings.Texts.join('\n').toStdString();
 
     // The type menu offers what a static line may have.
     e->DataSet().Cancel();

@@ -15,7 +15,6 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QMutex>
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QTextBlock>
@@ -25,6 +24,7 @@
 #include <set>
 
 #include "QtShellFixture.h"
+#include "support/QtWarnings.h"
 #include "core/Meldungen.h"
 #include "core/Projekt.h"
 #include "core/platform/FileLookup.h"
@@ -113,36 +113,7 @@ TEST_F(PlcWindowsByHand, TheTypedBlockOpensByOkOrEnterAndANewOb1HasItsTenTemps) 
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
-// Qt's warnings of one stretch of the test, for the grids' editor handling.
-class TQtWarnings {
-public:
-    TQtWarnings() {
-        Active() = this;
-        FBefore = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtWarningMsg && Active()) {
-                QMutexLocker lock(&Active()->FLock);
-                Active()->Texts << text;
-            }
-        });
-    }
-    ~TQtWarnings() {
-        qInstallMessageHandler(FBefore);
-        Active() = nullptr;
-    }
-    QStringList Matching(const QString& part) {
-        QMutexLocker lock(&FLock);
-        return Texts.filter(part);
-    }
-    QStringList Texts;
-
-private:
-    static TQtWarnings*& Active() {
-        static TQtWarnings* a = nullptr;
-        return a;
-    }
-    QMutex FLock;
-    QtMessageHandler FBefore = nullptr;
-};
+using korvex::test::TQtWarnings;
 
 // A symbol entered in "Zugeordnete Symbole" shows at once in the open OB 1: for an address
 // the line already used, and for a name the line used before the table knew it (whose

@@ -136,4 +136,27 @@ TEST_F(ProjectByHand, SaveAsIntoANewFolderWritesExactlyTheProjectsFiles) {
     EXPECT_EQ(Messages->Count("speichern?"), 1) << Boxes();
 }
 
+// A new project with a line typed into its open OB 1, saved with "Speichern unter" into a
+// new folder: nothing is left unsaved, and Beenden ends the program without a question.
+TEST_F(ProjectByHand, BeendenAfterSaveAsAsksNothing) {
+    const fs::path target = Projects() / "Neu1";
+    fs::create_directories(target);
+    Start({"-n"});
+    TS7Editor* ob1 = OpenByDialog([](TOpenBauDialog& d) {
+        kt::ClickOn(*d.EditName()->lineEdit());
+        kt::PressKey(Qt::Key_A, Qt::ControlModifier);
+        kt::TypeText(QStringLiteral("OB1"));
+        kt::PressKey(Qt::Key_Return);
+    });
+    ASSERT_NE(ob1, nullptr) << Boxes();
+    TypeLines(*ob1, {QStringLiteral("U E 0.0"), QStringLiteral("= A 0.0")});
+    DialogStart({QStringLiteral("Projekt"), QStringLiteral("Speichern unter...")}, QString::fromStdString(target.string()));
+    ASSERT_TRUE(kt::ProcessUntil([&] { return ProjectFolder() == target.string(); }, 5000)) << Boxes();
+    EXPECT_NE(kt::TempFolder::ReadFrom(target / "OB1.S7").find("A 0.0"), std::string::npos) << "the typed line saved";
+    Messages->Texts.clear();
+    EXPECT_TRUE(kt::ChooseMenu(*Form->menuBar(), {QStringLiteral("Projekt"), QStringLiteral("Beenden")}));
+    EXPECT_TRUE(kt::ProcessUntil([&] { return !Form->isVisible(); }, 5000)) << "the program did not end: " << Boxes();
+    EXPECT_EQ(Messages->Count("speichern?"), 0) << Boxes();
+}
+
 }  // namespace
