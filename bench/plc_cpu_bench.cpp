@@ -380,6 +380,34 @@ void BM_CompileCallsOnNewInstanceDbs(benchmark::State& state) {
 }
 BENCHMARK(BM_CompileCallsOnNewInstanceDbs)->Arg(80)->Arg(320)->Unit(benchmark::kMillisecond);
 
+// New instance DBs as a compile makes them, 100 at a time inside one deferred batch of
+// saves: each made, filled from its FB's defaults, written to its file and synced. Items are
+// DBs; the time is the process's CPU time (the sync threads' included).
+void BM_NewInstanceDbs(benchmark::State& state) {
+    TStlBench b;
+    const TInterface fbIf = {{"start", InDekla, "BOOL"}, {"setp", InDekla, "INT"}, {"run", OutDekla, "BOOL"},
+                             {"val", OutDekla, "INT"}, {"count", StatDekla, "INT"}, {"edge", StatDekla, "BOOL"}};
+    TS7Bau* fb = TStlBench::Block(FB_Opt, 1, {{{u__tok, "#start"}, {gl_tok, "#run"}}}, fbIf);
+    constexpr int kDbs = 100;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DbList().ClearUpDbList();
+        for (const auto& e : std::filesystem::directory_iterator(b.Dir.Path()))
+            if (e.path().filename().string().starts_with("DB")) std::filesystem::remove(e.path());
+        state.ResumeTiming();
+        {
+            TDeferredIdbSaves deferred;
+            for (int i = 0; i < kDbs; ++i)
+                if (!DbList().CompilerNeedsIDB(static_cast<uint16_t>(100 + i), fb->FDeklaB)) {
+                    state.SkipWithError("no instance DB");
+                    return;
+                }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kDbs);
+}
+BENCHMARK(BM_NewInstanceDbs)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+
 // Two nested LOOPs around DINT and INT arithmetic on flag words: 20 x 50 inner passes.
 void BM_NestedLoops(benchmark::State& state) {
     TStlBench b;

@@ -3,6 +3,7 @@
 #include "core/platform/PlatformError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -10,7 +11,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <system_error>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -173,6 +176,8 @@ fs::path WriteTemporary(const TSaveTarget& t, std::string_view bytes, mode_t new
         if (::fchmod(fd.Get(), mode) != 0) throw MakeFileError("Cannot set the mode of", temp, errno);
         WriteAll(fd.Get(), bytes, temp);
         if (sync && ::fsync(fd.Get()) != 0) throw MakeFileError("Cannot write", temp, errno);
+        // A file synced later with others goes to the disk from now on; no wait here.
+        if (!sync) ::sync_file_range(fd.Get(), 0, 0, SYNC_FILE_RANGE_WRITE);
         if (::close(fd.Release()) != 0) throw MakeFileError("Cannot write", temp, errno);
     } catch (...) {
         ::unlink(temp.c_str());
@@ -213,28 +218,59 @@ bool TSaveBatch::Stage(const fs::path& target, std::string_view bytes, mode_t ne
     return true;
 }
 
+namespace {
+
+// fsync of each file by a few threads at once: the kernel joins the disk flushes of syncs
+// that wait together, so that many small files cost about as much as a few. Each file's
+// errno, 0 when its data are on the disk.
+std::vector<int> SyncFiles(const std::vector<fs::path>& files) {
+    std::vector<int> errors(files.size(), 0);
+    const auto syncOne = [&](std::size_t i) {
+        Fd fd(::open(files[i].c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd.Get() < 0 || ::fsync(fd.Get()) != 0) errors[i] = errno != 0 ? errno : EIO;
+    };
+    constexpr std::size_t kSyncThreads = 8;
+    const std::size_t threads = std::min(kSyncThreads, files.size());
+    if (threads <= 1) {
+        for (std::size_t i = 0; i < files.size(); ++i) syncOne(i);
+        return errors;
+    }
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < files.size();) syncOne(i);
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(threads - 1);
+    try {
+        for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+    } catch (const std::system_error&) {
+        // No further thread: the ones there and this one sync the rest.
+    }
+    worker();
+    for (auto& t : pool) t.join();
+    return errors;
+}
+
+}  // namespace
+
 std::vector<TSaveBatch::TFailure> TSaveBatch::Commit() {
     std::vector<TFailure> failed;
     if (FStaged.empty()) return failed;
     std::vector<TStaged> staged = std::move(FStaged);
     FStaged.clear();
-    // One flush of the file system that holds the files writes all their data at once; a
-    // file whose data cannot be flushed is not renamed over its target.
-    const fs::path first = FolderOf(staged.front().Target);
-    bool synced = false;
-    {
-        Fd dir(::open(first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        synced = dir.Get() >= 0 && ::syncfs(dir.Get()) == 0;
-    }
+    // Only these files are synced, never the whole file system (which would wait for what
+    // other programs write); a file whose data cannot be flushed is not renamed over its
+    // target.
+    std::vector<fs::path> temps;
+    temps.reserve(staged.size());
+    for (const auto& s : staged) temps.push_back(s.Temp);
+    const std::vector<int> errors = SyncFiles(temps);
     std::vector<fs::path> folders;
-    for (const auto& s : staged) {
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        const TStaged& s = staged[i];
         const fs::path folder = FolderOf(s.Target);
-        bool ok = true;
-        if (!synced || folder != first) {
-            Fd fd(::open(s.Temp.c_str(), O_RDONLY | O_CLOEXEC));
-            ok = fd.Get() >= 0 && ::fsync(fd.Get()) == 0;
-            if (!ok) failed.push_back({s.Target, std::string("Cannot write: ") + std::strerror(errno)});
-        }
+        bool ok = errors[i] == 0;
+        if (!ok) failed.push_back({s.Target, std::string("Cannot write: ") + std::strerror(errors[i])});
         if (ok && ::rename(s.Temp.c_str(), s.Target.c_str()) != 0) {
             failed.push_back({s.Target, std::string("Cannot replace: ") + std::strerror(errno)});
             ok = false;

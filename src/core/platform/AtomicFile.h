@@ -23,9 +23,10 @@ bool SaveFileIfChanged(const std::filesystem::path& target, std::string_view byt
 
 // Saves of several files that become durable together, for many small files written at
 // once: Stage checks and writes each file as SaveFileIfChanged does, but into its temporary
-// file only; Commit flushes them all with one sync of the file system and then renames each
-// over its target. A target keeps its old bytes until its rename, so a crash never leaves a
-// half-written file. Temporary files of a batch not committed are removed.
+// file only (its way to the disk begins); Commit syncs these files, and only these, several
+// at once, then renames each over its target and syncs their folders. A target keeps its old
+// bytes until its rename, so a crash never leaves a half-written file. Temporary files of a
+// batch not committed are removed.
 class TSaveBatch {
 public:
     struct TFailure {

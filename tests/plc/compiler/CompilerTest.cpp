@@ -805,3 +805,24 @@ INSTANTIATE_TEST_SUITE_P(
                        {k__tok, ""}, {gl_tok, "A 0.3"}}}}));
 
 }  // namespace
+
+namespace {
+
+// A block for which the code memory has no room left says which block asked for how many
+// cells, and how full the memory of its fixed size is.
+TEST_F(CompilerTest, ABlockWithoutRoomInTheCodeMemoryNamesItsSizeAndTheLimit) {
+    std::vector<TS7Cell> filler(499000, IntCell(0));
+    int32_t err = 0;
+    ASSERT_NE(S7Mem().PutCodeBau(FC_Opt, 99, static_cast<int32_t>(filler.size()), filler.data(), nullptr, err), 0);
+    TS7Bau* ob1 = NewBlock(OB_Opt, 1, std::vector<std::pair<TCom, std::string>>(400, {u__tok, "E 0.0"}));
+    boxes.Shown.clear();
+    EXPECT_NE(Compile(ob1), 0);
+    ASSERT_FALSE(boxes.Shown.empty());
+    const std::string& text = boxes.Shown.back().RMessage;
+    const std::string asked = ob1->GetBauName() + " braucht ";
+    for (const std::string& part : {std::string("Kein Speicher mehr"), asked, std::string(" Zellen"),
+                                    std::string("von den 500000 Zellen"), std::string("499000 belegt")})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+}
+
+}  // namespace
