@@ -12,6 +12,7 @@
 #include "StmtLines.h"
 #include "support/StlBlock.h"
 #include "core/ErrorNumbers.h"
+#include "core/Meldungen.h"
 #include "plc/compiler/StUnit.h"
 #include "core/platform/AtomicFile.h"
 #include "plc/blocks/BlockFiles.h"
@@ -823,6 +824,27 @@ TEST_F(CompilerTest, ABlockWithoutRoomInTheCodeMemoryNamesItsSizeAndTheLimit) {
     for (const std::string& part : {std::string("Kein Speicher mehr"), asked, std::string(" Zellen"),
                                     std::string("von den 500000 Zellen"), std::string("499000 belegt")})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+}
+
+}  // namespace
+
+namespace {
+
+// The errors a compile left on a block's lines come back with the block's file under a
+// heading of their own, each with its place, never as events of loading the declaration.
+TEST_F(CompilerTest, ACompileErrorReadBackWithTheBlockIsHeadedAsOne) {
+    TS7Bau* ob1 = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}, {u__tok, "MW 2"}, {gl_tok, "A 0.0"}});
+    EXPECT_NE(Compile(ob1), 0);
+    ASSERT_EQ(ob1->an(0)->an(1)->ErrNo, 620);
+    ASSERT_TRUE(ob1->SaveToFile());
+    korvex::ClearAndCloseMeldungen();
+    TS7Bau again(OB_Opt, 1);
+    again.LoadCodeFromFile("OB1.S7");
+    std::vector<std::string> texts;
+    for (const auto& m : korvex::MeldungenSnapshot()) texts.push_back(m.Text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Übersetzungsfehler in " + again.ShortName() + ":",
+                                               "Netzwerk 1, Zeile 2: 620 Hier wird ein Bit-Operand erwartet (MW 2)"}));
+    korvex::ClearAndCloseMeldungen();
 }
 
 }  // namespace
