@@ -3,6 +3,9 @@
 #include "plc/cpu/S7FastCode.h"
 
 #include <iterator>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -47,6 +50,14 @@ namespace {
     M(ALoad1_##a) M(ALoad2_##a) M(ALoad4_##a) M(ALoad8_##a)                                   \
     M(ATrans1_##a) M(ATrans2_##a) M(ATrans4_##a) M(ATrans8_##a)
 
+// A run of 2 to 8 checks U, UN, O, ON of fixed bits (LogicN), or such a run and the
+// assignment behind it (LogicAssignN): one item in front of the checks' own items decides the
+// RLO of the whole run at once (see RunLogic).
+#define KORVEX_LOGIC_N(M, n) M(Logic##n) M(LogicAssign##n)
+#define KORVEX_LOGIC_RUNS(M)                                                                  \
+    KORVEX_LOGIC_N(M, 2) KORVEX_LOGIC_N(M, 3) KORVEX_LOGIC_N(M, 4) KORVEX_LOGIC_N(M, 5)        \
+    KORVEX_LOGIC_N(M, 6) KORVEX_LOGIC_N(M, 7) KORVEX_LOGIC_N(M, 8)
+
 // The kinds of statements a sequence runs itself. "A" forms address a bit or value below
 // the top of an area (the open DB, the instance DB, the local data, the call area), "R"
 // forms the register-indirect address that a RegAddr statement before them formed.
@@ -60,6 +71,7 @@ namespace {
     M(OpenAnd) M(OpenOr) M(CloseU) M(CloseUN) M(CloseO) M(CloseON) M(CloseX) M(CloseXN)       \
     M(OpenDB) M(OpenDI) M(OpenCall) M(SwapDB) M(SaveAccus) M(RestoreAccus) M(Loop)            \
     M(Dump)  /* a watch dump: passes while the watch is off, else the sequence ends */       \
+    KORVEX_LOGIC_RUNS(M)                                                                      \
     M(Call)  /* any other simple statement: its own procedure is called */                   \
     M(Go)    /* a block call, block end or computed jump: called, then on where it went */   \
     M(End)   /* the position after the sequence */
@@ -106,12 +118,15 @@ struct TFuseItem {
         uint8_t* Ptr;    // the operand's host address; OpenDB, OpenDI, OpenCall: the DB's record
         uint32_t Value;  // Marker: location code; LoadK, word logic: the constant; jumps: the
                          // target cell; A forms: displacement (bits: byte); RegAddr: offset
+        uint64_t Masks;  // logic runs: byte k the bit mask of check k
     };
     int32_t Pos;          // the statement's cell (End: the position after the sequence)
     TFuseKind Kind;
     uint8_t Mask;         // bit mask of the bit forms; End: 1 when the next sequence follows
     // Checks: bit 2 + rlo * 4 + first check * 2 + value holds the RLO after the check.
     // RegAddr: bit 0 AR1 (else AR2), bit 1 a bit access follows. Jumps: see kFarTarget.
+    // Logic runs: the low byte's bit k is set when check k decides the RLO at value 0 (U,
+    // ON), the high byte's when it decides it as 1 (O, ON); Mask: 1 when check 0 negates.
     uint16_t Aux;
 };
 static_assert(sizeof(TFuseItem) == 16);
@@ -363,7 +378,66 @@ struct TPacking {
     int32_t LastEndPos = 0;
 };
 
+// The checks a logic run takes: U, UN, O and ON of fixed bits (by their truth tables).
+struct TLogicOp {
+    bool Ok = false, Inv = false, Or = false;
+};
+TLogicOp LogicOpOf(const TFuseItem& it) {
+    if (it.Kind != TFuseKind::Check) return {};
+    const auto is = [&](uint8_t truth) { return it.Aux == static_cast<uint16_t>(truth << 2); };
+    if (is(TruthOf<TCheckOp::U>())) return {true, false, false};
+    if (is(TruthOf<TCheckOp::UN>())) return {true, true, false};
+    if (is(TruthOf<TCheckOp::O>())) return {true, false, true};
+    if (is(TruthOf<TCheckOp::ON>())) return {true, true, true};
+    return {};
+}
+
+constexpr int kLogicMax = 8;
+
+TFuseKind LogicKind(int n, bool assign) {
+    return static_cast<TFuseKind>(static_cast<int>(TFuseKind::Logic2) + 2 * (n - 2) + (assign ? 1 : 0));
+}
+
+// The items with a logic run item in front of every run of 2 to 8 such checks: its masks,
+// which checks decide the RLO at which value, whether check 0 negates, and whether the
+// assignment behind the run is its own.
+std::vector<TFuseItem> WithLogicRuns(const std::vector<TFuseItem>& items) {
+    std::vector<TFuseItem> out;
+    out.reserve(items.size() + items.size() / 2);
+    for (std::size_t i = 0; i < items.size();) {
+        std::size_t j = i;
+        while (j < items.size() && j - i < kLogicMax && LogicOpOf(items[j]).Ok) ++j;
+        const int n = static_cast<int>(j - i);
+        if (n < 2) {
+            out.push_back(items[i++]);
+            continue;
+        }
+        TFuseItem head{};
+        head.Pos = items[i].Pos;
+        uint32_t atZero = 0, asOne = 0;
+        for (int m = 0; m < n; ++m) {
+            const TFuseItem& c = items[i + static_cast<std::size_t>(m)];
+            const TLogicOp op = LogicOpOf(c);
+            head.Masks |= static_cast<uint64_t>(c.Mask) << (8 * m);
+            // U decides (as 0) at a 0, UN at a 1; O decides (as 1) at a 1, ON at a 0.
+            if (op.Inv == op.Or) atZero |= 1u << m;
+            if (op.Or) asOne |= 1u << m;
+        }
+        head.Aux = static_cast<uint16_t>(atZero | (asOne << 8));
+        head.Mask = LogicOpOf(items[i]).Inv ? 1 : 0;
+        head.Kind = LogicKind(n, j < items.size() && items[j].Kind == TFuseKind::Assign);
+        out.push_back(head);
+        out.insert(out.end(), items.begin() + static_cast<std::ptrdiff_t>(i), items.begin() + static_cast<std::ptrdiff_t>(j));
+        i = j;
+    }
+    return out;
+}
+
 void CloseRun(TRun& r, TPacking& pack) {
+    // Logic runs need an item more each; a sequence without the room keeps its checks.
+    if (std::vector<TFuseItem> runs = WithLogicRuns(r.Items);
+        runs.size() != r.Items.size() && static_cast<int32_t>(runs.size()) + 1 <= r.End - r.Start)
+        r.Items = std::move(runs);
     const int32_t n = static_cast<int32_t>(r.Items.size());
     if (n >= 2 && n + 1 <= r.End - r.Start) {
         const int32_t first = pack.Next;
@@ -515,6 +589,38 @@ inline uint8_t* AreaValue(uint32_t value) {
 template <TArea A>
 inline uint8_t* AreaByte(uint32_t value) { return AreaValue<A, 1>(value); }
 
+// Bit k set when byte k of w (k below N) is not 0.
+template <int N>
+inline unsigned NonZeroBytes(uint64_t w) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_cvtsi64_si128(static_cast<long long>(w));
+    const unsigned zero = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+    return ~zero & ((1u << N) - 1u);
+#else
+    constexpr uint64_t k7 = 0x7F7F7F7F7F7F7F7Full, k80 = 0x8080808080808080ull;
+    const uint64_t t = (w | ((w & k7) + k7)) & k80;
+    return static_cast<unsigned>(((t >> 7) * 0x0102040810204080ull) >> 56) & ((1u << N) - 1u);
+#endif
+}
+
+// The state s (RLO * 4 + first check * 2) after the logic run whose item is head: the RLO
+// is that of the last check in the run that decides it (an and at its 0, an or at its 1),
+// else the RLO before the run; check 0 of a new logic string always decides it, as its own
+// value. The operands are read all at once, with no dependence from check to check.
+template <int N>
+inline unsigned LogicRun(const TFuseItem* head, unsigned s) {
+    uint64_t w = 0;
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) w |= static_cast<uint64_t>(*head[1 + k].Ptr) << (8 * k);
+    const unsigned v = NonZeroBytes<N>(w & head->Masks);
+    const unsigned f = (s >> 1) & 1u;
+    // Bit 0 stands for the RLO before the run; bit k + 1 for check k.
+    const unsigned decides = ((v ^ (head->Aux & 0xFFu)) << 1) | 1u | (f << 1);
+    unsigned values = ((static_cast<unsigned>(head->Aux) >> 8) << 1) | (s >> 2);
+    values = (values & ~(f << 1)) | ((((v ^ head->Mask) & 1u) & f) << 1);
+    return ((values >> (31 - __builtin_clz(decides))) & 1u) * 4u;
+}
+
 // PushAccu and SetAccu1 on accumulators in halves.
 template <unsigned N>
 inline void PushHalves(uint32_t l1, uint32_t h1, uint32_t& l2, uint32_t& h2) {
@@ -661,6 +767,23 @@ Assign:
     p = it->Ptr;
     sta = KORVEX_RLO;
     KORVEX_WRITE_BIT();
+#define KORVEX_LOGIC_RUN(n)                          \
+    Logic##n : s = LogicRun<n>(it, s);               \
+    it += n;                                         \
+    KORVEX_NEXT;                                     \
+    LogicAssign##n : s = LogicRun<n>(it, s);         \
+    it += n + 1;                                     \
+    p = it->Ptr;                                     \
+    sta = KORVEX_RLO;                                \
+    KORVEX_WRITE_BIT();
+    KORVEX_LOGIC_RUN(2)
+    KORVEX_LOGIC_RUN(3)
+    KORVEX_LOGIC_RUN(4)
+    KORVEX_LOGIC_RUN(5)
+    KORVEX_LOGIC_RUN(6)
+    KORVEX_LOGIC_RUN(7)
+    KORVEX_LOGIC_RUN(8)
+#undef KORVEX_LOGIC_RUN
 Set:
     sta = KORVEX_RLO;
     p = sta ? it->Ptr : &dummy;
