@@ -50,13 +50,13 @@ namespace {
     M(ALoad1_##a) M(ALoad2_##a) M(ALoad4_##a) M(ALoad8_##a)                                   \
     M(ATrans1_##a) M(ATrans2_##a) M(ATrans4_##a) M(ATrans8_##a)
 
-// A run of 2 to 8 checks U, UN, O, ON of fixed bits (LogicN), or such a run and the
+// A run of 2 to 7 checks U, UN, O, ON of fixed bits (LogicN), or such a run and the
 // assignment behind it (LogicAssignN): one item in front of the checks' own items decides the
 // RLO of the whole run at once (see RunLogic).
 #define KORVEX_LOGIC_N(M, n) M(Logic##n) M(LogicAssign##n)
 #define KORVEX_LOGIC_RUNS(M)                                                                  \
     KORVEX_LOGIC_N(M, 2) KORVEX_LOGIC_N(M, 3) KORVEX_LOGIC_N(M, 4) KORVEX_LOGIC_N(M, 5)        \
-    KORVEX_LOGIC_N(M, 6) KORVEX_LOGIC_N(M, 7) KORVEX_LOGIC_N(M, 8)
+    KORVEX_LOGIC_N(M, 6) KORVEX_LOGIC_N(M, 7)
 
 // The kinds of statements a sequence runs itself. "A" forms address a bit or value below
 // the top of an area (the open DB, the instance DB, the local data, the call area), "R"
@@ -118,15 +118,14 @@ struct TFuseItem {
         uint8_t* Ptr;    // the operand's host address; OpenDB, OpenDI, OpenCall: the DB's record
         uint32_t Value;  // Marker: location code; LoadK, word logic: the constant; jumps: the
                          // target cell; A forms: displacement (bits: byte); RegAddr: offset
-        uint64_t Masks;  // logic runs: byte k the bit mask of check k
+        uint64_t Masks;  // logic runs: byte k + 1 the bit mask of check k; byte 0 see LogicRun
     };
     int32_t Pos;          // the statement's cell (End: the position after the sequence)
     TFuseKind Kind;
     uint8_t Mask;         // bit mask of the bit forms; End: 1 when the next sequence follows
     // Checks: bit 2 + rlo * 4 + first check * 2 + value holds the RLO after the check.
     // RegAddr: bit 0 AR1 (else AR2), bit 1 a bit access follows. Jumps: see kFarTarget.
-    // Logic runs: the low byte's bit k is set when check k decides the RLO at value 0 (U,
-    // ON), the high byte's when it decides it as 1 (O, ON); Mask: 1 when check 0 negates.
+    // Logic runs: see LogicRun.
     uint16_t Aux;
 };
 static_assert(sizeof(TFuseItem) == 16);
@@ -392,15 +391,14 @@ TLogicOp LogicOpOf(const TFuseItem& it) {
     return {};
 }
 
-constexpr int kLogicMax = 8;
+constexpr int kLogicMax = 7;
 
 TFuseKind LogicKind(int n, bool assign) {
     return static_cast<TFuseKind>(static_cast<int>(TFuseKind::Logic2) + 2 * (n - 2) + (assign ? 1 : 0));
 }
 
-// The items with a logic run item in front of every run of 2 to 8 such checks: its masks,
-// which checks decide the RLO at which value, whether check 0 negates, and whether the
-// assignment behind the run is its own.
+// The items with a logic run item in front of every run of 2 to 7 such checks (LogicRun
+// says what it holds), which takes the assignment behind the run when there is one.
 std::vector<TFuseItem> WithLogicRuns(const std::vector<TFuseItem>& items) {
     std::vector<TFuseItem> out;
     out.reserve(items.size() + items.size() / 2);
@@ -414,17 +412,24 @@ std::vector<TFuseItem> WithLogicRuns(const std::vector<TFuseItem>& items) {
         }
         TFuseItem head{};
         head.Pos = items[i].Pos;
-        uint32_t atZero = 0, asOne = 0;
+        // Aux: a check's zero bit turns into its deciding bit (above the run's bits no check
+        // decides; bit 0, the RLO met, always does).
+        uint32_t aux = ~((1u << (n + 1)) - 1u) & 0xFFFFu, asOne = 0;
         for (int m = 0; m < n; ++m) {
             const TFuseItem& c = items[i + static_cast<std::size_t>(m)];
             const TLogicOp op = LogicOpOf(c);
-            head.Masks |= static_cast<uint64_t>(c.Mask) << (8 * m);
-            // U decides (as 0) at a 0, UN at a 1; O decides (as 1) at a 1, ON at a 0.
-            if (op.Inv == op.Or) atZero |= 1u << m;
-            if (op.Or) asOne |= 1u << m;
+            head.Masks |= static_cast<uint64_t>(c.Mask) << (8 * (m + 1));
+            // U decides (as 0) at a 0, UN at a 1; O decides (as 1) at a 1, ON at a 0: the
+            // checks that decide at a 1 have their bit in Aux.
+            if (op.Inv != op.Or) aux |= 2u << m;
+            if (op.Or) asOne |= 2u << m;
         }
-        head.Aux = static_cast<uint16_t>(atZero | (asOne << 8));
-        head.Mask = LogicOpOf(items[i]).Inv ? 1 : 0;
+        // The RLO that check 0 meets: at a new logic string the neutral value of its
+        // operation (1 for an and, 0 for an or), which gives it its own value.
+        const uint8_t neutral = LogicOpOf(items[i]).Or ? 0 : 1;
+        head.Masks |= static_cast<uint64_t>((neutral << 2) | (1u << 4) | (neutral << 6));
+        head.Aux = static_cast<uint16_t>(aux);
+        head.Mask = static_cast<uint8_t>(asOne);
         head.Kind = LogicKind(n, j < items.size() && items[j].Kind == TFuseKind::Assign);
         out.push_back(head);
         out.insert(out.end(), items.begin() + static_cast<std::ptrdiff_t>(i), items.begin() + static_cast<std::ptrdiff_t>(j));
@@ -589,36 +594,33 @@ inline uint8_t* AreaValue(uint32_t value) {
 template <TArea A>
 inline uint8_t* AreaByte(uint32_t value) { return AreaValue<A, 1>(value); }
 
-// Bit k set when byte k of w (k below N) is not 0.
-template <int N>
-inline unsigned NonZeroBytes(uint64_t w) {
+// Bit k set when byte k of w is 0 (bits 8 to 15 always).
+inline unsigned ZeroBytes(uint64_t w) {
 #if defined(__SSE2__)
     const __m128i v = _mm_cvtsi64_si128(static_cast<long long>(w));
-    const unsigned zero = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
-    return ~zero & ((1u << N) - 1u);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
 #else
     constexpr uint64_t k7 = 0x7F7F7F7F7F7F7F7Full, k80 = 0x8080808080808080ull;
     const uint64_t t = (w | ((w & k7) + k7)) & k80;
-    return static_cast<unsigned>(((t >> 7) * 0x0102040810204080ull) >> 56) & ((1u << N) - 1u);
+    return ~static_cast<unsigned>(((t >> 7) * 0x0102040810204080ull) >> 56) & 0xFFFFu;
 #endif
 }
 
 // The state s (RLO * 4 + first check * 2) after the logic run whose item is head: the RLO
 // is that of the last check in the run that decides it (an and at its 0, an or at its 1),
-// else the RLO before the run; check 0 of a new logic string always decides it, as its own
-// value. The operands are read all at once, with no dependence from check to check.
+// else the RLO the run met. All operands are read at once, with no dependence from check to
+// check. Bit k + 1 stands for check k, bit 0 for the RLO met: Masks' byte k + 1 is check
+// k's bit mask, its byte 0 the RLO met for each s (bit s); Aux XORed with the checks' zero
+// bits gives the bits that decide (bit 0 always); Mask has the bits that decide as 1.
 template <int N>
 inline unsigned LogicRun(const TFuseItem* head, unsigned s) {
     uint64_t w = 0;
 #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k) w |= static_cast<uint64_t>(*head[1 + k].Ptr) << (8 * k);
-    const unsigned v = NonZeroBytes<N>(w & head->Masks);
-    const unsigned f = (s >> 1) & 1u;
-    // Bit 0 stands for the RLO before the run; bit k + 1 for check k.
-    const unsigned decides = ((v ^ (head->Aux & 0xFFu)) << 1) | 1u | (f << 1);
-    unsigned values = ((static_cast<unsigned>(head->Aux) >> 8) << 1) | (s >> 2);
-    values = (values & ~(f << 1)) | ((((v ^ head->Mask) & 1u) & f) << 1);
-    return ((values >> (31 - __builtin_clz(decides))) & 1u) * 4u;
+    for (int k = 0; k < N; ++k) w |= static_cast<uint64_t>(*head[1 + k].Ptr) << (8 * (k + 1));
+    const unsigned decides = ZeroBytes(w & head->Masks) ^ head->Aux;
+    const unsigned met = (static_cast<unsigned>(head->Masks) >> s) & 1u;
+    const unsigned values = head->Mask | met;
+    return ((values >> (31 - __builtin_clz(decides))) & 1u) << 2;
 }
 
 // PushAccu and SetAccu1 on accumulators in halves.
@@ -767,22 +769,26 @@ Assign:
     p = it->Ptr;
     sta = KORVEX_RLO;
     KORVEX_WRITE_BIT();
-#define KORVEX_LOGIC_RUN(n)                          \
-    Logic##n : s = LogicRun<n>(it, s);               \
-    it += n;                                         \
-    KORVEX_NEXT;                                     \
-    LogicAssign##n : s = LogicRun<n>(it, s);         \
-    it += n + 1;                                     \
-    p = it->Ptr;                                     \
-    sta = KORVEX_RLO;                                \
-    KORVEX_WRITE_BIT();
+    // A run and its assignment: the network's end (mostly next) is reached without a
+    // dispatch.
+#define KORVEX_LOGIC_RUN(n)                                                             \
+    Logic##n : s = LogicRun<n>(it, s);                                                  \
+    it += n;                                                                            \
+    KORVEX_NEXT;                                                                        \
+    LogicAssign##n : s = LogicRun<n>(it, s);                                            \
+    it += n + 1;                                                                        \
+    p = it->Ptr;                                                                        \
+    sta = KORVEX_RLO;                                                                   \
+    *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -KORVEX_RLO));             \
+    s |= 2u;                                                                            \
+    if ((++it)->Kind == TFuseKind::End) goto End;                                       \
+    KORVEX_DISPATCH;
     KORVEX_LOGIC_RUN(2)
     KORVEX_LOGIC_RUN(3)
     KORVEX_LOGIC_RUN(4)
     KORVEX_LOGIC_RUN(5)
     KORVEX_LOGIC_RUN(6)
     KORVEX_LOGIC_RUN(7)
-    KORVEX_LOGIC_RUN(8)
 #undef KORVEX_LOGIC_RUN
 Set:
     sta = KORVEX_RLO;
