@@ -72,6 +72,7 @@ namespace {
     M(OpenDB) M(OpenDI) M(OpenCall) M(SwapDB) M(SaveAccus) M(RestoreAccus) M(Loop)            \
     M(Dump)  /* a watch dump: passes while the watch is off, else the sequence ends */       \
     KORVEX_LOGIC_RUNS(M)                                                                      \
+    M(TimerCheck) M(TimerStart) M(TimerReset)  /* the direct form of a timer */              \
     M(Call)  /* any other simple statement: its own procedure is called */                   \
     M(Go)    /* a block call, block end or computed jump: called, then on where it went */   \
     M(End)   /* the position after the sequence */
@@ -232,6 +233,16 @@ struct TFusible {
         Add(&FP__cr, K::AEdgeP_Call, F::BitOff);
         Add(&FN__cr, K::AEdgeN_Call, F::BitOff);
         Add(&gl__ar, K::RAssign, F::None);
+        // Timers of the direct form: checks, starts and the reset.
+#define KORVEX_TIMER_CHECK_FORM(name, op, f_) Add(&name##f_, K::TimerCheck, F::Address, TruthOf<TCheckOp::op>() << 2);
+        KORVEX_CHECK_OPS(KORVEX_TIMER_CHECK_FORM, tr)
+#undef KORVEX_TIMER_CHECK_FORM
+        Add(&eN__tr, K::TimerCheck, F::Address, TruthOf<TCheckOp::eN>() << 2);
+#define KORVEX_TIMER_START_FORM(name, op, f_) \
+        Add(&name##f_, K::TimerStart, F::Address, static_cast<uint16_t>(TTimerStart::op));
+        KORVEX_TIMER_STARTS(KORVEX_TIMER_START_FORM, tr)
+#undef KORVEX_TIMER_START_FORM
+        Add(&R___tr, K::TimerReset, F::Address);
         Add(&S___ar, K::RSet, F::None);
         Add(&R___ar, K::RReset, F::None);
         // Brackets.
@@ -573,26 +584,38 @@ void korvex::cpu::PatchCodeProc(int32_t i, TS7Step proc) {
 // ---- the procedures -------------------------------------------------------------------
 
 namespace {
+// An area as the A forms of a sequence see it: its top and how far below the top its
+// bytes reach (-1 without the area). Kept in the sequence's locals, so that the accesses
+// need not read the registers again after every write into PLC memory.
+struct TAreaView {
+    uintptr_t Top = 0;
+    intptr_t Span = -1;
+};
+inline TAreaView ViewOf(uint8_t* top, uint8_t* low) {
+    if (!top || !low) return {};
+    return {reinterpret_cast<uintptr_t>(top), static_cast<intptr_t>(top - low)};
+}
+
 // The N bytes of an A form whose lowest byte lies d bytes below the area's top; nullptr
 // when they are not all inside the area (the checks of DownAddr, for a d the builder
-// took: at least N - 1 in the areas whose top is their highest byte).
+// took: at least N - 1 in the areas whose top is their highest byte). The local data are
+// found through LP (the view is not used).
 template <TArea A, unsigned N>
-inline uint8_t* AreaValue(uint32_t value) {
+inline uint8_t* AreaValue(uint32_t value, const TAreaView& v) {
     const int64_t d = static_cast<int32_t>(value);
     if constexpr (A == TArea::L) {
+        (void)v;
         const uintptr_t lp = reinterpret_cast<uintptr_t>(Cpu.LP);
         const uintptr_t a = lp - static_cast<uintptr_t>(d);
         if (lp == 0 || a - reinterpret_cast<uintptr_t>(S7LocalStack) > kLocalStackSize - N) return nullptr;
         return reinterpret_cast<uint8_t*>(a);
     } else {
-        const uintptr_t top = reinterpret_cast<uintptr_t>(AreaOf<A>::Top());
-        const uintptr_t low = reinterpret_cast<uintptr_t>(AreaOf<A>::Low());
-        if (top == 0 || low == 0 || static_cast<intptr_t>(top - low) < d) return nullptr;
-        return reinterpret_cast<uint8_t*>(top - static_cast<uintptr_t>(d));
+        if (v.Span < d) return nullptr;
+        return reinterpret_cast<uint8_t*>(v.Top - static_cast<uintptr_t>(d));
     }
 }
 template <TArea A>
-inline uint8_t* AreaByte(uint32_t value) { return AreaValue<A, 1>(value); }
+inline uint8_t* AreaByte(uint32_t value, const TAreaView& v) { return AreaValue<A, 1>(value, v); }
 
 // Bit k set when byte k of w is 0 (bits 8 to 15 always).
 inline unsigned ZeroBytes(uint64_t w) {
@@ -683,6 +706,10 @@ KORVEX_FUSED_RUN_TUNING void FusedRun_pr() {
     uint32_t l2 = static_cast<uint32_t>(Cpu.Accu2), h2 = static_cast<uint32_t>(Cpu.Accu2 >> 32);
     int32_t next = 0;  // a jump's target
     uint8_t* p = nullptr;
+    // The open DB, the instance DB and the call area (the registers stay what counts).
+    TAreaView viewDB = ViewOf(Cpu.DBReg, Cpu.DBLow), viewDI = ViewOf(Cpu.DIReg, Cpu.DILow);
+    TAreaView viewCall = ViewOf(Cpu.CallArea, Cpu.CallAreaLow);
+    const TAreaView viewL;
 #define KORVEX_A1 ((static_cast<uint64_t>(h1) << 32) | l1)
 #define KORVEX_A2 ((static_cast<uint64_t>(h2) << 32) | l2)
 #define KORVEX_SET_HALVES(l, h, x)                     \
@@ -718,6 +745,9 @@ KORVEX_FUSED_RUN_TUNING void FusedRun_pr() {
         KORVEX_SET_HALVES(l2, h2, Cpu.Accu2);                    \
         s = Cpu.RLO * 4u + Cpu.FirstCheck * 2u;                  \
         sta = Cpu.STA;                                           \
+        viewDB = ViewOf(Cpu.DBReg, Cpu.DBLow);                   \
+        viewDI = ViewOf(Cpu.DIReg, Cpu.DILow);                   \
+        viewCall = ViewOf(Cpu.CallArea, Cpu.CallAreaLow);        \
     } while (0)
 #define KORVEX_RLO static_cast<uint8_t>(s >> 2)
     // The byte of an R bit form; nullptr when it lies outside (the statement reports).
@@ -809,33 +839,33 @@ EdgeN:
     p = it->Ptr;
     KORVEX_EDGE(false);
 #define KORVEX_AREA_BIT_FORMS(a)                                                                 \
-    ACheck_##a : p = AreaByte<TArea::a>(it->Value);                                              \
+    ACheck_##a : p = AreaByte<TArea::a>(it->Value, view##a);                                              \
     if (!p) goto call;                                                                           \
     s = (static_cast<unsigned>(it->Aux) >> (s + ((*p & it->Mask) != 0))) & 4u;                  \
     KORVEX_NEXT;                                                                                 \
-    AAssign_##a : p = AreaByte<TArea::a>(it->Value);                                             \
+    AAssign_##a : p = AreaByte<TArea::a>(it->Value, view##a);                                             \
     if (!p) goto call;                                                                           \
     KORVEX_WRITE_BIT();                                                                          \
     /* S and R in an area touch the bit only with RLO 1, except that the DB form checks */       \
     /* its address in every case. */                                                             \
     ASet_##a : if (KORVEX_RLO || TArea::a == TArea::DB) {                                        \
-        p = AreaByte<TArea::a>(it->Value);                                                       \
+        p = AreaByte<TArea::a>(it->Value, view##a);                                                       \
         if (!p) goto call;                                                                       \
         if (KORVEX_RLO) *p = static_cast<uint8_t>(*p | it->Mask);                                \
     }                                                                                            \
     s = (s & 4u) | 2u;                                                                           \
     KORVEX_NEXT;                                                                                 \
     AReset_##a : if (KORVEX_RLO || TArea::a == TArea::DB) {                                      \
-        p = AreaByte<TArea::a>(it->Value);                                                       \
+        p = AreaByte<TArea::a>(it->Value, view##a);                                                       \
         if (!p) goto call;                                                                       \
         if (KORVEX_RLO) *p = static_cast<uint8_t>(*p & ~it->Mask);                               \
     }                                                                                            \
     s = (s & 4u) | 2u;                                                                           \
     KORVEX_NEXT;                                                                                 \
-    AEdgeP_##a : p = AreaByte<TArea::a>(it->Value);                                              \
+    AEdgeP_##a : p = AreaByte<TArea::a>(it->Value, view##a);                                              \
     if (!p) goto call;                                                                           \
     KORVEX_EDGE(true);                                                                           \
-    AEdgeN_##a : p = AreaByte<TArea::a>(it->Value);                                              \
+    AEdgeN_##a : p = AreaByte<TArea::a>(it->Value, view##a);                                              \
     if (!p) goto call;                                                                           \
     KORVEX_EDGE(false);
     KORVEX_AREA_BIT_FORMS(DB)
@@ -879,6 +909,30 @@ RReset:
     KORVEX_REG_ADDR_RUN(L)
 #undef KORVEX_REG_ADDR_RUN
 
+    // ---- timers of the direct form ----
+TimerCheck: {
+    // A check whose result the RLO decides leaves the timer as it is (reading it would
+    // bring it up to date).
+    const unsigned a = it->Aux;
+    if ((s & 2u) || (((a >> (2 + s)) ^ (a >> (3 + s))) & 1u)) {
+        auto& t = *reinterpret_cast<TTimerRec*>(it->Ptr);
+        UpdateTimer(t, TimerNow());
+        s = (a >> (s + t.Q)) & 4u;
+    }
+    KORVEX_NEXT;
+}
+TimerStart:
+    // A start whose time value is no BCD number reports it itself.
+    if (!TimerStartCannotFail(static_cast<uint16_t>(l1))) goto call;
+    TimerStartOf(*reinterpret_cast<TTimerRec*>(it->Ptr), static_cast<TTimerStart>(it->Aux), KORVEX_RLO,
+                 static_cast<uint16_t>(l1));
+    s |= 2u;
+    KORVEX_NEXT;
+TimerReset:
+    if (KORVEX_RLO) TimerResetOf(*reinterpret_cast<TTimerRec*>(it->Ptr));
+    s |= 2u;
+    KORVEX_NEXT;
+
     // ---- brackets ----
 OpenAnd:
     if (Cpu.NestingTopIx >= kStackDepth - 1) goto call;
@@ -914,13 +968,13 @@ LoadK:
     SetHalves<4>(l1, h1, it->Value);
     KORVEX_NEXT;
 #define KORVEX_AREA_LOAD_TRANSFER(n, a)                                                           \
-    ALoad##n##_##a : p = AreaValue<TArea::a, n>(it->Value);                                       \
+    ALoad##n##_##a : p = AreaValue<TArea::a, n>(it->Value, view##a);                                       \
     if (!p) goto call;                                                                            \
     /* the loads of the call area fill ACCU1 only */                                              \
     if (TArea::a != TArea::Call) PushHalves<n>(l1, h1, l2, h2);                                   \
     SetHalves<n>(l1, h1, ReadValue<n>(p));                                                        \
     KORVEX_NEXT;                                                                                  \
-    ATrans##n##_##a : p = AreaValue<TArea::a, n>(it->Value);                                      \
+    ATrans##n##_##a : p = AreaValue<TArea::a, n>(it->Value, view##a);                                      \
     if (!p) goto call;                                                                            \
     WriteValue<n>(p, KORVEX_A1);                                                                  \
     KORVEX_NEXT;
@@ -949,22 +1003,24 @@ LoadK:
 
     // ---- data blocks and parameters ----
     // A DB not in memory yet: the statement asks the host for it.
-#define KORVEX_OPEN(label, top_, low_)                                                    \
+#define KORVEX_OPEN(label, top_, low_, view)                                              \
     label : {                                                                             \
         auto* rec = reinterpret_cast<RDBRec*>(it->Ptr);                                   \
         uint8_t* top = rec->S7Start.load(std::memory_order_acquire);                      \
         if (!top) goto call;                                                              \
         Cpu.top_ = top;                                                                   \
         Cpu.low_ = rec->IntelStart.load(std::memory_order_acquire);                       \
+        view = ViewOf(Cpu.top_, Cpu.low_);                                                \
         KORVEX_NEXT;                                                                      \
     }
-    KORVEX_OPEN(OpenDB, DBReg, DBLow)
-    KORVEX_OPEN(OpenDI, DIReg, DILow)
-    KORVEX_OPEN(OpenCall, CallArea, CallAreaLow)
+    KORVEX_OPEN(OpenDB, DBReg, DBLow, viewDB)
+    KORVEX_OPEN(OpenDI, DIReg, DILow, viewDI)
+    KORVEX_OPEN(OpenCall, CallArea, CallAreaLow, viewCall)
 #undef KORVEX_OPEN
 SwapDB:
     std::swap(Cpu.DBReg, Cpu.DIReg);
     std::swap(Cpu.DBLow, Cpu.DILow);
+    std::swap(viewDB, viewDI);
     KORVEX_NEXT;
 SaveAccus:
     // The low halves wait in the high ones (SavedHalves).
@@ -983,6 +1039,7 @@ RestoreAccus:
     s = Cpu.SavedRLO * 4u + 2u;
     Cpu.DBReg = Cpu.SavedDBReg;
     Cpu.DBLow = Cpu.SavedDBLow;
+    viewDB = ViewOf(Cpu.DBReg, Cpu.DBLow);
     KORVEX_NEXT;
 
     // ---- jumps ----
