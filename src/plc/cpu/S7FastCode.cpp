@@ -73,6 +73,7 @@ namespace {
     M(Dump)  /* a watch dump: passes while the watch is off, else the sequence ends */       \
     KORVEX_LOGIC_RUNS(M)                                                                      \
     M(TimerCheck) M(TimerStart) M(TimerReset)  /* the direct form of a timer */              \
+    M(CounterCheck) M(CounterOp)               /* and of a counter */                        \
     M(Call)  /* any other simple statement: its own procedure is called */                   \
     M(Go)    /* a block call, block end or computed jump: called, then on where it went */   \
     M(End)   /* the position after the sequence */
@@ -243,6 +244,15 @@ struct TFusible {
         KORVEX_TIMER_STARTS(KORVEX_TIMER_START_FORM, tr)
 #undef KORVEX_TIMER_START_FORM
         Add(&R___tr, K::TimerReset, F::Address);
+        // Counters of the direct form: checks, ZV, ZR, S and R.
+#define KORVEX_COUNTER_CHECK_FORM(name, op, f_) Add(&name##f_, K::CounterCheck, F::Address, TruthOf<TCheckOp::op>() << 2);
+        KORVEX_CHECK_OPS(KORVEX_COUNTER_CHECK_FORM, zr)
+#undef KORVEX_COUNTER_CHECK_FORM
+        Add(&eN__zr, K::CounterCheck, F::Address, TruthOf<TCheckOp::eN>() << 2);
+        Add(&ZV__zr, K::CounterOp, F::Address, static_cast<uint16_t>(TCounterOp::ZV));
+        Add(&ZR__zr, K::CounterOp, F::Address, static_cast<uint16_t>(TCounterOp::ZR));
+        Add(&S___zr, K::CounterOp, F::Address, static_cast<uint16_t>(TCounterOp::S));
+        Add(&R___zr, K::CounterOp, F::Address, static_cast<uint16_t>(TCounterOp::R));
         Add(&S___ar, K::RSet, F::None);
         Add(&R___ar, K::RReset, F::None);
         // Brackets.
@@ -930,6 +940,20 @@ TimerStart:
     KORVEX_NEXT;
 TimerReset:
     if (KORVEX_RLO) TimerResetOf(*reinterpret_cast<TTimerRec*>(it->Ptr));
+    s |= 2u;
+    KORVEX_NEXT;
+
+    // ---- counters of the direct form ----
+CounterCheck:
+    // Reading a counter changes nothing: decided or not, its value gives the same RLO.
+    s = (static_cast<unsigned>(it->Aux) >> (s + (reinterpret_cast<TCounterRec*>(it->Ptr)->Count > 0))) & 4u;
+    KORVEX_NEXT;
+CounterOp:
+    // A preset that is no BCD number is reported by the statement itself.
+    if (static_cast<TCounterOp>(it->Aux) == TCounterOp::S && !CounterSetCannotFail(static_cast<uint16_t>(l1)))
+        goto call;
+    CounterOpOf(*reinterpret_cast<TCounterRec*>(it->Ptr), static_cast<TCounterOp>(it->Aux), KORVEX_RLO,
+                static_cast<uint16_t>(l1));
     s |= 2u;
     KORVEX_NEXT;
 
