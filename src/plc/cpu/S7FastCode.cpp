@@ -74,6 +74,8 @@ namespace {
     KORVEX_LOGIC_RUNS(M)                                                                      \
     M(TimerCheck) M(TimerStart) M(TimerReset)  /* the direct form of a timer */              \
     M(CounterCheck) M(CounterOp)               /* and of a counter */                        \
+    M(CallBlock)  /* CALL of an FB or FC while the CPU runs free, on in the callee */         \
+    M(BlockEnd)   /* its block end, on behind the call */                                     \
     M(Call)  /* any other simple statement: its own procedure is called */                   \
     M(Go)    /* a block call, block end or computed jump: called, then on where it went */   \
     M(End)   /* the position after the sequence */
@@ -133,6 +135,11 @@ struct TFuseItem {
 static_assert(sizeof(TFuseItem) == 16);
 
 alignas(64) TFuseItem S7FuseItems[kCodeCells];
+
+// Statements after which the run goes on elsewhere (in the callee, behind the call).
+constexpr bool IsCallOrEnd(TFuseKind k) {
+    return k == TFuseKind::Go || k == TFuseKind::CallBlock || k == TFuseKind::BlockEnd;
+}
 
 // A jump's Aux: its target's first item relative to its own, or this when too far.
 constexpr int16_t kFarTarget = INT16_MIN;
@@ -306,9 +313,12 @@ struct TFusible {
 #undef KORVEX_JUMP_FORM
         Add(&Loop_pr, K::Loop, F::Jump);
         // Calls, block ends and the jump list: called, and on where they went.
-        for (TS7Step p : {&CallFB_pr, &CallFC_pr, &UC__FB_pr, &UC__FC_pr, &CC__FB_pr, &CC__FC_pr, &UC__Fx_ar,
-                          &CC__Fx_ar, &BE_pr, &BEBpr, &SPL__pr})
+        for (TS7Step p : {&UC__FB_pr, &UC__FC_pr, &CC__FB_pr, &CC__FC_pr, &UC__Fx_ar, &CC__Fx_ar, &BEBpr, &SPL__pr})
             Add(p, K::Go, F::None);
+        // The plain calls and block ends in place (else as Go).
+        Add(&CallFB_pr, K::CallBlock, F::Address, 1);
+        Add(&CallFC_pr, K::CallBlock, F::Address, 0);
+        Add(&BE_pr, K::BlockEnd, F::None);
 #define KORVEX_ACCU_FORM(name, ...) Add(&name, K::name##_run, F::Constant);
         KORVEX_FUSED_ARITH(KORVEX_ACCU_FORM)
         KORVEX_FUSED_COMPARE(KORVEX_ACCU_FORM)
@@ -500,7 +510,7 @@ TS7Step korvex::cpu::FastProcAt(int32_t i) { return LoadFast(i); }
 
 bool korvex::cpu::RunsInPlace(TS7Step proc) {
     const auto it = Fusible().Inline.find(proc);
-    return it != Fusible().Inline.end() && it->second.Kind != TFuseKind::Go;
+    return it != Fusible().Inline.end() && !IsCallOrEnd(it->second.Kind);
 }
 
 void korvex::cpu::ForgetFastCode(int32_t start, int32_t len) {
@@ -556,7 +566,7 @@ void korvex::cpu::BuildFastCode(int32_t start, int32_t len) {
             run.Items.push_back(item);
             run.End = pos + e->Cells;
             // Where a call returns (or a block end went on) a sequence must start.
-            if (item.Kind == TFuseKind::Go) CloseRun(run, pack);
+            if (IsCallOrEnd(item.Kind)) CloseRun(run, pack);
         }
         pos += e->Cells;
     }
@@ -1136,7 +1146,45 @@ Call: call: {
     if (s > 6) return;
     KORVEX_NEXT;
 }
-Go: {
+CallBlock: {
+    // In place while the CPU runs free and everything fits; a missing block, a full stack
+    // and the stepping modes are the procedure's.
+    if (state != csRunFree || Cpu.CallCount >= kStackDepth || Cpu.FrameCount >= kStackDepth) goto go;
+    const auto* rec = reinterpret_cast<const RCodeMemAddr*>(it->Ptr);
+    const int32_t start = rec ? rec->Start.load(std::memory_order_acquire) : 0;
+    TBlockEntry entry;
+    if (start == 0 || PlanBlockEntry(start, entry) != 0) goto go;
+    ++CallDepth;
+    PushCall(it->Pos + 2, Cpu.LocCode);
+    PushFrame();
+    EnterPlannedBlock(entry, start);
+    if (it->Aux) {
+        Cpu.DIReg = Cpu.CallArea;
+        Cpu.DILow = Cpu.CallAreaLow;
+        viewDI = viewCall;
+    }
+    s |= 2u;
+    next = start + 2;
+    goto enter;
+}
+BlockEnd:
+    if (state != csRunFree || Cpu.CallCount == 0) goto go;
+    LeaveCalledBlock();
+    viewDB = ViewOf(Cpu.DBReg, Cpu.DBLow);
+    viewDI = ViewOf(Cpu.DIReg, Cpu.DILow);
+    next = Cpu.IP;
+    goto enter;
+enter:
+    // On in the sequence there, unless it runs unfused or the state changed (the watchdog,
+    // the debugger): the loop decides then.
+    if (next <= 0 || next >= kCodeCells || LoadFast(next) != &FusedRun_pr ||
+        CpuState.load(std::memory_order_relaxed) != state) {
+        KORVEX_FLUSH(next);
+        return;
+    }
+    it = &S7FuseItems[gSeqItem[next]];
+    KORVEX_DISPATCH;
+Go: go: {
     const int32_t pos = it->Pos;
     KORVEX_FLUSH(pos);
     S7Code[pos].proc();
