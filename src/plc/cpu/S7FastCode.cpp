@@ -82,8 +82,8 @@ namespace {
 
 // The accumulator operations a sequence runs in place: procedure, what it does on the
 // accumulators a1 and a2 (v: the statement's constant cell). Each reads and writes only
-// the low 32 bits of the accumulators, which the sequence keeps apart from the high ones:
-// an operation on more (LREAL, eight-byte values) is called instead.
+// the low 32 bits of the accumulators, which the sequence keeps apart from the high ones
+// (the LREAL operations below take the whole accumulators).
 #define KORVEX_FUSED_ARITH(M)                                                                              \
     M(pI_pr, (IntArith<IOp::Add, int16_t>(a1, a2))) M(mI_pr, (IntArith<IOp::Sub, int16_t>(a1, a2)))        \
     M(xI_pr, (IntArith<IOp::Mul, int16_t>(a1, a2))) M(pD_pr, (IntArith<IOp::Add, int32_t>(a1, a2)))        \
@@ -98,6 +98,10 @@ namespace {
     M(ODK__pr, (WordLogic<LOp::Or, 32>(a1, v))) M(XODK_pr, (WordLogic<LOp::Xor, 32>(a1, v)))               \
     M(ITD__pr, (IntToDInt(a1))) M(DTR__pr, (DIntToReal(a1))) M(TAK_pr, (SwapAccus(a1, a2)))                \
     M(INC_pr, (IncByte(a1, v))) M(DEC_pr, (DecByte(a1, v))) M(p__pr, (AddConstant(a1, v)))
+// The LREAL operations, on the whole accumulators (ACCU2 stays).
+#define KORVEX_FUSED_ARITH64(M)                                                                            \
+    M(pLR_pr, (RealArith<TRealOp::Add, double>(a1, a2))) M(mLR_pr, (RealArith<TRealOp::Sub, double>(a1, a2))) \
+    M(xLR_pr, (RealArith<TRealOp::Mul, double>(a1, a2))) M(dLR_pr, (RealArith<TRealOp::Div, double>(a1, a2)))
 // The comparisons that start a new logic string (first check 0).
 #define KORVEX_FUSED_COMPARE(M) \
     KORVEX_COMPARE_TYPE(M, I, int16_t) KORVEX_COMPARE_TYPE(M, D, int32_t) KORVEX_COMPARE_TYPE(M, R, float)
@@ -109,6 +113,7 @@ enum class TFuseKind : uint8_t {
     KORVEX_FUSE_KINDS(KORVEX_KIND_ENUM)
     KORVEX_JUMP_PROCS(KORVEX_JUMP_ENUM)
     KORVEX_FUSED_ARITH(KORVEX_ACCU_ENUM)
+    KORVEX_FUSED_ARITH64(KORVEX_ACCU_ENUM)
     KORVEX_FUSED_COMPARE(KORVEX_ACCU_ENUM)
 #undef KORVEX_KIND_ENUM
 #undef KORVEX_JUMP_ENUM
@@ -321,6 +326,7 @@ struct TFusible {
         Add(&BE_pr, K::BlockEnd, F::None);
 #define KORVEX_ACCU_FORM(name, ...) Add(&name, K::name##_run, F::Constant);
         KORVEX_FUSED_ARITH(KORVEX_ACCU_FORM)
+        KORVEX_FUSED_ARITH64(KORVEX_ACCU_FORM)
         KORVEX_FUSED_COMPARE(KORVEX_ACCU_FORM)
 #undef KORVEX_ACCU_FORM
         // Families whose plain procedures neither jump nor call: a call item checks the
@@ -400,6 +406,7 @@ struct TRun {
     int32_t Start = 0;
     int32_t End = 0;
     std::vector<TFuseItem> Items;
+    std::vector<TFuseItem> Scratch;  // the items with their logic runs, kept for the next
 };
 
 struct TPacking {
@@ -429,10 +436,9 @@ TFuseKind LogicKind(int n, bool assign) {
 }
 
 // The items with a logic run item in front of every run of 2 to 7 such checks (LogicRun
-// says what it holds), which takes the assignment behind the run when there is one.
-std::vector<TFuseItem> WithLogicRuns(const std::vector<TFuseItem>& items) {
-    std::vector<TFuseItem> out;
-    out.reserve(items.size() + items.size() / 2);
+// says what it holds), which takes the assignment behind the run when there is one; into out.
+void WithLogicRuns(const std::vector<TFuseItem>& items, std::vector<TFuseItem>& out) {
+    out.clear();
     for (std::size_t i = 0; i < items.size();) {
         std::size_t j = i;
         while (j < items.size() && j - i < kLogicMax && LogicOpOf(items[j]).Ok) ++j;
@@ -466,14 +472,20 @@ std::vector<TFuseItem> WithLogicRuns(const std::vector<TFuseItem>& items) {
         out.insert(out.end(), items.begin() + static_cast<std::ptrdiff_t>(i), items.begin() + static_cast<std::ptrdiff_t>(j));
         i = j;
     }
-    return out;
+}
+
+bool HasLogicRun(const std::vector<TFuseItem>& items) {
+    for (std::size_t i = 1; i < items.size(); ++i)
+        if (LogicOpOf(items[i]).Ok && LogicOpOf(items[i - 1]).Ok) return true;
+    return false;
 }
 
 void CloseRun(TRun& r, TPacking& pack) {
     // Logic runs need an item more each; a sequence without the room keeps its checks.
-    if (std::vector<TFuseItem> runs = WithLogicRuns(r.Items);
-        runs.size() != r.Items.size() && static_cast<int32_t>(runs.size()) + 1 <= r.End - r.Start)
-        r.Items = std::move(runs);
+    if (HasLogicRun(r.Items)) {
+        WithLogicRuns(r.Items, r.Scratch);
+        if (static_cast<int32_t>(r.Scratch.size()) + 1 <= r.End - r.Start) r.Items.swap(r.Scratch);
+    }
     const int32_t n = static_cast<int32_t>(r.Items.size());
     if (n >= 2 && n + 1 <= r.End - r.Start) {
         const int32_t first = pack.Next;
@@ -711,6 +723,7 @@ KORVEX_FUSED_RUN_TUNING void FusedRun_pr() {
         KORVEX_FUSE_KINDS(KORVEX_KIND_LABEL)
         KORVEX_JUMP_PROCS(KORVEX_JUMP_LABEL)
         KORVEX_FUSED_ARITH(KORVEX_ACCU_LABEL)
+        KORVEX_FUSED_ARITH64(KORVEX_ACCU_LABEL)
         KORVEX_FUSED_COMPARE(KORVEX_ACCU_LABEL)
 #undef KORVEX_KIND_LABEL
 #undef KORVEX_JUMP_LABEL
@@ -1124,6 +1137,16 @@ jump:
     }
     KORVEX_FUSED_ARITH(KORVEX_ARITH_RUN)
 #undef KORVEX_ARITH_RUN
+#define KORVEX_ARITH64_RUN(name, body)                   \
+    name##_run : {                                       \
+        uint64_t a1 = KORVEX_A1;                         \
+        [[maybe_unused]] const uint64_t a2 = KORVEX_A2;  \
+        body;                                            \
+        KORVEX_SET_HALVES(l1, h1, a1);                   \
+        KORVEX_NEXT;                                     \
+    }
+    KORVEX_FUSED_ARITH64(KORVEX_ARITH64_RUN)
+#undef KORVEX_ARITH64_RUN
 #define KORVEX_COMPARE_RUN(name, rel, T)                \
     name##_run : CompareAccus<TCmpRel::rel, T>(l1, l2);   \
     s = Cpu.RLO * 4u;                                   \
