@@ -133,18 +133,23 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"unknown section", [](auto& b) { b[CountAt + 4 + 2 + 12 + 2] = 77; }},
                       BrokenCase{"unknown block kind", [](auto& b) { b[10] = 0xFE; }}));
 
+// The lines written as the current version writes them and read back into `back`.
+void WriteAndReadBack(const TS7List& list, TS7List& back, TLoadMessages& messages) {
+    ByteWriter w;
+    SaveS7DLToFileV33(w, list);
+    std::vector<uint8_t> bytes = w.Take();
+    BoundedReader r(std::span<const uint8_t>(bytes), "lines");
+    LoadS7DLFromFileV33(r, back, messages, nullptr);
+}
+
 TEST(DeklaLines, DigitFirstNamesGetAnUnderscoreAndOneMessage) {
     RecordedBoxes boxes;
     TS7List list(nullptr, "t");
     AddDecl(list, "x", StatDekla, "INT")->FDeklaName = "1abc";
     AddDecl(list, "y", StatDekla, "INT")->FDeklaName = "2def";
-    ByteWriter w;
-    SaveS7DLToFileV33(w, list);
-    std::vector<uint8_t> bytes = w.Take();
-    BoundedReader r(std::span<const uint8_t>(bytes), "t");
     TS7List back(nullptr, "t");
     TLoadMessages messages;
-    LoadS7DLFromFileV33(r, back, messages, nullptr);
+    WriteAndReadBack(list, back, messages);
     EXPECT_EQ(back.GetLine(0)->FDeklaName, "_1abc");
     EXPECT_EQ(back.GetLine(1)->FDeklaName, "_2def");
     ASSERT_EQ(messages.size(), 1u);
@@ -168,13 +173,9 @@ TEST(DeklaLines, MultiInstanceOfAnOlderFileTakesItsFbsSections) {
     ASSERT_EQ(inst->Code(), ParaFBtyp);
     inst->StruDekluB->SetDeklaTyp(StatDekla);  // as the older files have it
     inst->StruDekluB->GetLine(2)->FValue.V[0] = 42;
-    ByteWriter w;
-    SaveS7DLToFileV33(w, list);
-    std::vector<uint8_t> bytes = w.Take();
-    BoundedReader r(std::span<const uint8_t>(bytes), "FB1.S7");
     TS7List back(nullptr, "FB1");
     TLoadMessages messages;
-    LoadS7DLFromFileV33(r, back, messages, nullptr);
+    WriteAndReadBack(list, back, messages);
     EXPECT_TRUE(messages.empty()) << messages.front().Text;
     const TS7List& copy = *back.GetLine(0)->StruDekluB;
     EXPECT_EQ(copy.GetLine(0)->FDeklaTyp, InDekla);
