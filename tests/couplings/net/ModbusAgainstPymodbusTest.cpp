@@ -1,12 +1,14 @@
 // The Modbus TCP coupling against pymodbus's server: a server killed while the plant runs is
 // tried again by the scan and reconnected within 2 s of its restart, with one message for the
-// loss and one for the return and no box; a server that is not there is named in the box.
+// loss and one for the return and no box; one that comes back while the plant stands is
+// coupled again before the next start; a server that is not there is named in the box.
 
 #include "couplings/ExternSchnittstelleModbusTcp.h"
 
 #include "../CouplingsTestSupport.h"
 #include "NetTestSupport.h"
 #include "core/Meldungen.h"
+#include "core/platform/MessageQueue.h"
 #include "plc/blocks/S7DB.h"
 #include "support/Messages.h"
 #include "support/Spawn.h"
@@ -139,6 +141,79 @@ TEST_F(ModbusAgainstPymodbus, AServerKilledAndRestartedIsReconnectedWithinTwoSec
     ASSERT_EQ(list.size(), 2u) << (list.empty() ? "" : list.back().Text);
     EXPECT_NE(list[0].Text.find("127.0.0.1:" + std::to_string(port) + " verloren"), std::string::npos) << list[0].Text;
     EXPECT_NE(list[1].Text.find("wieder hergestellt"), std::string::npos) << list[1].Text;
+}
+
+// The main thread's events and its queue (the retry timer ticks there) until `cond` holds.
+bool PumpAll(const std::function<bool()>& cond, std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+    return PumpUntil(
+        [&] {
+            korvex::platform::MainFormQueue().Drain();
+            return cond();
+        },
+        bound);
+}
+
+// A server that goes while the plant stands, or while it runs and the plant is stopped before
+// the server is back: without a scan the coupling finds it again within 2 s of its restart,
+// says so once, and the next start exchanges at once.
+TEST_F(ModbusAgainstPymodbus, AServerBackWhileThePlantStandsIsCoupledBeforeTheNextStart) {
+    struct TCase {
+        const char* Name;
+        bool LostWhileRunning;
+    };
+    for (const TCase c : {TCase{"lost while the plant stands", false}, TCase{"lost while it runs", true}}) {
+        SCOPED_TRACE(c.Name);
+        korvex::ClearAndCloseMeldungen();
+        auto server = std::make_unique<PymodbusServer>();
+        ASSERT_GT(server->Port, 0) << "the pymodbus server did not start (python3-pymodbus, scripts/install-deps.sh)";
+        const uint16_t port = server->Port;
+        Coupling->Tcp_Port = port;
+        for (int i = 0; i < 4; ++i) In->SetByteAtPos(i, static_cast<uint8_t>(0x31 + i));
+        Coupling->Verbinden();
+        ASSERT_TRUE(Coupling->GetAktiv()) << (Messages.Texts.empty() ? "" : Messages.Texts[0]);
+        Stop = false;
+        StartScans();
+        ASSERT_TRUE(PumpAll([&] { return Coupling->LiEmpfangen.load() >= 5; }));
+        if (!c.LostWhileRunning) {
+            StopScans();
+            SetPlantStatus(TSimulationStatus::Stop);
+        }
+        server->Program.Kill();
+        EXPECT_TRUE(PumpAll([&] { return !Coupling->GetAktiv(); }, std::chrono::seconds(5)));
+        PumpAll([] { return false; }, std::chrono::milliseconds(300));
+        if (c.LostWhileRunning) {
+            StopScans();
+            SetPlantStatus(TSimulationStatus::Stop);
+        }
+        // Away for longer than the back-off's longest step.
+        PumpAll([] { return false; }, std::chrono::milliseconds(1500));
+        EXPECT_FALSE(Coupling->GetAktiv());
+
+        server = std::make_unique<PymodbusServer>(port);
+        ASSERT_EQ(server->Port, port);
+        const auto back = std::chrono::steady_clock::now();
+        ASSERT_TRUE(PumpAll([&] { return Coupling->GetAktiv(); }, std::chrono::seconds(10)));
+        EXPECT_LT(std::chrono::steady_clock::now() - back, std::chrono::seconds(2));
+        const auto list = korvex::MeldungenSnapshot();
+        ASSERT_EQ(list.size(), 2u) << (list.empty() ? "" : list.back().Text);
+        EXPECT_NE(list[0].Text.find("verloren"), std::string::npos) << list[0].Text;
+        EXPECT_NE(list[1].Text.find("wieder hergestellt"), std::string::npos) << list[1].Text;
+
+        // The next start goes on where it was: the first scans exchange.
+        for (int i = 0; i < 4; ++i) Out->SetByteAtPos(i, 0);
+        const int answered = Coupling->LiEmpfangen.load();
+        Stop = false;
+        StartScans();
+        EXPECT_TRUE(PumpAll([&] {
+            return Coupling->LiEmpfangen.load() >= answered + 5 && Out->GetByteAtPos(0) == 0x31 &&
+                   Out->GetByteAtPos(3) == 0x34;
+        }, std::chrono::seconds(2)));
+        StopScans();
+        SetPlantStatus(TSimulationStatus::Stop);
+        Coupling->Trennen();
+    }
+    EXPECT_EQ(Errors.load(), 0);
+    EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts.front();
 }
 
 TEST_F(ModbusAgainstPymodbus, AConnectThatIsRefusedNamesTheCause) {
