@@ -389,7 +389,11 @@ TExternSchnittstelleModbusTcp::TTakeOver TExternSchnittstelleModbusTcp::TakeOver
             const int32_t byteCount = len >= 3 ? b.Buff[8] : -1;
             const int32_t expected = LiOutputByteSize / 2;
             if (byteCount < 0 || byteCount + 3 != len || byteCount % 2 != 0 || byteCount / 2 > expected) {
-                why = korvex::FormatText("Funktion 3 mit %d Bytes, erwartet %d Register", {byteCount, expected});
+                // Said with the settings that give the registers asked for.
+                why = korvex::FormatText("Funktion 3 mit %d Bytes, erwartet %d Register", {byteCount, expected}) +
+                      korvex::FormatText("\r\nEinstellung: \"DB no for Outputs\" %d (%d Bytes), "
+                                         "\"Start Register in PLC (dez)\" %d",
+                                         {Receive_DbNr_Raw, LiOutputByteSize.load(), StartRegOutput});
                 return TTakeOver::Refused;
             }
             std::vector<uint16_t> regs(static_cast<size_t>(byteCount / 2));
