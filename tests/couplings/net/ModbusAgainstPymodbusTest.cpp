@@ -50,6 +50,16 @@ struct PymodbusServer {
     uint16_t Port = 0;
 };
 
+// The main thread's events and its queue (the retry timer ticks there) until `cond` holds.
+bool PumpAll(const std::function<bool()>& cond, std::chrono::milliseconds bound = std::chrono::seconds(20)) {
+    return PumpUntil(
+        [&] {
+            korvex::platform::MainFormQueue().Drain();
+            return cond();
+        },
+        bound);
+}
+
 class ModbusAgainstPymodbus : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,6 +107,38 @@ protected:
         Stop = true;
         if (Sim.joinable()) Sim.join();
     }
+    // A server on a free port and the coupling connected to it; the input block's first
+    // four bytes are `first`, `first` + 1, ... 0 when either failed.
+    uint16_t ServeAndConnect(std::unique_ptr<PymodbusServer>& server, uint8_t first) {
+        server = std::make_unique<PymodbusServer>();
+        if (server->Port == 0) {
+            ADD_FAILURE() << "the pymodbus server did not start (python3-pymodbus, scripts/install-deps.sh)";
+            return 0;
+        }
+        Coupling->Tcp_Port = server->Port;
+        for (int i = 0; i < 4; ++i) In->SetByteAtPos(i, static_cast<uint8_t>(first + i));
+        Coupling->Verbinden();
+        if (!Coupling->GetAktiv()) {
+            ADD_FAILURE() << (Messages.Texts.empty() ? "not connected" : Messages.Texts[0]);
+            return 0;
+        }
+        return server->Port;
+    }
+    // Starts the server again on its port: the coupling is back within 2 s.
+    void RestartAndSeeItBack(std::unique_ptr<PymodbusServer>& server, uint16_t port) {
+        server = std::make_unique<PymodbusServer>(port);
+        ASSERT_EQ(server->Port, port);
+        const auto back = std::chrono::steady_clock::now();
+        ASSERT_TRUE(PumpAll([&] { return Coupling->GetAktiv(); }, std::chrono::seconds(10)));
+        EXPECT_LT(std::chrono::steady_clock::now() - back, std::chrono::seconds(2));
+    }
+    // The message list holds one entry for the loss and one for the return.
+    static void ExpectLossAndReturnTold(uint16_t port) {
+        const auto list = korvex::MeldungenSnapshot();
+        ASSERT_EQ(list.size(), 2u) << (list.empty() ? "" : list.back().Text);
+        EXPECT_NE(list[0].Text.find("127.0.0.1:" + std::to_string(port) + " verloren"), std::string::npos) << list[0].Text;
+        EXPECT_NE(list[1].Text.find("wieder hergestellt"), std::string::npos) << list[1].Text;
+    }
 
     RecordingMessages Messages;
     std::unique_ptr<TExternSchnittstelleModbusTcp> Coupling;
@@ -108,13 +150,9 @@ protected:
 };
 
 TEST_F(ModbusAgainstPymodbus, AServerKilledAndRestartedIsReconnectedWithinTwoSeconds) {
-    auto server = std::make_unique<PymodbusServer>();
-    ASSERT_GT(server->Port, 0) << "the pymodbus server did not start (python3-pymodbus, scripts/install-deps.sh)";
-    const uint16_t port = server->Port;
-    Coupling->Tcp_Port = port;
-    for (int i = 0; i < 4; ++i) In->SetByteAtPos(i, static_cast<uint8_t>(0x21 + i));
-    Coupling->Verbinden();
-    ASSERT_TRUE(Coupling->GetAktiv()) << (Messages.Texts.empty() ? "" : Messages.Texts[0]);
+    std::unique_ptr<PymodbusServer> server;
+    const uint16_t port = ServeAndConnect(server, 0x21);
+    ASSERT_NE(port, 0);
     StartScans();
     ASSERT_TRUE(PumpUntil([&] { return Coupling->LiEmpfangen.load() >= 20; }));
 
@@ -124,11 +162,7 @@ TEST_F(ModbusAgainstPymodbus, AServerKilledAndRestartedIsReconnectedWithinTwoSec
     PumpUntil([] { return false; }, std::chrono::milliseconds(1500));
     EXPECT_FALSE(Coupling->GetAktiv());
 
-    server = std::make_unique<PymodbusServer>(port);
-    ASSERT_EQ(server->Port, port);
-    const auto back = std::chrono::steady_clock::now();
-    ASSERT_TRUE(PumpUntil([&] { return Coupling->GetAktiv(); }, std::chrono::seconds(10)));
-    EXPECT_LT(std::chrono::steady_clock::now() - back, std::chrono::seconds(2));
+    ASSERT_NO_FATAL_FAILURE(RestartAndSeeItBack(server, port));
     // It carries on: the registers go round again.
     const int answered = Coupling->LiEmpfangen.load();
     EXPECT_TRUE(PumpUntil([&] {
@@ -137,20 +171,7 @@ TEST_F(ModbusAgainstPymodbus, AServerKilledAndRestartedIsReconnectedWithinTwoSec
     StopScans();
     EXPECT_EQ(Errors.load(), 0);
     EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts.front();
-    const auto list = korvex::MeldungenSnapshot();
-    ASSERT_EQ(list.size(), 2u) << (list.empty() ? "" : list.back().Text);
-    EXPECT_NE(list[0].Text.find("127.0.0.1:" + std::to_string(port) + " verloren"), std::string::npos) << list[0].Text;
-    EXPECT_NE(list[1].Text.find("wieder hergestellt"), std::string::npos) << list[1].Text;
-}
-
-// The main thread's events and its queue (the retry timer ticks there) until `cond` holds.
-bool PumpAll(const std::function<bool()>& cond, std::chrono::milliseconds bound = std::chrono::seconds(20)) {
-    return PumpUntil(
-        [&] {
-            korvex::platform::MainFormQueue().Drain();
-            return cond();
-        },
-        bound);
+    ExpectLossAndReturnTold(port);
 }
 
 // A server that goes while the plant stands, or while it runs and the plant is stopped before
@@ -164,13 +185,9 @@ TEST_F(ModbusAgainstPymodbus, AServerBackWhileThePlantStandsIsCoupledBeforeTheNe
     for (const TCase c : {TCase{"lost while the plant stands", false}, TCase{"lost while it runs", true}}) {
         SCOPED_TRACE(c.Name);
         korvex::ClearAndCloseMeldungen();
-        auto server = std::make_unique<PymodbusServer>();
-        ASSERT_GT(server->Port, 0) << "the pymodbus server did not start (python3-pymodbus, scripts/install-deps.sh)";
-        const uint16_t port = server->Port;
-        Coupling->Tcp_Port = port;
-        for (int i = 0; i < 4; ++i) In->SetByteAtPos(i, static_cast<uint8_t>(0x31 + i));
-        Coupling->Verbinden();
-        ASSERT_TRUE(Coupling->GetAktiv()) << (Messages.Texts.empty() ? "" : Messages.Texts[0]);
+        std::unique_ptr<PymodbusServer> server;
+        const uint16_t port = ServeAndConnect(server, 0x31);
+        ASSERT_NE(port, 0);
         Stop = false;
         StartScans();
         ASSERT_TRUE(PumpAll([&] { return Coupling->LiEmpfangen.load() >= 5; }));
@@ -189,15 +206,8 @@ TEST_F(ModbusAgainstPymodbus, AServerBackWhileThePlantStandsIsCoupledBeforeTheNe
         PumpAll([] { return false; }, std::chrono::milliseconds(1500));
         EXPECT_FALSE(Coupling->GetAktiv());
 
-        server = std::make_unique<PymodbusServer>(port);
-        ASSERT_EQ(server->Port, port);
-        const auto back = std::chrono::steady_clock::now();
-        ASSERT_TRUE(PumpAll([&] { return Coupling->GetAktiv(); }, std::chrono::seconds(10)));
-        EXPECT_LT(std::chrono::steady_clock::now() - back, std::chrono::seconds(2));
-        const auto list = korvex::MeldungenSnapshot();
-        ASSERT_EQ(list.size(), 2u) << (list.empty() ? "" : list.back().Text);
-        EXPECT_NE(list[0].Text.find("verloren"), std::string::npos) << list[0].Text;
-        EXPECT_NE(list[1].Text.find("wieder hergestellt"), std::string::npos) << list[1].Text;
+        ASSERT_NO_FATAL_FAILURE(RestartAndSeeItBack(server, port));
+        ExpectLossAndReturnTold(port);
 
         // The next start goes on where it was: the first scans exchange.
         for (int i = 0; i < 4; ++i) Out->SetByteAtPos(i, 0);
