@@ -445,6 +445,14 @@ void TGraf2DForm::AddBildZuGraf2D(TElBildxD* bild) {
     }
 }
 
+void TGraf2DForm::SendBildToBack(const korvex::views::TElBild* bild) {
+    auto it = std::find_if(FBilder.begin(), FBilder.end(), [bild](const auto& b) { return b.get() == bild; });
+    if (it == FBilder.end() || bild->IsBackground()) return;
+    // Behind every picture but the backgrounds, which stay behind everything.
+    auto at = std::find_if(FBilder.begin(), FBilder.end(), [](const auto& x) { return !x->IsBackground(); });
+    if (at < it) std::rotate(at, it, std::next(it));
+}
+
 TBildXdList TGraf2DForm::GrafikBildList() const {
     TBildXdList out;
     out.reserve(FBilder.size());

@@ -63,6 +63,9 @@ public:
     void RemoveBild(TElBildxD* bild) override;
     const std::vector<std::unique_ptr<korvex::views::TElBild>>& Bilder() const noexcept { return FBilder; }
     korvex::views::TElBild* BildMitMutterElSchonDa(const TEl* el) const;
+    // The picture goes behind every other (the backgrounds stay behind it): what lies on an
+    // element the user clicked is found by the next click.
+    void SendBildToBack(const korvex::views::TElBild* bild);
     // Lays every picture out again; `force` also those whose element did not change.
     void LayoutAll(bool force);
     // The client areas to paint again since the last call: of every picture whose drawing

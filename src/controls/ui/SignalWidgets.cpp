@@ -55,10 +55,12 @@ void SetFontColour(QWidget* w, uint32_t c) {
     w->setPalette(p);
 }
 
-// A field the user is editing keeps what it shows: it has the keyboard focus or holds
-// typed text that the panel has not taken yet. The live refresh shows the panel every
-// monitor tick and must not overwrite it.
-bool UserEdits(const QLineEdit* e) { return e->hasFocus() || e->isModified(); }
+// A field the user is editing keeps what it shows: it holds typed text that the panel has
+// not taken yet. The live refresh shows the panel every monitor tick and must not
+// overwrite it. A field that only has the focus shows what the panel holds: an address
+// typed into the address field reaches the symbol field the user tabs into, so that
+// leaving it again keeps the address.
+bool UserEdits(const QLineEdit* e) { return e->isModified(); }
 
 void ShowEdit(QLineEdit* e, const PanelEditState& s) {
     if (!UserEdits(e) && e->text() != Qs(s.Text)) e->setText(Qs(s.Text));

@@ -360,6 +360,7 @@ void TGraf2DForm::RemoveBild(TElBildxD* bild) {
     if (FLabelBild == bild) FLabelBild = nullptr;
     if (FRunBild == bild) FRunBild = nullptr;
     if (FDragBild == bild) FDragBild = nullptr;
+    if (FPressedBild == bild) FPressedBild = nullptr;
     if (FFrameBild == bild) FFrameBild = nullptr;
     if (FLineBild == bild) FLineBild = nullptr;
     ::TGraf2DForm::RemoveBild(bild);
@@ -367,7 +368,7 @@ void TGraf2DForm::RemoveBild(TElBildxD* bild) {
 }
 
 void TGraf2DForm::GrafikDeRegisterAndFreeBilder() {
-    FDragBild = FFrameBild = FRunBild = FLabelBild = FLineBild = nullptr;
+    FDragBild = FPressedBild = FFrameBild = FRunBild = FLabelBild = FLineBild = nullptr;
     ::TGraf2DForm::GrafikDeRegisterAndFreeBilder();
 }
 
@@ -856,6 +857,7 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
         const QPoint local = pos - QPoint(img->Left(), img->Top());
         if (bild->DoMouseDown(TMouseButton::Left, ShiftOf(e->modifiers()), local.x(), local.y())) return;
         TEl* el = bild->FMutterEl;
+        FPressedBild = bild;
         if (shiftCtrl) {
             if (el->FEdiSelected) FHost.Deselect(el);
             else FHost.AddSelected(el);
@@ -1096,6 +1098,10 @@ void TGraf2DForm::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     EndPictureDrag();
+    if (TElBild* pressed = std::exchange(FPressedBild, nullptr)) {
+        SendBildToBack(pressed);
+        update();
+    }
     StopClickLeft = false;
     if (!MacheMausKasten) {
         update();

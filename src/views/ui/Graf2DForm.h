@@ -212,6 +212,8 @@ private:
     QPoint FPanPos;
     // a picture drag of the selection: the press point and the move applied so far
     TElBild* FDragBild = nullptr;
+    // the picture a left press took: it goes behind the others at the release
+    TElBild* FPressedBild = nullptr;
     QPoint FBildPress;
     TVect FDragApplied{};
     // a label drag: the picture, the last mouse point, the press point
