@@ -54,6 +54,11 @@ bool TGraf3DWidget::OpenGlAvailable() {
     return available;
 }
 
+void TGraf3DWidget::RenderInOneThread() {
+    // The 3D view draws small images and only when its scene changed: one thread keeps up.
+    if (!qEnvironmentVariableIsSet("LP_NUM_THREADS")) qputenv("LP_NUM_THREADS", "0");
+}
+
 TGraf3DWidget::TGraf3DWidget(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);

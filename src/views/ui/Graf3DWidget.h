@@ -39,6 +39,10 @@ public:
     // Whether the platform gives an OpenGL context of that format (asked once). Without one
     // the drawing area must not be shown: the frame shows a note in its place.
     static bool OpenGlAvailable();
+    // Before the first OpenGL context: Mesa's software renderer (where no GPU driver
+    // draws) renders in the drawing thread instead of starting one thread per core that
+    // stay for the rest of the program. A setting of the user's own (LP_NUM_THREADS) stays.
+    static void RenderInOneThread();
 
     // TGraf3DForm: a request to draw shows the widget again only when the scene changed.
     void InvalidateWindow() override { RequestPaint(); }
