@@ -128,8 +128,18 @@ public:
     void ZoomPlus();
     void ZoomMinus(double F);
     void ZoomStark(int32_t X, int32_t Y);
+    // "&Zoom anpassen": the zoom that fits the plant's elements into the window, which then
+    // shows them in its middle (an empty plant: the play space, and the window fitted).
     void ZoomAnpassen();
     void FensterAnpassen();
+    // The box of the elements the window shows that make up the plant (no products, no
+    // origin, no background picture); false when there are none. The widget reads it while
+    // the scan is held.
+    virtual bool PlantExtent(TVect& lo, TVect& hi);
+    // The box from lo to hi (micrometres) in the middle of the window: `fit` takes the zoom
+    // at which it just fits (16 pixels kept free, as "Zoom anpassen"), otherwise the zoom
+    // only grows where the box does not fit.
+    void ShowExtent(const TVect& lo, const TVect& hi, bool fit);
 
     // ---- geometry ----
     void CalcWeissFlaeche();

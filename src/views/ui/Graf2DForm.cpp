@@ -232,11 +232,13 @@ TGraf2DForm::TGraf2DForm(TGraf2DHost& host, QWidget* parent) : QWidget(parent), 
     FVertBar->hide();
     connect(FHorzBar, &QScrollBar::valueChanged, this, [this](int v) {
         if (FSyncingBars) return;
+        FFrameThePlant = false;
         HorzScrolled(v);
         LayoutAllHeld(true);
     });
     connect(FVertBar, &QScrollBar::valueChanged, this, [this](int v) {
         if (FSyncingBars) return;
+        FFrameThePlant = false;
         VertScrolled(v);
         LayoutAllHeld(true);
     });
@@ -373,6 +375,7 @@ void TGraf2DForm::GrafikDeRegisterAndFreeBilder() {
 }
 
 void TGraf2DForm::GrafikRefreshGrafik() {
+    FrameThePlant();
     const int32_t h = FHorzScrollPos, v = FVertScrollPos;
     CheckAttraktor();
     CheckStreifen();
@@ -518,13 +521,33 @@ void TGraf2DForm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (FShownOnce) return;
     FShownOnce = true;
+
     PlaceScrollBars();
-    // A window without scroll positions of its own looks at the plant's zero, at the bottom
-    // left of the play space.
+    // A window without scroll positions of its own shows the plant in its middle (its zoom
+    // grows where the plant does not fit); a window on an empty plant looks at the plant's
+    // zero, at the bottom left of the play space.
     if (!FHadScrollPos) {
         HorzScrollPosSetzen(0);
         VertScrollPosSetzen(int64_t{WeissHoehe_pxl} - ClientHeight() + 8);
+        // Once the frame has its place and size (it takes them after the first show) and the
+        // pictures are there (a project's windows open before its plant is drawn).
+        FFrameThePlant = true;
+        QTimer::singleShot(0, this, [this] { FrameThePlant(); });
     }
+}
+
+void TGraf2DForm::FrameThePlant() {
+    if (!FFrameThePlant || FClosing) return;
+    TVect lo{}, hi{};
+    if (!PlantExtent(lo, hi)) return;
+    FFrameThePlant = false;
+    if (!FensterIstFixiert()) ShowExtent(lo, hi, false);
+}
+
+bool TGraf2DForm::PlantExtent(TVect& lo, TVect& hi) {
+    // The scan may be moving the elements.
+    TListWalk walk(FHost);
+    return walk.Granted() && ::TGraf2DForm::PlantExtent(lo, hi);
 }
 
 void TGraf2DForm::resizeEvent(QResizeEvent* e) {
@@ -777,6 +800,7 @@ bool TGraf2DForm::CursorModePress(TElBild* bild, QPoint pos, Qt::MouseButton but
 }
 
 void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
+    FFrameThePlant = false;  // the user works in the view as it is
     const QPoint pos = e->position().toPoint();
     const bool fresh = FFrischAktiviert;
     korvex::ScopeExit seen([this] { FFrischAktiviert = false; });
@@ -1128,6 +1152,7 @@ void TGraf2DForm::mouseDoubleClickEvent(QMouseEvent* e) {
 }
 
 void TGraf2DForm::wheelEvent(QWheelEvent* e) {
+    FFrameThePlant = false;
     FPanAktiv = false;
     const int32_t delta = e->angleDelta().y();
     if (e->modifiers() & Qt::ControlModifier) {
