@@ -530,10 +530,21 @@ void TGraf2DForm::showEvent(QShowEvent* e) {
         HorzScrollPosSetzen(0);
         VertScrollPosSetzen(int64_t{WeissHoehe_pxl} - ClientHeight() + 8);
         // Once the frame has its place and size (it takes them after the first show) and the
-        // pictures are there (a project's windows open before its plant is drawn).
-        FFrameThePlant = true;
-        QTimer::singleShot(0, this, [this] { FrameThePlant(); });
+        // pictures are there (a project's windows open before its plant is drawn). A window
+        // on an empty plant keeps its view: the user's first elements do not move it.
+        QTimer::singleShot(0, this, [this] {
+            FFrameThePlant = PlantHasElements();
+            FrameThePlant();
+        });
     }
+}
+
+bool TGraf2DForm::PlantHasElements() {
+    TListWalk walk(FHost);
+    if (!walk.Granted()) return false;
+    for (const TEl* el : PlantLists().StatikListe)
+        if (!el->FModulIsUnTot && el != Ursprung()) return true;
+    return false;
 }
 
 void TGraf2DForm::FrameThePlant() {
@@ -1221,6 +1232,7 @@ void TGraf2DForm::keyPressEvent(QKeyEvent* e) {
 // ---- drop ------------------------------------------------------------------------------------
 
 void TGraf2DForm::dragEnterEvent(QDragEnterEvent* e) {
+    FFrameThePlant = false;
     if (!e->mimeData()->hasFormat(kElClassMime)) return;
     if (!Stopped()) TAnlageGlob::StopAnlage();
     FHost.ClearSelected();

@@ -197,6 +197,7 @@ private:
     // are there (unless the user took the view over before).
     bool FFrameThePlant = false;
     void FrameThePlant();
+    bool PlantHasElements();
     bool FHadScrollPos = false;  // the window's section gave its scroll positions
 
     // ---- the running plant's mouse: operator pictures take it ----
