@@ -62,8 +62,10 @@ void SetFontColour(QWidget* w, uint32_t c) {
 // leaving it again keeps the address.
 bool UserEdits(const QLineEdit* e) { return e->isModified(); }
 
-void ShowEdit(QLineEdit* e, const PanelEditState& s) {
+void ShowEdit(QLineEdit* e, const PanelEditState& s, const std::string& lockedWhy) {
     if (!UserEdits(e) && e->text() != Qs(s.Text)) e->setText(Qs(s.Text));
+    // A greyed field says why (a disabled field shows its tool tip too).
+    e->setToolTip(s.Enabled ? QString() : Qs(lockedWhy));
     e->setEnabled(s.Enabled);
     e->setReadOnly(s.ReadOnly);
     e->setFocusPolicy(s.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
@@ -341,9 +343,10 @@ void TIntfPanel::Show() {
     CbInwertW->setVisible(CbInwertVisible && LedVisible);
     CbInwertW->setChecked(CbInwertChecked);
     CbInwertW->setEnabled(CbInwertEnabled);
-    ShowEdit(EdSymW, EdSym);
-    ShowEdit(EdAbsW, EdAbs);
-    ShowEdit(EdKomW, EdKom);
+    const std::string why = LockedWhy();
+    ShowEdit(EdSymW, EdSym, why);
+    ShowEdit(EdAbsW, EdAbs, why);
+    ShowEdit(EdKomW, EdKom, why);
     BUseW->setVisible(BUseVisible);
     BUseW->setChecked(BUseDown);
     BUseW->setEnabled(BUseEnabled);
