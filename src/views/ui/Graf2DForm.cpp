@@ -363,6 +363,7 @@ void TGraf2DForm::RemoveBild(TElBildxD* bild) {
     if (FRunBild == bild) FRunBild = nullptr;
     if (FDragBild == bild) FDragBild = nullptr;
     if (FPressedBild == bild) FPressedBild = nullptr;
+    if (FClickedBild == bild) FClickedBild = nullptr;
     if (FFrameBild == bild) FFrameBild = nullptr;
     if (FLineBild == bild) FLineBild = nullptr;
     ::TGraf2DForm::RemoveBild(bild);
@@ -370,7 +371,7 @@ void TGraf2DForm::RemoveBild(TElBildxD* bild) {
 }
 
 void TGraf2DForm::GrafikDeRegisterAndFreeBilder() {
-    FDragBild = FPressedBild = FFrameBild = FRunBild = FLabelBild = FLineBild = nullptr;
+    FDragBild = FPressedBild = FClickedBild = FFrameBild = FRunBild = FLabelBild = FLineBild = nullptr;
     ::TGraf2DForm::GrafikDeRegisterAndFreeBilder();
 }
 
@@ -1133,8 +1134,9 @@ void TGraf2DForm::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     EndPictureDrag();
-    if (TElBild* pressed = std::exchange(FPressedBild, nullptr)) {
-        SendBildToBack(pressed);
+    FClickedBild = std::exchange(FPressedBild, nullptr);
+    if (FClickedBild) {
+        SendBildToBack(FClickedBild);
         update();
     }
     StopClickLeft = false;
@@ -1156,10 +1158,28 @@ void TGraf2DForm::mouseDoubleClickEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
     TElImage* img = nullptr;
     TElBild* b = BildAt(pos, &img);
+    // The picture the first press of the double click took went behind the others at its
+    // release: the double click belongs to it while it still takes the point.
+    if (FClickedBild && FClickedBild != b && FClickedBild->VisibleOnCanvas())
+        if (TElImage* own = FClickedBild->ImageAt(pos.x(), pos.y())) {
+            b = FClickedBild;
+            img = own;
+        }
+    FClickedBild = nullptr;
     if (!b || !img) return;
     const QPoint local = pos - QPoint(img->Left(), img->Top());
     if (b->DoMouseDown(TMouseButton::Left, ShiftOf(e->modifiers(), true), local.x(), local.y())) return;
-    if (Stopped() && !b->DoDblClick()) AnlageGlob().EditSelected(nullptr);
+    if (!Stopped()) return;
+    // The second press of a double click comes as this event alone: it takes the element as
+    // a press does (the first press may have gone to another picture that went behind).
+    if (e->button() == Qt::LeftButton && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) &&
+        b->FMutterEl && !b->FMutterEl->FEdiSelected) {
+        FHost.ClearSelected();
+        FHost.AddSelected(b->FMutterEl);
+        SyncFrames();
+        update();
+    }
+    if (!b->DoDblClick()) AnlageGlob().EditSelected(nullptr);
 }
 
 void TGraf2DForm::wheelEvent(QWheelEvent* e) {

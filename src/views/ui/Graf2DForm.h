@@ -220,6 +220,8 @@ private:
     TElBild* FDragBild = nullptr;
     // the picture a left press took: it goes behind the others at the release
     TElBild* FPressedBild = nullptr;
+    // the picture the last left click took (a double click that follows is its own)
+    TElBild* FClickedBild = nullptr;
     QPoint FBildPress;
     TVect FDragApplied{};
     // a label drag: the picture, the last mouse point, the press point
