@@ -382,7 +382,8 @@ TEST_F(PlantHands, APusherOnItsCylinderMovesOutWhileItsOutputIsSetAndATypedOpera
     EXPECT_FALSE(panel->EdSymW->toolTip().isEmpty()) << "a greyed field says why";
     QTest::mouseClick(panel->BUseW, Qt::LeftButton);
     ASSERT_TRUE(panel->EdSymW->isEnabled());
-    EXPECT_FALSE(panel->EdSymW->text().isEmpty()) << "\"Use\" proposes a free address";
+    EXPECT_TRUE(panel->EdSymW->text().startsWith(QLatin1Char('A'))) << "\"Use\" proposes a free output address, got \""
+                                                                   << panel->EdSymW->text().toStdString() << "\"";
     EXPECT_TRUE(panel->EdSymW->toolTip().isEmpty());
     panel->EdSymW->setFocus();
     panel->EdSymW->selectAll();
