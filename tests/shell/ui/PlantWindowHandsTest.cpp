@@ -44,11 +44,13 @@
 #include "shell/ui/ElementBaumForm.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/Graf2DWindow.h"
+#include "shell/ui/Graf3DWindow.h"
 #include "shell/ui/MainItemMenus.h"
 #include "signals/IntfInfo.h"
 #include "support/Signals.h"
 #include "views/ElBild.h"
 #include "views/ui/Graf2DForm.h"
+#include "views/ui/Graf3DWidget.h"
 
 namespace {
 
@@ -469,6 +471,47 @@ TEST_F(PlantHands, TheSampleOpensFramedAndZoomAnpassenFitsItsPlantWhateverTheWin
     EXPECT_LT(View().Zoom(), zoom);
     const QPoint mid = Middle(*Bild(Named(conveyor::BeltName)));
     EXPECT_TRUE(QRect(0, 0, View().ClientWidth(), View().ClientHeight()).contains(mid));
+}
+
+// "Grafik > 3D-Ansicht" clicked in the menu bar: the window opens inside the main window's
+// area beside the 2D window, and its camera shows the whole plant (drawn where the platform
+// gives an OpenGL context: under the virtual display).
+TEST_F(PlantHands, TheThreeDViewOpensInsideTheMainWindowWithItsCameraFramingThePlant) {
+    OpenConveyor();
+    QMenuBar* bar = Form->menuBar();
+    QMenu* grafik = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == QStringLiteral("&Grafik")) grafik = a->menu();
+    ASSERT_NE(grafik, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(grafik->menuAction()).center());
+    ASSERT_TRUE(ProcessUntil([&] { return grafik->isVisible(); }));
+    QAction* open3D = nullptr;
+    for (QAction* a : grafik->actions())
+        if (korvex::shell::ui::MenuItemCaption(*a) == QStringLiteral("3D-Ansicht")) open3D = a;
+    ASSERT_NE(open3D, nullptr);
+    QTest::mouseClick(grafik, Qt::LeftButton, Qt::NoModifier, grafik->actionGeometry(open3D).center());
+    korvex::shell::ui::TGraf3DWindow* w = nullptr;
+    ASSERT_TRUE(ProcessUntil([&] { return (w = korvex::shell::ui::FindGraf3D(Form->MdiArea())) && w->isVisible(); }));
+    const QRect area = Form->MdiArea()->viewport()->rect();
+    EXPECT_TRUE(area.contains(w->geometry())) << "the whole window lies in the area: " << w->geometry().x() << ","
+                                              << w->geometry().y() << " " << w->width() << "x" << w->height()
+                                              << " in " << area.width() << "x" << area.height();
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
+    ASSERT_TRUE(korvex::views::ui::TGraf3DWidget::OpenGlAvailable()) << "the virtual display gives an OpenGL context";
+    // What the window shows: the plant's bodies, none of them cut by the window's edges.
+    QWidget& shown = w->Widget();
+    QRect drawn;
+    ASSERT_TRUE(ProcessUntil([&] {
+        const QImage img = shown.grab().toImage();
+        drawn = QRect();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 235) drawn |= QRect(x, y, 1, 1);
+        return drawn.width() > shown.width() / 4;
+    })) << "the plant is drawn, and not as a speck";
+    EXPECT_TRUE(shown.rect().adjusted(2, 2, -2, -2).contains(drawn))
+        << "the plant lies inside the view: " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
+        << drawn.height() << " in " << shown.width() << "x" << shown.height();
 }
 
 }  // namespace
