@@ -362,6 +362,8 @@ TEST_F(PlantHands, APusherOnItsCylinderMovesOutWhileItsOutputIsSetAndATypedOpera
     auto* pusher = dynamic_cast<TElSchieber*>(Drop("TElSchieber", {(mr.Left + mr.Right) / 2, mr.Bottom - 1}));
     ASSERT_NE(pusher, nullptr);
     EXPECT_EQ(pusher->GetSimVater(), mover) << "the cylinder carries the pusher";
+    const TVect size = pusher->GetSize();
+    EXPECT_EQ(size.ky, 3 * size.kx) << "a thin block across the cylinder's line";
     auto* drive = dynamic_cast<TAntrSpeedBit*>(mover->FRunAntrieb1.get());
     ASSERT_NE(drive, nullptr);
     {
