@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -256,6 +257,64 @@ TEST_F(PlantHands, EnterOnElementsOfDifferentKindsSaysWhyNoFormOpens) {
     QTest::keyClick(&View(), Qt::Key_Return);
     EXPECT_EQ(Messages->Count("verschiedener Art"), 1) << Boxes();
     EXPECT_EQ(korvex::forms::ui::OpenForm(*belt), nullptr);
+}
+
+// Two belts of a new plant: a rubber band drawn round both takes both, Enter opens one form
+// for the two, and "Bearbeiten > Edit" of the main window opens it as well.
+TEST_F(PlantHands, ARubberBandRoundTwoBeltsTakesBothAndEnterOrEditOpensOneFormForThem) {
+    OpenNewProject();
+    TEl* first = Drop("TElFBand", {150, 150});
+    TEl* second = Drop("TElFBand", {150, 250});
+    ASSERT_TRUE(first && second);
+    const auto& r1 = Bild(first)->Image->Bounds();
+    const auto& r2 = Bild(second)->Image->Bounds();
+    const QPoint from(std::min(r1.Left, r2.Left) - 15, r1.Top - 15), to(std::max(r1.Right, r2.Right) + 15, r2.Bottom + 15);
+    QTest::mousePress(&View(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(&View(), (from + to) / 2);
+    QTest::mouseMove(&View(), to);
+    QTest::mouseRelease(&View(), Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_TRUE(first->FEdiSelected);
+    EXPECT_TRUE(second->FEdiSelected);
+    ASSERT_EQ(AnlageGlob().Selected.Count(), 2);
+    // The one property form on the screen, once it shows.
+    auto openOnBoth = [&] {
+        TModulForm* f = nullptr;
+        ProcessUntil([&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = dynamic_cast<TModulForm*>(w); m && m->isVisible()) f = m;
+            return f != nullptr;
+        });
+        if (!f) return f;
+        EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("Förderband"))) << f->windowTitle().toStdString();
+        EXPECT_EQ(korvex::GroupEditList().Count(), 2) << "the form edits both";
+        return f;
+    };
+    Messages->Texts.clear();
+    QTest::keyClick(&View(), Qt::Key_Return);
+    TModulForm* f = openOnBoth();
+    ASSERT_NE(f, nullptr) << "Enter opens the form " << Boxes();
+    QTest::mouseClick(f->BCancel, Qt::LeftButton);
+    ASSERT_TRUE(ProcessUntil([&] { return !f->isVisible(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BackToMainWindow();
+    EXPECT_EQ(AnlageGlob().Selected.Count(), 2);
+    // "Bearbeiten > Edit", clicked in the menu bar.
+    QMenuBar* bar = Form->menuBar();
+    QMenu* bearbeiten = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == QStringLiteral("&Bearbeiten")) bearbeiten = a->menu();
+    ASSERT_NE(bearbeiten, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(bearbeiten->menuAction()).center());
+    ASSERT_TRUE(ProcessUntil([&] { return bearbeiten->isVisible(); }));
+    QAction* edit = nullptr;
+    for (QAction* a : bearbeiten->actions())
+        if (korvex::shell::ui::MenuItemCaption(*a) == QStringLiteral("Edit")) edit = a;
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(bearbeiten, Qt::LeftButton, Qt::NoModifier, bearbeiten->actionGeometry(edit).center());
+    f = openOnBoth();
+    ASSERT_NE(f, nullptr) << "Edit opens the form " << Boxes();
+    QTest::mouseClick(f->BCancel, Qt::LeftButton);
+    BackToMainWindow();
 }
 
 // ---- keys ----------------------------------------------------------------------------------------
