@@ -159,6 +159,23 @@ protected:
         QApplication::sendEvent(&View(), &drop);
         return AnlageGlob().Selected.Count() == 1 ? AnlageGlob().Selected.GetElement(0) : nullptr;
     }
+    // The item of the main window's menu, clicked: the menu opened by a click in the menu
+    // bar, then the item clicked in it.
+    bool ClickMenuItem(const char* menuTitle, const char* caption) {
+        QMenuBar* bar = Form->menuBar();
+        QMenu* menu = nullptr;
+        for (QAction* a : bar->actions())
+            if (a->text() == QString::fromUtf8(menuTitle)) menu = a->menu();
+        if (!menu) return false;
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(menu->menuAction()).center());
+        if (!ProcessUntil([&] { return menu->isVisible(); })) return false;
+        for (QAction* a : menu->actions())
+            if (korvex::shell::ui::MenuItemCaption(*a) == QString::fromUtf8(caption)) {
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(a).center());
+                return true;
+            }
+        return false;
+    }
     // The plant's virtual time moves.
     bool ClockMoves() {
         const int64_t t0 = SimGlobals().VirtualTime();
@@ -298,19 +315,7 @@ TEST_F(PlantHands, ARubberBandRoundTwoBeltsTakesBothAndEnterOrEditOpensOneFormFo
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     BackToMainWindow();
     EXPECT_EQ(AnlageGlob().Selected.Count(), 2);
-    // "Bearbeiten > Edit", clicked in the menu bar.
-    QMenuBar* bar = Form->menuBar();
-    QMenu* bearbeiten = nullptr;
-    for (QAction* a : bar->actions())
-        if (a->text() == QStringLiteral("&Bearbeiten")) bearbeiten = a->menu();
-    ASSERT_NE(bearbeiten, nullptr);
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(bearbeiten->menuAction()).center());
-    ASSERT_TRUE(ProcessUntil([&] { return bearbeiten->isVisible(); }));
-    QAction* edit = nullptr;
-    for (QAction* a : bearbeiten->actions())
-        if (korvex::shell::ui::MenuItemCaption(*a) == QStringLiteral("Edit")) edit = a;
-    ASSERT_NE(edit, nullptr);
-    QTest::mouseClick(bearbeiten, Qt::LeftButton, Qt::NoModifier, bearbeiten->actionGeometry(edit).center());
+    ASSERT_TRUE(ClickMenuItem("&Bearbeiten", "Edit"));
     f = openOnBoth();
     ASSERT_NE(f, nullptr) << "Edit opens the form " << Boxes();
     QTest::mouseClick(f->BCancel, Qt::LeftButton);
@@ -539,18 +544,7 @@ TEST_F(PlantHands, TheSampleOpensFramedAndZoomAnpassenFitsItsPlantWhateverTheWin
 // gives an OpenGL context: under the virtual display).
 TEST_F(PlantHands, TheThreeDViewOpensInsideTheMainWindowWithItsCameraFramingThePlant) {
     OpenConveyor();
-    QMenuBar* bar = Form->menuBar();
-    QMenu* grafik = nullptr;
-    for (QAction* a : bar->actions())
-        if (a->text() == QStringLiteral("&Grafik")) grafik = a->menu();
-    ASSERT_NE(grafik, nullptr);
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(grafik->menuAction()).center());
-    ASSERT_TRUE(ProcessUntil([&] { return grafik->isVisible(); }));
-    QAction* open3D = nullptr;
-    for (QAction* a : grafik->actions())
-        if (korvex::shell::ui::MenuItemCaption(*a) == QStringLiteral("3D-Ansicht")) open3D = a;
-    ASSERT_NE(open3D, nullptr);
-    QTest::mouseClick(grafik, Qt::LeftButton, Qt::NoModifier, grafik->actionGeometry(open3D).center());
+    ASSERT_TRUE(ClickMenuItem("&Grafik", "3D-Ansicht"));
     korvex::shell::ui::TGraf3DWindow* w = nullptr;
     ASSERT_TRUE(ProcessUntil([&] { return (w = korvex::shell::ui::FindGraf3D(Form->MdiArea())) && w->isVisible(); }));
     const QRect area = Form->MdiArea()->viewport()->rect();
