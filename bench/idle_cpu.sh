@@ -4,8 +4,11 @@
 #   1. stopped ("-n": the plant never started), the main window under a private Xvfb,
 #   2. running at 1x (the sample starts by itself), the main window under the Xvfb,
 #   3. running at 1x headless (QT_QPA_PLATFORM=offscreen: no window, no redraws),
+#   4. running at 1x under the Xvfb while the 3D view is open ("Grafik > 3D-Ansicht", chosen
+#      with the keyboard through xdotool),
+#   5. the same after the 3D view was opened and closed again (Esc),
 # with the wake-ups per second (voluntary context switches) of the main thread and of all
-# threads together.
+# threads together, and the number of the process's threads.
 #
 #   bash bench/idle_cpu.sh [korvex binary] [display]
 #
@@ -50,9 +53,35 @@ cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 switches_main() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status"; }
 switches_all() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'; }
 
+# What the 3D runs do after the program settled: open the 3D view from the "Grafik" menu
+# (its second item), and for the closed run close it again.
+open3d() {
+  local win
+  win=$(DISPLAY=$display xdotool search --name "^Korvex" | head -1)
+  [[ -n $win ]] || { echo "no main window to open the 3D view in" >&2; exit 1; }
+  # There is no window manager: the window is given the keyboard itself.
+  DISPLAY=$display xdotool windowfocus --sync "$win"
+  sleep 0.5
+  DISPLAY=$display xdotool key alt+g
+  sleep 0.7
+  DISPLAY=$display xdotool key Down Return
+  # The view is an MDI child of the main window (no window of its own to wait for).
+  sleep 3
+}
+close3d() {
+  open3d
+  # Esc closes the 3D view, which has the keyboard since it opened.
+  DISPLAY=$display xdotool key Escape
+  sleep 2
+}
+
 measure() {
-  local label=$1 platform=$2
+  local label=$1 platform=$2 before=""
   shift 2
+  if [[ ${1:-} == open3d || ${1:-} == close3d ]]; then
+    before=$1
+    shift
+  fi
   rm -rf "$work/project" "$work/config"
   cp -r "$root/samples/Conveyor" "$work/project"
   mkdir -p "$work/config"
@@ -61,15 +90,19 @@ measure() {
   prog=$!
   sleep "$settle"
   kill -0 "$prog" 2>/dev/null || { echo "korvex ended early:" >&2; cat "$work/$label.log" >&2; exit 1; }
+  [[ -n $before ]] && "$before" && sleep 2
   local t0 c0 m0 a0 t1 c1 m1 a1
   t0=$(date +%s.%N); c0=$(cpu_ticks "$prog"); m0=$(switches_main "$prog"); a0=$(switches_all "$prog")
   sleep "$seconds"
   t1=$(date +%s.%N); c1=$(cpu_ticks "$prog"); m1=$(switches_main "$prog"); a1=$(switches_all "$prog")
+  local threads
+  threads=$(ls "/proc/$prog/task" | wc -l)
   kill "$prog"
   wait "$prog" 2>/dev/null || true
   prog=""
   awk -v l="$label" -v c="$((c1 - c0))" -v hz="$hz" -v t0="$t0" -v t1="$t1" -v m="$((m1 - m0))" -v a="$((a1 - a0))" \
-    'BEGIN { d = t1 - t0; printf "%-11s %6.2f %% of a core   main thread %7.1f wake-ups/s   all threads %7.1f wake-ups/s   (%.1f s)\n", l, 100 * c / hz / d, m / d, a / d, d }'
+    -v n="$threads" \
+    'BEGIN { d = t1 - t0; printf "%-14s %6.2f %% of a core   main thread %7.1f wake-ups/s   all threads %7.1f wake-ups/s   %3d threads   (%.1f s)\n", l, 100 * c / hz / d, m / d, a / d, n, d }'
 }
 
 echo "korvex: $bin"
@@ -77,5 +110,11 @@ echo "project: samples/Conveyor (a copy), display $display, ${seconds} s after $
 measure stopped xcb -n
 measure 1x xcb
 measure 1x-headless offscreen
+if command -v xdotool >/dev/null; then
+  measure 1x-3d-open xcb open3d
+  measure 1x-3d-closed xcb close3d
+else
+  echo "xdotool is not installed: the runs with the 3D view are left out" >&2
+fi
 # The headless run's own status line: the sample's line runs (AB0 07).
 grep -m1 "AB0" "$work/1x-headless.log" || true

@@ -167,7 +167,8 @@ void BM_Graf3DFrame(benchmark::State& state) {
     w.resize(600, 450);
     w.show();
     QApplication::processEvents();
-    if (!w.isValid()) {
+    (void)w.FrameImage();
+    if (!w.ContextReady()) {
         state.SkipWithError("no OpenGL context (run on a display with QT_QPA_PLATFORM=xcb)");
         return;
     }
@@ -184,7 +185,11 @@ void BM_Graf3DFrame(benchmark::State& state) {
     body({4000000, 0, 0}, {400000, 400000, 100000}, 0);
     for (int i = 0; i < 20; ++i) body({i * 180000, 100000, 100000}, {150000, 150000, 150000}, 0x00A0FF);
     (void)w.FrameImage();  // the lists are compiled once
-    for (auto _ : state) benchmark::DoNotOptimize(w.FrameImage());
+    // The view draws only what changed: each frame turns the camera a little.
+    for (auto _ : state) {
+        w.Rotate(0.01f, 2);
+        benchmark::DoNotOptimize(w.FrameImage());
+    }
     w.GrafikDeRegisterAndFreeBilder();
     korvex::ClearPlant();
     ClearUpVisuGlobals();

@@ -36,11 +36,14 @@
 #include "shell/ui/OptionsForm.h"
 #include "shell/ui/QtMainLoop.h"
 #include "shell/ui/QtMessageService.h"
+#include "views/ui/Graf3DWidget.h"
 #include "views/ui/QtCanvas2D.h"
 
 namespace korvex::app {
 
 int RunGui(int& argc, char** argv, const std::vector<std::string>& args) {
+    // Before any thread or OpenGL context exists.
+    views::ui::TGraf3DWidget::RenderInOneThread();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Korvex"));
     // Qt takes the user's locale; every conversion of numbers to text and back in the

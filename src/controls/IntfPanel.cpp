@@ -12,6 +12,7 @@
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/Modul.h"
+#include "plant/SimGlobals.h"
 #include "plc/types/OperandText.h"
 #include "plc/types/SymbolRecords.h"
 
@@ -95,6 +96,14 @@ std::string IntfPanelModel::TypeMatchText(TTypeMatch m) {
         case tmOkto_Expected: return "Erwarte OKTO-Operanden";
     }
     return "unbekannter TypeMatch";
+}
+
+std::string IntfPanelModel::LockedWhy() const {
+    if (EdSym.Enabled || FIntfInfo == nullptr) return {};
+    if (!FSpielInfo.Used())
+        return "Das Signal wird nicht benutzt: \"Use\" schaltet es ein und gibt ihm die nächste freie Adresse.";
+    if (SimGlobals().Status() != Stop) return "Die Anlage läuft: die Adresse lässt sich erst nach dem Stopp ändern.";
+    return {};
 }
 
 // ---- the signal's side ----

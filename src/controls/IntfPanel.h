@@ -163,6 +163,9 @@ public:
 
     // Texts of the comment field for a width mismatch, by the match result.
     static std::string TypeMatchText(TTypeMatch m);
+    // Why the operand fields are greyed (shown as their tool tip): the signal is not used
+    // ("Use" switches it on) or the plant runs; empty while they can be edited.
+    std::string LockedWhy() const;
 
 private:
     void ShowEvaluation();

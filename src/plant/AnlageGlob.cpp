@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/ScopeGuard.h"
 #include "core/platform/MainFormMessages.h"
@@ -103,6 +104,11 @@ void TAnlageGlob::EditSelected(const TLocation* loc) {
         if (FGroupDummy) {
             korvex::GroupEditList().Assign(TSortedElemList::SortedKopie(Selected));
             FGroupDummy->EdiModulStart(loc);
+        } else {
+            // The user asked for a form and gets none: the box says why.
+            InfoBox("Die " + std::to_string(Selected.Count()) +
+                    " markierten Elemente sind verschiedener Art.\r\nEine gemeinsame Eigenschaftsmaske gibt es nur für "
+                    "Elemente einer Art; markieren Sie eines oder Elemente gleicher Art.");
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "plant/El.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -462,9 +464,20 @@ void TEl::Tic1() {
 
 // ---- name, anchor, fixing ----------------------------------------------------------------
 
+namespace {
+std::function<void(TEl&)>& RenamedListener() {
+    static std::function<void(TEl&)> listener;
+    return listener;
+}
+}  // namespace
+
+void SetElementRenamedListener(std::function<void(TEl& renamed)> listener) { RenamedListener() = std::move(listener); }
+
 void TEl::SetEdiElName(const std::string& name) {
     const std::string cut = korvex::CutToChars(name, ElNameMaxLen);
+    if (cut == FElName) return;
     SetWithUnDo(*this, FElName, cut, KORVEX_UNDO_SETTER(TEl, SetEdiElName));
+    if (RenamedListener()) RenamedListener()(*this);
 }
 
 void TEl::SetEdiAnker(const TAnkerRec& a) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -508,3 +509,7 @@ protected:
     TAnkerRec FAnker;
     TVect FQuickDia{};  // far corner cached by InitQuickOverlapp
 };
+
+// The element tree follows a rename at once: a new name given through SetEdiElName (also by
+// an undo) reaches the listener. One listener; nullptr removes it.
+void SetElementRenamedListener(std::function<void(TEl& renamed)> listener);

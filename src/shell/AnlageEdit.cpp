@@ -1,6 +1,7 @@
 #include "shell/AnlageEdit.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -238,6 +239,22 @@ std::vector<std::string> TAnlageEdit::CreateNameList(TElStatik* root) const {
 
 // ---------------------------------------------------------------- creating
 
+std::string NewElementName(const std::string& kind) {
+    // The smallest number that no element's name carries after the kind yet.
+    std::set<int64_t> taken;
+    for (const TEl* e : PlantLists().AlleElemente) {
+        if (e->FModulIsUnTot || !e->IsStatik()) continue;
+        const std::string n = e->GetElName();
+        if (n.size() <= kind.size() || n.compare(0, kind.size(), kind) != 0) continue;
+        const std::string rest = n.substr(kind.size());
+        if (rest.size() > 9 || rest.find_first_not_of("0123456789") != std::string::npos || rest[0] == '0') continue;
+        taken.insert(std::stoll(rest));
+    }
+    int64_t n = 1;
+    while (taken.count(n)) ++n;
+    return kind + std::to_string(n);
+}
+
 TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater, const std::string& type,
                                const TElCreateOpts* opts, int32_t plane, int32_t window) {
     TElCreateOpts o = opts ? *opts : TElCreateOpts{};
@@ -263,6 +280,9 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater
     {
         TUnDoBlockScope quiet;  // the creation is one step of its own
         el = CreateElementByName(type, &o);
+        // A user's new element is named by its kind and shows its name in the 2D windows.
+        if (el->GetElName().empty() && el->IsStatik()) el->SetElName(NewElementName(el->EdiElemName()));
+        if (el->IsStatik()) el->FVisIsLabel = true;
     }
     // Only a father that took the new element is fixed (a step before the creation's).
     if (vater) vater->SetEdiFixed(true);

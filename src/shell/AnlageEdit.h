@@ -52,6 +52,10 @@ inline constexpr const char* KorvexFileVersion = "5.5.2026.1";
 // The tick-phase ids of the plant file header, in the order of the tick phases.
 std::array<uint8_t, 20> AnlageTicNumIds();
 
+// The name of a user's new element: its kind's name followed by the smallest number no
+// element of the plant carries after that name ("Förderband1", "Förderband2").
+std::string NewElementName(const std::string& kind);
+
 class TAnlageEdit : public TProjectPart {
 public:
     TAnlageEdit();

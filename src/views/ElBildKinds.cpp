@@ -10,6 +10,7 @@
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/PolyLineMark.h"
+#include "elements/material/ElKontGenerator.h"
 #include "elements/signal/ElBackGround.h"
 #include "elements/signal/ElBitBase.h"
 #include "elements/signal/ElLED.h"
@@ -77,7 +78,17 @@ TColor BinSensorBrush(const TElBild& b) {
         const auto* bc = dynamic_cast<const TElBarCode*>(&el);
         return bc && bc->IstBedeckt ? kRed : el.FVisColor;
     }
-    if (b.BildClass == "TElFBandSensBild") return el.FVisColor;
+    if (b.BildClass == "TElFBandSensBild") {
+        // Red while the encoder's signal is on (its count is not zero).
+        const auto* sens = dynamic_cast<const TElFBandSens*>(&el);
+        bool on = false;
+        try {
+            on = sens && sens->IntfBandSens && sens->IntfBandSens->Used() && sens->IntfBandSens->GW() != 0;
+        } catch (const std::exception&) {
+            on = false;  // a signal that cannot be read shows as off
+        }
+        return on ? kRed : el.FVisColor;
+    }
     const auto* bit = dynamic_cast<const TElBitBase*>(&el);
     return bit && BitOn(bit->IntfBit()) ? el.FVisColor : kGrey;
 }

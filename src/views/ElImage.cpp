@@ -89,7 +89,10 @@ int32_t TElImage::CmHitTest(int32_t x, int32_t y) {
     return result;
 }
 
-int32_t TElImage::CmHitTestInternal(int32_t x, int32_t y) { return BorderHit(x, y); }
+// The mouse takes an element anywhere on its picture: on the painter's filled figure, or
+// anywhere in the rectangle of an image that draws no figure. (The edge alone was a target
+// that a user's click inside a belt missed.)
+int32_t TElImage::CmHitTestInternal(int32_t x, int32_t y) { return PainterHit(x, y); }
 
 int32_t TElImage::BorderHit(int32_t x, int32_t y) const noexcept {
     const int32_t bw = BoundWidth;
@@ -98,7 +101,8 @@ int32_t TElImage::BorderHit(int32_t x, int32_t y) const noexcept {
 }
 
 int32_t TElImage::PainterHit(int32_t x, int32_t y) {
-    return PxlAllTypes ? PxlAllTypes->HitTestInternal({x, y}) : BorderHit(x, y);
+    if (PxlAllTypes) return PxlAllTypes->AreaHitTest({x, y});
+    return x >= 0 && y >= 0 && x < Width() && y < Height() ? 1 : 0;
 }
 
 // ---- solid images ----------------------------------------------------------------------------

@@ -109,7 +109,7 @@ protected:
     void BasePaint(Canvas2D& c);
     // The border rule: within BoundWidth of the edges (every point when BoundWidth is 0).
     int32_t BorderHit(int32_t x, int32_t y) const noexcept;
-    // The painter's own hit test when there is one, else the border rule.
+    // The painter's filled figure when there is one, else the whole rectangle.
     int32_t PainterHit(int32_t x, int32_t y);
 
 private:

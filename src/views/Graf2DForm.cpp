@@ -17,6 +17,7 @@
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
 #include "plant/ElemList.h"
+#include "plant/ElUrsprung.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 #include "views/ElBildLayout.h"
@@ -170,8 +171,56 @@ void TGraf2DForm::ZoomStark(int32_t X, int32_t Y) {
     GrafikDrawGesamt();
 }
 
+bool TGraf2DForm::PlantExtent(TVect& lo, TVect& hi) {
+    lo = {2147483647, 2147483647, 2147483647};
+    hi = {-2147483647, -2147483647, -2147483647};
+    bool any = false;
+    for (const auto& b : FBilder) {
+        const TEl* el = b->FMutterEl;
+        // What the plant is built of: no product, nor the origin or a background picture.
+        if (!el || el->FModulIsUnTot || !el->IsStatik() || b->IsBackground() || el == Ursprung()) continue;
+        el->EdiFillMinMaxPosRec(lo, hi);
+        any = true;
+    }
+    return any;
+}
+
+void TGraf2DForm::ShowExtent(const TVect& lo, const TVect& hi, bool fit) {
+    const int64_t w = std::max(FClientWidth - 16, 1), h = std::max(FClientHeight - 16, 1);
+    const int64_t e1 = std::max<int64_t>(int64_t{hi[k1]} - lo[k1], 0), e2 = std::max<int64_t>(int64_t{hi[k2]} - lo[k2], 0);
+    // The zoom at which the box just fits (rounded up), at least one micrometre per pixel.
+    const int64_t needed = std::max<int64_t>({(e1 + w - 1) / w, (e2 + h - 1) / h, 1});
+    if (fit || needed > FZoom_my_pxl) SetZoom_my_pxl(ClampToInt32(std::min<int64_t>(needed, 1000000)), false);
+    korvex::ScopeExit draw([this] { GrafikDrawGesamt(); });
+    // Both bars take part, so that the middle can be reached along both axes.
+    HorzScrollPosSetzen(FHorzScrollPos);
+    VertScrollPosSetzen(FVertScrollPos);
+    TVect mid{};
+    for (TKoord a : {TKoord::kx, TKoord::ky, TKoord::kz})
+        mid[a] = ClampToInt32((int64_t{lo[a]} + hi[a]) / 2 / 1000);
+    CenterOn_mm(mid);
+    // A box near the edge of the play space: the window shows as little of the outside as
+    // it can while the whole box (which fits) stays in view.
+    const int64_t z = std::max(FZoom_my_pxl, 1);
+    auto keep = [](int64_t pos, int64_t white, int64_t client, int64_t b0, int64_t b1) {
+        if (b1 - b0 > client) return pos;
+        if (white >= client) pos = std::clamp<int64_t>(pos, 0, white - client);
+        return std::clamp<int64_t>(pos, b1 - client, b0);
+    };
+    HorzScrollPosSetzen(keep(FHorzScrollPos, WeissBreite_pxl, FClientWidth, lo[k1] / z, hi[k1] / z));
+    VertScrollPosSetzen(keep(FVertScrollPos, WeissHoehe_pxl, FClientHeight, WeissHoehe_pxl - hi[k2] / z,
+                             WeissHoehe_pxl - lo[k2] / z));
+}
+
 void TGraf2DForm::ZoomAnpassen() {
     if (!ZoomAllowed("#110716_0609")) return;
+    // The zoom fits the plant and the view shows it in its middle; only an empty plant
+    // fits the play space and the window to it.
+    TVect lo{}, hi{};
+    if (PlantExtent(lo, hi)) {
+        ShowExtent(lo, hi, true);
+        return;
+    }
     // A client of 16 pixels or less would divide by zero or give a negative zoom: at least
     // one pixel is taken.
     const int32_t w = std::max(FClientWidth - 16, 1), h = std::max(FClientHeight - 16, 1);
@@ -443,6 +492,14 @@ void TGraf2DForm::AddBildZuGraf2D(TElBildxD* bild) {
     } else {
         FBilder.push_back(std::move(b));
     }
+}
+
+void TGraf2DForm::SendBildToBack(const korvex::views::TElBild* bild) {
+    auto it = std::find_if(FBilder.begin(), FBilder.end(), [bild](const auto& b) { return b.get() == bild; });
+    if (it == FBilder.end() || bild->IsBackground()) return;
+    // Behind every picture but the backgrounds, which stay behind everything.
+    auto at = std::find_if(FBilder.begin(), FBilder.end(), [](const auto& x) { return !x->IsBackground(); });
+    if (at < it) std::rotate(at, it, std::next(it));
 }
 
 TBildXdList TGraf2DForm::GrafikBildList() const {

@@ -63,6 +63,9 @@ public:
     void RemoveBild(TElBildxD* bild) override;
     const std::vector<std::unique_ptr<korvex::views::TElBild>>& Bilder() const noexcept { return FBilder; }
     korvex::views::TElBild* BildMitMutterElSchonDa(const TEl* el) const;
+    // The picture goes behind every other (the backgrounds stay behind it): what lies on an
+    // element the user clicked is found by the next click.
+    void SendBildToBack(const korvex::views::TElBild* bild);
     // Lays every picture out again; `force` also those whose element did not change.
     void LayoutAll(bool force);
     // The client areas to paint again since the last call: of every picture whose drawing
@@ -125,8 +128,18 @@ public:
     void ZoomPlus();
     void ZoomMinus(double F);
     void ZoomStark(int32_t X, int32_t Y);
+    // "&Zoom anpassen": the zoom that fits the plant's elements into the window, which then
+    // shows them in its middle (an empty plant: the play space, and the window fitted).
     void ZoomAnpassen();
     void FensterAnpassen();
+    // The box of the elements the window shows that make up the plant (no products, no
+    // origin, no background picture); false when there are none. The widget reads it while
+    // the scan is held.
+    virtual bool PlantExtent(TVect& lo, TVect& hi);
+    // The box from lo to hi (micrometres) in the middle of the window: `fit` takes the zoom
+    // at which it just fits (16 pixels kept free, as "Zoom anpassen"), otherwise the zoom
+    // only grows where the box does not fit.
+    void ShowExtent(const TVect& lo, const TVect& hi, bool fit);
 
     // ---- geometry ----
     void CalcWeissFlaeche();

@@ -13,6 +13,7 @@
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
 #include "plant/ElDreh.h"
+#include "plant/ElUrsprung.h"
 #include "plant/SimGlobals.h"
 #include "views/AnlageVisu.h"
 #include "views/VisuElemList.h"
@@ -46,6 +47,19 @@ void TCamera3D::Home(const TVect& s) {
     my = static_cast<float>(py / 2);
     mz = 0;
     mr = static_cast<float>(2 * std::sqrt(px * px / 4 + py * py / 4 + pz * pz / 4));
+    rx = -45;
+    rz = 45;
+}
+
+void TCamera3D::Frame(const TGlRec& lo, const TGlRec& hi) {
+    mx = (lo.x + hi.x) / 2;
+    my = (lo.y + hi.y) / 2;
+    mz = (lo.z + hi.z) / 2;
+    const double dx = hi.x - lo.x, dy = hi.y - lo.y, dz = hi.z - lo.z;
+    const double radius = std::sqrt(dx * dx + dy * dy + dz * dz) / 2;
+    // The sphere round the box seen under the view's half angle of 15 degrees; a small
+    // plant is seen from a metre at least.
+    mr = static_cast<float>(std::max(1.0, radius / std::sin(std::numbers::pi / 12)));
     rx = -45;
     rz = 45;
 }
@@ -157,8 +171,28 @@ void TElBild3D::TicDraw(bool invalid) {
 
 // ---- window ------------------------------------------------------------------------------------
 
+void TGraf3DForm::HomeCamera() {
+    // The plant's elements that the view draws (not the origin, nor the strips that cut
+    // the view), else the play space.
+    TVect lo{2147483647, 2147483647, 2147483647}, hi{-2147483647, -2147483647, -2147483647};
+    bool any = false;
+    for (const TEl* el : VisuElemList().Elements()) {
+        if (!el || el->FModulIsUnTot || !el->FVisShow3d || !el->IsStatik() || el == Ursprung() ||
+            dynamic_cast<const TVisuStreifen*>(el))
+            continue;
+        el->EdiFillMinMaxPosRec(lo, hi);
+        any = true;
+    }
+    if (!any) {
+        Cam.Home(VisuGlobals().SpielRaum);
+        return;
+    }
+    const TScene3DOptions opts = Options();
+    Cam.Frame(ToGl3D(lo, opts), ToGl3D(hi, opts));
+}
+
 TGraf3DForm::TGraf3DForm() {
-    Cam.Home(VisuGlobals().SpielRaum);
+    HomeCamera();
     GFarClipping = 300;
     TickCount = [] {
         using namespace std::chrono;
@@ -196,7 +230,7 @@ void TGraf3DForm::Move(float step, int32_t direction) {
 }
 
 void TGraf3DForm::Ausgangsposition() {
-    Cam.Home(VisuGlobals().SpielRaum);
+    HomeCamera();
     Cam.CalcEyePoint();
     InvalidateWindow();
 }

@@ -33,6 +33,9 @@ struct TCamera3D {
 
     // Centre and distance from the play space (micrometres), rx -45, rz 45.
     void Home(const TVect& spielRaum);
+    // The same angles, centred on the box from lo to hi (metres, z stretched) and as far
+    // away as the view's 30 degrees need to show all of the box.
+    void Frame(const TGlRec& lo, const TGlRec& hi);
     void CalcEyePoint();
     // Direction 1 elevation (kept within 0 to 130), 2 azimuth, 3 distance; others nothing.
     void Rotate(float angle, int32_t direction);
@@ -112,6 +115,8 @@ public:
     TCamera3D Cam;
     void Rotate(float angle, int32_t direction);
     void Move(float step, int32_t direction);
+    // The camera's home: framing the plant's elements, or the play space of an empty plant.
+    void HomeCamera();
     void Ausgangsposition();  // "&Ausgangsposition"
     void SetViewPoint(const TVect& point_my);
     void GetParams(float& AMx, float& AMy, float& AMz, float& AMr, float& ARx, float& ARz) const;

@@ -19,6 +19,8 @@ void TPxlAllTypes::PaintGons(korvex::Canvas2D&) { RaiseAbstractError("#140828_18
 
 int32_t TPxlAllTypes::HitTestInternal(const TVec2&) { RaiseAbstractError("#140807_2155\r\n"); }
 
+int32_t TPxlAllTypes::AreaHitTest(const TVec2& Pos) { return HitTestInternal(Pos); }
+
 namespace korvex {
 
 namespace {
@@ -87,8 +89,37 @@ public:
     }
     bool Hit = false;
 
+protected:
+    const TVec2& Pos() const noexcept { return FPos; }
+
 private:
     TVec2 FPos;
+};
+
+// The mouse on the filled figure: inside a closed outline (crossing count over the pixel
+// centres) or on any of its lines.
+class AreaHitSink : public HitSink {
+public:
+    using HitSink::HitSink;
+    using PxlFigureSink::Closed;
+    void Closed(const TVec2* points, int32_t n) override {
+        if (!Hit) Hit = Inside(points, n);
+        HitSink::Closed(points, n);
+    }
+
+private:
+    bool Inside(const TVec2* points, int32_t n) const noexcept {
+        bool in = false;
+        const double px = Pos().x, py = Pos().y;
+        for (int32_t i = 0, j = n - 1; i < n; j = i++) {
+            const TVec2& a = points[i];
+            const TVec2& b = points[j];
+            if ((a.y > py) == (b.y > py)) continue;
+            const double x = a.x + (py - a.y) * (b.x - a.x) / static_cast<double>(b.y - a.y);
+            if (px < x) in = !in;
+        }
+        return in;
+    }
 };
 
 // Zoom as micrometres per pixel; a window never has less than one.
@@ -265,5 +296,11 @@ void TPxlFigurePainter::PaintGons(korvex::Canvas2D& ACanvas) {
 int32_t TPxlFigurePainter::HitTestInternal(const TVec2& Pos) {
     korvex::HitSink sink(Pos);
     if (FHasFigure) Figure(sink, false);
+    return sink.Hit ? 1 : 0;
+}
+
+int32_t TPxlFigurePainter::AreaHitTest(const TVec2& Pos) {
+    korvex::AreaHitSink sink(Pos);
+    if (FHasFigure) Figure(sink, true);
     return sink.Hit ? 1 : 0;
 }

@@ -42,6 +42,9 @@ public:
     virtual void PaintGons(korvex::Canvas2D& ACanvas);
     // 1 when Pos lies on a drawn outline within 4 pixels, else 0.
     virtual int32_t HitTestInternal(const TVec2& Pos);
+    // 1 when Pos lies on the filled figure (inside a closed outline or on a line): where the
+    // mouse takes the element in a window.
+    virtual int32_t AreaHitTest(const TVec2& Pos);
 };
 
 // A painter class, as the image control picks it.
@@ -153,6 +156,7 @@ public:
     void PaintLines(korvex::Canvas2D& ACanvas) override;
     void PaintGons(korvex::Canvas2D& ACanvas) override;
     int32_t HitTestInternal(const TVec2& Pos) override;
+    int32_t AreaHitTest(const TVec2& Pos) override;
 
 protected:
     virtual void Figure(korvex::PxlFigureSink& sink, bool filled) const = 0;

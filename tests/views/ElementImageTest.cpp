@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/Bitmap.h"
 #include "core/MakroException.h"
 #include "plant/SimGlobals.h"
@@ -35,20 +37,28 @@ protected:
     TImageWindowState Window;
 };
 
-TEST_F(ImageTest, ThePlainImageTakesTheMouseOnItsBorderOnly) {
+// The mouse takes an element anywhere on its picture: an image without figure on its whole
+// rectangle (whatever the border width), a solid on its filled figure.
+TEST_F(ImageTest, TheMouseTakesAnImageAnywhereOnWhatItShows) {
     struct Case {
+        const char* what;
+        bool painter;
         int16_t bound;
         int32_t x, y, hit;
     };
     const Case cases[] = {
-        {7, 20, 15, 0}, {7, 3, 15, 1}, {7, 7, 7, 0}, {7, 33, 23, 0}, {7, 34, 23, 1}, {7, 20, 29, 1},
-        {0, 20, 15, 1}, {0, 7, 7, 1},  {0, 0, 0, 1},
+        {"plain, middle", false, 7, 20, 15, 1},    {"plain, edge", false, 7, 3, 15, 1},
+        {"plain, corner", false, 7, 0, 0, 1},      {"plain, last pixel", false, 7, 39, 29, 1},
+        {"plain, no border", false, 0, 20, 15, 1}, {"plain, beyond", false, 7, 40, 15, 0},
+        {"box, middle", true, 7, 20, 15, 1},       {"box, near the edge", true, 7, 3, 15, 1},
     };
     for (const Case& c : cases) {
-        TElImage img(brXY, Rec(itQuad));
-        img.SetBounds(100, 50, 40, 30);
-        img.BoundWidth = c.bound;
-        EXPECT_EQ(img.CmHitTest(c.x, c.y), c.hit) << c.bound << ": " << c.x << "," << c.y;
+        std::unique_ptr<TElImage> img = c.painter ? std::make_unique<TElCartStdImage>(brXY, Rec(itQuad))
+                                                  : std::make_unique<TElImage>(brXY, Rec(itQuad));
+        img->SetBounds(100, 50, 40, 30);
+        img->BoundWidth = c.bound;
+        if (img->PxlAllTypes) img->PxlAllTypes->CalcOnDraw({40000, 30000, 10000}, nullptr, Rec(itQuad), 1000, 39, 29, TMatrixx());
+        EXPECT_EQ(img->CmHitTest(c.x, c.y), c.hit) << c.what;
     }
 }
 
@@ -107,11 +117,11 @@ TEST_F(ImageTest, TheStandardImagesChooseTheirPainterByImageType) {
     } catch (const EMakroException& e) {
         EXPECT_STREQ(e.what(), "#140811_1833\r\nNot implemented yet");
     }
-    // The turned image of a type without painter draws its rectangle and uses the border rule.
+    // The turned image of a type without painter draws its rectangle and takes the mouse on it.
     TElDrehStdImage turned(brXY, Rec(itPieSlice2));
     EXPECT_EQ(turned.PxlAllTypes, nullptr);
     turned.SetBounds(0, 0, 40, 30);
-    EXPECT_EQ(turned.CmHitTest(20, 15), 0);
+    EXPECT_EQ(turned.CmHitTest(20, 15), 1);
     EXPECT_EQ(turned.CmHitTest(1, 15), 1);
     const RecordingCanvas2D c = Painted(turned);
     ASSERT_EQ(c.Of(TOp::Rectangle).size(), 1u);

@@ -7,6 +7,7 @@
 #include "core/MakroException.h"
 #include "elements/material/ElEndS.h"
 #include "elements/material/ElFBogen.h"
+#include "elements/material/ElKontGenerator.h"
 #include "elements/material/ElKuehlStern.h"
 #include "elements/process/ElRohrSeg.h"
 #include "elements/process/ElTopf.h"
@@ -150,6 +151,20 @@ TEST_F(PictureTest, ColourRulesOfTheStateShowingPictures) {
     EXPECT_EQ(Bild(reader)->Image->BrushColor, 255u) << "a covered reader is red";
     auto* seg = korvex::CreateElement<TElRohrSeg>();
     EXPECT_EQ(Bild(seg)->Image->PenColor, 65280u) << "a segment without pipe is green";
+    // The belt encoder fills its figure red while its count is not zero.
+    auto* encoder = Make<TElFBandSens>({300000, 100000, 0}, {30000, 30000, 30000});
+    encoder->FVisColor = 0x808080;
+    korvex::test::Bind(encoder->IntfBandSens, "EW 4");
+    encoder->EdiDoAfterLoadIntfInfos();
+    TElBild* eb = Bild(encoder);
+    EXPECT_EQ(eb->BildClass, "TElFBandSensBild");
+    eb->Draw();
+    EXPECT_EQ(eb->Image->BrushColor, 0x808080u) << "its colour while the count is 0";
+    korvex::test::SetImageBit(EAdr, 5, 0, true);
+    eb->Draw();
+    EXPECT_EQ(eb->Image->BrushColor, 255u) << "red while counting";
+    RecordingCanvas2D c = Painted(*eb->Image);
+    EXPECT_FALSE(c.Of(TOp::Polygon).empty()) << "filled";
 }
 
 // A turning cooling star draws red; at rest it takes the element's colour again.

@@ -7,10 +7,34 @@
 
 #include "Graf3DFixture.h"
 #include "plant/ElTypes.h"
+#include "views/VisuElemList.h"
 
 using namespace visu_test;
 
 namespace {
+
+// With elements the camera frames them: centred on their box and as far away as the view's
+// 30 degrees need for the sphere round the box (the play space does not count), also when
+// the user goes home again.
+TEST_F(Graf3DTest, TheCameraStartsAndReturnsHomeFramingThePlant) {
+    NewEl({1000000, 2000000, 0}, {4000000, 400000, 100000});
+    NewEl({1500000, 2600000, 0}, {200000, 200000, 1000000});
+    VisuElemList().ProcessAddRemoveLists();
+    TTestGraf3DModel& w = Open3D();
+    EXPECT_FLOAT_EQ(w.Cam.mx, 3);
+    EXPECT_FLOAT_EQ(w.Cam.my, 2.4f);
+    EXPECT_FLOAT_EQ(w.Cam.mz, 0.5f);
+    const double radius = std::sqrt(4.0 * 4.0 + 0.8 * 0.8 + 1.0 * 1.0) / 2;
+    EXPECT_NEAR(w.Cam.mr, radius / std::sin(3.14159265 / 12), 1e-3);
+    EXPECT_FLOAT_EQ(w.Cam.rx, -45);
+    EXPECT_FLOAT_EQ(w.Cam.rz, 45);
+    w.Rotate(30, 2);
+    w.Move(2, 1);
+    w.Ausgangsposition();
+    EXPECT_FLOAT_EQ(w.Cam.mx, 3);
+    EXPECT_FLOAT_EQ(w.Cam.rx, -45);
+    EXPECT_NEAR(w.Cam.mr, radius / std::sin(3.14159265 / 12), 1e-3);
+}
 
 TEST_F(Graf3DTest, TheCameraStartsAndReturnsHomeFromThePlaySpace) {
     TTestGraf3DModel& w = Open3D();

@@ -1,6 +1,8 @@
 // Turned painters: which faces each solid shows in each view plane, and the outlines of
 // the faces drawn.
 #include "PainterFixture.h"
+
+#include <numbers>
 #include "views/PxlCapri.h"
 #include "views/PxlOkto.h"
 #include "views/PxlQuad.h"
@@ -138,6 +140,31 @@ TEST(TurnedPainters, MirroredFrameShowsTheFaceThatNowLiesOnTop) {
     auto p = Turned<TPxlTurnQuad>(brXY, Rec(itQuad), {40000, 30000, 20000}, mirror);
     EXPECT_TRUE(p->VisUnten);
     EXPECT_FALSE(p->VisOben);
+}
+
+// The mouse takes a turned body anywhere on its faces and near their edges, not in the
+// corners of its bounding rectangle: a box of 40 x 40 pixels turned by 45 degrees about z is
+// a diamond in the top view.
+TEST(TurnedPainters, TheAreaHitCoversTheFacesAndNotTheCornersOfTheBounds) {
+    TMatrixx m;
+    m.TurnZ(std::numbers::pi / 4);
+    auto p = Turned<TPxlTurnQuad>(brXY, Rec(itQuad), {40000, 40000, 20000}, m);
+    const struct {
+        int32_t x, y;
+        bool area, outline;
+        const char* what;
+    } cases[] = {
+        {100, 100, true, false, "the middle"},
+        {100, 127, true, true, "inside near a corner"},
+        {110, 105, true, false, "inside off the middle"},
+        {118, 118, false, false, "a corner of the bounding rectangle"},
+        {131, 100, true, true, "just beyond a corner, within the tolerance"},
+        {140, 100, false, false, "beyond a corner"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(p->AreaHitTest({c.x, c.y}) == 1, c.area) << c.what;
+        EXPECT_EQ(Hits(*p, c.x, c.y), c.outline) << c.what << " (the outline alone)";
+    }
 }
 
 TEST(TurnedPainters, PaintGonsFillsEachVisibleFace) {

@@ -55,13 +55,17 @@ void SetFontColour(QWidget* w, uint32_t c) {
     w->setPalette(p);
 }
 
-// A field the user is editing keeps what it shows: it has the keyboard focus or holds
-// typed text that the panel has not taken yet. The live refresh shows the panel every
-// monitor tick and must not overwrite it.
-bool UserEdits(const QLineEdit* e) { return e->hasFocus() || e->isModified(); }
+// A field the user is editing keeps what it shows: it holds typed text that the panel has
+// not taken yet. The live refresh shows the panel every monitor tick and must not
+// overwrite it. A field that only has the focus shows what the panel holds: an address
+// typed into the address field reaches the symbol field the user tabs into, so that
+// leaving it again keeps the address.
+bool UserEdits(const QLineEdit* e) { return e->isModified(); }
 
-void ShowEdit(QLineEdit* e, const PanelEditState& s) {
+void ShowEdit(QLineEdit* e, const PanelEditState& s, const std::string& lockedWhy) {
     if (!UserEdits(e) && e->text() != Qs(s.Text)) e->setText(Qs(s.Text));
+    // A greyed field says why (a disabled field shows its tool tip too).
+    e->setToolTip(s.Enabled ? QString() : Qs(lockedWhy));
     e->setEnabled(s.Enabled);
     e->setReadOnly(s.ReadOnly);
     e->setFocusPolicy(s.TabStop ? Qt::StrongFocus : Qt::ClickFocus);
@@ -339,9 +343,10 @@ void TIntfPanel::Show() {
     CbInwertW->setVisible(CbInwertVisible && LedVisible);
     CbInwertW->setChecked(CbInwertChecked);
     CbInwertW->setEnabled(CbInwertEnabled);
-    ShowEdit(EdSymW, EdSym);
-    ShowEdit(EdAbsW, EdAbs);
-    ShowEdit(EdKomW, EdKom);
+    const std::string why = LockedWhy();
+    ShowEdit(EdSymW, EdSym, why);
+    ShowEdit(EdAbsW, EdAbs, why);
+    ShowEdit(EdKomW, EdKom, why);
     BUseW->setVisible(BUseVisible);
     BUseW->setChecked(BUseDown);
     BUseW->setEnabled(BUseEnabled);

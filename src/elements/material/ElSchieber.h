@@ -22,6 +22,8 @@ public:
     bool FNurXRand = false, FNurYRand = false;
 
     int32_t AktElemVer() const override { return 1; }
+    // A new one dropped into a view, in pixels of the view.
+    TVect EdiCreatePxlSize() const override { return {10, 30, 20}; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
     void JoinGlobalLists() override;
@@ -66,6 +68,7 @@ public:
     TKeilRichtung FKeilRichtung = krX;
 
     int32_t AktElemVer() const override { return 1; }
+    TVect EdiCreatePxlSize() const override { return {30, 10, 20}; }
     void InitDefaults() override;
     void JoinGlobalLists() override;
     void Store(TZStream& s) override;
@@ -93,6 +96,7 @@ public:
     uint32_t ElPresseReserve1 = 0, ElPresseReserve2 = 0;
 
     void InitDefaults() override;
+    TVect EdiCreatePxlSize() const override { return {20, 20, 20}; }
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
     // Squeezes every ordinary and rotatable product it overlaps.

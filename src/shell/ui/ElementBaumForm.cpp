@@ -191,13 +191,28 @@ TElementBaumForm::TElementBaumForm(QMdiArea* area, TProjectPart* linked) : TMDIC
         if (SimGlobals().Status() == Stop) Redraw();
     };
     GInstance = this;
+    // A name given anywhere (a property form, a macro, an undo) shows in the node at once.
+    SetElementRenamedListener([this](TEl& el) { NewNameForElemTree(el); });
     FormCreate();
     RebuildTree();
     ShowOrigin();
 }
 
 TElementBaumForm::~TElementBaumForm() {
-    if (GInstance == this) GInstance = nullptr;
+    if (GInstance == this) {
+        GInstance = nullptr;
+        SetElementRenamedListener(nullptr);
+    }
+}
+
+void TElementBaumForm::NewNameForElemTree(TEl& el) {
+    if (&el == Ursprung()) return;
+    QTreeWidgetItem* item = ItemOf(&el);
+    if (!item) return;
+    FTree->blockSignals(true);
+    item->setText(0, Q(el.GetElName()));
+    FTree->blockSignals(false);
+    if (SelectedElement() == &el) FLSelected->setText(Q(el.GetElName() + " : " + el.EdiElemName()));
 }
 
 TElementBaumForm* TElementBaumForm::Instance() { return GInstance; }

@@ -43,6 +43,8 @@ public:
     // Fills the tree again: collapsed nodes stay collapsed, new ones open, the selection and
     // the scroll position are kept.
     void RebuildTree();
+    // The element's node shows its new name (not the origin's node).
+    void NewNameForElemTree(TEl& el);
     // Selects the node that stands for the element (see ElementToMark); `byGrafik`: the
     // marking comes from a graphic window, the plant's selection is left alone.
     void MarkElem(TEl* el, bool byGrafik);

@@ -164,7 +164,7 @@ QAction* TGraf2DWindow::MenuAction(const QString& caption) const {
         for (std::size_t i = 0; i < menus.size(); ++i)
             for (QAction* a : menus[i]->actions()) {
                 if (a->menu()) menus.push_back(a->menu());
-                else if (a->text() == caption) return a;
+                else if (MenuItemCaption(*a) == caption) return a;
             }
     }
     return nullptr;

@@ -1,5 +1,7 @@
 #include "shell/ui/Graf3DWindow.h"
 
+#include <algorithm>
+
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -50,6 +52,7 @@ TGraf3DWindow::TGraf3DWindow(QMdiArea* area, TAnlageVisu* part)
     }
     setWindowTitle(QStringLiteral("3D-Ansicht"));
     resize(600, 450);
+    KeepInsideArea();
     connect(FWidget, &views::ui::TGraf3DWidget::CloseWanted, this, [this] { close(); });
     connect(FWidget, &views::ui::TGraf3DWidget::FrontWanted, this, [this] { ShowWindow(); });
     connect(FWidget, &views::ui::TGraf3DWidget::AttraktorChecked, this, [this](bool v) {
@@ -66,6 +69,22 @@ TGraf3DWindow::~TGraf3DWindow() {
     // The project may let the window go before Qt deletes it: the pictures go with the
     // drawing area either way.
     FDetached.reset();
+}
+
+void TGraf3DWindow::KeepInsideArea() {
+    // The area placed the window at the frame's first size, beside the windows already
+    // open: grown to its own size it may reach out of the area, where the user cannot see
+    // the plant it frames. It moves back in (and shrinks to an area smaller than itself).
+    QMdiArea* area = mdiArea();
+    if (!area || !area->isVisible()) return;
+    const QRect view = area->viewport()->rect();
+    if (view.isEmpty()) return;
+    QRect g = geometry();
+    g.setSize(g.size().boundedTo(view.size()));
+    if (g.right() > view.right()) g.moveRight(view.right());
+    if (g.bottom() > view.bottom()) g.moveBottom(view.bottom());
+    g.moveTopLeft({std::max(g.left(), 0), std::max(g.top(), 0)});
+    setGeometry(g);
 }
 
 TGrafxDForm& TGraf3DWindow::FramedGraf() { return *FWidget; }

@@ -51,6 +51,7 @@ protected:
 
 private:
     void MakeMenus();
+    void KeepInsideArea();
     views::ui::TGraf3DWidget* FWidget;
     std::vector<TChildMenu> FChildMenus;
     QAction* FLinien = nullptr;

@@ -1,13 +1,29 @@
 #include "shell/ui/MainItemMenus.h"
 
+#include <QKeySequence>
+
 #include "shell/MainMenuTable.h"
 #include "shell/ui/MdiChildWindow.h"
 
 namespace korvex::shell::ui {
 
+namespace {
+
+// The key of the main menu's entry behind the caption, as a menu shows a shortcut: the main
+// menu's action serves the key from every window, so the item only names it.
+QString KeySuffix(const TMenuEntry* e) {
+    if (!e || !*e->Shortcut) return {};
+    const QKeySequence key = QKeySequence::fromString(QString::fromLatin1(e->Shortcut), QKeySequence::PortableText);
+    return QLatin1Char('\t') + key.toString(QKeySequence::NativeText);
+}
+
+}  // namespace
+
+QString MenuItemCaption(const QAction& a) { return a.text().section(QLatin1Char('\t'), 0, 0); }
+
 QAction* TMainItems::Add(QMenu* menu, const char* name, const QString& caption) {
     const TMenuEntry* e = FindMenuEntry(name);
-    QAction* a = menu->addAction(caption.isEmpty() && e ? QString::fromUtf8(e->Caption) : caption);
+    QAction* a = menu->addAction((caption.isEmpty() && e ? QString::fromUtf8(e->Caption) : caption) + KeySuffix(e));
     a->setObjectName(QString::fromLatin1(name));
     if (e && e->Check != TMenuCheck::None) a->setCheckable(true);
     QObject::connect(a, &QAction::triggered, a, [n = std::string(name)] {
@@ -23,7 +39,7 @@ void TMainItems::UpdateStates() const {
     for (const auto& [a, name] : FItems) {
         a->setEnabled(menu && menu->Enabled(name));
         if (!menu) continue;
-        if (name == "MiUnDo") a->setText(QString::fromStdString(menu->Caption(name)));
+        if (name == "MiUnDo") a->setText(QString::fromStdString(menu->Caption(name)) + KeySuffix(FindMenuEntry(name)));
         if (a->isCheckable()) a->setChecked(menu->Checked(name));
     }
 }

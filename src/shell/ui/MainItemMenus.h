@@ -13,6 +13,9 @@
 
 namespace korvex::shell::ui {
 
+// An item's caption without the key it names ("St&art / Stop" of "St&art / Stop\tF4").
+QString MenuItemCaption(const QAction& a);
+
 class TMainItems {
 public:
     // An item of `menu` for the main menu's entry `name` (its caption unless one is given).

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <algorithm>
+#include <string_view>
 
 #include "core/platform/WindowHooks.h"
 #include "shell/LaterWindows.h"
@@ -15,6 +16,17 @@ namespace korvex::shell::ui {
 namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The plant's keys (start and stop, the pace, the element tree, the download, saving) act
+// from every window of the program: a child window's menu that takes the place of the main
+// menu's, a tool window or a form in front do not take them away. Keys that windows give
+// meanings of their own (help, undo, opening a block, the window keys) stay with the main
+// window.
+bool ProgramWideKey(std::string_view key) {
+    for (std::string_view k : {"F4", "F5", "F6", "F7", "F8", "F11", "Ctrl+D", "Shift+F2"})
+        if (key == k) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -78,7 +90,14 @@ void TMainMenuBar::Build(QWidget* shortcutOwner) {
             a = parent->addAction(Q(e.Caption));
         }
         a->setObjectName(QString::fromLatin1(e.Name));
-        if (*e.Shortcut) a->setShortcut(QKeySequence::fromString(QString::fromLatin1(e.Shortcut), QKeySequence::PortableText));
+        if (*e.Shortcut) {
+            a->setShortcut(QKeySequence::fromString(QString::fromLatin1(e.Shortcut), QKeySequence::PortableText));
+            if (ProgramWideKey(e.Shortcut)) {
+                a->setShortcutContext(Qt::ApplicationShortcut);
+                // Also while its menu is not in the bar (a child window's menu stands there).
+                if (e.Kind != TMenuItemKind::Action) shortcutOwner->addAction(a);
+            }
+        }
         if (e.Kind == TMenuItemKind::Check) a->setCheckable(true);
         const std::string name = e.Name;
         connect(a, &QAction::triggered, this, [this, name] { FMenu.Click(name); });

@@ -232,11 +232,13 @@ TGraf2DForm::TGraf2DForm(TGraf2DHost& host, QWidget* parent) : QWidget(parent), 
     FVertBar->hide();
     connect(FHorzBar, &QScrollBar::valueChanged, this, [this](int v) {
         if (FSyncingBars) return;
+        FFrameThePlant = false;
         HorzScrolled(v);
         LayoutAllHeld(true);
     });
     connect(FVertBar, &QScrollBar::valueChanged, this, [this](int v) {
         if (FSyncingBars) return;
+        FFrameThePlant = false;
         VertScrolled(v);
         LayoutAllHeld(true);
     });
@@ -360,6 +362,8 @@ void TGraf2DForm::RemoveBild(TElBildxD* bild) {
     if (FLabelBild == bild) FLabelBild = nullptr;
     if (FRunBild == bild) FRunBild = nullptr;
     if (FDragBild == bild) FDragBild = nullptr;
+    if (FPressedBild == bild) FPressedBild = nullptr;
+    if (FClickedBild == bild) FClickedBild = nullptr;
     if (FFrameBild == bild) FFrameBild = nullptr;
     if (FLineBild == bild) FLineBild = nullptr;
     ::TGraf2DForm::RemoveBild(bild);
@@ -367,11 +371,12 @@ void TGraf2DForm::RemoveBild(TElBildxD* bild) {
 }
 
 void TGraf2DForm::GrafikDeRegisterAndFreeBilder() {
-    FDragBild = FFrameBild = FRunBild = FLabelBild = FLineBild = nullptr;
+    FDragBild = FPressedBild = FClickedBild = FFrameBild = FRunBild = FLabelBild = FLineBild = nullptr;
     ::TGraf2DForm::GrafikDeRegisterAndFreeBilder();
 }
 
 void TGraf2DForm::GrafikRefreshGrafik() {
+    FrameThePlant();
     const int32_t h = FHorzScrollPos, v = FVertScrollPos;
     CheckAttraktor();
     CheckStreifen();
@@ -517,13 +522,44 @@ void TGraf2DForm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (FShownOnce) return;
     FShownOnce = true;
+
     PlaceScrollBars();
-    // A window without scroll positions of its own looks at the plant's zero, at the bottom
-    // left of the play space.
+    // A window without scroll positions of its own shows the plant in its middle (its zoom
+    // grows where the plant does not fit); a window on an empty plant looks at the plant's
+    // zero, at the bottom left of the play space.
     if (!FHadScrollPos) {
         HorzScrollPosSetzen(0);
         VertScrollPosSetzen(int64_t{WeissHoehe_pxl} - ClientHeight() + 8);
+        // Once the frame has its place and size (it takes them after the first show) and the
+        // pictures are there (a project's windows open before its plant is drawn). A window
+        // on an empty plant keeps its view: the user's first elements do not move it.
+        QTimer::singleShot(0, this, [this] {
+            FFrameThePlant = PlantHasElements();
+            FrameThePlant();
+        });
     }
+}
+
+bool TGraf2DForm::PlantHasElements() {
+    TListWalk walk(FHost);
+    if (!walk.Granted()) return false;
+    for (const TEl* el : PlantLists().StatikListe)
+        if (!el->FModulIsUnTot && el != Ursprung()) return true;
+    return false;
+}
+
+void TGraf2DForm::FrameThePlant() {
+    if (!FFrameThePlant || FClosing) return;
+    TVect lo{}, hi{};
+    if (!PlantExtent(lo, hi)) return;
+    FFrameThePlant = false;
+    if (!FensterIstFixiert()) ShowExtent(lo, hi, false);
+}
+
+bool TGraf2DForm::PlantExtent(TVect& lo, TVect& hi) {
+    // The scan may be moving the elements.
+    TListWalk walk(FHost);
+    return walk.Granted() && ::TGraf2DForm::PlantExtent(lo, hi);
 }
 
 void TGraf2DForm::resizeEvent(QResizeEvent* e) {
@@ -776,6 +812,7 @@ bool TGraf2DForm::CursorModePress(TElBild* bild, QPoint pos, Qt::MouseButton but
 }
 
 void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
+    FFrameThePlant = false;  // the user works in the view as it is
     const QPoint pos = e->position().toPoint();
     const bool fresh = FFrischAktiviert;
     korvex::ScopeExit seen([this] { FFrischAktiviert = false; });
@@ -856,6 +893,7 @@ void TGraf2DForm::mousePressEvent(QMouseEvent* e) {
         const QPoint local = pos - QPoint(img->Left(), img->Top());
         if (bild->DoMouseDown(TMouseButton::Left, ShiftOf(e->modifiers()), local.x(), local.y())) return;
         TEl* el = bild->FMutterEl;
+        FPressedBild = bild;
         if (shiftCtrl) {
             if (el->FEdiSelected) FHost.Deselect(el);
             else FHost.AddSelected(el);
@@ -1096,6 +1134,11 @@ void TGraf2DForm::mouseReleaseEvent(QMouseEvent* e) {
         return;
     }
     EndPictureDrag();
+    FClickedBild = std::exchange(FPressedBild, nullptr);
+    if (FClickedBild) {
+        SendBildToBack(FClickedBild);
+        update();
+    }
     StopClickLeft = false;
     if (!MacheMausKasten) {
         update();
@@ -1115,13 +1158,32 @@ void TGraf2DForm::mouseDoubleClickEvent(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
     TElImage* img = nullptr;
     TElBild* b = BildAt(pos, &img);
+    // The picture the first press of the double click took went behind the others at its
+    // release: the double click belongs to it while it still takes the point.
+    if (FClickedBild && FClickedBild != b && FClickedBild->VisibleOnCanvas())
+        if (TElImage* own = FClickedBild->ImageAt(pos.x(), pos.y())) {
+            b = FClickedBild;
+            img = own;
+        }
+    FClickedBild = nullptr;
     if (!b || !img) return;
     const QPoint local = pos - QPoint(img->Left(), img->Top());
     if (b->DoMouseDown(TMouseButton::Left, ShiftOf(e->modifiers(), true), local.x(), local.y())) return;
-    if (Stopped() && !b->DoDblClick()) AnlageGlob().EditSelected(nullptr);
+    if (!Stopped()) return;
+    // The second press of a double click comes as this event alone: it takes the element as
+    // a press does (the first press may have gone to another picture that went behind).
+    if (e->button() == Qt::LeftButton && !(e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) &&
+        b->FMutterEl && !b->FMutterEl->FEdiSelected) {
+        FHost.ClearSelected();
+        FHost.AddSelected(b->FMutterEl);
+        SyncFrames();
+        update();
+    }
+    if (!b->DoDblClick()) AnlageGlob().EditSelected(nullptr);
 }
 
 void TGraf2DForm::wheelEvent(QWheelEvent* e) {
+    FFrameThePlant = false;
     FPanAktiv = false;
     const int32_t delta = e->angleDelta().y();
     if (e->modifiers() & Qt::ControlModifier) {
@@ -1190,6 +1252,7 @@ void TGraf2DForm::keyPressEvent(QKeyEvent* e) {
 // ---- drop ------------------------------------------------------------------------------------
 
 void TGraf2DForm::dragEnterEvent(QDragEnterEvent* e) {
+    FFrameThePlant = false;
     if (!e->mimeData()->hasFormat(kElClassMime)) return;
     if (!Stopped()) TAnlageGlob::StopAnlage();
     FHost.ClearSelected();

@@ -116,6 +116,7 @@ public:
     static QCursor ModeCursor(TCursorMode mode);
 
     void InvalidateWindow() override { update(); }
+    bool PlantExtent(TVect& lo, TVect& hi) override;
     // The window became the active one: the next press on the background keeps the
     // selection (the user only meant to bring the window forward).
     void Activated() { FFrischAktiviert = true; }
@@ -192,6 +193,11 @@ private:
     controls::ui::TElInplaceEditor* FInplaceEditor = nullptr;
     TInplaceEditorBild* FEditBild = nullptr;
     bool FShownOnce = false;
+    // A window opened without a view of its own frames the plant as soon as its pictures
+    // are there (unless the user took the view over before).
+    bool FFrameThePlant = false;
+    void FrameThePlant();
+    bool PlantHasElements();
     bool FHadScrollPos = false;  // the window's section gave its scroll positions
 
     // ---- the running plant's mouse: operator pictures take it ----
@@ -212,6 +218,10 @@ private:
     QPoint FPanPos;
     // a picture drag of the selection: the press point and the move applied so far
     TElBild* FDragBild = nullptr;
+    // the picture a left press took: it goes behind the others at the release
+    TElBild* FPressedBild = nullptr;
+    // the picture the last left click took (a double click that follows is its own)
+    TElBild* FClickedBild = nullptr;
     QPoint FBildPress;
     TVect FDragApplied{};
     // a label drag: the picture, the last mouse point, the press point

@@ -5,9 +5,13 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QPainter>
+#include <QSurfaceFormat>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "plant/AnlageGlob.h"
 #include "plant/El.h"
@@ -39,16 +43,28 @@ bool TGraf3DWidget::OpenGlAvailable() {
     static const bool available = [] {
         QOpenGLContext c;
         c.setFormat(Format());
-        return c.create();
+        if (!c.create()) return false;
+        QOffscreenSurface surface;
+        surface.setFormat(c.format());
+        surface.create();
+        const bool current = surface.isValid() && c.makeCurrent(&surface);
+        if (current) c.doneCurrent();
+        return current;
     }();
     return available;
 }
 
-TGraf3DWidget::TGraf3DWidget(QWidget* parent) : QOpenGLWidget(parent) {
-    setFormat(Format());
+void TGraf3DWidget::RenderInOneThread() {
+    // The 3D view draws small images and only when its scene changed: one thread keeps up.
+    if (!qEnvironmentVariableIsSet("LP_NUM_THREADS")) qputenv("LP_NUM_THREADS", "0");
+}
+
+TGraf3DWidget::TGraf3DWidget(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setMinimumSize(80, 60);
+    // The widget paints all of itself from its image.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     FFastUpdateTimer.setInterval(50);
     connect(&FFastUpdateTimer, &QTimer::timeout, this, [this] {
         if (isVisible() && Smooth() > 0) FastUpdate();
@@ -58,20 +74,39 @@ TGraf3DWidget::TGraf3DWidget(QWidget* parent) : QOpenGLWidget(parent) {
 
 TGraf3DWidget::~TGraf3DWidget() {
     FFastUpdateTimer.stop();
-    if (context() && isValid()) {
-        makeCurrent();
+    if (FContextReady && FContext->makeCurrent(FSurface.get())) {
         FreeAllLists();
-        doneCurrent();
+        FFbo.reset();
+        FContext->doneCurrent();
     }
+    // The context (and with it the renderer's threads) goes before its surface.
+    FFbo.reset();
+    FContext.reset();
+    FSurface.reset();
 }
 
-void TGraf3DWidget::initializeGL() {
+bool TGraf3DWidget::MakeContext() {
+    if (FContextReady) return FContext->makeCurrent(FSurface.get());
+    if (FContextFailed) return false;
+    FContext = std::make_unique<QOpenGLContext>();
+    FContext->setFormat(Format());
+    FSurface = std::make_unique<QOffscreenSurface>();
+    if (!FContext->create()) {
+        FContextFailed = true;
+        return false;
+    }
+    FSurface->setFormat(FContext->format());
+    FSurface->create();
+    if (!FSurface->isValid() || !FContext->makeCurrent(FSurface.get())) {
+        FContextFailed = true;
+        return false;
+    }
+    FContextReady = true;
     glEnable(GL_CULL_FACE);
     glEnableClientState(GL_VERTEX_ARRAY);
     FCompiledGen.clear();  // a new context has none of the old lists
+    return true;
 }
-
-void TGraf3DWidget::resizeGL(int, int) { update(); }
 
 void TGraf3DWidget::FreeAllLists() {
     for (const auto& [num, gen] : FCompiledGen) glDeleteLists(num, 1);
@@ -93,10 +128,7 @@ void TGraf3DWidget::CompileLists() {
     }
 }
 
-void TGraf3DWidget::DrawScene() {
-    const qreal dpr = devicePixelRatioF();
-    const int w = static_cast<int>(width() * dpr);
-    const int h = std::max(1, static_cast<int>(height() * dpr));
+void TGraf3DWidget::DrawScene(int w, int h) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(30, static_cast<float>(w) / static_cast<float>(h), 0.2, GetFarClipping());
@@ -142,28 +174,99 @@ void TGraf3DWidget::DrawScene() {
     }
 }
 
-void TGraf3DWidget::paintGL() {
+namespace {
+
+// FNV-1a over the bytes of the values.
+struct SceneHash {
+    uint64_t H = 14695981039346656037ull;
+    template <class T>
+    void Add(const T& v) {
+        const auto* p = reinterpret_cast<const unsigned char*>(&v);
+        for (std::size_t i = 0; i < sizeof(T); ++i) H = (H ^ p[i]) * 1099511628211ull;
+    }
+};
+
+}  // namespace
+
+uint64_t TGraf3DWidget::SceneValue() const {
+    SceneHash h;
+    h.Add(width());
+    h.Add(height());
+    for (float v : {Cam.lx, Cam.ly, Cam.lz, Cam.mx, Cam.my, Cam.mz, GetFarClipping()}) h.Add(v);
+    h.Add(FillMode());
+    for (const auto& b : Bilder()) {
+        h.Add(b->Num);
+        h.Add(b->CallsGen);
+        h.Add(b->StreifenVisible());
+        h.Add(b->HasState);
+        const TElBild3D::TDrawState& s = b->State;
+        for (float v : {s.Pos.x, s.Pos.y, s.Pos.z}) h.Add(v);
+        h.Add(s.Color);
+        for (bool v : {s.Selected, s.Solid3D, s.Lines3D}) h.Add(v);
+        h.Add(s.LineDicke);
+        h.Add(s.IType);
+    }
+    return h.H;
+}
+
+void TGraf3DWidget::RequestPaint() {
+    if (!isVisible()) return;
+    if (MitteMarkiert || !FImageValid || FImage.size() != size() || SceneValue() != FImageValue) update();
+}
+
+void TGraf3DWidget::RenderIfChanged() {
+    const int w = std::max(1, width()), h = std::max(1, height());
+    const uint64_t value = SceneValue();
+    if (FImageValid && value == FImageValue && FImage.size() == QSize(w, h)) return;
+    if (!MakeContext()) return;
+    if (!FFbo || FFbo->size() != QSize(w, h)) {
+        FFbo.reset();
+        FFbo = std::make_unique<QOpenGLFramebufferObject>(QSize(w, h), QOpenGLFramebufferObject::CombinedDepthStencil,
+                                                          GL_TEXTURE_2D, GL_RGB);
+    }
+    FFbo->bind();
     try {
-        DrawScene();
+        DrawScene(w, h);
         FDrawFailed = false;
     } catch (const std::exception&) {
-        // Drawing failed: the plant stops once; the paint ends properly.
+        // Drawing failed: the plant stops once; the image shows what was drawn.
         if (!FDrawFailed) {
             FDrawFailed = true;
             TAnlageGlob::SchnellHalt();
             TAnlageGlob::StopAnlage();
         }
     }
+    glFinish();
+    FImage = FFbo->toImage().convertToFormat(QImage::Format_RGB32);
+    FFbo->release();
+    FContext->doneCurrent();
+    FImageValue = value;
+    FImageValid = true;
+    ++FDrawn;
+}
+
+void TGraf3DWidget::paintEvent(QPaintEvent*) {
+    RenderIfChanged();
+    QPainter p(this);
+    if (FImageValid) p.drawImage(0, 0, FImage);
+    else p.fillRect(rect(), Qt::white);
     if (MitteMarkiert) {
         MitteMarkiert = false;
-        QPainter p(this);
         const int cx = width() / 2, cy = height() / 2;
         p.setPen(Qt::black);
         p.drawRect(cx - 5, cy - 5, 10, 10);
     }
 }
 
-QImage TGraf3DWidget::FrameImage() { return grabFramebuffer(); }
+void TGraf3DWidget::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    update();
+}
+
+QImage TGraf3DWidget::FrameImage() {
+    RenderIfChanged();
+    return FImage;
+}
 
 void TGraf3DWidget::mousePressEvent(QMouseEvent* e) {
     const QPoint p = e->position().toPoint();
@@ -199,7 +302,7 @@ void TGraf3DWidget::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_Up: key = 38; break;
         case Qt::Key_Right: key = 39; break;
         case Qt::Key_Down: key = 40; break;
-        default: QOpenGLWidget::keyPressEvent(e); return;
+        default: QWidget::keyPressEvent(e); return;
     }
     KeyDown(key, ShiftOrCtrl(e->modifiers()));
     e->accept();

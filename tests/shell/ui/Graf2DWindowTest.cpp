@@ -109,7 +109,7 @@ protected:
     // The views' redraw: queued elements get their pictures, moved ones are laid out.
     void Redraw() { Visu->RefreshGrafik(); }
 
-    // A plain element (its picture takes the mouse on its outline), or one of the class.
+    // A plain element (its picture takes the mouse anywhere on it), or one of the class.
     TEl* Place(const char* name, TVect pos, TVect size, const char* type = "TElStatik") {
         TEl* el = korvex::CreateElementByName(type);
         {
@@ -200,16 +200,18 @@ TEST_F(Graf2DWindow, LeftHandleOfAMetreWideElementAndUndo) {
     EXPECT_EQ(el->FAbsPos.kx, 100000);
 }
 
-TEST_F(Graf2DWindow, RubberBandSelectsWhatItCutsButNotTheBigPictureAroundIt) {
+TEST_F(Graf2DWindow, RubberBandSelectsWhatItCutsAndAPressInsideABigPictureTakesIt) {
     TEl* klein = Place("Klein", {100000, 100000, 0}, {40000, 40000, 10000});
     TEl* gross = Place("Gross", {250000, 50000, 0}, {200000, 200000, 10000});
     // Rows: plant y 140 mm is row 360; the band covers the small picture's right half.
     LeftDrag({120, 350}, {200, 420});
     EXPECT_TRUE(klein->FEdiSelected);
     EXPECT_FALSE(gross->FEdiSelected);
-    // Wholly inside the big one: nothing.
-    LeftDrag({300, 300}, {350, 350});
-    EXPECT_EQ(AnlageGlob().Selected.Count(), 0);
+    // A click inside the big picture, far from its edges, takes the big element.
+    LeftDrag({350, 350}, {350, 350});
+    EXPECT_TRUE(gross->FEdiSelected);
+    EXPECT_FALSE(klein->FEdiSelected);
+    EXPECT_EQ(AnlageGlob().Selected.Count(), 1);
     // A click without movement clears the selection and selects nothing.
     Edit->AddSelected(klein);
     LeftDrag({20, 20}, {20, 20});

@@ -220,9 +220,9 @@ TEST_F(Graf3DWindow, GlTheSampleBeltShowsItsBlendedColourAndPrintsWithItsLine) {
     TGraf3DWindow* w = OpenFromMenu();
     ASSERT_NE(w, nullptr);
     korvex::views::ui::TGraf3DWidget& g = w->Widget();
-    if (!korvex::views::ui::TGraf3DWidget::OpenGlAvailable() ||
-        !shell_test::ProcessUntil([&g] { return g.isValid(); }, 5000) || !g.context())
-        GTEST_SKIP() << "no OpenGL context on this platform";
+    if (!korvex::views::ui::TGraf3DWidget::OpenGlAvailable()) GTEST_SKIP() << "no OpenGL context on this platform";
+    (void)g.FrameImage();
+    if (!g.ContextReady()) GTEST_SKIP() << "no OpenGL context on this platform";
     Visu->RefreshGrafik();
     TElFBand* belt = Belt();
     ASSERT_NE(belt, nullptr);

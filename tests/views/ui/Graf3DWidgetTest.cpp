@@ -1,10 +1,12 @@
 // The 3D window's drawing area on a real OpenGL context: a filled body shows its colour
 // blended over the white background, lines leave its middle white, a selected body is
-// stronger, and a body's display list is compiled again only when its calls changed. Needs
-// an OpenGL context; where the platform offers none the test is skipped.
+// stronger, a body's display list is compiled again only when its calls changed, and the
+// scene is drawn again only when what it shows changed. Needs an OpenGL context; where the
+// platform offers none the test is skipped (the run on the virtual display refuses a skip).
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
 
 #include "plant/ElStatik.h"
 #include "plant/ElTypes.h"
@@ -42,8 +44,8 @@ protected:
         W = std::make_unique<TGraf3DWidget>();
         W->resize(200, 150);
         W->show();
-        if (!korvex::test::ProcessUntil([this] { return W->isValid(); }, 5000) || !W->context())
-            GTEST_SKIP() << "no OpenGL context on this platform";
+        (void)W->FrameImage();
+        if (!W->ContextReady()) GTEST_SKIP() << "no OpenGL context on this platform";
         // From high above the box's middle.
         W->SetParams(5, 4, 0, 20, -45, 130);
         W->Cam.CalcEyePoint();
@@ -98,6 +100,42 @@ TEST_F(Graf3DWidgetTest, AListIsCompiledAgainOnlyWhenItsCallsChanged) {
     W->AddElem(Box, false);
     ExpectNear(Middle(), 204, 204, 255);
     EXPECT_EQ(W->ListsCompiled(), first + 2);
+}
+
+TEST_F(Graf3DWidgetTest, TheSceneIsDrawnAgainOnlyWhenWhatItShowsChanged) {
+    (void)W->FrameImage();
+    const int64_t drawn = W->ScenesDrawn();
+    // A redraw of the views that changed nothing (the running plant's refresh) draws nothing.
+    W->GrafikRefreshGrafik();
+    (void)W->FrameImage();
+    W->Bilder()[0]->TakeState();
+    (void)W->FrameImage();
+    EXPECT_EQ(W->ScenesDrawn(), drawn);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"the body moved", [this] {
+             Box->SetAbsPosOhneLastMove({3500000, 2000000, 0});
+             W->Bilder()[0]->TakeState();
+         }},
+        {"its colour", [this] {
+             Box->FVisColor = 0x00FF00;
+             W->Bilder()[0]->TakeState();
+         }},
+        {"the camera", [this] { W->Rotate(5, 2); }},
+        {"the fill mode", [this] { W->SetFillMode(false); }},
+        {"the size of the window", [this] { W->resize(220, 150); }},
+    };
+    int64_t before = drawn;
+    for (const Change& c : changes) {
+        c.apply();
+        (void)W->FrameImage();
+        (void)W->FrameImage();
+        EXPECT_EQ(W->ScenesDrawn(), before + 1) << c.what;
+        before = W->ScenesDrawn();
+    }
 }
 
 }  // namespace

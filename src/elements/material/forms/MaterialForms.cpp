@@ -639,6 +639,15 @@ TFormDecl MakeSchieberForm() {
                            s.SetStarkp(v == kXp || v == kYp);
                        }))
                  .EnabledIf({"CbStark"}, fast));
+    // A pusher that is not fast has no direction: the group shows no choice, greyed, and
+    // is not marked as a value never set (which would paint it light red).
+    d.Change("RgRichtung", [](TControlDecl& c) {
+        c.Binding.SetData = [set = c.Binding.SetData](controls::ControlModel& m, TModul& o, const TBindContext& ctx) {
+            set(m, o, ctx);
+            if (auto* s = dynamic_cast<const TElSchieber*>(&o); s && !s->FStark)
+                if (auto* g = dynamic_cast<controls::ComRadioGroupModel*>(&m)) g->ShowNone();
+        };
+    });
     return d;
 }
 

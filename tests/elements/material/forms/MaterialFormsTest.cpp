@@ -423,6 +423,7 @@ TEST_F(MaterialFormsTest, TheFastPushersDirectionIsOfferedOnlyForAFastPusher) {
     TFormModel& f = Form(Open({p}));
     EXPECT_FALSE(Enabled(f, "RgRichtung"));
     EXPECT_EQ(f.Control<ComRadioGroupModel>("RgRichtung").ItemIndex(), -1);
+    EXPECT_FALSE(f.Control<ComRadioGroupModel>("RgRichtung").LightRed()) << "no direction is no value never set";
     Tick(f, "CbStark", true);
     EXPECT_TRUE(Enabled(f, "RgRichtung"));
     f.Control<ComRadioGroupModel>("RgRichtung").UserClick(1);  // Y-
