@@ -371,7 +371,7 @@ def type_text(text):
 
 def x_windows(pid):
     """[(window id, title)] of the program's visible top-level X windows."""
-    p = run(["xdotool", "search", "--onlyvisible", "--pid", str(pid), "--name", ""], check=False)
+    p = run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)], check=False)
     res = []
     for w in p.stdout.decode().split():
         if w.isdigit():
@@ -758,6 +758,26 @@ def scroll_into_view(acc, viewport, max_steps=40):
         wheel(v[0] + v[2] // 2, v[1] + v[3] // 2, down=e[1] + e[3] > v[1] + v[3], count=3)
         time.sleep(0.1)
     raise Failed("could not scroll %r into view" % name_of(acc))
+
+
+def free_point(k, acc, margin=30):
+    """A point of acc that no other top-level window of the program covers (a message window
+    that opened over an editor): where a user would click into it."""
+    e = extents_of(acc)
+    need(e and e[2] > 0 and e[3] > 0, "%s %r has no place on the screen" % (role_of(acc), name_of(acc)))
+    main = k.main_xwindow()
+    covers = []
+    for w, _n in x_windows(k.pid):
+        if w != main:
+            x, y, ww, hh = x_geometry(w)
+            covers.append((x - margin, y - margin, x + ww + margin, y + hh + margin))
+    x0, y0, w, h = e
+    for fy in (0.5, 0.25, 0.75, 0.1, 0.9):
+        for fx in (0.5, 0.25, 0.75, 0.1, 0.9):
+            px, py = int(x0 + w * fx), int(y0 + h * fy)
+            if not any(a <= px <= c and b <= py <= d for a, b, c, d in covers):
+                return px, py
+    raise Failed("%s %r is covered by other windows" % (role_of(acc), name_of(acc)))
 
 
 def set_field(acc, text):
