@@ -11,26 +11,9 @@ again, shows the typed speed.
 
 import time
 
-from journey import (Journey, button, centre, click, double_click, field_by_label, grab, key, log,
-                     mouse_down, mouse_up, need, press, role_of, scroll_into_view, set_field,
-                     text_of, wait_for, wait_stable, states_of, _call)
+from journey import (Journey, button, click, double_click, field_by_label, grab, key, log, mouse_down,
+                     mouse_up, need, press, reveal, set_field, text_of, wait_for, wait_stable)
 from plant import belt_box, canvas, clock, clusters, inside, is_green, plant_picture, region, status_line
-
-
-def viewport_of(acc):
-    """The scroll area's visible part around acc: the first ancestor lower than its child."""
-    child, parent = acc, _call(acc.get_parent)
-    while parent is not None:
-        ce, pe = _extents(child), _extents(parent)
-        if ce and pe and pe[3] < ce[3]:
-            return parent
-        child, parent = parent, _call(parent.get_parent)
-    return None
-
-
-def _extents(a):
-    from journey import extents_of
-    return extents_of(a)
 
 
 def open_belt_form(k, belt):
@@ -48,10 +31,8 @@ def open_belt_form(k, belt):
 
 def open_drive_form(k, form):
     b = button(form, "Antrieb")
-    vp = viewport_of(b)
-    if vp is not None:
-        scroll_into_view(b, vp)
-    press(b)
+    reveal(b)
+    press(b, k)
     return k.ui.window("Bit-Motor", timeout=10, kind="top")
 
 

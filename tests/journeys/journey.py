@@ -710,6 +710,64 @@ def choose(k, *path):
         popup = sub
 
 
+class Snapshot:
+    """The widgets of a window read once (each read of the accessibility bus is a round trip
+    to the program): roles, names and the tree's shape; states and texts are read fresh."""
+
+    def __init__(self, root, depth=40):
+        self.root = root
+        self.nodes = []          # (accessible, role, name, parent index)
+        self._walk(root, -1, depth)
+
+    def _walk(self, acc, parent, depth):
+        if depth < 0:
+            return
+        for c in children_of(acc):
+            r = role_of(c)
+            if r in ("menu bar", "popup menu", "menu"):
+                continue
+            self.nodes.append((c, r, name_of(c), parent))
+            self._walk(c, len(self.nodes) - 1, depth - 1)
+
+    def find(self, role=None, name=None):
+        n = norm(name) if name is not None else None
+        roles = {role} if isinstance(role, str) else role
+        return [a for a, r, nm, _p in self.nodes
+                if (roles is None or r in roles) and (n is None or norm(nm) == n)]
+
+    def button(self, name):
+        found = self.find(("push button", "toggle button", "check box", "radio button", "page tab"), name)
+        need(found, "no button %r in %r" % (name, name_of(self.root)))
+        return found[0]
+
+    def children(self, index):
+        return [i for i, (_a, _r, _n, p) in enumerate(self.nodes) if p == index]
+
+    def field(self, label, index=0, editable=None):
+        """The index-th text field after the label among the label's siblings."""
+        n = norm(label)
+        for i, (a, r, nm, p) in enumerate(self.nodes):
+            if r != "label" or norm(nm) != n:
+                continue
+            sib = self.children(p)
+            texts = []
+            for j in sib[sib.index(i) + 1:]:
+                acc, role = self.nodes[j][0], self.nodes[j][1]
+                if role in ("text", "entry", "spin button", "password text"):
+                    if editable is not None:
+                        st = states_of(acc)
+                        if ("editable" in st and "read-only" not in st) != editable:
+                            continue
+                    texts.append(acc)
+            if len(texts) > index:
+                return texts[index]
+        raise Failed("no field beside %r in %r" % (label, name_of(self.root)))
+
+    def siblings(self, acc):
+        i = next(i for i, node in enumerate(self.nodes) if node[0] == acc)
+        return [self.nodes[j] for j in self.children(self.nodes[i][3])]
+
+
 def find_one(root, what, pred, timeout=10.0):
     return wait_for(what, lambda: next(iter(descendants(root, pred)), None), timeout)
 
@@ -748,6 +806,28 @@ def field_by_label(root, label, index=0, timeout=10.0, editable=None):
     return wait_for("the field beside %r" % label, find, timeout)
 
 
+def _has_vertical_bar(acc):
+    for c in children_of(acc, 20):
+        for g in [c] + children_of(c, 20):
+            if role_of(g) == "scroll bar" and showing(g):
+                e = extents_of(g)
+                if e and e[3] > e[2]:
+                    return True
+    return False
+
+
+def reveal(acc):
+    """Scrolls the scroll area around acc with the wheel until acc shows in it (a form's
+    page longer than its window)."""
+    child, parent = acc, _call(acc.get_parent)
+    while parent is not None and role_of(parent) != "application":
+        ce, pe = extents_of(child), extents_of(parent)
+        if ce and pe and pe[3] < ce[3] and _has_vertical_bar(_call(parent.get_parent) or parent):
+            scroll_into_view(acc, parent)
+            return
+        child, parent = parent, _call(parent.get_parent)
+
+
 def scroll_into_view(acc, viewport, max_steps=40):
     """Turns the wheel over viewport until acc lies inside it."""
     for _ in range(max_steps):
@@ -760,29 +840,47 @@ def scroll_into_view(acc, viewport, max_steps=40):
     raise Failed("could not scroll %r into view" % name_of(acc))
 
 
+def top_window_of(acc):
+    """The top-level window that holds acc (the child of the application)."""
+    cur, parent = acc, _call(acc.get_parent)
+    while parent is not None and role_of(parent) != "application":
+        cur, parent = parent, _call(parent.get_parent)
+    return cur if parent is not None else None
+
+
 def free_point(k, acc, margin=30):
     """A point of acc that no other top-level window of the program covers (a message window
     that opened over an editor): where a user would click into it."""
     e = extents_of(acc)
     need(e and e[2] > 0 and e[3] > 0, "%s %r has no place on the screen" % (role_of(acc), name_of(acc)))
-    main = k.main_xwindow()
+    own = top_window_of(acc)
+    own_title = name_of(own) if own is not None else None
+    mine = {w: t for w, t in x_windows(k.pid)}
+    own_wid = next((w for w, t in mine.items() if t.strip() == (own_title or "").strip()), None)
+    # The window manager's stacking order, bottom to top: what lies above the widget's window.
+    out = run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"], check=False).stdout.decode()
+    stack = [int(v, 16) for v in re.findall(r"0x[0-9a-fA-F]+", out)]
+    above = stack[stack.index(own_wid) + 1:] if own_wid in stack else [w for w in mine if w != own_wid]
     covers = []
-    for w, _n in x_windows(k.pid):
-        if w != main:
-            x, y, ww, hh = x_geometry(w)
-            covers.append((x - margin, y - margin, x + ww + margin, y + hh + margin))
     x0, y0, w, h = e
+    for win in above:
+        if win not in mine:
+            continue
+        x, y, ww, hh = x_geometry(win)
+        covers.append((x - margin, y - margin, x + ww + margin, y + hh + margin, mine[win]))
     for fy in (0.5, 0.25, 0.75, 0.1, 0.9):
         for fx in (0.5, 0.25, 0.75, 0.1, 0.9):
             px, py = int(x0 + w * fx), int(y0 + h * fy)
-            if not any(a <= px <= c and b <= py <= d for a, b, c, d in covers):
+            if not any(a <= px <= c and b <= py <= d for a, b, c, d, _t in covers):
                 return px, py
-    raise Failed("%s %r is covered by other windows" % (role_of(acc), name_of(acc)))
+    raise Failed("%s %r at %s (in %r) is covered by %s" % (role_of(acc), name_of(acc), e, own_title,
+                                                          ", ".join("%r" % c[4] for c in covers)))
 
 
-def set_field(acc, text):
-    """Click into a field, select what it holds and type the new text (as a user does)."""
-    x, y = centre(acc)
+def set_field(acc, text, k=None):
+    """Click into a field, select what it holds and type the new text (as a user does);
+    with the program k, at a place of the field that no other window covers."""
+    x, y = free_point(k, acc) if k is not None else centre(acc)
     click(x, y)
     wait_for("the focus in the field", lambda: "focused" in states_of(acc), 5)
     key("ctrl+a")
@@ -790,8 +888,8 @@ def set_field(acc, text):
     wait_for("the field to show %r" % text, lambda: (text_of(acc) or "").strip() == text, 5)
 
 
-def press(acc):
-    x, y = centre(acc)
+def press(acc, k=None):
+    x, y = free_point(k, acc, margin=2) if k is not None else centre(acc)
     click(x, y)
 
 
@@ -939,7 +1037,8 @@ class Journey:
 
     def __init__(self, name, budget=60.0):
         self.name = name
-        self.budget = budget
+        # A longer limit only for runs by hand under a debugger; the tests keep theirs.
+        self.budget = float(os.environ.get("KORVEX_JOURNEY_BUDGET", budget))
         ap = argparse.ArgumentParser(description="a user journey of Korvex")
         ap.add_argument("--korvex", required=True, help="the program of the build")
         ap.add_argument("--source", required=True, help="the checkout (for samples/)")

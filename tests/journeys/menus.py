@@ -289,4 +289,4 @@ def body(j):
 
 
 if __name__ == "__main__":
-    Journey("every menu item", budget=float(os.environ.get("KORVEX_JOURNEY_BUDGET", "60"))).main(body)
+    Journey("every menu item").main(body)
