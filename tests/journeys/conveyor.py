@@ -9,11 +9,10 @@ belt's output bit falls, the boxes stand); F5 stops the clock. The belt's drive 
 again, shows the typed speed.
 """
 
-import time
 
 from journey import (Journey, button, click, double_click, field_by_label, grab, key, log, mouse_down,
                      mouse_up, need, press, reveal, set_field, text_of, wait_for, wait_stable)
-from plant import belt_box, canvas, clock, clusters, inside, is_green, plant_picture, region, status_line
+from plant import belt_box, canvas, clock, clusters, inside, is_green, plant_picture, status_line
 
 
 def open_belt_form(k, belt):

@@ -693,16 +693,18 @@ def menu_item(popup, name, timeout=5.0):
                     timeout)
 
 
-def choose(k, *path):
+def choose(k, *path, ends=False):
     """Chooses a menu item with the pointer: the menu of the menu bar, then each submenu, then
-    the item, as a user clicks them."""
+    the item, as a user clicks them. ends: the item ends the program, which is then asked
+    nothing more."""
     popup = open_menu(k, path[0])
     for i, p in enumerate(path[1:]):
         item = menu_item(popup, p)
         need("enabled" in states_of(item), "the menu item %r is disabled" % " > ".join(path[:i + 2]))
         if i == len(path) - 2:
             click(*centre(item))
-            wait_for("the menu to close", lambda: not showing(popup), 5)
+            if not ends:
+                wait_for("the menu to close", lambda: not showing(popup), 5)
             return
         sub = submenu_of(item)
         click(*centre(item))
@@ -934,10 +936,8 @@ class Korvex:
         self.args = list(args)
         self.proc = None
         self.ui = None
-        self.n = 0
 
     def start(self, timeout=40.0):
-        self.n += 1
         j = self.j
         env = os.environ.copy()
         env.pop("QT_QPA_PLATFORM", None)
@@ -953,7 +953,8 @@ class Korvex:
             # down what it was asked to show.
             "BROWSER": j.browser,
         })
-        name = "korvex.log" if self.n == 1 else "korvex-%d.log" % self.n
+        j.started += 1
+        name = "korvex.log" if j.started == 1 else "korvex-%d.log" % j.started
         self.logfile = os.path.join(j.folder, name)
         out = open(self.logfile, "wb")
         argv = [self.binary] + self.args + ([self.project] if self.project else [])
@@ -1048,6 +1049,7 @@ class Journey:
         self.folder = os.path.abspath(self.opts.out)
         self.desktop = None
         self.programs = []
+        self.started = 0
 
     def sample(self, name, into="project"):
         """A copy of samples/<name> in the journey's folder (the program writes into it)."""

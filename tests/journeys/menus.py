@@ -12,7 +12,6 @@ names a crash, and an item that names a window has opened that window.
 """
 
 import argparse
-import os
 
 from journey import (Failed, Journey, button, centre, choose, click, extents_of, key, log,
                      menu_entries, name_of, need, norm, open_menu, run, showing, states_of,
@@ -246,7 +245,7 @@ def body(j):
             k = j.korvex(project, ["-n"])
             baseline, xbase = window_set(k), x_others(k)
         before, xbefore, seen = window_set(k), x_others(k), len(browsed(j))
-        choose(k, *path)
+        choose(k, *path, ends=label in ENDS)
         want = OPENS.get(label)
         if want:
             # A window that is open already (the window list of Fenster) stays; any other

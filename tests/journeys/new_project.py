@@ -311,7 +311,7 @@ def save_and_quit(j, k):
     for name in ("Anlage.SAN", "OB1.S7", "Projekt.ini"):
         wait_for("%s in the new folder" % name, lambda: os.path.exists(os.path.join(folder, name)), 10)
     log("saved into %s: %s" % (folder, " ".join(sorted(os.listdir(folder)))))
-    choose(k, "Projekt", "Beenden")
+    choose(k, "Projekt", "Beenden", ends=True)
 
     def ended_or_asked():
         if not k.running():
