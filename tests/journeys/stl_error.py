@@ -40,8 +40,10 @@ def body(j):
              lambda: line_message() is None, 15)
 
     def said():
-        return [t for t in all_status(k, ed) if t not in before and "OB" in t.upper()
-                and "fehler" not in t.lower()]
+        # A new text of the status line that names the block and says it was downloaded
+        # ("übertragen", the command's own word), not that it was not.
+        return [t for t in all_status(k, ed) if t not in before and "OB1" in t.replace(" ", "").upper()
+                and "übertragen" in t.lower() and "nicht" not in t.lower()]
     told = wait_for("the status line to say that OB1 was downloaded (status: %s)" % all_status(k, ed), said, 10)
     log("the status line says %r" % told)
 
