@@ -137,7 +137,15 @@ def drop(k, plant, palette, name, at):
     wait_for("%r in the plant window" % name, lambda: _changed(before, plant.grab()), 10)
     changed = wait_stable("the new picture of %r" % name, lambda: _changed(before, plant.grab()),
                           stable=0.4, timeout=10)
-    near = min(clusters(changed, gap=4), key=lambda b: abs(b[0] - at[0]) + abs(b[3] - at[1]))
+    # The picture stands up and to the right of the drop point (its lower left corner), its
+    # name is written under it: the biggest changed piece above the name that reaches the point.
+    boxes = clusters([p for p in changed if p[1] <= at[1] + 3], gap=4)
+
+    def dist(b):
+        return max(b[0] - at[0], at[0] - b[2], 0) + max(b[1] - at[1], at[1] - b[3], 0)
+    reach = [b for b in boxes if dist(b) <= 4]
+    need(reach, "no picture of %r at the drop point %s (changed: %s)" % (name, at, boxes))
+    near = max(reach, key=lambda b: (b[2] - b[0] + 1) * (b[3] - b[1] + 1))
     log("dropped %r at %d,%d: drawn at %s" % (name, at[0], at[1], near))
     return near
 

@@ -4,8 +4,9 @@
 On the conveyor sample, running at 1x as it starts: Grafik > 3D-Ansicht opens the view, which
 shows the whole plant inside its area (not cut by its edges, and not a speck); the view is
 closed with its title bar's close button; then the program's threads are back to what they
-were before it opened, and the CPU time the program uses (utime+stime from /proc, not wall
-time) over 10 s at 1x stays under CPU_BOUND of a core.
+were before it opened (render threads such as Mesa's "llvmpipe-N" gone), and the CPU time the
+program uses (utime+stime from /proc, not wall time) over 10 s at 1x stays under CPU_BOUND of a
+core.
 
 The bound lies far above what the sample costs at 1x in the sanitized build with the
 accessibility bus on (a few per cent) and far below what render threads that keep drawing
@@ -22,6 +23,24 @@ from plant import clock, status_line
 
 CPU_BOUND = 0.08
 SECONDS = 10.0
+
+
+def lasting_threads(k):
+    """The program's threads by name, without two kinds that do no work of the view: the
+    workers of Qt's thread pool, which come and go with its jobs (an idle one ends after 30 s),
+    and the queue in which Mesa writes compiled shaders to its disk cache ("disk$0"), made
+    once with the first OpenGL context and asleep from then on."""
+    import collections
+    import glob
+    names = []
+    for t in glob.glob("/proc/%d/task/*/comm" % k.pid):
+        try:
+            with open(t) as f:
+                names.append(f.read().strip())
+        except OSError:
+            continue        # a thread that ended meanwhile
+    return collections.Counter(n for n in names if n != "Thread (pooled)" and not n.endswith(":disk$0")
+                               and not n.startswith("disk$"))
 
 
 def gl_area(k, win):
@@ -53,8 +72,8 @@ def body(j):
     wait_for("the main window to fill the screen",
              lambda: (extents_of(mw) or (0, 0, 0, 0))[2] > ww + 100, 10)
 
-    before = wait_stable("the program's threads", k.threads, stable=2.0, timeout=20)
-    log("running at 1x with %d threads (status bar: %s)" % (before, status_line(k)))
+    before = wait_stable("the program's threads", lambda: lasting_threads(k), stable=2.0, timeout=20)
+    log("running at 1x with the threads %s (status bar: %s)" % (dict(before), status_line(k)))
 
     choose(k, "Grafik", "3D-Ansicht")
     win = k.ui.window("3D-Ansicht", kind="inner", timeout=15)
@@ -75,16 +94,17 @@ def body(j):
          "the 3D view cuts the plant at its edges: the plant at %s, the view %s" % (box, area))
     need(box[2] - box[0] >= w * 0.3 or box[3] - box[1] >= h * 0.3,
          "the 3D view shows the plant as a speck: %dx%d of %dx%d" % (box[2] - box[0], box[3] - box[1], w, h))
-    during = k.threads()
-    log("the 3D view is open with %d threads" % during)
+    during = lasting_threads(k)
+    log("the 3D view is open with the threads %s" % dict(during))
 
     # Its title bar's close button, at the right end of the title bar.
     fx, fy, fw, _fh = extents_of(win)
     click(fx + fw - 16, fy + 11)
     k.ui.gone("3D-Ansicht")
-    after = wait_for("the program's threads to be back to %d after the 3D view closed (%d while it was open)"
-                     % (before, during), lambda: k.threads() <= before, 10)
-    log("the 3D view closed; %d threads" % k.threads())
+    wait_for("the program's threads to be back to what they were after the 3D view closed (before %s, "
+             "while it was open %s, now %s)" % (dict(before), dict(during), dict(lasting_threads(k))),
+             lambda: lasting_threads(k) == before, 10)
+    log("the 3D view closed; the threads are back to %s" % dict(before))
 
     hz = os.sysconf("SC_CLK_TCK")
     c0, t0, v0 = k.cpu_ticks(), time.monotonic(), clock(k)
@@ -97,7 +117,6 @@ def body(j):
     need(v1 - v0 > SECONDS * 0.5, "the plant did not run at 1x while it was measured (%.1f s -> %.1f s)" % (v0, v1))
     need(share < CPU_BOUND, "the program used %.1f %% of a core over %.0f s at 1x after the 3D view was "
          "closed (bound %.0f %%)" % (100 * share, SECONDS, 100 * CPU_BOUND))
-    del after
 
 
 if __name__ == "__main__":
