@@ -946,9 +946,6 @@ class Korvex:
             "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
             "QT_ACCESSIBILITY": "1",
             "KORVEX_CONFIG_HOME": j.config,
-            "HOME": j.home,
-            "XDG_CONFIG_HOME": os.path.join(j.home, ".config"),
-            "XDG_DATA_HOME": os.path.join(j.home, ".local", "share"),
             # The help pages open in "the desktop's browser": here a small script that writes
             # down what it was asked to show.
             "BROWSER": j.browser,
@@ -1074,6 +1071,11 @@ class Journey:
         self.home = os.path.join(self.folder, "home")
         os.makedirs(self.config)
         os.makedirs(self.home)
+        # Everything started here (the window manager, the buses, the program, Mesa's shader
+        # cache) keeps its files in the journey's folder, none in the user's home.
+        os.environ.update({"HOME": self.home, "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                           "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+                           "XDG_DATA_HOME": os.path.join(self.home, ".local", "share")})
         self.browser = os.path.join(self.folder, "browser.sh")
         self.browsed = os.path.join(self.folder, "browsed.txt")
         with open(self.browser, "w") as f:

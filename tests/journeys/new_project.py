@@ -130,13 +130,13 @@ def _changed(a, b):
 def drop(k, plant, palette, name, at):
     """Drags the palette's entry into the plant window; returns the box of the new picture."""
     click(*plant.empty_spot())          # nothing selected: only the new element changes
-    data = wait_stable("the plant window's picture", lambda: plant.grab().data, stable=0.4, timeout=10)
+    data = wait_stable("the plant window's picture", lambda: plant.grab().data, stable=0.3, timeout=10)
     before = Picture(*plant.area, data)
     e = palette.item(name)
     drag(e[0] + 30, e[1] + e[3] // 2, at[0], at[1])
     wait_for("%r in the plant window" % name, lambda: _changed(before, plant.grab()), 10)
     changed = wait_stable("the new picture of %r" % name, lambda: _changed(before, plant.grab()),
-                          stable=0.4, timeout=10)
+                          stable=0.3, timeout=10)
     # The picture stands up and to the right of the drop point (its lower left corner), its
     # name is written under it: the biggest changed piece above the name that reaches the point.
     boxes = clusters([p for p in changed if p[1] <= at[1] + 3], gap=4)
