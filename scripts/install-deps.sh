@@ -14,6 +14,7 @@ packages=(
   poppler-utils libxml2-utils
   clang libclang-rt-14-dev
   xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin python3-dbus iputils-ping
+  openbox xdotool x11-utils imagemagick at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 
 # node and npm for the node clients of the coupling tests (a node that is there
