@@ -27,6 +27,33 @@ TEST_F(Meldungen, EqualTextsAreListedOnce) {
     EXPECT_EQ(MeldungenSnapshot().size(), 4u);
 }
 
+// A source that reports without end fills the list only up to its bound: the oldest entries
+// go, a first line counts them, and a window following the serials sees what changed.
+TEST_F(Meldungen, TheListKeepsTheNewestAndCountsTheDropped) {
+    using korvex::MaxMeldungen;
+    const uint64_t before = korvex::MeldungenGeneration();
+    for (size_t i = 0; i < MaxMeldungen; ++i) AddMeldung("m" + std::to_string(i));
+    EXPECT_EQ(MeldungenSnapshot().size(), MaxMeldungen);
+    EXPECT_EQ(MeldungenSnapshot().front().Text, "m0");
+    const uint64_t full = korvex::MeldungenAfter(0).Entries.back().Serial;
+    AddMeldungList("Liste", {{"a", nullptr}, {"b", nullptr}});
+    AddMeldung("m1");  // dropped meanwhile: listed again
+    auto all = MeldungenSnapshot();
+    ASSERT_EQ(all.size(), MaxMeldungen + 1);
+    EXPECT_EQ(all[0].Text, korvex::DroppedMeldungenText(4));
+    EXPECT_NE(all[0].Text.find("4 ältere Meldungen verworfen"), std::string::npos) << all[0].Text;
+    EXPECT_EQ(all[1].Text, "m4");
+    EXPECT_EQ(all.back().Text, "m1");
+    const auto tail = korvex::MeldungenAfter(full);
+    EXPECT_EQ(tail.Dropped, 4u);
+    ASSERT_EQ(tail.Entries.size(), 4u);
+    EXPECT_EQ(tail.Entries[0].Text, "Liste");
+    EXPECT_GT(korvex::MeldungenGeneration(), before);
+    korvex::ClearAndCloseMeldungen();
+    EXPECT_TRUE(MeldungenSnapshot().empty());
+    EXPECT_EQ(korvex::MeldungenAfter(full).Dropped, 0u);
+}
+
 TEST_F(Meldungen, LocationErrorsArePrefixedByTheirPlace) {
     auto loc = std::make_shared<TLocationS7Editor>("L MW 10", 3, 1, TBauLocInfo{"FC 5", 0, 5, ""});
     AddLocationError(ELocationError::CreateLocation("Typkonflikt", loc));
