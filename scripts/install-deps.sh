@@ -13,7 +13,7 @@ packages=(
   libmodbus-dev tshark python3 python3-pymodbus python3-serial python3-serial-asyncio mbpoll
   poppler-utils libxml2-utils
   clang libclang-rt-14-dev
-  xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin python3-dbus iputils-ping
+  xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin python3-dbus python3-gi iputils-ping
 )
 
 # node and npm for the node clients of the coupling tests (a node that is there
