@@ -15,8 +15,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 jobs=${KORVEX_FUZZ_JOBS:-3}
-all=(BlockFile DeklaSection DataBlock StlRun PlantStream IniRoundTrip CpuProps ProductTelegram PlcOpenXml Feature MacroParse
-  RawTcp ModbusTcp EtherNetIp CipReply S7Reply FinsReply AdsFrame CdsAnswer)
+all=(BlockFile DeklaSection DataBlock StlRun PlantStream PlantLoad IniRoundTrip CpuProps ProductTelegram PlcOpenXml Feature
+  MacroParse MacroUnits RawTcp ModbusTcp EtherNetIp CipReply S7Reply FinsReply AdsFrame CdsAnswer)
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then targets=("${all[@]}"); fi
 
