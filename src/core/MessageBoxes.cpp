@@ -72,12 +72,17 @@ RMessageDialogPack MakePack(const std::string& text, TMsgDlgType dlgType, TMsgDl
     return pack;
 }
 
+// A box of the main thread that only informs, while it serves an outside request: a line
+// of the message list instead (true), with the box's place.
+bool AsMeldung(const RMessageDialogPack& pack, std::shared_ptr<TLocation> location = {}) {
+    if (tOutsideRequestDepth == 0 || !korvex::IsVclThread() || !OnlyInforms(pack)) return false;
+    AddMeldung(pack.RMessage, std::move(location));
+    return true;
+}
+
 // Shows a pack now (main thread) or posts it (other threads); returns the modal result.
 int32_t Deliver(RMessageDialogPack pack) {
-    if (tOutsideRequestDepth > 0 && korvex::IsVclThread() && OnlyInforms(pack)) {
-        AddMeldung(pack.RMessage);
-        return korvex::mrOk;
-    }
+    if (AsMeldung(pack)) return korvex::mrOk;
     if (LogInsteadOfShow()) {
         LogOnce(pack.RMessage);
         return korvex::mrOk;
@@ -197,6 +202,7 @@ void ShowErrorText(const std::string& text) { ShowMessageBox(text, korvex::mtErr
 int32_t MessageDlgNearCursor(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                              int32_t unattendedResult, int32_t helpContext) {
     RMessageDialogPack pack = MakePack(text, dlgType, buttons, helpContext);
+    if (AsMeldung(pack)) return korvex::mrOk;
     IMessageService* service = Service();
     if (UnattendedMode() || service == nullptr) {
         LogOnce(pack.RMessage);
@@ -219,6 +225,7 @@ int32_t MessageDlgNearCursor(const std::string& text, TMsgDlgType dlgType, TMsgD
 int32_t MessageDlgAtControl(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                             korvex::TScreenPoint screenPos, int32_t helpContext) {
     RMessageDialogPack pack = MakePack(text, dlgType, buttons, helpContext);
+    if (AsMeldung(pack)) return korvex::mrOk;
     IMessageService* service = Service();
     if (TestMode.load() || service == nullptr) {
         LogOnce(pack.RMessage);
@@ -233,6 +240,7 @@ int32_t LocationMessageDlg(const std::string& text, const std::string& messageKe
                            TMsgDlgButtons buttons, int32_t helpContext) {
     if (MessageSuppressCount.load() > 0) return korvex::mrNone;
     RMessageDialogPack pack = MakePack(text, dlgType, buttons, helpContext);
+    if (AsMeldung(pack, location)) return korvex::mrOk;
     IMessageService* service = Service();
     if (UnattendedMode() || service == nullptr) {
         LogOnce(pack.RMessage);

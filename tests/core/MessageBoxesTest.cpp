@@ -101,6 +101,7 @@ TEST_F(MessageBoxes, WhileAnOutsideRequestIsServedBoxesAreMessageLinesAndNothing
     korvex::ClearAndCloseMeldungen();
     RMessageDialogPack fromScan;
     fromScan.RMessage = "Aus dem Simulations-Thread.";
+    auto place = std::make_shared<TLocationBau>(TBauLocInfo{"OB1", 0, 1, ""});
     {
         korvex::TOutsideRequestScope outer;
         korvex::TOutsideRequestScope inner;
@@ -109,13 +110,18 @@ TEST_F(MessageBoxes, WhileAnOutsideRequestIsServedBoxesAreMessageLinesAndNothing
         InfoBox("Nur zur Info");
         EXPECT_EQ(ShowMessageBox("Weiter?", mtConfirmation, mbYesNo), korvex::mrYes);
         korvex::ShowPostedMessageDialog(fromScan);
+        EXPECT_EQ(LocationMessageDlgKey("Am Ort", mtError, mbOKOnly, place), korvex::mrOk);
+        MessageDlgNearCursor("Beim Zeiger", korvex::mtWarning, korvex::mbOKOnly, korvex::mrOk);
     }
     EXPECT_FALSE(korvex::TOutsideRequestScope::Active());
     EXPECT_EQ(service.Texts, std::vector<std::string>{"Weiter?"});
     const auto lines = korvex::MeldungenSnapshot();
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].Text, "Kaputt.");
     EXPECT_EQ(lines[1].Text, "Nur zur Info.");
+    EXPECT_EQ(lines[2].Text, "Am Ort.");
+    EXPECT_EQ(lines[2].Location, place) << "the line leads to the box's place";
+    EXPECT_EQ(lines[3].Text, "Beim Zeiger.");
     // No halt, no stop: only the other thread's box waits for the main loop once more.
     const auto posted = mainForm.Posted();
     ASSERT_EQ(mainForm.Numbers(), std::vector<uint32_t>{korvex::msg::CmHptMsgDialog});
