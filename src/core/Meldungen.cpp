@@ -23,6 +23,8 @@ struct MeldungState {
     uint64_t Generation = 0;
     uint64_t NextSerial = 1;
     IMeldungView* View = nullptr;
+    // The window is made by the first entry and goes with ClearAndCloseMeldungen.
+    bool Made = false;
 };
 
 MeldungState& State() {
@@ -56,6 +58,7 @@ void Append(const std::vector<TMeldung>& entries) {
     std::lock_guard<std::mutex> guard(s.Lock);
     for (const TMeldung& m : entries) s.Items.push_back({m.Text, m.Location, s.NextSerial++});
     Bound(s);
+    s.Made = true;
 }
 
 }  // namespace
@@ -76,6 +79,7 @@ void AddMeldung(const std::string& text, std::shared_ptr<TLocation> location) {
             s.Items.push_back({text, std::move(location), s.NextSerial++});
             Bound(s);
         }
+        s.Made = true;
     }
     Show();
 }
@@ -109,14 +113,21 @@ void AddMeldungWithList(const std::string& heading, const std::vector<TMeldung>&
     Show();
 }
 
+namespace {
+// Under the lock.
+std::vector<TMeldung> Entries(const MeldungState& s) {
+    std::vector<TMeldung> all;
+    all.reserve(s.Items.size() + 1);
+    if (s.Dropped > 0) all.push_back({korvex::DroppedMeldungenText(s.Dropped), nullptr});
+    all.insert(all.end(), s.Items.begin(), s.Items.end());
+    return all;
+}
+}  // namespace
+
 std::vector<TMeldung> korvex::MeldungenSnapshot() {
     auto& s = State();
     std::lock_guard<std::mutex> guard(s.Lock);
-    std::vector<TMeldung> all;
-    all.reserve(s.Items.size() + 1);
-    if (s.Dropped > 0) all.push_back({DroppedMeldungenText(s.Dropped), nullptr});
-    all.insert(all.end(), s.Items.begin(), s.Items.end());
-    return all;
+    return Entries(s);
 }
 
 korvex::TMeldungenTail korvex::MeldungenAfter(uint64_t serial) {
@@ -143,7 +154,25 @@ std::string korvex::DroppedMeldungenText(size_t dropped) {
            " verworfen (die Liste hält die letzten " + std::to_string(MaxMeldungen) + ")";
 }
 
-void korvex::ClearAndCloseMeldungen() {
+std::string korvex::MeldungRowText(const std::string& text) {
+    std::string row;
+    row.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        row += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+    }
+    return row;
+}
+
+std::optional<std::vector<TMeldung>> korvex::MeldungenWindowEntries() {
+    auto& s = State();
+    std::lock_guard<std::mutex> guard(s.Lock);
+    if (!s.Made) return std::nullopt;
+    return Entries(s);
+}
+
+namespace {
+void ClearItems(bool closeWindow) {
     IMeldungView* view;
     {
         auto& s = State();
@@ -151,10 +180,16 @@ void korvex::ClearAndCloseMeldungen() {
         s.Items.clear();
         s.Dropped = 0;
         ++s.Generation;
+        if (closeWindow) s.Made = false;
         view = s.View;
     }
     if (view) view->CloseMeldungen();
 }
+}  // namespace
+
+void korvex::ClearAndCloseMeldungen() { ClearItems(true); }
+
+void korvex::ClearMeldungen() { ClearItems(false); }
 
 void korvex::CloseMeldungenWindow() {
     IMeldungView* view;

@@ -28,10 +28,7 @@ TMeldungenForm::TMeldungenForm(QWidget* owner) : QDialog(owner) {
 namespace {
 
 QListWidgetItem* MakeItem(const TMeldung& m) {
-    // One line: the line breaks of a box's text (CR LF, a lone CR or LF) become blanks.
-    QString text = QString::fromStdString(m.Text).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    auto* item = new QListWidgetItem(text);
+    auto* item = new QListWidgetItem(QString::fromStdString(MeldungRowText(m.Text)));
     // Entries that lead somewhere look like it.
     if (m.Location) {
         QFont f = item->font();
