@@ -116,7 +116,7 @@ TEST_F(ProjectPlant, AFileThatBreaksOffInsideAnElementLeavesThePlantThatWasOpen)
     EXPECT_EQ(PlantLists().AlleElemente.Count(), all);
     // The same plant as before, and one that goes on working: saved, read again, the same.
     const std::vector<uint8_t> after = edit->WriteAnlageBytes();
-    EXPECT_EQ(after.size(), open.size());
+    EXPECT_EQ(after, open);
     edit->ReadAnlageBytes(after, "Anlage.SAN");
     EXPECT_EQ(edit->WriteAnlageBytes(), after);
     ASSERT_NE(Named("Band"), nullptr);
