@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "CoreTestSupport.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/ErrList.h"
@@ -52,6 +57,39 @@ TEST_F(Meldungen, TheListKeepsTheNewestAndCountsTheDropped) {
     korvex::ClearAndCloseMeldungen();
     EXPECT_TRUE(MeldungenSnapshot().empty());
     EXPECT_EQ(korvex::MeldungenAfter(full).Dropped, 0u);
+}
+
+// Couplings and the scan report from their own threads while the window follows the list:
+// the bound and the count hold, and a reader always sees serials that rise.
+TEST_F(Meldungen, ThreadsReportingAtOnceKeepTheBoundAndTheCount) {
+    using korvex::MaxMeldungen;
+    constexpr int writers = 4;
+    constexpr size_t each = 1500;
+    std::atomic<bool> done{false};
+    std::atomic<int> unordered{0};
+    std::atomic<size_t> tooMany{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            const auto tail = korvex::MeldungenAfter(0);
+            tooMany = std::max(tooMany.load(), tail.Entries.size() > MaxMeldungen ? tail.Entries.size() : 0);
+            for (size_t i = 1; i < tail.Entries.size(); ++i)
+                if (tail.Entries[i - 1].Serial >= tail.Entries[i].Serial) ++unordered;
+        }
+    });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < writers; ++t)
+        threads.emplace_back([t] {
+            for (size_t i = 0; i < each; ++i) AddMeldung("t" + std::to_string(t) + " " + std::to_string(i));
+        });
+    for (auto& thread : threads) thread.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(tooMany.load(), 0u);
+    EXPECT_EQ(unordered.load(), 0);
+    const auto tail = korvex::MeldungenAfter(0);
+    EXPECT_EQ(tail.Entries.size(), MaxMeldungen);
+    EXPECT_EQ(tail.Dropped, writers * each - MaxMeldungen);
+    EXPECT_EQ(MeldungenSnapshot().front().Text, korvex::DroppedMeldungenText(writers * each - MaxMeldungen));
 }
 
 TEST_F(Meldungen, LocationErrorsArePrefixedByTheirPlace) {
