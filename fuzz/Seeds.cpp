@@ -22,6 +22,7 @@
 #include "plc/blocks/S7Quelle.h"
 #include "plc/cpu/CpuPropsU.h"
 #include "plc/types/StlCommand.h"
+#include "shell/AnlageEdit.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -259,6 +260,56 @@ void PlantStreams() {
     }
 }
 
+// Whole plant files as the plant editor writes them: one per element class, one with every
+// class, and the samples' plants.
+void PlantFiles() {
+    korvex::shell::TAnlageEdit edit;
+    int n = 0;
+    for (const TModulTypeInfo& type : TModulTypeRegistry::Instance().ElementTypes()) {
+        korvex::fuzz::ResetAfterInput();
+        edit.NewAnlageEdit();
+        try {
+            if (Ursprung()->ZStreamName() != type.StreamName) korvex::CreateElementByName(type.StreamName);
+        } catch (const std::exception&) {
+            continue;  // told by PlantStreams
+        }
+        Put("PlantLoad", std::to_string(n++) + "-" + type.StreamName, edit.WriteAnlageBytes());
+    }
+    korvex::fuzz::ResetAfterInput();
+    edit.NewAnlageEdit();
+    for (const TModulTypeInfo& type : TModulTypeRegistry::Instance().ElementTypes()) {
+        try {
+            if (Ursprung()->ZStreamName() != type.StreamName) korvex::CreateElementByName(type.StreamName);
+        } catch (const std::exception&) {
+            // a class that needs a father of its own kind is left out
+        }
+    }
+    Put("PlantLoad", "every-class", edit.WriteAnlageBytes());
+    korvex::fuzz::ResetAfterInput();
+    for (const char* sample : {"Conveyor", "Sorting"}) {
+        constexpr korvex::platform::FileLimit limit{size_t{16} << 20, "a sample plant"};
+        Put("PlantLoad", std::string("sample-") + sample,
+            korvex::platform::ReadWholeFile(fs::path(KORVEX_SAMPLES_DIR) / sample / "Anlage.SAN", limit));
+    }
+}
+
+// A program and its units apart by form feeds: units that name the next one twice, a unit
+// that names itself, tasks and procedures of one name in several units.
+void MacroUnits() {
+    std::string fanOut = "MAKROPRG\r\n  EXTERNAL <u1.qmu>\r\n  CALL p1\r\nMAKROPRG_END\r\n";
+    for (int i = 1; i <= 8; ++i) {
+        const std::string next = "u" + std::to_string(i + 1) + ".qmu";
+        fanOut += "\fPROCEDURE p" + std::to_string(i) + "\r\n  EXTERNAL <" + next + ">\r\n  EXTERNAL <" + next +
+                  ">\r\n  REPORT <" + std::to_string(i) + ">\r\nPROCEDURE_END\r\n";
+    }
+    Put("MacroUnits", "fan-out", fanOut);
+    Put("MacroUnits", "self-and-tasks",
+        "MAKROPRG\r\n  EXTERNAL <u1.qmu>\r\n  EXTERNAL <U2.QMU>\r\n  CALL t\r\n  CALL p\r\nMAKROPRG_END\r\n"
+        "\fPROCEDURE p\r\n  EXTERNAL <u1.qmu>\r\n  CALL t\r\nPROCEDURE_END\r\nTASK t\r\n  INC_REPORTLINES\r\n"
+        "  TERMINATE\r\nTASK_END\r\n"
+        "\fPROCEDURE p\r\n  REPORT <two>\r\n  EXTERNAL <u1.qmu>\r\nPROCEDURE_END\r\n  not a block\r\n");
+}
+
 // Macros of every kind of statement: blocks, procedures and tasks, conditions, functions in
 // their positions, constants and variables of each type.
 void MacroTexts() {
@@ -294,9 +345,12 @@ int main(int argc, char** argv) {
     IniFiles();
     PlcOpenXml();
     MacroTexts();
+    MacroUnits();
     korvex::fuzz::CouplingTelegrams([](const std::string& t, const std::string& n, const std::vector<uint8_t>& b) { Put(t, n, b); });
     korvex::fuzz::ResetAfterInput();
     PlantStreams();
+    korvex::fuzz::ResetAfterInput();
+    PlantFiles();
     korvex::fuzz::ResetAfterInput();
     std::printf("seeds written to %s\n", gRoot.c_str());
     return 0;

@@ -15,13 +15,19 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 jobs=${KORVEX_FUZZ_JOBS:-3}
-all=(BlockFile DeklaSection DataBlock StlRun PlantStream IniRoundTrip CpuProps ProductTelegram PlcOpenXml Feature MacroParse
-  RawTcp ModbusTcp EtherNetIp CipReply S7Reply FinsReply AdsFrame CdsAnswer)
+# Every target the build knows: the list KORVEX_FUZZ_TARGETS of fuzz/CMakeLists.txt.
+read -r -a all <<<"$(sed -n '/^set(KORVEX_FUZZ_TARGETS/,/)/p' fuzz/CMakeLists.txt | tr -d '()' |
+  sed 's/set\s*KORVEX_FUZZ_TARGETS//' | tr -s ' \n' ' ')"
 targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then targets=("${all[@]}"); fi
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${KORVEX_BUILD_JOBS:-4}"
+# Targets named on the command line: only their programs and the seed writer are built.
+if [[ $# -gt 0 ]]; then
+  cmake --build --preset fuzz -j "${KORVEX_BUILD_JOBS:-4}" --target korvex_fuzz_seeds "${targets[@]/#/korvex_fuzz_}"
+else
+  cmake --build --preset fuzz -j "${KORVEX_BUILD_JOBS:-4}"
+fi
 build="$PWD/build/fuzz"  # absolute: every target works in a folder of its own
 rm -rf "$build/fuzz-seeds"
 KORVEX_CONFIG_HOME="$build/fuzz-config" "$build/fuzz/korvex_fuzz_seeds" "$build/fuzz-seeds" >/dev/null

@@ -1,6 +1,7 @@
 #include "core/Meldungen.h"
 
 #include <algorithm>
+#include <deque>
 #include <mutex>
 
 #include "core/Location.h"
@@ -15,7 +16,12 @@ namespace {
 
 struct MeldungState {
     std::mutex Lock;
-    std::vector<TMeldung> Items;
+    // Oldest first; a source that reports without end (a peer, a loop) fills it only up to
+    // MaxMeldungen, and the oldest entries go.
+    std::deque<TMeldung> Items;
+    size_t Dropped = 0;
+    uint64_t Generation = 0;
+    uint64_t NextSerial = 1;
     IMeldungView* View = nullptr;
     // The window is made by the first entry and goes with ClearAndCloseMeldungen.
     bool Made = false;
@@ -38,10 +44,20 @@ void Show() {
     if (view) view->ShowMeldungen();
 }
 
+// Under the lock.
+void Bound(MeldungState& s) {
+    while (s.Items.size() > korvex::MaxMeldungen) {
+        s.Items.pop_front();
+        ++s.Dropped;
+    }
+    ++s.Generation;
+}
+
 void Append(const std::vector<TMeldung>& entries) {
     auto& s = State();
     std::lock_guard<std::mutex> guard(s.Lock);
-    s.Items.insert(s.Items.end(), entries.begin(), entries.end());
+    for (const TMeldung& m : entries) s.Items.push_back({m.Text, m.Location, s.NextSerial++});
+    Bound(s);
     s.Made = true;
 }
 
@@ -59,7 +75,10 @@ void AddMeldung(const std::string& text, std::shared_ptr<TLocation> location) {
         auto& s = State();
         std::lock_guard<std::mutex> guard(s.Lock);
         bool known = std::any_of(s.Items.begin(), s.Items.end(), [&](const TMeldung& m) { return m.Text == text; });
-        if (!known) s.Items.push_back({text, std::move(location)});
+        if (!known) {
+            s.Items.push_back({text, std::move(location), s.NextSerial++});
+            Bound(s);
+        }
         s.Made = true;
     }
     Show();
@@ -94,10 +113,45 @@ void AddMeldungWithList(const std::string& heading, const std::vector<TMeldung>&
     Show();
 }
 
+namespace {
+// Under the lock.
+std::vector<TMeldung> Entries(const MeldungState& s) {
+    std::vector<TMeldung> all;
+    all.reserve(s.Items.size() + 1);
+    if (s.Dropped > 0) all.push_back({korvex::DroppedMeldungenText(s.Dropped), nullptr});
+    all.insert(all.end(), s.Items.begin(), s.Items.end());
+    return all;
+}
+}  // namespace
+
 std::vector<TMeldung> korvex::MeldungenSnapshot() {
     auto& s = State();
     std::lock_guard<std::mutex> guard(s.Lock);
-    return s.Items;
+    return Entries(s);
+}
+
+korvex::TMeldungenTail korvex::MeldungenAfter(uint64_t serial) {
+    auto& s = State();
+    std::lock_guard<std::mutex> guard(s.Lock);
+    TMeldungenTail tail;
+    tail.Dropped = s.Dropped;
+    tail.FirstSerial = s.Items.empty() ? s.NextSerial : s.Items.front().Serial;
+    // The serials rise along the list: the new ones are at its end.
+    auto first = std::partition_point(s.Items.begin(), s.Items.end(),
+                                      [serial](const TMeldung& m) { return m.Serial <= serial; });
+    tail.Entries.assign(first, s.Items.end());
+    return tail;
+}
+
+uint64_t korvex::MeldungenGeneration() {
+    auto& s = State();
+    std::lock_guard<std::mutex> guard(s.Lock);
+    return s.Generation;
+}
+
+std::string korvex::DroppedMeldungenText(size_t dropped) {
+    return "... " + std::to_string(dropped) + (dropped == 1 ? " ältere Meldung" : " ältere Meldungen") +
+           " verworfen (die Liste hält die letzten " + std::to_string(MaxMeldungen) + ")";
 }
 
 std::string korvex::MeldungRowText(const std::string& text) {
@@ -114,7 +168,7 @@ std::optional<std::vector<TMeldung>> korvex::MeldungenWindowEntries() {
     auto& s = State();
     std::lock_guard<std::mutex> guard(s.Lock);
     if (!s.Made) return std::nullopt;
-    return s.Items;
+    return Entries(s);
 }
 
 namespace {
@@ -124,6 +178,8 @@ void ClearItems(bool closeWindow) {
         auto& s = State();
         std::lock_guard<std::mutex> guard(s.Lock);
         s.Items.clear();
+        s.Dropped = 0;
+        ++s.Generation;
         if (closeWindow) s.Made = false;
         view = s.View;
     }

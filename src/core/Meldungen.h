@@ -1,6 +1,7 @@
 #pragma once
 // The message list "Meldungen / Fehler": texts with the place they point to. Model code
-// adds to it; the GUI's window shows it (IMeldungView).
+// adds to it; the GUI's window shows it (IMeldungView). The list keeps the newest
+// MaxMeldungen entries: older ones are dropped, and a first line counts them.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +17,19 @@ class ELocationError;
 
 namespace korvex {
 
+inline constexpr size_t MaxMeldungen = 2000;
+
 struct TMeldung {
     std::string Text;
     std::shared_ptr<TLocation> Location;  // may be empty
+    uint64_t Serial = 0;                  // given by the list: counts up, never reused
+};
+
+// What a window needs to follow the list without copying it whole.
+struct TMeldungenTail {
+    size_t Dropped = 0;       // entries dropped since the list was last emptied
+    uint64_t FirstSerial = 0;  // of the oldest entry kept (the next serial when empty)
+    std::vector<TMeldung> Entries;  // those after the asked serial, oldest first
 };
 
 // The window of the list. Called in the thread that changed the list.
@@ -48,7 +59,13 @@ void AddMeldungWithList(const std::string& heading, const std::vector<korvex::TM
 
 namespace korvex {
 
+// The entries, oldest first; while entries were dropped, the first one says how many.
 std::vector<TMeldung> MeldungenSnapshot();
+TMeldungenTail MeldungenAfter(uint64_t serial);
+// Counts every change of the list, so that a window refreshes only when it changed.
+uint64_t MeldungenGeneration();
+// The text of the first line while `dropped` entries were dropped.
+std::string DroppedMeldungenText(size_t dropped);
 // An entry as its row of the window shows it: one line, its line breaks as blanks.
 std::string MeldungRowText(const std::string& text);
 // The entries of the list's window, in one reading; none before the first entry made the

@@ -9,6 +9,7 @@
 #include "core/AsciiText.h"
 #include "core/ErrorNumbers.h"
 #include "core/Location.h"
+#include "core/Meldungen.h"
 #include "core/MakroExceptionBase.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
@@ -52,8 +53,8 @@ void LogOnce(const std::string& text) {
 
 bool LogInsteadOfShow() { return UnattendedMode() || Service() == nullptr; }
 
-// The depth of TPostedBoxesScope in this thread.
-thread_local int tPostedBoxesDepth = 0;
+// The depth of TOutsideRequestScope in this thread.
+thread_local int tOutsideRequestDepth = 0;
 
 bool OnlyInforms(const RMessageDialogPack& pack) {
     return (pack.RButtons & ~korvex::Btn(korvex::mbHelp)) == mbOKOnly;
@@ -73,13 +74,22 @@ RMessageDialogPack MakePack(const std::string& text, TMsgDlgType dlgType, TMsgDl
     return pack;
 }
 
+// A box of the main thread that only informs, while it serves an outside request: a line
+// of the message list instead (true), with the box's place.
+bool AsMeldung(const RMessageDialogPack& pack, std::shared_ptr<TLocation> location = {}) {
+    if (tOutsideRequestDepth == 0 || !korvex::IsVclThread() || !OnlyInforms(pack)) return false;
+    AddMeldung(pack.RMessage, std::move(location));
+    return true;
+}
+
 // Shows a pack now (main thread) or posts it (other threads); returns the modal result.
 int32_t Deliver(RMessageDialogPack pack) {
+    if (AsMeldung(pack)) return korvex::mrOk;
     if (LogInsteadOfShow()) {
         LogOnce(pack.RMessage);
         return korvex::mrOk;
     }
-    if (!korvex::IsVclThread() || (tPostedBoxesDepth > 0 && OnlyInforms(pack))) {
+    if (!korvex::IsVclThread()) {
         std::string text = pack.RMessage;
         if (!korvex::platform::MainFormQueue().Post(
                 {korvex::msg::CmHptMsgDialog, 0, 0, std::make_shared<const RMessageDialogPack>(std::move(pack))}))
@@ -97,9 +107,11 @@ std::string NrText(const std::string& text, int32_t errorNr, const char* separat
 
 }  // namespace
 
-korvex::TPostedBoxesScope::TPostedBoxesScope() { ++tPostedBoxesDepth; }
+korvex::TOutsideRequestScope::TOutsideRequestScope() { ++tOutsideRequestDepth; }
 
-korvex::TPostedBoxesScope::~TPostedBoxesScope() { --tPostedBoxesDepth; }
+korvex::TOutsideRequestScope::~TOutsideRequestScope() { --tOutsideRequestDepth; }
+
+bool korvex::TOutsideRequestScope::Active() { return tOutsideRequestDepth > 0 && korvex::IsVclThread(); }
 
 void korvex::SetMessageService(IMessageService* service) {
     auto& s = State();
@@ -123,9 +135,9 @@ void korvex::ShowPostedMessageDialog(const RMessageDialogPack& pack) {
         LogOnce(pack.RMessage);
         return;
     }
-    // Taken from the queue inside a posted-boxes scope (a call that waits for the scan
-    // handles the queue meanwhile): it waits for the main loop once more.
-    if (tPostedBoxesDepth > 0 && OnlyInforms(pack) &&
+    // Taken from the queue while an outside request is served (a call that waits for the
+    // scan handles the queue meanwhile): it waits for the main loop once more.
+    if (tOutsideRequestDepth > 0 && OnlyInforms(pack) &&
         korvex::platform::MainFormQueue().Post(
             {korvex::msg::CmHptMsgDialog, 0, 0, std::make_shared<const RMessageDialogPack>(pack)}))
         return;
@@ -135,6 +147,10 @@ void korvex::ShowPostedMessageDialog(const RMessageDialogPack& pack) {
 // The halt is posted before the box: the modal dialog's loop handles it at once, so the
 // plant stands while the user reads; the stop follows when the box is closed.
 void ErrorBox(const std::string& text, int32_t helpContext) {
+    if (korvex::TOutsideRequestScope::Active()) {
+        AddMeldung(korvex::MessageBoxText(text));
+        return;
+    }
     auto& queue = korvex::platform::MainFormQueue();
     queue.Post({korvex::msg::CmSchnellHalt, 0, 0, nullptr});
     ShowMessageBox(text, korvex::mtError, mbOKOnly, helpContext);
@@ -188,6 +204,7 @@ void ShowErrorText(const std::string& text) { ShowMessageBox(text, korvex::mtErr
 int32_t MessageDlgNearCursor(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                              int32_t unattendedResult, int32_t helpContext) {
     RMessageDialogPack pack = MakePack(text, dlgType, buttons, helpContext);
+    if (AsMeldung(pack)) return korvex::mrOk;
     IMessageService* service = Service();
     if (UnattendedMode() || service == nullptr) {
         LogOnce(pack.RMessage);
@@ -210,6 +227,7 @@ int32_t MessageDlgNearCursor(const std::string& text, TMsgDlgType dlgType, TMsgD
 int32_t MessageDlgAtControl(const std::string& text, TMsgDlgType dlgType, TMsgDlgButtons buttons,
                             korvex::TScreenPoint screenPos, int32_t helpContext) {
     RMessageDialogPack pack = MakePack(text, dlgType, buttons, helpContext);
+    if (AsMeldung(pack)) return korvex::mrOk;
     IMessageService* service = Service();
     if (TestMode.load() || service == nullptr) {
         LogOnce(pack.RMessage);
@@ -224,6 +242,7 @@ int32_t LocationMessageDlg(const std::string& text, const std::string& messageKe
                            TMsgDlgButtons buttons, int32_t helpContext) {
     if (MessageSuppressCount.load() > 0) return korvex::mrNone;
     RMessageDialogPack pack = MakePack(text, dlgType, buttons, helpContext);
+    if (AsMeldung(pack, location)) return korvex::mrOk;
     IMessageService* service = Service();
     if (UnattendedMode() || service == nullptr) {
         LogOnce(pack.RMessage);

@@ -80,17 +80,19 @@ public:
 // Installs the service (nullptr: headless). The caller keeps it alive while installed.
 void SetMessageService(IMessageService* service);
 
-// While one lives in the main thread, the boxes of that thread that only inform (OK, and
-// Help with a help context) are posted to the main form as those of other threads are, and
-// the call returns at once: the main thread answers another program (an automation call)
-// without waiting until the user closes a box that the answer does not depend on.
-// Questions are still asked at once. Scopes nest.
-class TPostedBoxesScope {
+// While one lives in the main thread, that thread serves another program (an automation
+// call): the boxes of that thread that only inform (OK, and Help with a help context) become
+// lines of the message list, and an error box does not halt the plant, so that no request
+// from outside opens a modal box or stops the plant. A box that another thread posted and
+// that the main thread takes meanwhile (a call that waits for the scan takes the queue)
+// waits for the main loop once more. Questions are still asked at once. Scopes nest.
+class TOutsideRequestScope {
 public:
-    TPostedBoxesScope();
-    ~TPostedBoxesScope();
-    TPostedBoxesScope(const TPostedBoxesScope&) = delete;
-    TPostedBoxesScope& operator=(const TPostedBoxesScope&) = delete;
+    TOutsideRequestScope();
+    ~TOutsideRequestScope();
+    TOutsideRequestScope(const TOutsideRequestScope&) = delete;
+    TOutsideRequestScope& operator=(const TOutsideRequestScope&) = delete;
+    static bool Active();
 };
 
 // Text rule of every box: trimmed, and a full stop appended unless the text ends in

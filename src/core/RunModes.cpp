@@ -49,6 +49,8 @@ RegisteredThread& SimThread() {
 struct TestLog {
     std::mutex Lock;
     std::vector<std::string> Lines;
+    size_t Bytes = 0;
+    bool Full = false;
     korvex::LogSink Sink;
 };
 
@@ -104,9 +106,23 @@ void SetTestLogSink(LogSink sink) {
     log.Sink = std::move(sink);
 }
 
+std::string TestLogFullText() {
+    return "#261230_0900 Report full (" + std::to_string(TestLogLimitBytes >> 20) +
+           " MiB): further lines are dropped";
+}
+
 void WriteLogLine(const std::string& line) {
     auto& log = Log();
     std::lock_guard<std::mutex> guard(log.Lock);
+    if (log.Full) return;
+    if (log.Bytes + line.size() > TestLogLimitBytes) {
+        log.Full = true;
+        const std::string full = TestLogFullText();
+        log.Lines.push_back(full);
+        if (log.Sink) log.Sink(full);
+        return;
+    }
+    log.Bytes += line.size();
     log.Lines.push_back(line);
     if (log.Sink) log.Sink(line);
 }
@@ -128,6 +144,8 @@ void ClearTestLog() {
     auto& log = Log();
     std::lock_guard<std::mutex> guard(log.Lock);
     log.Lines.clear();
+    log.Bytes = 0;
+    log.Full = false;
 }
 
 int32_t TestLogLineCount() {

@@ -1,12 +1,14 @@
 #include "macros/MakroPrg.h"
 
 #include <filesystem>
+#include <map>
 
 #include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/Projekt.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
+#include "core/ScopeGuard.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
 #include "core/platform/MainFormMessages.h"
@@ -104,7 +106,89 @@ void TMakroPrg::Run() {
 
 // ---- procedures and tasks ----
 
-void TMakroProcedure::DoAfterParseAtom() { ProcedureList().RegisterProcedure(FParas[1], this); }
+namespace {
+
+// The units a parse has read. Each unit is parsed once however often it is named (units
+// naming each other twice would otherwise be parsed twice per level): a unit named again
+// registers its procedures and tasks once more from what its first parse registered, so
+// that the tables end as a second parse would leave them. What a unit registered counts
+// each name once, with the block registered last, in the order the names came first; the
+// tables replace a known name in place and add a new one at the end, so replaying that
+// gives the same tables as replaying every registration. The records point to blocks the
+// tables own: they are forgotten when the tables are cleared.
+class TMakroUnits {
+public:
+    struct TRecord {
+        std::vector<std::pair<std::string, TMakroProcedure*>> Procedures;
+        std::vector<std::pair<std::string, TMakroTask*>> Tasks;
+    };
+    // The record of a unit parsed before (or being parsed: a unit naming itself), else none.
+    const TRecord* Known(const std::string& key) {
+        std::lock_guard<std::mutex> g(FLock);
+        const auto it = FUnits.find(key);
+        return it == FUnits.end() ? nullptr : &it->second;
+    }
+    // A unit's parse begins: what is registered until End is recorded for it (and for the
+    // units whose parse named it).
+    void Begin(const std::string& key) {
+        std::lock_guard<std::mutex> g(FLock);
+        FOpen.push_back(&FUnits[key]);
+        ++FRead;
+    }
+    size_t Read() {
+        std::lock_guard<std::mutex> g(FLock);
+        return FRead;
+    }
+    void NewParse() {
+        std::lock_guard<std::mutex> g(FLock);
+        FRead = 0;
+    }
+    void End() {
+        std::lock_guard<std::mutex> g(FLock);
+        if (!FOpen.empty()) FOpen.pop_back();
+    }
+    void Noted(const std::string& name, TMakroProcedure* p) {
+        std::lock_guard<std::mutex> g(FLock);
+        for (TRecord* r : FOpen) Note(r->Procedures, name, p);
+    }
+    void Noted(const std::string& name, TMakroTask* t) {
+        std::lock_guard<std::mutex> g(FLock);
+        for (TRecord* r : FOpen) Note(r->Tasks, name, t);
+    }
+    void Clear() {
+        std::lock_guard<std::mutex> g(FLock);
+        FUnits.clear();
+        FOpen.clear();
+    }
+
+private:
+    template <class T>
+    static void Note(std::vector<std::pair<std::string, T*>>& items, const std::string& name, T* p) {
+        for (auto& item : items)
+            if (item.first == name) {
+                item.second = p;
+                return;
+            }
+        items.emplace_back(name, p);
+    }
+
+    std::mutex FLock;
+    std::map<std::string, TRecord> FUnits;  // std::map: a record stays where it is
+    std::vector<TRecord*> FOpen;
+    size_t FRead = 0;  // unit files read since the parse began
+};
+
+TMakroUnits& MakroUnits() {
+    static TMakroUnits units;
+    return units;
+}
+
+}  // namespace
+
+void TMakroProcedure::DoAfterParseAtom() {
+    ProcedureList().RegisterProcedure(FParas[1], this);
+    MakroUnits().Noted(FParas[1], this);
+}
 
 TMakroTaskThread::TMakroTaskThread(TMakroList& commands, int32_t startDepth) : FCommands(commands) {
     FThread = std::thread([this, startDepth] {
@@ -134,7 +218,10 @@ TMakroTask::~TMakroTask() {
     FMakroTaskThreads.clear();
 }
 
-void TMakroTask::DoAfterParseAtom() { TaskList().RegisterTask(FParas[1], this); }
+void TMakroTask::DoAfterParseAtom() {
+    TaskList().RegisterTask(FParas[1], this);
+    MakroUnits().Noted(FParas[1], this);
+}
 
 void TMakroTask::RunTask(int32_t callerDepth) {
     std::lock_guard<std::mutex> g(FLock);
@@ -186,6 +273,7 @@ void TProcedureList::Own(std::unique_ptr<TMakroAtom> block) {
     FOwned.push_back(std::move(block));
 }
 void TProcedureList::Clear() {
+    MakroUnits().Clear();
     std::vector<std::unique_ptr<TMakroAtom>> owned;
     {
         std::lock_guard<std::mutex> g(FLock);
@@ -220,6 +308,7 @@ void TTaskList::Own(std::unique_ptr<TMakroAtom> block) {
     FOwned.push_back(std::move(block));
 }
 void TTaskList::Clear() {
+    MakroUnits().Clear();
     std::vector<std::unique_ptr<TMakroAtom>> owned;  // freed outside the lock: their threads end
     {
         std::lock_guard<std::mutex> g(FLock);
@@ -276,8 +365,23 @@ public:
             if (!QmTestSeriesMode) ErrorBox("File \"" + name + "\" does not exist");
             return;
         }
+        const std::string key = file.lexically_normal().string();
+        if (const TMakroUnits::TRecord* known = MakroUnits().Known(key)) {
+            const TMakroUnits::TRecord again = *known;  // replaying adds to the records that are open
+            for (const auto& [n, p] : again.Procedures) {
+                ProcedureList().RegisterProcedure(n, p);
+                MakroUnits().Noted(n, p);
+            }
+            for (const auto& [n, t] : again.Tasks) {
+                TaskList().RegisterTask(n, t);
+                MakroUnits().Noted(n, t);
+            }
+            return;
+        }
         const std::string text = korvex::platform::ReadWholeFile(file, MakroUnitLimit);
         const TMakroLines lines = PrepareMakroSource({text});
+        MakroUnits().Begin(key);
+        korvex::ScopeExit ended([] { MakroUnits().End(); });
         int32_t lidx = 0;
         while (static_cast<size_t>(lidx) < lines.size()) {
             const std::string& line = lines[static_cast<size_t>(lidx)];
@@ -527,12 +631,15 @@ std::unique_ptr<TMakroPrg> ParseMakroProgram(const TMakroLines& lines) {
     MakroVars().ClearUp();
     ProcedureList().Clear();
     TaskList().Clear();
+    MakroUnits().NewParse();
     auto prg = std::make_unique<TMakroPrg>();
     int32_t lidx = 0;
     if (prepared.empty()) throw EMakroException("#140714_1727\r\nInternal Error: ");
     prg->ParseAtom(prepared, lidx);
     return prg;
 }
+
+size_t MakroUnitsRead() { return MakroUnits().Read(); }
 
 TMakroThread::TMakroThread(TMakroPrg& prg, std::chrono::milliseconds startDelay) : FMakroPrg(prg) {
     QmMakroRunning = true;

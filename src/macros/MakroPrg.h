@@ -109,6 +109,8 @@ namespace korvex::macros {
 // A macro text made ready to run: variables emptied, tables new, the program parsed. Parse
 // errors raise and leave no program.
 std::unique_ptr<TMakroPrg> ParseMakroProgram(const TMakroLines& lines);
+// The unit files (EXTERNAL) the last parse read: each once, however often it was named.
+size_t MakroUnitsRead();
 
 // The program thread: waits the start delay, runs the program, sends 3270 (WParam 2) and
 // 3271, sets QmMakroEndEvent. QmMakroRunning is set while the object lives.

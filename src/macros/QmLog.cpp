@@ -10,12 +10,15 @@ namespace korvex::macros {
 namespace {
 
 inline constexpr char LogName[] = "QmMakroLog.log";
-// A log that a test series fills for weeks stays far below this; beyond it lines are dropped.
+// What the log window reads at most.
 inline constexpr korvex::platform::FileLimit LogLimit{size_t{64} << 20, "a macro log"};
 
 std::mutex gLock;
 std::filesystem::path gLogFile;
 bool gActive = false;
+// The log's text as written last (it is saved whole after every line).
+std::string gContent;
+bool gFull = false;
 
 }  // namespace
 
@@ -23,6 +26,8 @@ void QmLogOpen(const std::filesystem::path& projectFolder) {
     std::lock_guard<std::mutex> g(gLock);
     gLogFile = projectFolder / LogName;
     gActive = true;
+    gContent.clear();
+    gFull = false;
     try {
         korvex::platform::SaveFileIfChanged(gLogFile, "");
     } catch (const std::exception&) {
@@ -30,16 +35,23 @@ void QmLogOpen(const std::filesystem::path& projectFolder) {
     }
 }
 
+std::string QmLogFullText() {
+    return "#261230_0901 QmMakroLog.log full (" + std::to_string(QmLogLimitBytes >> 20) +
+           " MiB): further lines are dropped";
+}
+
 void QmLogWrite(const std::string& text) {
     std::lock_guard<std::mutex> g(gLock);
-    if (!gActive) return;
+    if (!gActive || gFull) return;
+    std::string line = korvex::platform::Utf8ToWin1252(text) + "\r\n";
+    // The last line says that the log is full: room for it stays.
+    if (gContent.size() + line.size() + QmLogFullText().size() + 2 > QmLogLimitBytes) {
+        gFull = true;
+        line = QmLogFullText() + "\r\n";
+    }
+    gContent += line;
     try {
-        std::string content;
-        std::error_code ec;
-        if (std::filesystem::exists(gLogFile, ec)) content = korvex::platform::ReadWholeFile(gLogFile, LogLimit);
-        content += korvex::platform::Utf8ToWin1252(text) + "\r\n";
-        if (content.size() > LogLimit.MaxBytes) return;
-        korvex::platform::SaveFileIfChanged(gLogFile, content);
+        korvex::platform::SaveFileIfChanged(gLogFile, gContent);
     } catch (const std::exception&) {
         // dropped silently: the folder went away or the file is locked
     }
@@ -53,6 +65,8 @@ void QmLogReset() {
     std::lock_guard<std::mutex> g(gLock);
     gLogFile.clear();
     gActive = false;
+    gContent.clear();
+    gFull = false;
 }
 
 }  // namespace korvex::macros

@@ -10,6 +10,11 @@ namespace korvex::macros {
 // Creates or empties the log in the folder of the open project and makes writes go there
 // (for good: later writes go to the log opened last).
 void QmLogOpen(const std::filesystem::path& projectFolder);
+// The log holds at most this many bytes: the line that would pass it is replaced by one
+// that says the log is full (QmLogFullText), and later lines are dropped until the next
+// QmLogOpen.
+inline constexpr size_t QmLogLimitBytes = size_t{4} << 20;
+std::string QmLogFullText();
 // Appends the text as one line (CR LF); nothing before the first QmLogOpen. A log that
 // cannot be written drops the line.
 void QmLogWrite(const std::string& text);

@@ -57,6 +57,11 @@ void TEl::SetSimShape(const TSimShape& shape) {
 }
 TEl::~TEl() {
     if (korvex::PlantTearingDown()) return;
+    // The global lists hold elements as TEl: they are left here, while this is one. By the
+    // module's own destructor the element is none any more, and its lists could not find
+    // it (an element freed without being deleted first, as the parts of an element whose
+    // record failed half-read, would stay in them).
+    LeaveAllLists();
     if (auto* q = korvex::VisuQueues()) q->ElementFreed(*this);
     // Selections only refer: a freed element leaves them.
     AnlageGlob().Selected.Remove(this);

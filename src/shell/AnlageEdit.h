@@ -91,6 +91,8 @@ public:
     // Reads a whole plant file with its after-load steps; raises on failure, and then the
     // plant that was loaded before is back.
     void ReadAnlageFile(const std::string& fileName);
+    // What ReadAnlageFile does with the file's bytes; `fileName` names it in the messages.
+    void ReadAnlageBytes(std::vector<uint8_t> bytes, const std::string& fileName);
     // The plant file's bytes for the current plant (the kept products are walked while
     // the scan stands).
     std::vector<uint8_t> WriteAnlageBytes();
@@ -190,7 +192,6 @@ public:
     std::function<void(int32_t version)> OnPlantLoaded;
 
 private:
-    void ReadAnlageBytes(std::vector<uint8_t> bytes, const std::string& fileName);
     void ReadHeader(TZStream& s, TAnlageSettings& out, bool& startAuto, bool& trotzFehlern, bool& useGrid,
                     bool& reserveFlag);
     void AfterRead(std::vector<TEl*>& loaded, int32_t version);

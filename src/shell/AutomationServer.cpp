@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "core/MakroException.h"
+#include "core/FormatText.h"
 #include "core/MessageBoxes.h"
-#include "core/platform/MessageQueue.h"
 #include "couplings/CouplingImage.h"
 #include "plant/AnlageGlob.h"
 #include "plant/SimulationU.h"
@@ -69,11 +69,10 @@ void CheckCount(int32_t byteZahl) {
     if (byteZahl < 0) throw EMakroException("#110121_2303\r\nByteZahl negativ: " + std::to_string(byteZahl));
 }
 
-// The missing block's box is posted: the client gets its answer without waiting for the
-// user to close it.
-void ReportMissing(const char* format, int32_t dbno) {
-    const std::string text = format;
-    platform::MainFormQueue().PostCall([text, dbno] { ErrorBoxFmt(text, {dbno}); });
+// A missing block is the caller's error, answered as one; the plant, which another
+// program's request must not stop, keeps running.
+[[noreturn]] void ReportMissing(const char* format, int32_t dbno) {
+    throw EAutomationNotFound(MessageBoxText(FormatText(format, {dbno})));
 }
 
 }  // namespace
@@ -87,7 +86,7 @@ int32_t TMpiServer::DB_Read(int32_t dbno, int32_t dwno, int32_t byteZahl, std::v
     const auto image = Resolve(dbno, dwno, byteZahl, outside);
     if (!image) {
         if (!outside) ReportMissing("#110121_2300\r\rDB_READ: DB %d nicht gefunden.", dbno);
-        return 1;
+        return 1;  // beyond the memory's end: refused without touching it
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(byteZahl));
     BetweenScans([&] { couplings::CopyFromImage(*image, bytes.data()); });
@@ -104,7 +103,7 @@ int32_t TMpiServer::DB_Write(int32_t dbno, int32_t dwno, int32_t byteZahl, std::
     const auto image = Resolve(dbno, dwno, byteZahl, outside);
     if (!image) {
         if (!outside) ReportMissing("#110121_2301\r\nDB_WRITE: DB %d nicht gefunden.", dbno);
-        return 1;
+        return 1;  // beyond the memory's end: refused without touching it
     }
     std::vector<uint8_t> bytes(static_cast<size_t>(byteZahl));
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(data[i] & 0xFF);
@@ -125,7 +124,9 @@ int32_t TMpiServer::CpuSetState(int32_t state) {
     switch (state) {
         case 0: TAnlageGlob::StartAnlage(); break;
         case 1: TAnlageGlob::StopAnlage(); break;
-        default: InfoBox("#110121\r\nFalscher CpuSetState "); break;
+        default: {
+            throw EMakroException("#110121\r\nFalscher CpuSetState " + std::to_string(state));
+        }
     }
     return 0;
 }

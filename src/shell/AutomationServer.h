@@ -4,13 +4,17 @@
 // project, start and stop the plant, bring the main window to the front, ask data-block
 // sizes, reload the code blocks (TMpiServer), and read the symbol table (TVarInfoServer).
 // This is the model half; the D-Bus transport (shell/ui/DBusAutomation) calls it in the main
-// thread and turns an exception into an error reply.
+// thread and turns an exception into an error reply. A request of another program never
+// opens a modal box nor halts the plant: what would have been a box is a line of the message
+// list (the transport serves each call in a TOutsideRequestScope).
 
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "core/MakroExceptionBase.h"
 
 struct TVarExportRec;
 
@@ -36,13 +40,21 @@ inline constexpr int32_t AutomationMaxBytes = 0x10000;
 // The result of GetVar and GetVarCount without an answer.
 inline constexpr int32_t AutomationEFail = static_cast<int32_t>(0x80004005u);
 
+// A request that names memory which does not exist (a data block, an area): the caller gets
+// an error of its own kind, which the client reads as the answer 1.
+class EAutomationNotFound : public EMakroException {
+public:
+    using EMakroException::EMakroException;
+};
+
 class TMpiServer {
 public:
     explicit TMpiServer(TAutomationHost host);
 
     // Bytes dwno .. dwno + byteZahl - 1 of the memory (byte numbers count from the top, as
-    // the PLC numbers them). 0; 1 when the memory is missing (with the error box, the plant
-    // halted) or the range lies outside it (data empty). A negative count raises.
+    // the PLC numbers them). 0; 1 when the range lies outside the memory (data empty).
+    // Memory that does not exist raises EAutomationNotFound (the plant keeps running); a
+    // negative count raises.
     int32_t DB_Read(int32_t dbno, int32_t dwno, int32_t byteZahl, std::vector<uint8_t>& data);
     // Elements 0 .. byteZahl - 1 of data to those bytes, the low 8 bits of each. 0 or 1 as
     // DB_Read; a negative count or fewer elements than byteZahl raise.
@@ -50,7 +62,7 @@ public:
     // The project opened as the user opens it, `adresse` kept for FUNC 115 and shown in the
     // caption; raises when the user cancels at the save question.
     int32_t OpenProject(const std::string& projectName, int32_t adresse, const std::string& initString);
-    // 0 starts, 1 stops the plant; any other number is reported in an information box.
+    // 0 starts, 1 stops the plant; any other number raises.
     int32_t CpuSetState(int32_t state);
     int32_t CpuBringToFront();
     // The byte size of the program's data block, -1 when it has none.

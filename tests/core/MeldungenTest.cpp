@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "CoreTestSupport.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/ErrList.h"
@@ -25,6 +30,66 @@ TEST_F(Meldungen, EqualTextsAreListedOnce) {
     EXPECT_EQ(all[0].Location, loc);
     AddMeldungList("Liste", {{"Baustein fehlt", nullptr}});  // lists do not check
     EXPECT_EQ(MeldungenSnapshot().size(), 4u);
+}
+
+// A source that reports without end fills the list only up to its bound: the oldest entries
+// go, a first line counts them, and a window following the serials sees what changed.
+TEST_F(Meldungen, TheListKeepsTheNewestAndCountsTheDropped) {
+    using korvex::MaxMeldungen;
+    const uint64_t before = korvex::MeldungenGeneration();
+    for (size_t i = 0; i < MaxMeldungen; ++i) AddMeldung("m" + std::to_string(i));
+    EXPECT_EQ(MeldungenSnapshot().size(), MaxMeldungen);
+    EXPECT_EQ(MeldungenSnapshot().front().Text, "m0");
+    const uint64_t full = korvex::MeldungenAfter(0).Entries.back().Serial;
+    AddMeldungList("Liste", {{"a", nullptr}, {"b", nullptr}});
+    AddMeldung("m1");  // dropped meanwhile: listed again
+    auto all = MeldungenSnapshot();
+    ASSERT_EQ(all.size(), MaxMeldungen + 1);
+    EXPECT_EQ(all[0].Text, korvex::DroppedMeldungenText(4));
+    EXPECT_NE(all[0].Text.find("4 ältere Meldungen verworfen"), std::string::npos) << all[0].Text;
+    EXPECT_EQ(all[1].Text, "m4");
+    EXPECT_EQ(all.back().Text, "m1");
+    const auto tail = korvex::MeldungenAfter(full);
+    EXPECT_EQ(tail.Dropped, 4u);
+    ASSERT_EQ(tail.Entries.size(), 4u);
+    EXPECT_EQ(tail.Entries[0].Text, "Liste");
+    EXPECT_GT(korvex::MeldungenGeneration(), before);
+    korvex::ClearAndCloseMeldungen();
+    EXPECT_TRUE(MeldungenSnapshot().empty());
+    EXPECT_EQ(korvex::MeldungenAfter(full).Dropped, 0u);
+}
+
+// Couplings and the scan report from their own threads while the window follows the list:
+// the bound and the count hold, and a reader always sees serials that rise.
+TEST_F(Meldungen, ThreadsReportingAtOnceKeepTheBoundAndTheCount) {
+    using korvex::MaxMeldungen;
+    constexpr int writers = 4;
+    constexpr size_t each = 1500;
+    std::atomic<bool> done{false};
+    std::atomic<int> unordered{0};
+    std::atomic<size_t> tooMany{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            const auto tail = korvex::MeldungenAfter(0);
+            tooMany = std::max(tooMany.load(), tail.Entries.size() > MaxMeldungen ? tail.Entries.size() : 0);
+            for (size_t i = 1; i < tail.Entries.size(); ++i)
+                if (tail.Entries[i - 1].Serial >= tail.Entries[i].Serial) ++unordered;
+        }
+    });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < writers; ++t)
+        threads.emplace_back([t] {
+            for (size_t i = 0; i < each; ++i) AddMeldung("t" + std::to_string(t) + " " + std::to_string(i));
+        });
+    for (auto& thread : threads) thread.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(tooMany.load(), 0u);
+    EXPECT_EQ(unordered.load(), 0);
+    const auto tail = korvex::MeldungenAfter(0);
+    EXPECT_EQ(tail.Entries.size(), MaxMeldungen);
+    EXPECT_EQ(tail.Dropped, writers * each - MaxMeldungen);
+    EXPECT_EQ(MeldungenSnapshot().front().Text, korvex::DroppedMeldungenText(writers * each - MaxMeldungen));
 }
 
 TEST_F(Meldungen, LocationErrorsArePrefixedByTheirPlace) {

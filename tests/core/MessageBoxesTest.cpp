@@ -1,4 +1,5 @@
 #include "core/MessageBoxes.h"
+#include "core/Meldungen.h"
 
 #include <gtest/gtest.h>
 
@@ -88,42 +89,47 @@ TEST_F(MessageBoxes, ErrorBoxFromAnotherThreadIsPostedToTheMainForm) {
     EXPECT_EQ(service.Shown[0].RType, mtError);
 }
 
-// Inside the scope the main thread's boxes that only inform are posted and the call goes
-// on; a question is still asked and answered at once; after the scope boxes show again.
-TEST_F(MessageBoxes, InsideThePostedScopeTheMainThreadsBoxesComeLaterAndQuestionsAtOnce) {
+// While an outside request is served, the main thread's boxes that only inform are lines of
+// the message list and an error box halts nothing; a question is still asked at once; a box
+// another thread posted and the request's wait takes from the queue is posted once more;
+// after the scope boxes show again.
+TEST_F(MessageBoxes, WhileAnOutsideRequestIsServedBoxesAreMessageLinesAndNothingHalts) {
     RecordingMainForm mainForm;
     RecordingMessages service;
     service.Answer = korvex::mrYes;
     RegisterVclThread();
+    korvex::ClearAndCloseMeldungen();
+    RMessageDialogPack fromScan;
+    fromScan.RMessage = "Aus dem Simulations-Thread.";
+    auto place = std::make_shared<TLocationBau>(TBauLocInfo{"OB1", 0, 1, ""});
     {
-        korvex::TPostedBoxesScope outer;
-        korvex::TPostedBoxesScope inner;
+        korvex::TOutsideRequestScope outer;
+        korvex::TOutsideRequestScope inner;
+        EXPECT_TRUE(korvex::TOutsideRequestScope::Active());
         ErrorBox("Kaputt", 42);
         InfoBox("Nur zur Info");
         EXPECT_EQ(ShowMessageBox("Weiter?", mtConfirmation, mbYesNo), korvex::mrYes);
+        korvex::ShowPostedMessageDialog(fromScan);
+        EXPECT_EQ(LocationMessageDlgKey("Am Ort", mtError, mbOKOnly, place), korvex::mrOk);
+        MessageDlgNearCursor("Beim Zeiger", korvex::mtWarning, korvex::mbOKOnly, korvex::mrOk);
     }
-    ASSERT_EQ(service.Texts, std::vector<std::string>{"Weiter?"});
-    const auto posted = mainForm.Posted();
-    EXPECT_EQ(mainForm.Numbers(),
-              (std::vector<uint32_t>{korvex::msg::CmSchnellHalt, korvex::msg::CmHptMsgDialog,
-                                     korvex::msg::CmStopSimuUnbedingt, korvex::msg::CmHptMsgDialog}));
-    ASSERT_EQ(posted.size(), 4u);
-    // Handled from the queue while still inside a scope (a call that waits for the scan),
-    // the box is posted once more.
-    {
-        korvex::TPostedBoxesScope again;
-        EXPECT_TRUE(korvex::HandleCoreMessage(posted[1]));
-    }
+    EXPECT_FALSE(korvex::TOutsideRequestScope::Active());
     EXPECT_EQ(service.Texts, std::vector<std::string>{"Weiter?"});
-    const auto reposted = mainForm.Posted();
-    ASSERT_EQ(reposted.size(), 5u);
-    EXPECT_EQ(reposted[4].Msg, korvex::msg::CmHptMsgDialog);
-    EXPECT_EQ(std::static_pointer_cast<const RMessageDialogPack>(reposted[4].Payload)->RMessage, "Kaputt.");
-    EXPECT_TRUE(korvex::HandleCoreMessage(reposted[4]));
-    EXPECT_TRUE(korvex::HandleCoreMessage(posted[3]));
-    EXPECT_EQ(service.Texts, (std::vector<std::string>{"Weiter?", "Kaputt.", "Nur zur Info."}));
+    const auto lines = korvex::MeldungenSnapshot();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].Text, "Kaputt.");
+    EXPECT_EQ(lines[1].Text, "Nur zur Info.");
+    EXPECT_EQ(lines[2].Text, "Am Ort.");
+    EXPECT_EQ(lines[2].Location, place) << "the line leads to the box's place";
+    EXPECT_EQ(lines[3].Text, "Beim Zeiger.");
+    // No halt, no stop: only the other thread's box waits for the main loop once more.
+    const auto posted = mainForm.Posted();
+    ASSERT_EQ(mainForm.Numbers(), std::vector<uint32_t>{korvex::msg::CmHptMsgDialog});
+    EXPECT_TRUE(korvex::HandleCoreMessage(posted[0]));
+    EXPECT_EQ(service.Texts, (std::vector<std::string>{"Weiter?", "Aus dem Simulations-Thread."}));
     InfoBox("Wieder sofort");
     EXPECT_EQ(service.Texts.back(), "Wieder sofort.");
+    korvex::ClearAndCloseMeldungen();
 }
 
 TEST_F(MessageBoxes, PlainMessageFromAnotherThreadIsPostedAsText) {

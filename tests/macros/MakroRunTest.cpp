@@ -1,12 +1,16 @@
 // A macro run in its own thread: the report it writes, the messages it sends, procedures and
 // tasks, the abort by CheckReportCount and by the run's bound.
 
+#include <algorithm>
+
 #include "core/Projekt.h"
 #include "MakroFixture.h"
 
 #include "core/platform/MainFormMessages.h"
 #include "core/MakroExceptionBase.h"
 #include "core/Meldungen.h"
+#include "core/TestLogRange.h"
+#include "macros/MakroPrg.h"
 #include "macros/MakroVars.h"
 #include "support/TempFolder.h"
 
@@ -108,6 +112,55 @@ TEST_F(MakroRun, ExternalLoadsTheProceduresOfAUnitInTheProjectFolderOnly) {
     EXPECT_TRUE(Report().empty());
 }
 
+// Units that name other units are read once each per parse: unit i naming unit i + 1 twice
+// would double the work per level (24 levels: millions of parses). A unit named again gives
+// the tables its blocks once more, as a second parse would: here it takes the procedure
+// name back from the program, and a unit naming itself ends.
+TEST_F(MakroRun, UnitsNamingOtherUnitsAreReadOncePerParse) {
+    korvex::test::TempFolder folder;
+    korvex::test::TempFolder::WriteTo(folder.Path() / "Projekt.ini", "[Options]\r\n");
+    TProjekt projekt;
+    ASSERT_EQ(projekt.QuickLoad(folder.Path().string(), true), 0);
+    constexpr int levels = 24;
+    for (int i = 1; i <= levels; ++i) {
+        const std::string next = "<u" + std::to_string(i + 1) + ".qmu>";
+        korvex::test::TempFolder::WriteTo(folder.Path() / ("u" + std::to_string(i) + ".qmu"),
+                                          "PROCEDURE p" + std::to_string(i) + "\r\n  EXTERNAL " + next +
+                                              "\r\n  EXTERNAL " + next + "\r\n  REPORT_NORM <" + std::to_string(i) +
+                                              ">\r\nPROCEDURE_END\r\n");
+    }
+    korvex::test::TempFolder::WriteTo(folder.Path() / "self.qmu",
+                                      "PROCEDURE x\r\n  EXTERNAL <self.qmu>\r\n  REPORT_NORM <unit>\r\nPROCEDURE_END\r\n");
+    QmTestSeriesMode = true;  // the last unit names one that is not there
+    const auto o = Run({"EXTERNAL <u1.qmu>", "CALL p1", "CALL p24", "EXTERNAL <self.qmu>", "PROCEDURE x",
+                        "REPORT_NORM <program>", "PROCEDURE_END", "CALL x", "EXTERNAL <SELF.QMU>", "CALL x"});
+    QmTestSeriesMode = false;
+    ASSERT_TRUE(o.Parsed) << o.ParseError;
+    // EXTERNAL acts while the program is parsed: the last one named x's unit again.
+    EXPECT_EQ(Report(), (std::vector<std::string>{"1   ", "24   ", "unit   ", "unit   "}));
+    EXPECT_EQ(korvex::macros::MakroUnitsRead(), static_cast<size_t>(levels) + 1);
+}
+
+// A run that reports without end (a task writing a long text every 5 ms) fills the report up
+// to its bound; then one line says so and the rest is dropped. The next run starts empty.
+TEST_F(MakroRun, TheReportStopsAtItsBoundWithALineThatSaysSo) {
+    const std::string text(64 * 1024, 'r');
+    const int rounds = static_cast<int>(korvex::TestLogLimitBytes / text.size()) + 20;
+    const auto o = Run({"VAR n INTEGER", "TASK flood", "REPORT <" + text + ">", "INC %n <1>", "TASK_END", "CALL flood",
+                        "WAIT_FOR EQUALINT %n <" + std::to_string(rounds) + ">"});
+    ASSERT_TRUE(o.Parsed) << o.ParseError;
+    const auto report = Report();
+    size_t bytes = 0;
+    for (const auto& line : report) bytes += line.size();
+    EXPECT_LE(bytes, korvex::TestLogLimitBytes + korvex::TestLogFullText().size());
+    ASSERT_FALSE(report.empty());
+    EXPECT_EQ(std::count(report.begin(), report.end(), korvex::TestLogFullText()), 1);
+    EXPECT_EQ(report.back(), korvex::TestLogFullText());
+    EXPECT_GE(MakroVars().GiveVar("n").IntVal(), rounds) << "the task stopped, not the report";
+    const auto next = Run({"REPORT_NORM <next>"});
+    EXPECT_EQ(Report(), std::vector<std::string>{"next   "});
+}
+
 // The message list's window is made by its first entry. Before, MessageCount, LastMemoInfo,
 // MessageNew and REPORT_MELDUNGEN all answer that there is none; after, they read the same
 // rows the window shows (an entry of two lines is one row); MessageClear empties the window.
@@ -203,14 +256,16 @@ TEST_F(MakroRun, BlocksNestedBeyondTheDepthLimitAreRefusedWhenParsed) {
               "#261228_0901\r\nBlocks nested deeper than " + std::to_string(MaxMakroDepth) + ": REPORT_NORM <deep>");
     // Far deeper than any stack would take, were the blocks parsed without the limit.
     EXPECT_NE(ParseError(nested(200000)).find("#261228_0901"), std::string::npos);
-    // A unit whose procedure loads the unit again nests without end while it is parsed.
+    // A unit whose procedure loads the unit again is read once: nothing nests.
     korvex::test::TempFolder folder;
     korvex::test::TempFolder::WriteTo(folder.Path() / "Projekt.ini", "[Options]\r\n");
     TProjekt projekt;
     ASSERT_EQ(projekt.QuickLoad(folder.Path().string(), true), 0);
     korvex::test::TempFolder::WriteTo(folder.Path() / "Self.QMU",
                                       "PROCEDURE again\r\n  EXTERNAL <self.qmu>\r\nPROCEDURE_END\r\n");
-    EXPECT_NE(ParseError({"MAKROPRG", "EXTERNAL <self.qmu>", "MAKROPRG_END"}).find("#261228_0901"), std::string::npos);
+    EXPECT_EQ(ParseError({"MAKROPRG", "EXTERNAL <self.qmu>", "MAKROPRG_END"}), "");
+    EXPECT_EQ(korvex::macros::MakroUnitsRead(), 1u);
+    EXPECT_NE(ProcedureList().GiveProcedure("again"), nullptr);
 }
 
 TEST_F(MakroRun, AWaitWithoutLimitEndsAtTheRunsBound) {

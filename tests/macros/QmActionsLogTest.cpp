@@ -70,4 +70,28 @@ TEST(QmLog, WritesGoToTheLogOpenedLastAndNothingBefore) {
     korvex::macros::QmLogReset();
 }
 
+// A run that writes the log without end fills it up to its bound: the last line says it is
+// full, later lines are dropped, and the next run's log starts empty.
+TEST(QmLog, AFullLogSaysSoAndDropsTheRest) {
+    using korvex::macros::QmLogLimitBytes;
+    korvex::test::TempFolder folder;
+    korvex::macros::QmLogReset();
+    korvex::macros::QmLogOpen(folder.Path());
+    const std::string line(64 * 1024 - 2, 'x');
+    for (size_t written = 0; written < QmLogLimitBytes + 4 * line.size(); written += line.size() + 2)
+        korvex::macros::QmLogWrite(line);
+    korvex::macros::QmLogWrite("later");
+    const std::string text = korvex::test::TempFolder::ReadFrom(folder.Path() / "QmMakroLog.log");
+    EXPECT_LE(text.size(), QmLogLimitBytes);
+    const std::string full = korvex::macros::QmLogFullText() + "\r\n";
+    ASSERT_GE(text.size(), full.size());
+    EXPECT_EQ(text.substr(text.size() - full.size()), full);
+    EXPECT_EQ(text.find(full), text.size() - full.size()) << "said more than once";
+    EXPECT_EQ(text.find("later"), std::string::npos);
+    korvex::macros::QmLogOpen(folder.Path());
+    korvex::macros::QmLogWrite("next run");
+    EXPECT_EQ(korvex::test::TempFolder::ReadFrom(folder.Path() / "QmMakroLog.log"), "next run\r\n");
+    korvex::macros::QmLogReset();
+}
+
 }  // namespace

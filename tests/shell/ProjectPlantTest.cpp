@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/MakroExceptionBase.h"
 #include "plant/ElStatik.h"
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
@@ -64,6 +65,61 @@ TEST_F(ProjectPlant, TheProjectLoadsAndSavesItsPlantAndLeavesADamagedFileAlone) 
     core.Close();
     EXPECT_EQ(korvex::test::TempFolder::ReadFrom(dir / "Anlage.SAN"), cut);
     EXPECT_GE(Messages->Count("beschädigt"), 1);
+}
+
+// A pipe's record that breaks off after its segments were read: the half-read pipe goes,
+// and its segments, which had joined the plant's lists, must leave them with it. The plant
+// that was open comes back as it was, and the message names the file and the element.
+TEST_F(ProjectPlant, AFileThatBreaksOffInsideAnElementLeavesThePlantThatWasOpen) {
+    const auto dir = MakeProject("Rohr");
+    MakeCore();
+    korvex::shell::TAnlageEdit* edit = korvex::shell::AnlageEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->NewAnlageEdit();
+    ASSERT_NE(korvex::CreateElementByName("TElRohr"), nullptr);
+    const std::vector<uint8_t> pipe = edit->WriteAnlageBytes();
+    // The damaged file: cut where the pipe's register record begins, after its segments,
+    // with its length line telling the cut length (the reader checks it first).
+    std::string bytes(pipe.begin(), pipe.end());
+    const size_t reg = bytes.find("TRohrSchiebeReg");
+    ASSERT_NE(reg, std::string::npos);
+    bytes.resize(reg);
+    const std::string mark = "#KorvexDateiLaenge=";
+    const size_t at = bytes.find(mark);
+    ASSERT_NE(at, std::string::npos);
+    std::string digits = std::to_string(bytes.size());
+    digits.insert(0, 10 - digits.size(), '0');
+    bytes.replace(at + mark.size(), 10, digits);
+    korvex::test::TempFolder::WriteTo(dir / "Anlage.SAN", bytes);
+
+    // The plant that is open: a belt.
+    edit->NewAnlageEdit();
+    TEl* band = korvex::CreateElementByName("TElStatik");
+    {
+        TUnDoBlockScope quiet;
+        band->SetEdiElName("Band");
+    }
+    const std::vector<uint8_t> open = edit->WriteAnlageBytes();
+    const int32_t statics = PlantLists().StatikListe.Count();
+    const int32_t all = PlantLists().AlleElemente.Count();
+    std::string why;
+    try {
+        edit->ReadAnlageFile((dir / "Anlage.SAN").string());
+    } catch (const EMakroException& e) {
+        why = e.what();
+    }
+    EXPECT_NE(why.find("Anlage.SAN"), std::string::npos) << why;
+    EXPECT_NE(why.find("Aktuelles Element: TElRohr"), std::string::npos) << why;
+    ASSERT_NE(Named("Band"), nullptr);
+    // Nothing of the half-read pipe stays in the lists.
+    EXPECT_EQ(PlantLists().StatikListe.Count(), statics);
+    EXPECT_EQ(PlantLists().AlleElemente.Count(), all);
+    // The same plant as before, and one that goes on working: saved, read again, the same.
+    const std::vector<uint8_t> after = edit->WriteAnlageBytes();
+    EXPECT_EQ(after, open);
+    edit->ReadAnlageBytes(after, "Anlage.SAN");
+    EXPECT_EQ(edit->WriteAnlageBytes(), after);
+    ASSERT_NE(Named("Band"), nullptr);
 }
 
 TEST_F(ProjectPlant, ModelRequestsToCopyAndPasteReachTheEditor) {

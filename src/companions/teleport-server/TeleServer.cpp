@@ -56,9 +56,34 @@ bool TTeleServer::Connect(ITcpConnection& c) {
               " refused");
         return false;
     }
+    // A door registers as soon as it is connected: a new connection is taken, and the one
+    // of its address (beyond that address's bound) or of all (beyond the bound in all) that
+    // waited longest without registering makes room.
+    const std::string peer = c.RemoteAddress();
+    size_t idle = 0, idleOfPeer = 0;
+    TTelePortClient *oldest = nullptr, *oldestOfPeer = nullptr;
+    for (const auto& o : FClients) {
+        if (o->Registered) continue;
+        ++idle;
+        if (!oldest) oldest = o.get();
+        if (o->Socket && o->Socket->RemoteAddress() == peer) {
+            ++idleOfPeer;
+            if (!oldestOfPeer) oldestOfPeer = o.get();
+        }
+    }
+    TTelePortClient* gives = idleOfPeer >= MaxIdlePerPeer ? oldestOfPeer : idle >= MaxIdleConnections ? oldest : nullptr;
+    if (gives) {
+        Error("Too many unregistered teleport connections (" +
+              (gives == oldestOfPeer && idleOfPeer >= MaxIdlePerPeer ? std::to_string(MaxIdlePerPeer) + " from " + peer
+                                                                     : std::to_string(MaxIdleConnections)) +
+              "): the oldest closed");
+        Release(gives, true);
+        Changed();
+    }
     c.SetReceiveLimit(static_cast<size_t>(couplings::TeleMaxSize));
     auto client = std::make_unique<TTelePortClient>();
     client->Socket = &c;
+    client->ConnectedAt = Clock();
     FClients.push_back(std::move(client));
     Changed();
     return true;
@@ -73,17 +98,20 @@ void TTeleServer::Read(ITcpConnection& c) {
                 Handle(*client, telegram);
                 break;
             case couplings::TTeleTake::Incomplete:
-                if (c.BytesAvailable() > 0 && client->PartialSince < 0) client->PartialSince = Now ? Now() : 0;
+                if (c.BytesAvailable() > 0 && client->PartialSince < 0) client->PartialSince = Clock();
+                CloseOverflowed();
                 return;
             case couplings::TTeleTake::OutOfStep:
                 Error("$17 as first byte excepted (or a length outside 6.." + std::to_string(couplings::TeleMaxSize) +
                       "): " + c.RemoteAddress() + " closed");
                 Release(client, true);
                 FindPartners();
+                CloseOverflowed();
                 Changed();
                 return;
         }
     }
+    CloseOverflowed();
 }
 
 void TTeleServer::Disconnect(ITcpConnection& c) {
@@ -92,25 +120,48 @@ void TTeleServer::Disconnect(ITcpConnection& c) {
     client->Socket = nullptr;
     Release(client, false);
     FindPartners();
+    CloseOverflowed();
     Changed();
 }
 
 void TTeleServer::CheckStale(int64_t nowMs) {
-    std::vector<TTelePortClient*> stale;
+    std::vector<std::pair<TTelePortClient*, std::string>> stale;
     for (const auto& c : FClients) {
-        const bool halfRead = c->PartialSince >= 0 && nowMs - c->PartialSince > StaleTelegramMs;
-        const bool notReading = c->Socket != nullptr && c->Socket->BytesToWrite() > MaxUnsentBytes;
-        if (halfRead || notReading) stale.push_back(c.get());
+        if (c->PartialSince >= 0 && nowMs - c->PartialSince > StaleTelegramMs)
+            stale.emplace_back(c.get(), "Telegram not completed within 10 s");
+        else if (!c->Registered && nowMs - c->ConnectedAt > RegisterWithinMs)
+            stale.emplace_back(c.get(), "Not registered within 10 s");
+        else if (c->Socket != nullptr && c->Socket->BytesToWrite() > MaxUnsentBytes)
+            stale.emplace_back(c.get(), "Partner reads nothing");
     }
-    for (TTelePortClient* c : stale) {
-        Error(std::string(c->PartialSince >= 0 ? "Telegram not completed within 10 s" : "Partner reads nothing") +
-              ": " + c->Name + " closed");
+    for (const auto& [c, why] : stale) {
+        Error(why + ": " + (c->Registered ? c->Name : (c->Socket ? c->Socket->RemoteAddress() : c->Name)) +
+              " closed");
         Release(c, true);
     }
     if (!stale.empty()) {
         FindPartners();
+        CloseOverflowed();
         Changed();
     }
+}
+
+bool TTeleServer::CloseOverflowed() {
+    bool any = false;
+    // Closing tells the partner, whose write may find it full too.
+    for (;;) {
+        const auto it = std::find_if(FClients.begin(), FClients.end(), [](const auto& c) { return c->Overflowed; });
+        if (it == FClients.end()) break;
+        TTelePortClient* c = it->get();
+        Error("Partner reads nothing (" + std::to_string(MaxUnsentBytes) + " bytes unread): " + c->Name + " closed");
+        Release(c, true);
+        any = true;
+    }
+    if (any) {
+        FindPartners();
+        Changed();
+    }
+    return any;
 }
 
 void TTeleServer::Handle(TTelePortClient& client, const std::vector<uint8_t>& telegram) {
@@ -151,6 +202,7 @@ void TTeleServer::Register(TTelePortClient& client, const std::vector<uint8_t>& 
     }
     client.Name = r.ConnectionName;
     client.Sender = r.Sender;
+    client.Registered = true;
     client.ElName = r.ElName;
     client.Projekt = r.Projekt;
     client.Computer = r.Computer;
@@ -217,8 +269,17 @@ void TTeleServer::Reply(TTelePortClient& client, uint8_t command) {
     Send(client, std::vector<uint8_t>(reply.begin(), reply.end()));
 }
 
+// A receiver that reads nothing makes its socket hold what it is sent: at every write the
+// bytes it left unread are counted, and one that would pass the bound gets nothing more and
+// is closed once the event that wrote is done (CloseOverflowed), as the lists may not change
+// under the caller.
 void TTeleServer::Send(TTelePortClient& client, const std::vector<uint8_t>& bytes) {
-    if (client.Socket && client.Socket->IsConnected()) client.Socket->Write(bytes.data(), bytes.size());
+    if (client.Overflowed || !client.Socket || !client.Socket->IsConnected()) return;
+    if (client.Socket->BytesToWrite() + bytes.size() > MaxUnsentBytes) {
+        client.Overflowed = true;
+        return;
+    }
+    client.Socket->Write(bytes.data(), bytes.size());
 }
 
 void TTeleServer::Changed() {

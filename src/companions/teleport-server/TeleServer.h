@@ -5,8 +5,11 @@
 // two. Telegrams are framed by their length field; what a peer may make the server hold is
 // bounded: at most MaxConnections connections, one telegram of TeleMaxSize bytes being read
 // and one pending configuration per connection; a telegram left half-read for
-// StaleTelegramMs, or a partner that leaves more than MaxUnsentBytes unread, closes the
-// connection. A forced registration ($29) is taken only from this computer.
+// StaleTelegramMs closes the connection, and so does a write that would leave more than
+// MaxUnsentBytes unread at its receiver. Idle connections (connected, not registered) are
+// bounded apart, so that they cannot shut the doors out: at most MaxIdlePerPeer from one
+// address and MaxIdleConnections in all (a new connection beyond either bound closes the one
+// that waited longest), each closed once it stayed unregistered for RegisterWithinMs. A forced registration ($29) is taken only from this computer.
 
 #include <cstdint>
 #include <functional>
@@ -22,11 +25,17 @@ namespace korvex::teleport {
 inline constexpr size_t MaxConnections = 256;
 inline constexpr int64_t StaleTelegramMs = 10000;
 inline constexpr size_t MaxUnsentBytes = 1u << 20;
+inline constexpr size_t MaxIdlePerPeer = 8;
+inline constexpr size_t MaxIdleConnections = 64;
+inline constexpr int64_t RegisterWithinMs = 10000;
 
 struct TTelePortClient {
     couplings::ITcpConnection* Socket = nullptr;
     std::string Name = "NoName";
     bool Sender = true;  // unregistered connections count as senders named "NoName"
+    bool Registered = false;
+    int64_t ConnectedAt = 0;
+    bool Overflowed = false;  // a write would have left too much unread: it closes
     std::string ElName, Projekt, Computer;
     TTelePortClient* Partner = nullptr;
     std::vector<uint8_t> PendingConfig;  // empty: none
@@ -44,8 +53,9 @@ public:
 
     bool Listen(const std::string& address, uint16_t port);
     uint16_t Port() const;
-    // Closes the connections whose telegram stayed half-read too long or whose partner
-    // reads nothing (the window's timer calls it); `nowMs` a monotonic clock.
+    // Closes the connections whose telegram stayed half-read too long, that stayed
+    // unregistered too long, or that read nothing (the window's timer calls it); `nowMs` a
+    // monotonic clock.
     void CheckStale(int64_t nowMs);
 
     const std::vector<std::unique_ptr<TTelePortClient>>& Clients() const { return FClients; }
@@ -70,6 +80,9 @@ private:
     void Release(TTelePortClient* client, bool closeSocket);
     void Reply(TTelePortClient& client, uint8_t command);
     void Send(TTelePortClient& client, const std::vector<uint8_t>& bytes);
+    // Closes the receivers that a write found reading nothing; true when one went.
+    bool CloseOverflowed();
+    int64_t Clock() const { return Now ? Now() : 0; }
     void Changed();
     void Error(const std::string& text);
 

@@ -6,11 +6,17 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusServiceWatcher>
+#include <QApplication>
 #include <QList>
+#include <algorithm>
+#include <cmath>
+#include <deque>
 #include <unistd.h>
 
+#include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
+#include "core/ScopeGuard.h"
 #include "shell/ui/FormHaupt.h"
 #include "symbols/SymDataSet.h"
 
@@ -20,19 +26,6 @@ namespace {
 
 const char* const ErrorBusy = "Korvex.Error.Busy";
 const char* const ErrorFailed = "Korvex.Error.Failed";
-
-// The exported objects answer in their own thread (the main thread); an exception of the
-// model becomes the call's error reply with its text. A box the call shows comes after the
-// answer: shown modally in the call, it would hold the answer until the user closes it.
-template <class F>
-void Guarded(QDBusContext& context, F&& f) {
-    TPostedBoxesScope posted;
-    try {
-        f();
-    } catch (const std::exception& e) {
-        context.sendErrorReply(QString::fromLatin1(ErrorFailed), QString::fromStdString(e.what()));
-    }
-}
 
 class TMpiObject : public QObject, protected QDBusContext {
     Q_OBJECT
@@ -84,60 +77,63 @@ public:
     explicit TMpiObject(TDBusAutomation& owner) : FOwner(owner) {}
 
 public Q_SLOTS:
-    void DB_Read(int dbno, int dwno, int byteZahl, int& byteZahlOut, QByteArray& data, int& value) {
-        byteZahlOut = byteZahl;
-        value = 1;
-        if (!Allowed()) return;
-        Guarded(*this, [&] {
+    // Each call waits its turn (TDBusAutomation::Queue); the outputs of the slots are the
+    // reply's only for the introspection: the reply is sent when the call is served.
+    void DB_Read(int dbno, int dwno, int byteZahl, int& /*byteZahlOut*/, QByteArray& /*data*/, int& /*value*/) {
+        Queue(false, [this, dbno, dwno, byteZahl] {
             std::vector<uint8_t> bytes;
-            value = FOwner.Mpi().DB_Read(dbno, dwno, byteZahl, bytes);
-            data = QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+            const int value = FOwner.Mpi().DB_Read(dbno, dwno, byteZahl, bytes);
+            const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+            return QVariantList{byteZahl, data, value};
         });
     }
-    void DB_Write(int dbno, int dwno, int byteZahl, const QList<int>& data, int& byteZahlOut, int& value) {
-        byteZahlOut = byteZahl;
-        value = 1;
-        if (!Allowed()) return;
-        Guarded(*this, [&] {
+    void DB_Write(int dbno, int dwno, int byteZahl, const QList<int>& data, int& /*byteZahlOut*/, int& /*value*/) {
+        Queue(false, [this, dbno, dwno, byteZahl, data] {
             const std::vector<int32_t> values(data.begin(), data.end());
-            value = FOwner.Mpi().DB_Write(dbno, dwno, byteZahl, values);
+            return QVariantList{byteZahl, FOwner.Mpi().DB_Write(dbno, dwno, byteZahl, values)};
         });
     }
     int OpenProject(const QString& projectName, int adresse, const QString& initString) {
-        int value = 0;
-        if (!Allowed()) return value;
-        Guarded(*this, [&] {
-            value = FOwner.Mpi().OpenProject(projectName.toStdString(), adresse, initString.toStdString());
+        // Opening asks whether to save the plant: a question of its own, never inside
+        // another dialog's loop.
+        Queue(true, [this, projectName, adresse, initString] {
+            return QVariantList{
+                FOwner.Mpi().OpenProject(projectName.toStdString(), adresse, initString.toStdString())};
         });
-        return value;
+        return 0;
     }
     int CpuSetState(int state) {
-        int value = 0;
-        if (Allowed()) Guarded(*this, [&] { value = FOwner.Mpi().CpuSetState(state); });
-        return value;
+        Queue(false, [this, state] { return QVariantList{FOwner.Mpi().CpuSetState(state)}; });
+        return 0;
     }
     int CpuBringToFront() {
-        int value = 0;
-        if (Allowed()) Guarded(*this, [&] { value = FOwner.Mpi().CpuBringToFront(); });
-        return value;
+        Queue(false, [this] { return QVariantList{FOwner.Mpi().CpuBringToFront()}; });
+        return 0;
     }
-    void DB_ReadInfo(int dbno, int byteSize, int& byteSizeOut, int& value) {
-        byteSizeOut = byteSize;
-        value = 0;
-        if (Allowed()) Guarded(*this, [&] { value = FOwner.Mpi().DB_ReadInfo(dbno, byteSizeOut); });
+    void DB_ReadInfo(int dbno, int byteSize, int& /*byteSizeOut*/, int& /*value*/) {
+        Queue(false, [this, dbno, byteSize] {
+            int size = byteSize;
+            const int value = FOwner.Mpi().DB_ReadInfo(dbno, size);
+            return QVariantList{size, value};
+        });
     }
     int CpuReload(bool codeBlocks, bool dataBlocks) {
-        int value = 0;
-        if (Allowed()) Guarded(*this, [&] { value = FOwner.Mpi().CpuReload(codeBlocks, dataBlocks); });
-        return value;
+        Queue(false, [this, codeBlocks, dataBlocks] {
+            return QVariantList{FOwner.Mpi().CpuReload(codeBlocks, dataBlocks)};
+        });
+        return 0;
     }
 
 private:
-    bool Allowed() {
-        if (FOwner.TakeClient(message().service())) return true;
-        sendErrorReply(QString::fromLatin1(ErrorBusy),
-                       QStringLiteral("KorvexMpiServer wird von %1 benutzt.").arg(FOwner.Client()));
-        return false;
+    // One client at a time holds the object: another one is refused at once.
+    void Queue(bool mayAsk, std::function<QVariantList()> serve) {
+        if (!FOwner.TakeClient(message().service())) {
+            sendErrorReply(QString::fromLatin1(ErrorBusy),
+                           QStringLiteral("KorvexMpiServer wird von %1 benutzt.").arg(FOwner.Client()));
+            return;
+        }
+        setDelayedReply(true);
+        FOwner.Queue(message(), mayAsk, std::move(serve));
     }
 
     TDBusAutomation& FOwner;
@@ -165,49 +161,66 @@ class TVarInfoObject : public QObject, protected QDBusContext {
                 "    </method>\n"
                 "  </interface>\n")
 public:
-    explicit TVarInfoObject(const TVarInfoServer& server) : FServer(server) {}
+    explicit TVarInfoObject(TDBusAutomation& owner) : FOwner(owner) {}
 
 public Q_SLOTS:
-    void GetVar(int index, int& offset, int& entryPointId, QString& varName, QString& dataType, uchar& bitNumber,
-                int& dataSize, QString& comment, int& value) {
-        offset = entryPointId = dataSize = 0;
-        bitNumber = 0;
-        value = AutomationEFail;
-        Guarded(*this, [&] {
+    void GetVar(int index, int& /*offset*/, int& /*entryPointId*/, QString& /*varName*/, QString& /*dataType*/,
+                uchar& /*bitNumber*/, int& /*dataSize*/, QString& /*comment*/, int& /*value*/) {
+        setDelayedReply(true);
+        FOwner.Queue(message(), false, [this, index] {
             TVarExportRec rec;
-            value = FServer.GetVar(index, rec);
-            if (value != 0) return;
-            offset = rec._Offset;
-            entryPointId = rec._EntryPointID;
-            varName = QString::fromStdString(rec._VarName);
-            dataType = QString::fromStdString(rec._DataType);
-            bitNumber = rec._BitNumber;
-            dataSize = rec._DataSize;
-            comment = QString::fromStdString(rec._Comment);
+            const int value = FOwner.VarInfo().GetVar(index, rec);
+            if (value != 0) return QVariantList{0, 0, QString(), QString(), QVariant::fromValue(uchar{0}), 0, QString(), value};
+            return QVariantList{rec._Offset,
+                                rec._EntryPointID,
+                                QString::fromStdString(rec._VarName),
+                                QString::fromStdString(rec._DataType),
+                                QVariant::fromValue(static_cast<uchar>(rec._BitNumber)),
+                                rec._DataSize,
+                                QString::fromStdString(rec._Comment),
+                                value};
         });
     }
-    void GetVarCount(int& count, int& value) {
-        count = 0;
-        value = AutomationEFail;
-        Guarded(*this, [&] { value = FServer.GetVarCount(count); });
+    void GetVarCount(int& /*count*/, int& /*value*/) {
+        setDelayedReply(true);
+        FOwner.Queue(message(), false, [this] {
+            int count = 0;
+            const int value = FOwner.VarInfo().GetVarCount(count);
+            return QVariantList{count, value};
+        });
     }
 
 private:
-    const TVarInfoServer& FServer;
+    TDBusAutomation& FOwner;
 };
 
 }  // namespace
 
+struct TDBusAutomation::TWaitingCall {
+    QDBusMessage Message;
+    std::function<QVariantList()> Serve;
+    bool MayAsk = false;
+    std::chrono::steady_clock::time_point Arrived;
+};
+
+struct TDBusAutomation::TWaitingCalls : std::deque<TWaitingCall> {};
+
 TDBusAutomation::TDBusAutomation(TAutomationHost host, QObject* parent)
     : QObject(parent), FMpi(std::move(host)), FMpiObject(std::make_unique<TMpiObject>(*this)),
-      FVarInfoObject(std::make_unique<TVarInfoObject>(FVarInfo)) {
+      FVarInfoObject(std::make_unique<TVarInfoObject>(*this)), FWaiting(std::make_unique<TWaitingCalls>()) {
     qDBusRegisterMetaType<QList<int>>();
+    FServeTimer.setSingleShot(true);
+    connect(&FServeTimer, &QTimer::timeout, this, [this] { ServeWaiting(); });
+    FRefilled = std::chrono::steady_clock::now();
 }
 
 TDBusAutomation::~TDBusAutomation() {
     if (FConnectionName.isEmpty()) return;
     {
         QDBusConnection bus(FConnectionName);
+        for (const TWaitingCall& call : *FWaiting)
+            bus.send(call.Message.createErrorReply(QString::fromLatin1(ErrorFailed), QStringLiteral("Korvex endet.")));
+        FWaiting->clear();
         bus.unregisterObject(QStringLiteral("/KorvexMpiServer"));
         bus.unregisterObject(QStringLiteral("/VarInfoServer"));
         bus.unregisterService(ServiceName());
@@ -283,6 +296,86 @@ void TDBusAutomation::ReleaseClient() {
     if (FWatcher) FWatcher->deleteLater();
     FWatcher = nullptr;
     if (ClientLeft) ClientLeft();
+}
+
+void TDBusAutomation::Queue(const QDBusMessage& message, bool mayAsk, std::function<QVariantList()> serve) {
+    if (FWaiting->size() >= MaxWaitingCalls) {
+        const std::string text = "Automatisierung: mehr als " + std::to_string(MaxWaitingCalls) +
+                                 " Aufrufe warten, weitere werden abgewiesen.";
+        AddMeldung(text);
+        Answer(message.createErrorReply(QString::fromLatin1(ErrorBusy), QString::fromStdString(text)));
+        return;
+    }
+    FWaiting->push_back({message, std::move(serve), mayAsk, std::chrono::steady_clock::now()});
+    ServeLater(std::chrono::milliseconds(0));
+}
+
+void TDBusAutomation::ServeLater(std::chrono::milliseconds wait) {
+    if (FServeTimer.isActive() && FServeTimer.remainingTime() <= wait.count()) return;
+    FServeTimer.start(static_cast<int>(wait.count()));
+}
+
+void TDBusAutomation::ServeWaiting() {
+    // A served call that waits (for the scan, for the user's answer) runs event loops: the
+    // calls that arrive meanwhile wait for it to end.
+    if (FServing) return;
+    using clock = std::chrono::steady_clock;
+    const clock::time_point now = clock::now();
+    const double seconds = std::chrono::duration<double>(now - FRefilled).count();
+    FTokens = std::min<double>(CallBurst, FTokens + seconds * CallsPerSecond);
+    FRefilled = now;
+    // One turn of the event loop serves for a short while only: windows and sockets go on.
+    const clock::time_point turnEnd = now + std::chrono::milliseconds(10);
+    while (!FWaiting->empty()) {
+        if (FWaiting->front().MayAsk && QApplication::activeModalWidget() != nullptr) {
+            // A call that may ask the user waits until the open dialog is closed.
+            if (clock::now() - FWaiting->front().Arrived < MaxDialogWait) {
+                ServeLater(std::chrono::milliseconds(50));
+                return;
+            }
+            const TWaitingCall call = std::move(FWaiting->front());
+            FWaiting->pop_front();
+            const std::string text = "Automatisierung: " + call.Message.member().toStdString() +
+                                     " abgewiesen, solange ein Dialog offen ist.";
+            AddMeldung(text);
+            Answer(call.Message.createErrorReply(QString::fromLatin1(ErrorBusy), QString::fromStdString(text)));
+            continue;
+        }
+        if (FTokens < 1 || clock::now() >= turnEnd) break;
+        FTokens -= 1;
+        const TWaitingCall call = std::move(FWaiting->front());
+        FWaiting->pop_front();
+        Serve(call);
+    }
+    if (FWaiting->empty()) return;
+    const double missing = std::max(0.0, 1.0 - FTokens);
+    ServeLater(std::chrono::milliseconds(static_cast<int64_t>(std::ceil(missing * 1000.0 / CallsPerSecond))));
+}
+
+void TDBusAutomation::Serve(const TWaitingCall& call) {
+    FServing = true;
+    ScopeExit served([this] { FServing = false; });
+    QDBusMessage reply;
+    {
+        // What the call would show in a box goes to the message list, and nothing it does
+        // halts the plant.
+        TOutsideRequestScope outside;
+        try {
+            reply = call.Message.createReply(call.Serve());
+        } catch (const EAutomationNotFound& e) {
+            AddMeldung("Automatisierung: " + std::string(e.what()));
+            reply = call.Message.createErrorReply(QString::fromLatin1(AutomationErrorNotFound),
+                                                  QString::fromStdString(e.what()));
+        } catch (const std::exception& e) {
+            AddMeldung("Automatisierung: " + std::string(e.what()));
+            reply = call.Message.createErrorReply(QString::fromLatin1(ErrorFailed), QString::fromStdString(e.what()));
+        }
+    }
+    Answer(reply);
+}
+
+void TDBusAutomation::Answer(const QDBusMessage& reply) {
+    if (!FConnectionName.isEmpty()) QDBusConnection(FConnectionName).send(reply);
 }
 
 void OfferAfterFirstActivation(TFormHaupt& form, TDBusAutomation& automation, std::string clientName,

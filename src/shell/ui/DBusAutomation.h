@@ -5,11 +5,19 @@
 // bus must be reached over a unix socket, which only this user may open: an address with
 // any other transport (tcp:, nonce-tcp:, ...) is refused and nothing is offered.
 // One client at a time holds the MpiServer object; another one gets Korvex.Error.Busy until
-// the first leaves the bus. Calls run in the main thread, between Qt events; a box a call
-// shows comes after its answer (TPostedBoxesScope).
+// the first leaves the bus. Calls run in the main thread, between Qt events, one after
+// another: each waits its turn in a queue of MaxWaitingCalls (beyond it a call is refused
+// with Korvex.Error.Busy), and no more than CallsPerSecond are served. A call never opens a
+// modal box nor halts the plant (TOutsideRequestScope): a call that fails is answered with
+// an error (Korvex.Error.NotFound for memory that does not exist, else
+// Korvex.Error.Failed) and its text goes to the message list. A call that may ask the user
+// (OpenProject's save question) waits while another dialog is open, MaxDialogWait at most.
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <QVariantList>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,12 +25,20 @@
 #include "core/platform/SessionBus.h"
 #include "shell/AutomationServer.h"
 
+class QDBusMessage;
+
 namespace korvex::shell::ui {
 
 class TFormHaupt;
 
 using platform::IsUnixBusAddress;
 using platform::SessionBusAddress;
+
+inline constexpr const char* AutomationErrorNotFound = "Korvex.Error.NotFound";
+inline constexpr size_t MaxWaitingCalls = 256;
+inline constexpr int CallsPerSecond = 1000;
+inline constexpr int CallBurst = 100;
+inline constexpr std::chrono::seconds MaxDialogWait{20};
 
 class TDBusAutomation : public QObject {
     Q_OBJECT
@@ -47,8 +63,18 @@ public:
     TMpiServer& Mpi() { return FMpi; }
     const TVarInfoServer& VarInfo() const { return FVarInfo; }
 
+    // A call that arrived (its reply delayed): `serve` gives the reply's arguments or
+    // raises for an error reply.
+    void Queue(const QDBusMessage& message, bool mayAsk, std::function<QVariantList()> serve);
+
 private:
+    struct TWaitingCall;
+    struct TWaitingCalls;
     void ReleaseClient();
+    void ServeLater(std::chrono::milliseconds wait);
+    void ServeWaiting();
+    void Serve(const TWaitingCall& call);
+    void Answer(const QDBusMessage& reply);
 
     TMpiServer FMpi;
     TVarInfoServer FVarInfo;
@@ -58,6 +84,11 @@ private:
     QString FClientName;
     QString FClient;
     QObject* FWatcher = nullptr;
+    std::unique_ptr<TWaitingCalls> FWaiting;
+    bool FServing = false;
+    double FTokens = CallBurst;
+    std::chrono::steady_clock::time_point FRefilled;
+    QTimer FServeTimer;
 };
 
 // The program's automation on the bus at `address` (empty: the session bus), offered when

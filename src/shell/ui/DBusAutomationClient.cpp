@@ -85,12 +85,18 @@ TDBusAutomationClient::TDBusAutomationClient(const std::filesystem::path& progra
 TDBusAutomationClient::~TDBusAutomationClient() { QDBusConnection::disconnectFromBus(FConnectionName); }
 
 QDBusMessage TDBusAutomationClient::Call(const char* method, const QList<QVariant>& args,
-                                         std::chrono::milliseconds bound) {
+                                         std::chrono::milliseconds bound, bool* notFound) {
     QDBusMessage msg = QDBusMessage::createMethodCall(FService, QString::fromLatin1(MpiPath),
                                                       QString::fromLatin1(MpiInterface), QString::fromLatin1(method));
     msg.setArguments(args);
     QDBusConnection connection(FConnectionName);
     const QDBusMessage reply = connection.call(msg, QDBus::Block, static_cast<int>(bound.count()));
+    // Memory the server does not have is the answer 1, as the callers know it.
+    if (notFound && reply.type() == QDBusMessage::ErrorMessage &&
+        reply.errorName() == QLatin1String(AutomationErrorNotFound)) {
+        *notFound = true;
+        return reply;
+    }
     if (reply.type() != QDBusMessage::ReplyMessage)
         throw EMakroException("#110718_0646\r\nExterne CPU, " + std::string(method) + ": " +
                               reply.errorName().toStdString() + " " + reply.errorMessage().toStdString());
@@ -99,9 +105,11 @@ QDBusMessage TDBusAutomationClient::Call(const char* method, const QList<QVarian
 
 int32_t TDBusAutomationClient::DB_Read(int32_t dbno, int32_t dwno, int32_t byteZahl, std::vector<uint8_t>& data,
                                        std::chrono::milliseconds bound) {
-    const QDBusMessage reply = Call("DB_Read", {dbno, dwno, byteZahl}, bound);
-    const QList<QVariant> args = reply.arguments();
+    bool notFound = false;
+    const QDBusMessage reply = Call("DB_Read", {dbno, dwno, byteZahl}, bound, &notFound);
     data.clear();
+    if (notFound) return 1;
+    const QList<QVariant> args = reply.arguments();
     if (args.size() >= 2) {
         const QByteArray bytes = args[1].toByteArray();
         // Never more than asked for, whatever the peer sends.
@@ -114,7 +122,9 @@ int32_t TDBusAutomationClient::DB_Read(int32_t dbno, int32_t dwno, int32_t byteZ
 int32_t TDBusAutomationClient::DB_Write(int32_t dbno, int32_t dwno, int32_t byteZahl, const std::vector<int32_t>& data,
                                         std::chrono::milliseconds bound) {
     const QList<int> values(data.begin(), data.end());
-    return ValueOf(Call("DB_Write", {dbno, dwno, byteZahl, QVariant::fromValue(values)}, bound));
+    bool notFound = false;
+    const QDBusMessage reply = Call("DB_Write", {dbno, dwno, byteZahl, QVariant::fromValue(values)}, bound, &notFound);
+    return notFound ? 1 : ValueOf(reply);
 }
 
 int32_t TDBusAutomationClient::OpenProject(const std::string& projectName, int32_t adresse,

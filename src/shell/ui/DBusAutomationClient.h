@@ -47,7 +47,10 @@ public:
     uint32_t ProcessId() const { return FPid; }
 
 private:
-    QDBusMessage Call(const char* method, const QList<QVariant>& args, std::chrono::milliseconds bound);
+    // The reply; an error raises, except the server's "not found" when `notFound` is given,
+    // which sets it.
+    QDBusMessage Call(const char* method, const QList<QVariant>& args, std::chrono::milliseconds bound,
+                      bool* notFound = nullptr);
 
     QString FConnectionName;
     QString FService;

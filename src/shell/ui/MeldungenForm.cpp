@@ -3,7 +3,6 @@
 #include <QListWidget>
 #include <QThread>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <exception>
 
 #include "core/Location.h"
@@ -19,34 +18,61 @@ TMeldungenForm::TMeldungenForm(QWidget* owner) : QDialog(owner) {
     layout->setContentsMargins(2, 2, 2, 2);
     FList = new QListWidget(this);
     FList->setObjectName(QStringLiteral("MeldungLocationList"));
+    // One line per entry: the list lays out a long list without measuring every row.
+    FList->setUniformItemSizes(true);
     layout->addWidget(FList);
     connect(FList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { OpenEntry(item); });
     resize(560, 220);
 }
 
+namespace {
+
+QListWidgetItem* MakeItem(const TMeldung& m) {
+    auto* item = new QListWidgetItem(QString::fromStdString(MeldungRowText(m.Text)));
+    // Entries that lead somewhere look like it.
+    if (m.Location) {
+        QFont f = item->font();
+        f.setUnderline(true);
+        item->setFont(f);
+    }
+    return item;
+}
+
+}  // namespace
+
+// The rows follow the list by its serials: entries the list dropped leave at the top, new
+// ones come at the bottom, so that a list that grows by one entry costs one row.
 void TMeldungenForm::Refresh() {
-    std::vector<TMeldung> now = MeldungenSnapshot();
-    const bool same = now.size() == FShown.size() &&
-                      std::equal(now.begin(), now.end(), FShown.begin(), [](const TMeldung& a, const TMeldung& b) {
-                          return a.Text == b.Text && a.Location == b.Location;
-                      });
-    if (same) return;
-    FShown = std::move(now);
-    FList->clear();
-    for (const TMeldung& m : FShown) {
-        auto* item = new QListWidgetItem(QString::fromStdString(MeldungRowText(m.Text)), FList);
-        // Entries that lead somewhere look like it.
-        if (m.Location) {
-            QFont f = item->font();
-            f.setUnderline(true);
-            item->setFont(f);
-        }
+    const uint64_t generation = MeldungenGeneration();
+    if (generation == FGeneration) return;
+    FGeneration = generation;
+    TMeldungenTail tail = MeldungenAfter(FShown.empty() ? 0 : FShown.back().Serial);
+    const int note = FDroppedNote ? 1 : 0;
+    int gone = 0;
+    while (static_cast<size_t>(gone) < FShown.size() && FShown[static_cast<size_t>(gone)].Serial < tail.FirstSerial)
+        ++gone;
+    for (int i = 0; i < gone; ++i) delete FList->takeItem(note);
+    FShown.erase(FShown.begin(), FShown.begin() + gone);
+    if (tail.Dropped > 0) {
+        const QString text = QString::fromStdString(DroppedMeldungenText(tail.Dropped));
+        if (FDroppedNote)
+            FList->item(0)->setText(text);
+        else
+            FList->insertItem(0, text);
+        FDroppedNote = true;
+    } else if (FDroppedNote) {
+        delete FList->takeItem(0);
+        FDroppedNote = false;
+    }
+    for (TMeldung& m : tail.Entries) {
+        FList->addItem(MakeItem(m));
+        FShown.push_back(std::move(m));
     }
     if (FList->count() > 0) FList->scrollToItem(FList->item(FList->count() - 1));
 }
 
 void TMeldungenForm::OpenEntry(QListWidgetItem* item) {
-    const int row = FList->row(item);
+    const int row = FList->row(item) - (FDroppedNote ? 1 : 0);
     if (row < 0 || static_cast<size_t>(row) >= FShown.size()) return;
     const std::shared_ptr<TLocation> location = FShown[static_cast<size_t>(row)].Location;
     if (!location) return;

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <atomic>
+#include <deque>
 #include <functional>
 
 #include "core/Meldungen.h"
@@ -29,7 +30,9 @@ private:
     void OpenEntry(QListWidgetItem* item);
 
     QListWidget* FList;
-    std::vector<TMeldung> FShown;
+    std::deque<TMeldung> FShown;  // the entries' rows, after the note of dropped ones
+    bool FDroppedNote = false;
+    uint64_t FGeneration = 0;
 };
 
 // The view of the message list in the running program: installed by the main window for

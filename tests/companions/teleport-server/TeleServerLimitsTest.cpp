@@ -9,6 +9,7 @@
 
 #include "companions/teleport-server/TeleServer.h"
 #include "core/XStream.h"
+#include "couplings/TeleProtocol.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ public:
     int64_t Write(const uint8_t* d, size_t n) override {
         if (Closed) return 0;
         Sent.insert(Sent.end(), d, d + n);
+        // A peer that reads nothing: what is written stays in the socket.
+        if (!PeerReads) Unsent += n;
         return static_cast<int64_t>(n);
     }
     size_t BytesAvailable() const override { return In.size(); }
@@ -49,6 +52,7 @@ public:
     std::vector<uint8_t> Sent;
     size_t Limit = 0;
     size_t Unsent = 0;
+    bool PeerReads = true;
     bool Closed = false;
 
 private:
@@ -104,9 +108,85 @@ protected:
 };
 
 TEST_F(TeleServerLimits, ConnectionsBeyondTheLimitAreRefused) {
-    for (size_t i = 0; i < korvex::teleport::MaxConnections; ++i) ASSERT_NE(Fake->Accept(), nullptr);
+    for (size_t i = 0; i < korvex::teleport::MaxConnections; ++i) {
+        FakeConnection* c = Fake->Accept();
+        ASSERT_NE(c, nullptr) << i;
+        Fake->Arrive(*c, Registration("Line" + std::to_string(i), true));
+    }
     EXPECT_EQ(Fake->Accept(), nullptr);
     EXPECT_EQ(Fake->Conns.front()->Limit, static_cast<size_t>(TeleMaxSize));
+}
+
+// Connections that never register are bounded per address and in all, and go after 10 s:
+// a flood of them cannot shut the doors out, a new connection closes the oldest idle one.
+TEST_F(TeleServerLimits, IdleConnectionsAreBoundedPerPeerAndInAll) {
+    using korvex::teleport::MaxIdleConnections;
+    using korvex::teleport::MaxIdlePerPeer;
+    auto idleOf = [this](const std::string& address) {
+        size_t n = 0;
+        for (const auto& c : Server->Clients())
+            n += !c->Registered && c->Socket && c->Socket->RemoteAddress() == address ? 1 : 0;
+        return n;
+    };
+    std::vector<FakeConnection*> idle;
+    for (size_t i = 0; i < MaxIdlePerPeer; ++i) idle.push_back(Fake->Accept("192.0.2.7"));
+    // The next of that address closes its oldest.
+    FakeConnection* door = Fake->Accept("192.0.2.7");
+    ASSERT_NE(door, nullptr);
+    EXPECT_TRUE(idle.front()->Closed);
+    EXPECT_EQ(idleOf("192.0.2.7"), MaxIdlePerPeer);
+    Fake->Arrive(*door, Registration("Line1", true));
+    EXPECT_EQ(idleOf("192.0.2.7"), MaxIdlePerPeer - 1);
+    // Beyond the bound in all, the oldest idle connection of any address goes.
+    size_t total = MaxIdlePerPeer - 1;
+    std::vector<FakeConnection*> others;
+    for (int a = 1; total < MaxIdleConnections; ++a)
+        for (size_t i = 0; i < MaxIdlePerPeer && total < MaxIdleConnections; ++i, ++total)
+            others.push_back(Fake->Accept("198.51.100." + std::to_string(a)));
+    EXPECT_FALSE(idle[1]->Closed);
+    FakeConnection* late = Fake->Accept("203.0.113.1");
+    ASSERT_NE(late, nullptr);
+    EXPECT_TRUE(idle[1]->Closed);
+    size_t idleNow = 0;
+    for (const auto& c : Server->Clients()) idleNow += c->Registered ? 0 : 1;
+    EXPECT_EQ(idleNow, MaxIdleConnections);
+    // Unregistered for 10 s: closed; the door stays.
+    Server->CheckStale(Clock + korvex::teleport::RegisterWithinMs);
+    EXPECT_FALSE(late->Closed);
+    Server->CheckStale(Clock + korvex::teleport::RegisterWithinMs + 1);
+    for (FakeConnection* c : idle) EXPECT_TRUE(c->Closed);
+    for (FakeConnection* c : others) EXPECT_TRUE(c->Closed);
+    EXPECT_TRUE(late->Closed);
+    EXPECT_FALSE(door->Closed);
+    ASSERT_EQ(Server->Clients().size(), 1u);
+}
+
+// A receiver that reads nothing is closed at the write that would leave more than the
+// bound unread, not a second later: what waits for it never passes the bound.
+TEST_F(TeleServerLimits, ReceiverThatReadsNothingIsClosedAtTheWrite) {
+    using korvex::teleport::MaxUnsentBytes;
+    FakeConnection* s = Fake->Accept();
+    FakeConnection* r = Fake->Accept();
+    Fake->Arrive(*s, Registration("Line1", true));
+    Fake->Arrive(*r, Registration("Line1", false));
+    r->PeerReads = false;
+    s->Sent.clear();
+    TXStream x;
+    TeleBegin(x, tcProduct);
+    for (int i = 0; i < 1990; ++i) x.WriteByte(static_cast<uint8_t>(i));
+    TeleEnd(x);
+    const std::vector<uint8_t> product(x.Telegram().begin(), x.Telegram().end());
+    size_t sent = 0;
+    while (!r->Closed && sent < 2 * MaxUnsentBytes) {
+        Fake->Arrive(*s, product);
+        sent += product.size();
+    }
+    EXPECT_TRUE(r->Closed);
+    EXPECT_LE(r->Unsent, MaxUnsentBytes);
+    EXPECT_GT(r->Unsent + product.size(), MaxUnsentBytes) << "closed before the bound was reached";
+    EXPECT_FALSE(s->Closed);
+    const auto gone = TeleReply(tcPartnerGone);
+    EXPECT_EQ(s->Sent, std::vector<uint8_t>(gone.begin(), gone.end()));
 }
 
 // A telegram left half-sent closes its connection after 10 s, not before.

@@ -7,16 +7,25 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QMessageBox>
+#include <QTimer>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CouplingsTestSupport.h"
+#include "core/Meldungen.h"
 #include "QtShellFixture.h"
 #include "SessionBus.h"
 #include "ShellFixture.h"
 #include "shell/AutomationServer.h"
+#include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
+#include "shell/SimulationPart.h"
 #include "shell/ui/DBusAutomation.h"
+#include "shell/ui/QtMessageService.h"
 #include "signals/Schnittstelle.h"
 #include "support/QtApp.h"
 #include "support/Spawn.h"
@@ -108,18 +117,25 @@ protected:
 };
 
 // gdbus names each call by interface and method, and prints the replies in GVariant text.
-TEST_F(DBusAutomation, GdbusCallsAnswerWithValueLast) {
+// A call that fails is an error reply, and its text a line of the message list: no call
+// shows a box, before its answer or after it.
+TEST_F(DBusAutomation, GdbusCallsAnswerWithValueLastAndFailuresAsErrors) {
     const QString mpi = QStringLiteral("/KorvexMpiServer");
     const QString var = QStringLiteral("/VarInfoServer");
     struct Case {
         QString Object, Method;
         QStringList Args;
-        std::string Reply;
-        std::string Box;  // a box the call shows (empty: none)
+        std::string Reply;  // the reply, or the error's name and text
+        std::string Line;   // the message list's new line (empty: none)
     } cases[] = {
-        {mpi, "Korvex.IKorvexMpiServer.CpuSetState", {"2"}, "(0,)", "Falscher CpuSetState"},
-        {mpi, "Korvex.IKorvexMpiServer.DB_Read", {"999", "0", "4"}, "(4, @ay [], 1)", "DB_READ: DB 999 nicht gefunden"},
-        {mpi, "Korvex.IKorvexMpiServer.DB_Write", {"0", "0", "1", "[7]"}, "(1, 1)", "DB_WRITE: DB 0 nicht gefunden"},
+        {mpi, "Korvex.IKorvexMpiServer.CpuSetState", {"2"}, "Korvex.Error.Failed: #110121\r\nFalscher CpuSetState 2",
+         "Falscher CpuSetState 2"},
+        {mpi, "Korvex.IKorvexMpiServer.DB_Read", {"999", "0", "4"}, "Korvex.Error.NotFound: #110121_2300\r\rDB_READ: DB 999 nicht gefunden.",
+         "DB_READ: DB 999 nicht gefunden."},
+        {mpi, "Korvex.IKorvexMpiServer.DB_Write", {"0", "0", "1", "[7]"}, "Korvex.Error.NotFound: #110121_2301\r\nDB_WRITE: DB 0 nicht gefunden.",
+         "DB_WRITE: DB 0 nicht gefunden."},
+        {mpi, "Korvex.IKorvexMpiServer.DB_Read", {"-4", "0", "1"}, "Korvex.Error.NotFound: #110121_2300\r\rDB_READ: DB -4 nicht gefunden.",
+         "DB_READ: DB -4 nicht gefunden."},
         // Beyond the top of an area: refused without touching it.
         {mpi, "Korvex.IKorvexMpiServer.DB_Read", {"-1", "65535", "2"}, "(2, @ay [], 1)", ""},
         {mpi, "Korvex.IKorvexMpiServer.DB_ReadInfo", {"5", "0"}, "(-1, 0)", "DB 5  nicht vorhanden"},
@@ -129,18 +145,25 @@ TEST_F(DBusAutomation, GdbusCallsAnswerWithValueLast) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Method.toStdString() + " " + c.Args.join(' ').toStdString());
-        Messages->Texts.clear();
+        korvex::ClearAndCloseMeldungen();
         const PeerResult r = Gdbus(c.Object, c.Method, c.Args);
-        ASSERT_EQ(r.Code, 0) << r.Err;
-        EXPECT_EQ(r.Out, c.Reply);
-        // A box is modal: shown in the call, it would hold the answer until the user closes
-        // it. The answer comes first, the box when the main form takes its messages.
-        EXPECT_TRUE(Messages->Texts.empty()) << "a box shown before the answer: " << Messages->Texts.front();
+        if (c.Reply.rfind("Korvex.Error.", 0) == 0) {
+            EXPECT_NE(r.Code, 0);
+            // gdbus prints the error's name and text after its own words.
+            EXPECT_NE(r.Err.find(c.Reply), std::string::npos) << r.Err;
+        } else {
+            ASSERT_EQ(r.Code, 0) << r.Err;
+            EXPECT_EQ(r.Out, c.Reply);
+        }
         Pump();
-        if (c.Box.empty())
-            EXPECT_TRUE(Messages->Texts.empty());
-        else
-            EXPECT_EQ(Messages->Count(c.Box), 1);
+        EXPECT_TRUE(Messages->Texts.empty()) << "a box: " << Messages->Texts.front();
+        const auto lines = korvex::MeldungenSnapshot();
+        if (c.Line.empty()) {
+            EXPECT_TRUE(lines.empty()) << lines.front().Text;
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].Text.find(c.Line), std::string::npos) << lines[0].Text;
+        }
     }
     EXPECT_EQ(Fronts, 1);
 }
@@ -259,6 +282,91 @@ TEST_F(DBusAutomationOfTheProgram, TheClientsNameComesAfterTheFirstActivationAnd
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::equivalent(form.Core().Projekt().ProjektDir(), remote, ec))
         << form.Core().Projekt().ProjektDir();
+}
+
+// A client that floods the program with failing calls (a data block that does not exist)
+// through the bus daemon: the main window with its real boxes on a running plant. Every call
+// is answered with an error, most at once as too many wait; none opens a box (each failing
+// box opened inside the previous one's loop until the stack ran out) and the plant goes on
+// scanning. A good call afterwards is answered.
+TEST_F(DBusAutomationOfTheProgram, AFloodOfFailingCallsGetsErrorsAndNeitherBoxesNorAHalt) {
+    const std::filesystem::path dir = MakeProject("Flood");
+    auto form = shell_test::StartMainForm({"-n", dir.string()});
+    korvex::shell::ui::TQtMessageService boxes(form.get());
+    std::vector<std::string> modal;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&modal] {
+        if (QWidget* w = QApplication::activeModalWidget()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            modal.push_back(box ? box->text().toStdString() : w->objectName().toStdString());
+            w->close();
+        }
+    });
+    watch.start(1);
+    TDBusAutomation automation(form->AutomationHost());
+    std::string why;
+    ASSERT_TRUE(automation.Start(why, Bus.Address)) << why;
+    form->Core().Commands().AStartExecute();
+    ASSERT_EQ(SimGlobals().Status(), TSimulationStatus::Run);
+    TSimulation& sim = *korvex::shell::ProjektSimulation();
+    const int64_t scansBefore = sim.ScanCount();
+
+    const std::string script =
+        "import dbus, os\n"
+        "from dbus.mainloop.glib import DBusGMainLoop\n"
+        "from gi.repository import GLib\n"
+        "DBusGMainLoop(set_as_default=True)\n"
+        "bus = dbus.bus.BusConnection(os.environ['DBUS_SESSION_BUS_ADDRESS'])\n"
+        "mpi = dbus.Interface(bus.get_object(os.environ['KORVEX_SERVICE'], '/KorvexMpiServer'),\n"
+        "                     'Korvex.IKorvexMpiServer')\n"
+        "loop = GLib.MainLoop()\n"
+        "answers = {}\n"
+        "left = [10000]\n"
+        "def done(name):\n"
+        "    answers[name] = answers.get(name, 0) + 1\n"
+        "    left[0] -= 1\n"
+        "    if left[0] == 0: loop.quit()\n"
+        "for i in range(10000):\n"
+        "    mpi.DB_Read(999, 0, 4, reply_handler=lambda *a: done('reply'),\n"
+        "                error_handler=lambda e: done(e.get_dbus_name()), timeout=300)\n"
+        "loop.run()\n"
+        "for name in sorted(answers): print(name, answers[name])\n"
+        "n, data, v = mpi.DB_Read(-1, 0, 2)\n"
+        "print('after', int(n), int(v))\n";
+    korvex::test::SpawnedProgram client("/usr/bin/python3", {"-c", script},
+                                        {"DBUS_SESSION_BUS_ADDRESS=" + Bus.Address,
+                                         "KORVEX_SERVICE=" + automation.ServiceName().toStdString()},
+                                        true);
+    const bool ended = korvex::test::ProcessUntil([&client] { return client.Ended(); }, 240000);
+    if (!ended) client.Kill();
+    ASSERT_TRUE(ended) << "the client got no answer to all its calls";
+    ASSERT_EQ(client.ExitCode(), 0) << client.Err();
+    // Answers: errors only, each call one; the waiting ones were served, the rest refused.
+    std::istringstream out(client.Out());
+    std::map<std::string, int> answers;
+    std::string name, after;
+    int count = 0;
+    while (out >> name >> count) answers[name] = count;
+    EXPECT_EQ(answers.count("reply"), 0u);
+    EXPECT_GE(answers["Korvex.Error.NotFound"], 1);
+    EXPECT_EQ(answers["Korvex.Error.NotFound"] + answers["Korvex.Error.Busy"], 10000)
+        << client.Out();
+    EXPECT_NE(client.Out().find("after 2 0"), std::string::npos) << client.Out();
+
+    EXPECT_TRUE(modal.empty()) << modal.size() << " boxes, the first: " << modal.front();
+    EXPECT_EQ(SimGlobals().Status(), TSimulationStatus::Run) << "a call halted the plant";
+    EXPECT_TRUE(sim.WaitForScanCount(sim.ScanCount() + 3, std::chrono::seconds(30)));
+    EXPECT_GT(sim.ScanCount(), scansBefore + 3);
+    // One line for the missing block, one for the refused calls.
+    int missing = 0, refused = 0;
+    for (const auto& m : korvex::MeldungenSnapshot()) {
+        missing += m.Text.find("DB_READ: DB 999 nicht gefunden") != std::string::npos ? 1 : 0;
+        refused += m.Text.find("Aufrufe warten") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(missing, 1);
+    EXPECT_EQ(refused, answers["Korvex.Error.Busy"] > 0 ? 1 : 0);
+    form->Core().Commands().AStopExecute();
+    watch.stop();
 }
 
 // FUNC 115: 0 without a client, else the client's address, 1 for address 0.

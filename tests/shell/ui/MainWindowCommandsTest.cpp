@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QTest>
 #include <QToolBar>
 #include <QUrl>
 #include <filesystem>
@@ -702,6 +703,49 @@ TEST_F(MainWindow, TheMessageListShowsWhatAnyThreadAddsAndLeadsToItsPlaces) {
     AddMeldung("neu");
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return memo->isVisible(); }));
     EXPECT_EQ(memo->List()->count(), 1);
+}
+
+// A source that reports without end: the window keeps the newest entries under a first line
+// that counts the dropped ones, and a double click on an entry still opens its own place.
+TEST_F(MainWindow, TheMessageListKeepsTheNewestUnderALineCountingTheDropped) {
+    TFormHaupt& form = Open();
+    korvex::ClearAndCloseMeldungen();
+    auto place = std::make_shared<TCountingLocation>();
+    AddMeldung("Band 1: kein Antrieb", place);
+    for (size_t i = 0; i < korvex::MaxMeldungen - 1; ++i) AddMeldung("Taster " + std::to_string(i) + ": Adresse fehlt");
+    auto* memo = form.Meldungen().Form();
+    ASSERT_NE(memo, nullptr);
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return memo->isVisible(); }));
+    QListWidget* list = memo->List();
+    EXPECT_EQ(list->count(), static_cast<int>(korvex::MaxMeldungen));
+    EXPECT_EQ(list->item(0)->text(), "Band 1: kein Antrieb");
+    for (int i = 0; i < 3; ++i) AddMeldung("Sensor " + std::to_string(i) + ": Adresse fehlt");
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return list->count() == static_cast<int>(korvex::MaxMeldungen) + 1; }));
+    EXPECT_EQ(list->item(0)->text().toStdString(), korvex::DroppedMeldungenText(3));
+    EXPECT_EQ(list->item(1)->text(), "Taster 2: Adresse fehlt");
+    EXPECT_EQ(list->item(list->count() - 1)->text(), "Sensor 2: Adresse fehlt");
+    // The entry below the counting line leads to its own place, not to the dropped one's.
+    auto second = std::make_shared<TCountingLocation>();
+    korvex::ClearAndCloseMeldungen();
+    for (size_t i = 0; i < korvex::MaxMeldungen; ++i) AddMeldung("Leer " + std::to_string(i));
+    AddMeldung("Band 2: kein Antrieb", second);
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return list->count() == static_cast<int>(korvex::MaxMeldungen) + 1; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(memo));
+    const int last = list->count() - 1;
+    list->scrollToItem(list->item(last));
+    // A double click as the pointer makes it: press and release, then the second press.
+    const auto doubleClick = [list](int row) {
+        list->scrollToItem(list->item(row));
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(last);
+    EXPECT_EQ(second->Shown, 1);
+    doubleClick(0);
+    EXPECT_EQ(second->Shown, 1) << "the counting line leads nowhere";
+    EXPECT_EQ(place->Shown, 0);
 }
 
 // A property form's "Script" (a script location) opens the element's script window: OK takes

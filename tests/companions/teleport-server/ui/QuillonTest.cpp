@@ -12,11 +12,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "companions/teleport-server/TeleServer.h"
 #include "core/XStream.h"
 #include "couplings/TeleProtocol.h"
 #include "QuillonProcess.h"
@@ -144,6 +146,56 @@ TEST_F(QuillonRun, OutOfStepStreamClosesItsConnection) {
     Element other(Server.Port);
     other.Send(Telegram(tcValues, 1, 0));
     EXPECT_EQ(other.Reply(), ReplyOf(tcNoPartner));
+}
+
+// Connections that never register (a flood from this computer) cannot shut the doors out:
+// beyond the bound of one address the oldest idle one is closed, and a door that connects
+// then still registers and is paired.
+TEST_F(QuillonRun, IdleConnectionsMakeRoomForDoors) {
+    std::vector<std::unique_ptr<Element>> idle;
+    for (size_t i = 0; i < korvex::teleport::MaxIdlePerPeer; ++i) {
+        idle.push_back(std::make_unique<Element>(Server.Port));
+        ASSERT_TRUE(idle.back()->Connected);
+    }
+    // The door's connection closes the oldest idle one; registered, it counts no more.
+    Element sender(Server.Port);
+    sender.Register("Line1", true);
+    sender.Send(Telegram(tcValues, 1, 0));
+    EXPECT_EQ(sender.Reply(), ReplyOf(tcNoPartner));
+    EXPECT_TRUE(idle[0]->ClosedByServer());
+    Element receiver(Server.Port);
+    receiver.Register("Line1", false);
+    EXPECT_EQ(receiver.Reply(), ReplyOf(tcPartnerFound));
+    EXPECT_EQ(sender.Reply(), ReplyOf(tcPartnerFound));
+    EXPECT_FALSE(idle[1]->Readable()) << "closed though the door had registered";
+}
+
+// A receiver that reads nothing: the server closes it once its unread bytes reach the bound,
+// at the write (its memory does not grow with what the sender sends), and tells the sender.
+TEST_F(QuillonRun, AReceiverThatReadsNothingIsClosedAndTheSenderTold) {
+    Element sender(Server.Port), receiver(Server.Port);
+    sender.Register("Line1", true);
+    receiver.Register("Line1", false);
+    ASSERT_EQ(sender.Reply(), ReplyOf(tcPartnerFound));
+    const Bytes product = Telegram(tcProduct, 1990);
+    // The kernel's buffers on the way take some megabytes first (a few for each socket);
+    // beyond them and the bound the server must have closed the receiver, whatever time its
+    // checks of the connections take.
+    const size_t bound = size_t{32} << 20;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    size_t sent = 0;
+    bool told = false;
+    while (!told && sent < bound && std::chrono::steady_clock::now() < until) {
+        sender.Send(product);
+        sent += product.size();
+        if (sender.Readable()) told = sender.Reply() == ReplyOf(tcPartnerGone);
+    }
+    EXPECT_TRUE(told) << sent << " bytes sent, the sender was not told";
+    // The receiver's buffered bytes and then the end: the server closed it.
+    Bytes drained;
+    do drained = receiver.Receive(1 << 20, 2000);
+    while (!drained.empty());
+    EXPECT_TRUE(receiver.ClosedByServer() || !receiver.Readable());
 }
 
 }  // namespace
