@@ -549,6 +549,20 @@ void TAnlageEdit::DeleteSelected() {
     SelectionChanged();
 }
 
+namespace {
+// Many products leave at once: the elements that keep products are told once for all of
+// them, and each list they leave is packed once, not once for every product.
+void DeleteProducts(const std::vector<TEl*>& victims) {
+    if (victims.empty()) return;
+    korvex::TProductRemovalBatch batch;
+    korvex::TDeferredPhaseRemovals lists;
+    korvex::TDeferredRemovals removals;
+    // Making one undead may take others with it (its marks): they are skipped.
+    for (TEl* e : victims)
+        if (!e->FModulIsUnTot) e->MacheModulUnTot();
+}
+}  // namespace
+
 void TAnlageEdit::NichtSpeicherbareDynsLoeschen() {
     // Continuous material cannot be stored either.
     korvex::KontinuierlicheDynsLoeschen();
@@ -556,7 +570,7 @@ void TAnlageEdit::NichtSpeicherbareDynsLoeschen() {
     for (TEl* e : PlantLists().NormDynListe)
         if (e->EdiSelectionClass() == scDynamik) victims.push_back(e);
     for (TEl* e : SensorLists().DrehDynListe) victims.push_back(e);
-    for (TEl* e : victims) e->MacheModulUnTot();
+    DeleteProducts(victims);
     // The cooling stars keep products of their own (asked only when they hold some).
     for (TEl* e : PlantLists().StatikListe.CopySelf())
         if (auto* w = dynamic_cast<TElKuehlSternWender*>(e); w && !w->FModulIsUnTot) w->DelSchiebeRegister();
@@ -566,7 +580,7 @@ void TAnlageEdit::SpeicherbareDynsLoeschen() {
     std::vector<TEl*> victims;
     for (TEl* e : PlantLists().NormDynListe)
         if (e->EdiSelectionClass() == scStatik) victims.push_back(e);
-    for (TEl* e : victims) e->MacheModulUnTot();
+    DeleteProducts(victims);
 }
 
 void TAnlageEdit::KontinuierlicheDynsLoeschen() { korvex::KontinuierlicheDynsLoeschen(); }

@@ -499,8 +499,10 @@ void TElKontDyn::HeadMeetsProducts(bool& changed) {
     const TKontRichtung r = KontRichtung();
     if (!Quelle || !KontRichtungOk(r) || Laenge_my <= 0) return;
     const TKoord a = KontAxis(r);
-    // A head that rises or sinks meets what lies on or under it: the stacking's.
-    if (a == TKoord::kz) return;
+    if (a == TKoord::kz) {
+        HeadMeetsProductsAlongZ(changed);
+        return;
+    }
     const TKoord q = a == TKoord::kx ? TKoord::ky : TKoord::kx;
     const bool plus = KontPlus(r);
     thread_local std::vector<TEl*> others;
@@ -550,6 +552,49 @@ void TElKontDyn::HeadMeetsProducts(bool& changed) {
             m[a] = static_cast<int32_t>(plus ? push : -push);
             o->MoveBy(m);
         }
+        if (give > 0 || push > 0) changed = true;
+    }
+}
+
+void TElKontDyn::HeadMeetsProductsAlongZ(bool& changed) {
+    const bool plus = KontPlus(KontRichtung());
+    const int32_t dicke = SimGlobals().PlattFormDicke;
+    thread_local std::vector<TEl*> others;
+    korvex::ProductSearch().OverlappingDyns(*this, others);
+    for (TEl* el : others) {
+        auto* o = dynamic_cast<TElDynamik*>(el);
+        if (FModulIsUnTot || Laenge_my <= 0) return;
+        if (!o || o->FModulIsUnTot || o->DynInTunnel) continue;
+        if (!korvex::MeetInPairs(*this, *o) || !korvex::BoxesIntersect(*this, *o)) continue;
+        const TVect b0 = o->FAbsPos, b1 = o->DiaEckeFunc(), s1 = DiaEckeFunc();
+        // Over (under) the head, not beside the strand: inside it across by at least half the
+        // narrower width on x and on y.
+        bool over = true;
+        for (TKoord q : {TKoord::kx, TKoord::ky}) {
+            const int64_t across = std::min<int64_t>(s1[q], b1[q]) - std::max<int64_t>(FAbsPos[q], b0[q]);
+            over = over && 2 * across >= std::min(FSize[q], o->FSize[q]);
+        }
+        if (!over) continue;
+        const int32_t head = Kopf();
+        // How far the head must go back (or the product on) for the two faces to touch, and
+        // what the two came toward each other in this scan.
+        const int64_t d = plus ? int64_t(head) - b0.kz : int64_t(b1.kz) - head;
+        const int64_t toward = plus ? int64_t(LastMove.kz) - o->LastMove.kz : int64_t(o->LastMove.kz) - LastMove.kz;
+        if (d <= 0 || d > std::max<int64_t>(toward, 0) + dicke) continue;
+        int64_t give = 0, push = 0;
+        if (plus && !o->Gehalten())
+            push = d;  // it lies on the head and rides up with it
+        else
+            give = std::min<int64_t>(d, Laenge_my);
+        if (give > 0) {
+            const auto back = static_cast<int32_t>(plus ? -give : give);  // the head's move
+            Laenge_my -= static_cast<int32_t>(give);
+            SizeNeuBestimmen();
+            LastMove.kz += back;
+            const TVect shift{0, 0, -back};
+            for (TSchnitt& c : Schnitte) c.AddConst(shift);
+        }
+        if (push > 0) o->MoveBy({0, 0, static_cast<int32_t>(push)});
         if (give > 0 || push > 0) changed = true;
     }
 }
