@@ -593,8 +593,13 @@ void TElDynDreh::Physics() {
                 for (std::size_t i = 0; i < schieberCount; ++i) {
                     TEl* s = schieberAt[i];
                     if (s->FModulIsUnTot) continue;
+                    // Where the point goes with what carries it: the push (added to every
+                    // point's move) sets it on the pusher's face. Asked for where it stands,
+                    // the push only took back its depth of the last scan, and a point carried
+                    // on settled the carrier's move of a scan deep inside the pusher and went
+                    // through one less than twice that thick.
                     int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
-                    s->GiveBewegung(ax, ay, az, vx, vy, vz, fx, fy, fz, this);
+                    s->GiveBewegung(ax + p->vx, ay + p->vy, az + p->vz, vx, vy, vz, fx, fy, fz, this);
                     if (vx != 0) {
                         pushX = true;
                         pushVx = vx;

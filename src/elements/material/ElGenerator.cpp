@@ -11,6 +11,7 @@
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
 #include "drives/AntrBase.h"
+#include "elements/material/ElDynDreh.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
@@ -263,7 +264,11 @@ void TElGenerator::Tic3() {
     TElDynamik* dyn = nullptr;
     {
         korvex::ScopeExit release([&] { base.Release(); });
-        dyn = korvex::CreateDynamik(centre, size, base);
+        // The class by the flags: turnable ones rotatable, storable ones kept with the plant.
+        if (FGenBaseData.DynTurnable)
+            dyn = korvex::CreateDynDreh(centre, size, base, FGenBaseData.DynStorable);
+        else
+            dyn = korvex::CreateDynamik(centre, size, base);
     }
     FGenDynList.Add(dyn);
     if (FGenBaseData.DynSichtBarWieGen) {
