@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include "core/platform/AtomicFile.h"
@@ -89,6 +90,7 @@ void BM_DeleteProducts(benchmark::State& state) {
     korvex::shell::StartUpModel();
     korvex::shell::TAnlageEdit edit;
     const int products = static_cast<int>(state.range(0));
+    double deleteMs = 0, freeMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         edit.NewAnlageEdit();
@@ -106,10 +108,18 @@ void BM_DeleteProducts(benchmark::State& state) {
                                       base);
         }
         state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
         edit.NichtSpeicherbareDynsLoeschen();
+        const auto t1 = std::chrono::steady_clock::now();
         UnToteListe().ProcessList_UnTote();
+        const auto t2 = std::chrono::steady_clock::now();
+        deleteMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        freeMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
         benchmark::DoNotOptimize(PlantLists().NormDynListe.Count());
     }
+    // The two halves: the products made undead, then freed.
+    state.counters["delete_ms"] = deleteMs / double(state.iterations());
+    state.counters["free_ms"] = freeMs / double(state.iterations());
     state.counters["left"] = PlantLists().NormDynListe.Count();
     state.SetComplexityN(products);
 }

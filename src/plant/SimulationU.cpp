@@ -905,6 +905,12 @@ void TSimulation::EndOfStepLoop() {
             const bool storable = el->IsSemiDynamik();
             if ((d && d->ToDelete()) || (nicht && !storable) || (speicherbar && storable)) take.push_back(el);
         }
+        // The rotatable products go by the same rule (the stopped plant's deletion takes them).
+        for (TEl* el : SimGlobals().DrehDynListe) {
+            if (el->FModulIsUnTot) continue;
+            const bool storable = el->IsSemiDynamik();
+            if ((nicht && !storable) || (speicherbar && storable)) take.push_back(el);
+        }
     } else {
         const auto& noted = korvex::ProductsToDelete();
         bool live = false;

@@ -124,9 +124,8 @@ void TAnlageEdit::NewAnlageEdit() {
 
 void TAnlageEdit::ClearUpAnlageEdit() {
     if (TSimulation* sim = ProjektSimulation(); sim && sim->Status() != Stop) sim->StopSimulation();
-    NichtSpeicherbareDynsLoeschen();
-    KontinuierlicheDynsLoeschen();
-    SpeicherbareDynsLoeschen();
+    // The products go with the plant below, all at once (deleted one by one first, each
+    // of them would be told to its holders and kept undead for nothing).
     AnlageGlob().Selected.Clear();
     ClearAltZuNeuListe();
     GroupList().ClearUpGroupList();
@@ -569,7 +568,8 @@ void TAnlageEdit::NichtSpeicherbareDynsLoeschen() {
     std::vector<TEl*> victims;
     for (TEl* e : PlantLists().NormDynListe)
         if (e->EdiSelectionClass() == scDynamik) victims.push_back(e);
-    for (TEl* e : SensorLists().DrehDynListe) victims.push_back(e);
+    for (TEl* e : SensorLists().DrehDynListe)
+        if (!e->IsSemiDynamik()) victims.push_back(e);
     DeleteProducts(victims);
     // The cooling stars keep products of their own (asked only when they hold some).
     for (TEl* e : PlantLists().StatikListe.CopySelf())
@@ -580,6 +580,8 @@ void TAnlageEdit::SpeicherbareDynsLoeschen() {
     std::vector<TEl*> victims;
     for (TEl* e : PlantLists().NormDynListe)
         if (e->EdiSelectionClass() == scStatik) victims.push_back(e);
+    for (TEl* e : SensorLists().DrehDynListe)
+        if (e->IsSemiDynamik()) victims.push_back(e);
     DeleteProducts(victims);
 }
 

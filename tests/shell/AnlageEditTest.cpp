@@ -16,6 +16,7 @@
 #include "core/ScopeGuard.h"
 #include "core/MsgDlgTypes.h"
 #include "core/ZStream.h"
+#include "elements/material/ElDynDreh.h"
 #include "elements/material/ElEhb.h"
 #include "elements/material/ElKette.h"
 #include "elements/material/ElReiter.h"
@@ -41,6 +42,7 @@
 #include "controls/VectPanels.h"
 #include "controls/forms/FormMask.h"
 #include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
 #include "shell/Gruppen.h"
 #include "shell/StartUp.h"
 #include "support/CoreState.h"
@@ -391,6 +393,49 @@ TEST_F(AnlageEditTest, DeletingAsksAboutChildrenAndRefusesTheOrigin) {
     UnDoGlobal();
     EXPECT_NE(Named("Kind1"), nullptr);
     EXPECT_FALSE(vater->FModulIsUnTot);
+}
+
+// "Normale löschen" takes what cannot be stored, the deletion of the storable products the
+// rest, of the ordinary and the rotatable products alike; in a stopped plant at once, in a
+// running one at the end of the next step loop.
+TEST_F(AnlageEditTest, ProductDeletionsTakeTheirKindOfOrdinaryAndRotatableProducts) {
+    enum TWay : uint8_t { wStopped, wRunning };
+    struct Case {
+        TWay way;
+        bool storable;  // the kind deleted
+    } cases[] = {{wStopped, false}, {wStopped, true}, {wRunning, false}, {wRunning, true}};
+    const char* const classes[] = {"TElDynamik", "TElSemiDynamik", "TElDynDreh", "TElSemiDynDreh"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.way == wRunning ? "running, " : "stopped, ")
+                                          << (c.storable ? "storable" : "not storable"));
+        Edit->NewAnlageEdit();
+        TSimulation sim;
+        sim.SleepFor = [](std::chrono::nanoseconds) {};
+        std::vector<TEl*> made;
+        for (int i = 0; i < 3; ++i)
+            for (const char* cls : classes) {
+                TDynBaseData base;
+                base.Init(nullptr, 0);
+                const bool rotatable = std::string(cls).find("Dreh") != std::string::npos;
+                const bool semi = std::string(cls).find("Semi") != std::string::npos;
+                base.DynStorable = semi;
+                const TVect centre{i * 300000, 0, 500000};
+                const TVect size{100000, 100000, 100000};
+                made.push_back(rotatable ? static_cast<TEl*>(korvex::CreateDynDreh(centre, size, base, semi))
+                                         : korvex::CreateDynamik(centre, size, base));
+            }
+        if (c.way == wStopped) {
+            c.storable ? Edit->SpeicherbareDynsLoeschen() : Edit->NichtSpeicherbareDynsLoeschen();
+        } else {
+            c.storable ? sim.SpeicherbareDynsLoeschen() : sim.NichtSpeicherbareDynsLoeschen();
+            SimGlobals().PutStatus(::Run);
+            sim.DoWakeUp();
+            SimGlobals().PutStatus(::Stop);
+        }
+        for (TEl* el : made)
+            EXPECT_EQ(el->FModulIsUnTot, el->IsSemiDynamik() == c.storable)
+                << (el->FRunTurnable ? "rotatable" : "ordinary") << (el->IsSemiDynamik() ? ", storable" : "");
+    }
 }
 
 TEST_F(AnlageEditTest, AFriendOfARemainingElementIsNotDeleted) {
