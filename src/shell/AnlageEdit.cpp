@@ -305,7 +305,7 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater
     AnlageGlob().FModified = true;
     ClearSelected(false);
     AddSelected(el);
-    RebuildElementTree();
+    RebuildElementTreeSoon();
     return el;
 }
 

@@ -16,6 +16,7 @@
 #include "core/ScopeGuard.h"
 #include "core/MsgDlgTypes.h"
 #include "core/ZStream.h"
+#include "core/platform/MainFormMessages.h"
 #include "elements/material/ElDynDreh.h"
 #include "elements/material/ElEhb.h"
 #include "elements/material/ElKette.h"
@@ -450,6 +451,58 @@ TEST_F(AnlageEditTest, AFriendOfARemainingElementIsNotDeleted) {
         << Messages->Texts.back();
 }
 
+// The elements that name an element as their friend are those of the plant whose friend it
+// is, in every state the editor leaves: links made, changed and undone, a friend-naming
+// element deleted and brought back, the plant saved and loaded.
+TEST_F(AnlageEditTest, TheFriendsOfAnElementAreTheLiveElementsNamingItAfterEveryEdit) {
+    AnlageGlob().FLoescheOhneFrage = true;
+    TElStatik* a = Make("A", {0, 0, 0});
+    TElStatik* d = Make("D", {0, 0, 0});
+    TElStatik* b = Make("B", {0, 0, 0});
+    TElStatik* c = Make("C", {0, 0, 0});
+    auto walk = [](const TElStatik* of) {
+        // What a walk over the plant finds.
+        std::vector<std::string> names;
+        for (TEl* el : PlantLists().StatikListe)
+            if (auto* st = dynamic_cast<TElStatik*>(el); st && !st->FModulIsUnTot && st->FFriend == of)
+                names.push_back(st->GetElName());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    auto frands = [](const TElStatik* of) {
+        std::vector<std::string> names;
+        for (TEl* el : of->EdiFrandsFunc()) names.push_back(el->GetElName());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    auto check = [&](const char* step, std::vector<std::string> ofA) {
+        SCOPED_TRACE(step);
+        TElStatik* na = dynamic_cast<TElStatik*>(Named("A"));
+        ASSERT_NE(na, nullptr);
+        EXPECT_EQ(frands(na), ofA);
+        for (TEl* el : PlantLists().StatikListe) {
+            if (auto* st = dynamic_cast<TElStatik*>(el)) {
+                EXPECT_EQ(frands(st), walk(st)) << st->GetElName();
+            }
+        }
+    };
+    b->EdiChangeFriend(a);
+    c->EdiChangeFriend(a);
+    check("two name A", {"B", "C"});
+    c->EdiChangeFriend(d);
+    check("C names D", {"B"});
+    UnDoList().UnDo();
+    check("undone", {"B", "C"});
+    Select({b});
+    Edit->DeleteSelected();
+    check("B deleted", {"C"});
+    UnDoList().UnDo();
+    check("B back", {"B", "C"});
+    Saved();
+    Edit->ReadAnlageFile(PlantFile());
+    check("loaded", {"B", "C"});
+}
+
 TEST_F(AnlageEditTest, AlignAndDistributeMoveTheRootsAsOneUndoStep) {
     using korvex::shell::AlignSelection;
     struct Case {
@@ -827,6 +880,28 @@ TEST_F(AnlageEditTest, TheTreeWaitsForTheStopWhileThePlantRuns) {
     EXPECT_TRUE(SimGlobals().FTreeChanged.exchange(false));
     korvex::shell::RebuildElementTree();
     EXPECT_EQ(rebuilds, 1);
+}
+
+// Elements dropped one after another make the tree anew once the main loop takes its
+// messages: one rebuild waits, whatever the number of drops; a drop after it was taken
+// asks for the next one.
+TEST_F(AnlageEditTest, DropsOneAfterAnotherRebuildTheTreeOnceWhenTheMainLoopComes) {
+    int rebuilds = 0;
+    korvex::shell::SetElementTreeRebuild([&rebuilds] { ++rebuilds; });
+    korvex::ScopeExit gone([] { korvex::shell::SetElementTreeRebuild({}); });
+    korvex::test::RecordingMainForm form;
+    auto asked = [&form] {
+        int n = 0;
+        for (const auto& m : form.Posted()) n += m.Msg == korvex::msg::CmTreeRebuildElementBaum;
+        return n;
+    };
+    for (int i = 0; i < 5; ++i) Edit->NewElemClass({i * 100000, 0, 0}, 0, nullptr, "TElStatik", nullptr, 0, 0);
+    EXPECT_EQ(rebuilds, 0) << "none while dropping";
+    EXPECT_EQ(asked(), 1);
+    korvex::shell::ElementTreeRebuildTaken();  // as the tree's handler does
+    Edit->NewElemClass({0, 500000, 0}, 0, nullptr, "TElStatik", nullptr, 0, 0);
+    EXPECT_EQ(asked(), 2);
+    korvex::shell::ElementTreeRebuildTaken();
 }
 
 TEST_F(AnlageEditTest, MarkingCommandsWalkChildrenAndInvert) {
