@@ -48,6 +48,12 @@ if(KORVEX_SANITIZE OR KORVEX_TSAN)
     string(REGEX REPLACE "(^| )-g( |$)" "\\1-g1\\2" ${var} "${${var}}")
   endforeach()
 endif()
+# Instrumented test programs are several hundred MB each, half of it relative relocations of
+# the sanitizers' global tables and line tables: packed relocations and compressed debug
+# sections halve a full build's disk use, and the stack traces keep their lines.
+if(KORVEX_SANITIZE OR KORVEX_TSAN)
+  target_link_options(korvex_options INTERFACE -Wl,-z,pack-relative-relocs -Wl,--compress-debug-sections=zlib)
+endif()
 
 # korvex_library(<name> [PUBLIC_DEPS targets...] [PRIVATE_DEPS targets...]
 #                [MUST_NOT_LINK targets...])
