@@ -27,7 +27,9 @@ void TProgressMeldung::SetNames_finally_HideNames(const std::string& caption, co
     korvex::IProgressView* view;
     {
         std::lock_guard<std::mutex> lock(FLock);
-        FStack.push_back({FCaption, FAction, FUnit});
+        FStack.push_back({FCaption, FAction, FUnit, FCancellable});
+        FCancellable = false;
+        FCancel = false;
         FCaption = caption;
         FAction = action;
         FUnit.clear();
@@ -43,22 +45,25 @@ void TProgressMeldung::HideNames() {
     CheckThread("#261227_1002 TProgressMeldung.HideNames");
     korvex::IProgressView* view;
     Level shown;
-    bool last;
+    bool last, wasCancellable;
     {
         std::lock_guard<std::mutex> lock(FLock);
+        wasCancellable = FCancellable;
         if (!FStack.empty()) {
             const Level up = FStack.back();
             FStack.pop_back();
             FCaption = up.Caption;
             FAction = up.Action;
             FUnit = up.Unit;
+            FCancellable = up.Cancellable;
         }
         view = FView;
-        shown = {FCaption, FAction, FUnit};
+        shown = {FCaption, FAction, FUnit, FCancellable};
         last = FStack.empty();
     }
     if (!view) return;
     std::lock_guard<std::recursive_mutex> calls(FViewCalls);
+    if (wasCancellable != shown.Cancellable) view->ShowCancel(shown.Cancellable);
     if (last) view->HideProgress();
     else view->ShowNames(shown.Caption, shown.Action, shown.Unit);
 }
@@ -88,6 +93,29 @@ void TProgressMeldung::ItemBlind(const std::string& text) {
     }
     std::lock_guard<std::recursive_mutex> calls(FViewCalls);
     if (view) view->ShowItemBlind(text);
+}
+
+void TProgressMeldung::SetCancellable(bool cancellable) {
+    korvex::IProgressView* view;
+    {
+        std::lock_guard<std::mutex> lock(FLock);
+        if (FStack.empty()) return;
+        FCancellable = cancellable;
+        FCancel = false;
+        view = FView;
+    }
+    std::lock_guard<std::recursive_mutex> calls(FViewCalls);
+    if (view) view->ShowCancel(cancellable);
+}
+
+void TProgressMeldung::RequestCancel() {
+    std::lock_guard<std::mutex> lock(FLock);
+    if (FCancellable) FCancel = true;
+}
+
+bool TProgressMeldung::CancelRequested() const {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FCancellable && FCancel;
 }
 
 bool TProgressMeldung::Visible() const {

@@ -19,6 +19,9 @@ public:
     virtual void ShowAktBau(const std::string& unit, int32_t count, int64_t elapsedSeconds) = 0;
     virtual void ShowItemBlind(const std::string& text) = 0;
     virtual void HideProgress() = 0;
+    // The step in force can be cancelled by the user (a button that calls RequestCancel);
+    // while it can, the view takes the user's input to that button alone.
+    virtual void ShowCancel(bool cancellable) { (void)cancellable; }
 };
 
 }  // namespace korvex
@@ -41,6 +44,11 @@ public:
     void AktBau(const std::string& unit);
     // A free counter text beside the count.
     void ItemBlind(const std::string& text);
+    // The innermost step can be cancelled (until it ends); the work asks CancelRequested
+    // between its units.
+    void SetCancellable(bool cancellable);
+    void RequestCancel();
+    bool CancelRequested() const;
 
     bool Visible() const;
     std::string Caption() const;
@@ -52,6 +60,7 @@ public:
 private:
     struct Level {
         std::string Caption, Action, Unit;
+        bool Cancellable = false;
     };
     void CheckThread(const char* key) const;
     mutable std::mutex FLock;  // long operations of other threads report here too
@@ -61,6 +70,8 @@ private:
     std::string FCaption = "Bearbeite", FAction, FUnit;
     int32_t FCount = 0;
     int64_t FStartMs = 0;
+    bool FCancellable = false;
+    bool FCancel = false;
 };
 
 namespace korvex {
@@ -68,8 +79,9 @@ namespace korvex {
 // Shows a caption and action for a scope, also when an exception leaves it.
 class TProgressScope {
 public:
-    TProgressScope(const std::string& caption, const std::string& action) {
+    TProgressScope(const std::string& caption, const std::string& action, bool cancellable = false) {
         TProgressMeldung::Instance().SetNames_finally_HideNames(caption, action);
+        if (cancellable) TProgressMeldung::Instance().SetCancellable(true);
     }
     ~TProgressScope() { TProgressMeldung::Instance().HideNames(); }
     TProgressScope(const TProgressScope&) = delete;

@@ -27,7 +27,10 @@ constexpr platform::FileLimit ExpLimit{size_t{64} << 20, "a CoDeSys export"};
 TExternSchnittstelleCds3::TExternSchnittstelleCds3(int32_t channel)
     : TExternCdsBase(channel), FExchange(std::make_unique<TCdsTcpExchange>()), FSendBuff(MaxBuffer) {
     PartnerPort = 8001 + channel;
-    FExchange->OnAnswer = [this] { WaitForReceive = false; };
+    FExchange->OnAnswer = [this] {
+        WaitForReceive = false;
+        if (const std::string t = FWatch.Answered(); !t.empty()) AddMeldung(t);
+    };
     FExchange->OnLost = [this](const std::string& why) {
         FAktiv = false;
         SetLastError(why);
@@ -69,6 +72,8 @@ void TExternSchnittstelleCds3::Verbinden() {
         return;
     }
     SetLastError("");
+    FWatch.Reset();
+    FWatch.SetWho("Schnittstelle " + EdName + " (" + TypName() + "): " + Host() + ":" + std::to_string(port));
     FAktiv = true;
 }
 
@@ -86,6 +91,7 @@ void TExternSchnittstelleCds3::SetAktiv(bool value) {
 void TExternSchnittstelleCds3::Send() {
     if (!FAktiv) return;
     const int64_t t0 = TickUs();
+    if (const std::string t = FWatch.CheckSilence(t0 / 1000, AnswerTimeoutMs); !t.empty()) AddMeldung(t);
     const int32_t size = PackInputMap(FSendBuff.data());
     // The answer check is armed before the block goes out (a fast partner may answer at
     // once) and disarmed when it cannot go.
@@ -97,6 +103,7 @@ void TExternSchnittstelleCds3::Send() {
     }
     ++CountSend;
     SendTicMy = TickUs();
+    if (FExchange->AnswerSize() > 0) FWatch.Asked(SendTicMy / 1000);
     NoteSendDuration(SendTicMy - t0);
 }
 

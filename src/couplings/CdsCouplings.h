@@ -5,6 +5,10 @@
 // block on the page's host (8001 + channel unless set; "Local"/"Localhost" is this
 // computer): the input block once per scan, the output block as the controller sends it.
 //
+// The message list is told once when the controller sends no output block for
+// AnswerTimeoutMs after an input block went out (and once when it sends again). The stream
+// carries raw blocks framed by their size only: a lost link is told by the exchange.
+//
 // The V2.3 requests of the CoDeSys gateway are kept as a codec (write request of the input
 // block, read request of the output block, the read reply) for controllers reached that way.
 
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "couplings/CdsTcpExchange.h"
+#include "couplings/PeerWatch.h"
 #include "couplings/ExternCdsBase.h"
 
 namespace korvex::cds {
@@ -42,6 +47,7 @@ public:
     void MapsChanged() override;
     TCdsTcpExchange& Exchange() { return *FExchange; }
     int32_t ConnectTimeoutMs = 3000;
+    int32_t AnswerTimeoutMs = 2000;
 
 protected:
     std::string Host() const { return CdsHostOf(PartnerAdr); }
@@ -49,6 +55,7 @@ protected:
     std::atomic<bool> FPlantRuns{false};
     std::atomic<bool> FConnectFailed{false};
     std::vector<uint8_t> FSendBuff, FAnswer;
+    korvex::couplings::TPeerWatch FWatch;
 };
 
 enum class TCdsProtokoll : uint8_t { cdsLocal, cdsLocalhost, cdsEtherNet };

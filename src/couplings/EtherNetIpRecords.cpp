@@ -173,8 +173,7 @@ void TUdpReply::initUdpReply(int32_t sizeData2, uint32_t toNetworkId, uint32_t s
     Length_2 = static_cast<uint16_t>(SizeData2 + 2);
     Counter = sequenceDataCounter;
     Data_2.fill(0);
-    // Whole words only: the bytes of a last incomplete word stay 0.
-    std::memcpy(Data_2.data(), tags.data(), static_cast<size_t>(SizeData2 / 4) * 4);
+    std::memcpy(Data_2.data(), tags.data(), static_cast<size_t>(SizeData2));
 }
 
 std::vector<uint8_t> TUdpReply::Bytes() const {
@@ -212,8 +211,12 @@ TEncapsAnswer AnswerEncapsulation(const uint8_t* msg, size_t size, uint32_t sess
                 a.ForwardOpen = true;
                 a.TO_NetworkID = Le32(msg + 52);
                 a.OT_NetworkID = otId;
+                a.TimeoutMultiplier = 4u << std::min<uint8_t>(msg[64], 7);
+                a.OT_RpiUs = Le32(msg + 68);
+                a.TO_RpiUs = Le32(msg + 74);
             } else if (msg[40] == CipForwardClose && size >= 58) {
                 a.Reply = ForwardClose(msg, sessionHandle);
+                a.ForwardClose = true;
             }
             break;
         }

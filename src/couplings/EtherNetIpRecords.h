@@ -90,7 +90,8 @@ struct TUdpReply {
     std::array<uint8_t, TagsBytes> Data_2{};
     int32_t SizeData2 = 0;  // not sent
 
-    // `sizeData2` is limited to the image (2004 bytes).
+    // `sizeData2` is limited to the image (2004 bytes); every byte of it is sent, a last
+    // incomplete word too.
     void initUdpReply(int32_t sizeData2, uint32_t toNetworkId, uint32_t sequenceAdrCounter,
                       uint16_t sequenceDataCounter, const TTags& tags);
     // The packet: the first SizeData2 + 20 bytes of the record.
@@ -104,6 +105,12 @@ struct TEncapsAnswer {
     uint32_t TO_NetworkID = 0;   // from a Forward_Open
     uint32_t OT_NetworkID = 0;   // the adapter's id in that reply
     bool BadSession = false;     // refused: session handle not handed out
+    bool ForwardClose = false;   // the scanner closed the connection
+    // From a Forward_Open: the requested packet intervals (µs) and the connection time-out
+    // multiplier (4, 8 ... 512): the consumer's watchdog is O->T RPI x multiplier.
+    uint32_t OT_RpiUs = 0;
+    uint32_t TO_RpiUs = 0;
+    uint32_t TimeoutMultiplier = 4;
 };
 
 // Answers one whole message (header and its Length bytes). `sessionHandle` is the

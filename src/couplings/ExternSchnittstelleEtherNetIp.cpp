@@ -19,6 +19,9 @@ using korvex::couplings::ITcpConnection;
 uint16_t TEtherNetIpServer::TcpPort = 44818;
 uint16_t TEtherNetIpServer::UdpPort = 2222;
 uint16_t TEtherNetIpServer::ScannerUdpPort = 2222;
+std::string TEtherNetIpServer::BindAddress;
+size_t TEtherNetIpServer::MaxConnections = 32;
+int64_t TEtherNetIpServer::IdleMs = 60000;
 
 namespace {
 
@@ -35,6 +38,10 @@ uint32_t RandomBelow(uint32_t n) {
 int64_t TickUs() { return korvex::platform::MonotonicNanoseconds() / 1000; }
 
 bool PlantRuns() { return SimGlobals().Status() == TSimulationStatus::Run; }
+
+std::string ServerAddress() {
+    return TEtherNetIpServer::BindAddress.empty() ? korvex::couplings::ListenAddress() : TEtherNetIpServer::BindAddress;
+}
 
 }  // namespace
 
@@ -59,17 +66,14 @@ TEtherNetIpServer::TEtherNetIpServer() {
     ev.OnClientConnect = [this](ITcpConnection& c) {
         c.SetReceiveLimit(MaxEncapsMessage);  // the largest message
         TcpAccept = true;
-        if (Find(c.RemoteAddress()) == nullptr) return false;
-        std::lock_guard lock(FLock);
-        FAccepted.push_back(c.RemoteAddress());
-        FLocalAddress = c.LocalAddress();
+        if (Find(c.RemoteAddress()) == nullptr || !Admit(c)) return false;
         TcpConnect = true;
         return true;
     };
     ev.OnClientRead = [this](ITcpConnection& c) { ClientRead(c); };
     ev.OnClientDisconnect = [this](ITcpConnection& c) {
         std::lock_guard lock(FLock);
-        FStreams.erase(&c);
+        FClients.erase(&c);
         TcpListen = TcpAccept = TcpConnect = false;
         TcpDisconnect = true;
     };
@@ -84,7 +88,7 @@ TEtherNetIpServer::TEtherNetIpServer() {
             }
         ++DatagramsSeen;
     });
-    FUdp->Bind(korvex::couplings::ListenAddress(), UdpPort);
+    FUdp->Bind(ServerAddress(), UdpPort);
     Activate();
 }
 
@@ -95,7 +99,7 @@ TEtherNetIpServer::~TEtherNetIpServer() {
 
 void TEtherNetIpServer::Activate() {
     TcpListen = TcpAccept = TcpConnect = TcpDisconnect = TcpError = false;
-    if (FTcp && !FTcp->IsListening()) TcpListen = FTcp->Listen(korvex::couplings::ListenAddress(), TcpPort);
+    if (FTcp && !FTcp->IsListening()) TcpListen = FTcp->Listen(ServerAddress(), TcpPort);
 }
 
 void TEtherNetIpServer::Deactivate() {
@@ -133,7 +137,34 @@ std::vector<std::string> TEtherNetIpServer::RegisteredInterfaces() const {
 
 std::vector<std::string> TEtherNetIpServer::AcceptedClients() const {
     std::lock_guard lock(FLock);
-    return FAccepted;
+    std::vector<std::string> out;
+    for (const auto& [conn, c] : FClients) out.push_back(c.Address);
+    return out;
+}
+
+bool TEtherNetIpServer::Admit(ITcpConnection& conn) {
+    const int64_t now = TickUs() / 1000;
+    std::vector<ITcpConnection*> idle;
+    {
+        std::lock_guard lock(FLock);
+        for (auto& [c, client] : FClients)
+            if (!client.OpenedIo && now - client.LastMs >= IdleMs) idle.push_back(c);
+    }
+    // Closing fires the disconnect, which takes the connection off the list.
+    for (ITcpConnection* c : idle) c->Close();
+    std::lock_guard lock(FLock);
+    for (ITcpConnection* c : idle) FClients.erase(c);
+    if (FClients.size() >= MaxConnections) {
+        if (!FCapReported)
+            AddMeldung("EtherNet/IP: " + std::to_string(MaxConnections) + " Verbindungen offen, weitere (" +
+                       conn.RemoteAddress() + ") werden abgewiesen");
+        FCapReported = true;
+        return false;
+    }
+    FCapReported = false;
+    FClients[&conn] = TClient{conn.RemoteAddress(), {}, now, false};
+    FLocalAddress = conn.LocalAddress();
+    return true;
 }
 
 std::string TEtherNetIpServer::LocalAddress() const {
@@ -163,13 +194,18 @@ void TEtherNetIpServer::ClientRead(ITcpConnection& conn) {
     std::vector<uint8_t> buf;
     {
         std::lock_guard lock(FLock);
-        buf.swap(FStreams[&conn]);
+        auto it = FClients.find(&conn);
+        if (it == FClients.end()) return;  // refused at its connect
+        buf.swap(it->second.Stream);
+        it->second.LastMs = TickUs() / 1000;
     }
     const size_t have = buf.size();
     buf.resize(have + conn.BytesAvailable());
     buf.resize(have + conn.Read(buf.data() + have, buf.size() - have));
-    const TEncapsSplit split = SplitEncapsulationStream(
-        buf.data(), buf.size(), [&](const uint8_t* msg, size_t size) { c->TcpMessage(msg, size, conn); });
+    bool openedIo = false;
+    const TEncapsSplit split = SplitEncapsulationStream(buf.data(), buf.size(), [&](const uint8_t* msg, size_t size) {
+        openedIo = c->TcpMessage(msg, size, conn) || openedIo;
+    });
     if (split.TooLong) {
         AddMeldung("EtherNet/IP: Nachricht von " + conn.RemoteAddress() + " mit Länge " +
                    std::to_string(split.BadLength) + " verworfen, Verbindung getrennt");
@@ -179,7 +215,10 @@ void TEtherNetIpServer::ClientRead(ITcpConnection& conn) {
     const size_t at = split.Taken;
     buf.erase(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(at));
     std::lock_guard lock(FLock);
-    FStreams[&conn] = std::move(buf);
+    auto it = FClients.find(&conn);
+    if (it == FClients.end()) return;
+    it->second.Stream = std::move(buf);
+    it->second.OpenedIo = it->second.OpenedIo || openedIo;
 }
 
 // ---- coupling ----
@@ -193,6 +232,7 @@ TExternSchnittstelleEtherNetIp::TExternSchnittstelleEtherNetIp(int32_t channel) 
 }
 
 TExternSchnittstelleEtherNetIp::~TExternSchnittstelleEtherNetIp() {
+    StopProducer();
     if (auto* s = TEtherNetIpServer::Existing()) s->Abmelden(this);
 }
 
@@ -212,7 +252,7 @@ void TExternSchnittstelleEtherNetIp::Store() {
     TZqIniFile* ini = korvex::ZqIniFile();
     if (ini == nullptr) return;
     TZqIniFile::TUpdateScope batch(*ini);
-    ini->WriteBool(InternerName(), "SyncOnReceive", CbSyncOnReceive);
+    ini->WriteBool(InternerName(), "SyncOnReceive", CbSyncOnReceive.load());
     ini->WriteString(InternerName(), "RemoteAddress", EdRemoteAddress);
     batch.Save();
 }
@@ -249,16 +289,31 @@ void TExternSchnittstelleEtherNetIp::Verbinden() {
     {
         std::lock_guard lock(FLock);
         FOtKnown = false;
+        FIoOpen = false;
+        FLossReported = false;
+        FProducedAny = false;
         SendObject = {};
     }
+    Produced = 0;
+    ScannerLosses = 0;
     TEtherNetIpServer::Instance().Anmelden(this);
+    StartProducer();
 }
 
 void TExternSchnittstelleEtherNetIp::Trennen() {
+    StopProducer();
     if (auto* s = TEtherNetIpServer::Existing()) s->Abmelden(this);
+    std::lock_guard lock(FLock);
+    FIoOpen = false;
+    SendObject.PTagsIn = false;
 }
 
-void TExternSchnittstelleEtherNetIp::TcpMessage(const uint8_t* msg, size_t size, ITcpConnection& conn) {
+bool TExternSchnittstelleEtherNetIp::IoConnected() const {
+    std::lock_guard lock(FLock);
+    return FIoOpen;
+}
+
+bool TExternSchnittstelleEtherNetIp::TcpMessage(const uint8_t* msg, size_t size, ITcpConnection& conn) {
     uint32_t otId;
     {
         std::lock_guard lock(FLock);
@@ -275,14 +330,31 @@ void TExternSchnittstelleEtherNetIp::TcpMessage(const uint8_t* msg, size_t size,
         std::lock_guard lock(FLock);
         FOtNetworkId = a.OT_NetworkID;
         FOtKnown = true;
+        // Production starts now, at the T->O RPI (1 ms .. 10 s); the watchdog counts from
+        // here, so that a scanner that never sends is noticed too.
+        FToRpiUs = std::clamp<int64_t>(a.TO_RpiUs, 1000, 10000000);
+        FWatchdogUs = std::clamp<int64_t>(a.OT_RpiUs, 1000, 10000000) * a.TimeoutMultiplier;
+        FLastOtUs = TickUs();
+        FScanner = conn.RemoteAddress();
+        FIoOpen = true;
+        SendObject.FIpSps = EdRemoteAddress;
+        SendObject.FSend_Groesse = Send_Groesse;
+        SendObject.FTO_NetworkID = a.TO_NetworkID;
+        SendObject.PTagsIn = true;
+        FProducerCv.notify_all();
+    }
+    if (a.ForwardClose) {
+        std::lock_guard lock(FLock);
+        FIoOpen = false;
+        SendObject.PTagsIn = false;
     }
     if (!a.Reply.empty()) conn.Write(a.Reply.data(), a.Reply.size());
+    return a.ForwardOpen;
 }
 
 void TExternSchnittstelleEtherNetIp::UdpRead(const uint8_t* data, size_t size) {
     ++UdpReceiveCounter;
     const auto p = ParseOtPacket(data, size);
-    TSendObject so;
     {
         std::lock_guard lock(FLock);
         const int64_t now = TickUs();
@@ -290,28 +362,93 @@ void TExternSchnittstelleEtherNetIp::UdpRead(const uint8_t* data, size_t size) {
         StartTimeReceive_mys = now;
         // Only the connection this adapter opened feeds the image.
         if (!p || (FOtKnown && p->ConnectionId != FOtNetworkId)) return;
-        SequenceAdrCounter = p->SequenceNumber + 1;
-        SequenceDataCounter = static_cast<uint16_t>(p->SequenceCount + 1);
         if (Receive_Groesse < 0 || Receive_Groesse > static_cast<int32_t>(TagsBytes) ||
             p->ItemLength != Receive_Groesse + 6)
             return;  // a size changed while active never writes past the image
-        std::memcpy(TagsOut.data(), p->Data, static_cast<size_t>(Receive_Groesse / 4) * 4);
-        SendObject.FIpSps = EdRemoteAddress;
-        SendObject.FSend_Groesse = Send_Groesse;
-        SendObject.FTO_NetworkID = TO_NetworkID;
-        SendObject.FSequenceAdrCounter = SequenceAdrCounter;
-        SendObject.FSequenceDataCounter = SequenceDataCounter;
+        // Every byte of the image, a last incomplete word too.
+        std::memcpy(TagsOut.data(), p->Data, static_cast<size_t>(Receive_Groesse));
+        FLastOtUs = now;
         SendObject.FUdpReceiveCounter = UdpReceiveCounter;
-        SendObject.PTagsIn = true;
-        SendObject.FUdpReply.initUdpReply(Send_Groesse, TO_NetworkID, SequenceAdrCounter, SequenceDataCounter, TagsIn);
-        so = SendObject;
+        ++FOtCount;
     }
     if (CbSyncOnReceive) EvReceive->Set();
-    if (!PlantRuns()) SendTo(so);
 }
 
 void TExternSchnittstelleEtherNetIp::SendTo(const TSendObject& so) {
     if (auto* s = TEtherNetIpServer::Existing()) s->SendUdp(so.FUdpReply.Bytes(), so.FIpSps);  // errors are ignored
+}
+
+TSendObject TExternSchnittstelleEtherNetIp::NextPacket() {
+    // The sequence number counts packets; the sequence count only new data, so that a
+    // consumer tells a repeated datum from a new one.
+    const bool fresh = !FProducedAny || std::memcmp(FLastProduced.data(), TagsIn.data(),
+                                                    static_cast<size_t>(std::clamp<int32_t>(Send_Groesse, 0, static_cast<int32_t>(TagsBytes)))) != 0;
+    ++SequenceAdrCounter;
+    if (fresh) ++SequenceDataCounter;
+    FLastProduced = TagsIn;
+    FProducedAny = true;
+    SendObject.FSend_Groesse = Send_Groesse;
+    SendObject.FSequenceAdrCounter = SequenceAdrCounter;
+    SendObject.FSequenceDataCounter = SequenceDataCounter;
+    SendObject.FUdpReply.initUdpReply(Send_Groesse, SendObject.FTO_NetworkID, SequenceAdrCounter, SequenceDataCounter,
+                                      TagsIn);
+    return SendObject;
+}
+
+void TExternSchnittstelleEtherNetIp::StartProducer() {
+    if (FProducer.joinable()) return;
+    {
+        std::lock_guard lock(FLock);
+        FStopProducer = false;
+    }
+    FProducer = std::thread([this] { Produce(); });
+}
+
+void TExternSchnittstelleEtherNetIp::StopProducer() {
+    {
+        std::lock_guard lock(FLock);
+        FStopProducer = true;
+        FProducerCv.notify_all();
+    }
+    if (FProducer.joinable()) FProducer.join();
+}
+
+void TExternSchnittstelleEtherNetIp::Produce() {
+    using namespace std::chrono;
+    std::unique_lock lock(FLock);
+    auto next = steady_clock::now();
+    while (!FStopProducer) {
+        if (!FIoOpen) {
+            FProducerCv.wait(lock, [this] { return FStopProducer || FIoOpen; });
+            next = steady_clock::now();
+            continue;
+        }
+        const int64_t silent = TickUs() - FLastOtUs;
+        if (silent > FWatchdogUs) {
+            // The scanner is gone: its connection times out, production stops.
+            FIoOpen = false;
+            SendObject.PTagsIn = false;
+            const std::string text = "EtherNet/IP " + EdName + ": Scanner " + FScanner +
+                                     " sendet nicht mehr: keine O->T-Daten seit " + std::to_string(silent / 1000) +
+                                     " ms (RPI x Multiplikator = " + std::to_string(FWatchdogUs / 1000) +
+                                     " ms), Verbindung beendet";
+            ++ScannerLosses;
+            lock.unlock();
+            AddMeldung(text);
+            EvReceive->Set();  // a synchronised receive phase stops waiting
+            lock.lock();
+            continue;
+        }
+        const TSendObject so = NextPacket();
+        lock.unlock();
+        SendTo(so);
+        ++Produced;
+        lock.lock();
+        next += microseconds(FToRpiUs);
+        const auto now = steady_clock::now();
+        if (next < now) next = now;  // a late packet does not bring a burst after it
+        FProducerCv.wait_until(lock, next, [this] { return FStopProducer || !FIoOpen; });
+    }
 }
 
 bool TExternSchnittstelleEtherNetIp::SendBlockToTags() {
@@ -338,16 +475,16 @@ bool TExternSchnittstelleEtherNetIp::SendBlockToTags() {
 
 void TExternSchnittstelleEtherNetIp::Send() {
     if (!GetAktiv() && !TestSendAktiv) return;
+    // The image the next T->O packet carries; the producer sends it at the RPI.
     if (Send_Bereich == DB_Opt && !SendBlockToTags()) return;
-    TSendObject so;
-    {
-        std::lock_guard lock(FLock);
-        if (SendObject.PTagsIn)
-            SendObject.FUdpReply.initUdpReply(SendObject.FSend_Groesse, SendObject.FTO_NetworkID,
-                                              SendObject.FSequenceAdrCounter, SendObject.FSequenceDataCounter, TagsIn);
-        so = SendObject;
+    if (TestSendAktiv) {
+        TSendObject so;
+        {
+            std::lock_guard lock(FLock);
+            if (FIoOpen) so = NextPacket();
+        }
+        if (so.PTagsIn) SendTo(so);
     }
-    if (so.PTagsIn) SendTo(so);
     EvSend->Set();
 }
 
@@ -361,12 +498,17 @@ void TExternSchnittstelleEtherNetIp::Receive() {
     if (!GetAktiv()) return;
     if (CbSyncOnReceive) {
         const int64_t t0 = TickUs();
-        EvReceive->Reset();
-        // The scan runs in step with the scanner, but a scanner that stops sending or a
-        // plant that leaves Run ends the wait.
+        // The scan runs in step with the scanner: it waits for an O->T datum it has not taken
+        // yet (one that came before the wait began counts). Without an open connection, a
+        // plant that leaves Run, or after the bound, it goes on.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SyncTimeoutMs);
-        while (!EvReceive->WaitFor(std::chrono::milliseconds(10)))
-            if (!PlantRuns() || std::chrono::steady_clock::now() > deadline) break;
+        while (FOtCount.load() == FOtTaken && IoConnected() && PlantRuns() &&
+               std::chrono::steady_clock::now() < deadline) {
+            EvReceive->Reset();
+            if (FOtCount.load() != FOtTaken) break;
+            EvReceive->WaitFor(std::chrono::milliseconds(10));
+        }
+        FOtTaken = FOtCount.load();
         MeanBuffSync_mys = (MeanBuffSync_mys * 19 + (TickUs() - t0) * 100) / 20;
     }
     WaitForReceive = false;

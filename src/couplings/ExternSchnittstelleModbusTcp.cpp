@@ -1,5 +1,6 @@
 #include "couplings/ExternSchnittstelleModbusTcp.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -75,6 +76,15 @@ TExternSchnittstelleModbusTcp::TExternSchnittstelleModbusTcp(int32_t channel) : 
         ev.OnConnect = [this] {
             CbConnected = true;
             VerbindungSteht = true;
+            // Back after a loss: told once. After a refusal the retry ends only with a response
+            // taken over.
+            if (FRetry && FLost.exchange(false)) {
+                FRetry = false;
+                AddMeldung("Modbus TCP" + (EdName.empty() ? "" : " " + EdName) + ": Verbindung zum Partner " +
+                           Tcp_FremdeAdr + ":" + std::to_string(Tcp_Port) + " wieder hergestellt.");
+                korvex::platform::MainFormQueue().Post({korvex::msg::SchnittstellenStatusAenderung, 0, 0, nullptr});
+            }
+            FRetryDelayMs = MinRetryMs;
             MaskEditIpAdrEigen = FSocket->LocalAddress();
             std::lock_guard lock(FLock);
             AddLines(Memo, {"", "Connect: ", "LocalHost: " + FSocket->LocalHostName(),
@@ -94,8 +104,14 @@ TExternSchnittstelleModbusTcp::TExternSchnittstelleModbusTcp(int32_t channel) : 
                 AddLines(Memo, {"", "Disconnect: "});
             }
             if (!lost) return;
+            // The scan tries again, sooner at first, then at most every RetryIntervalMs; one
+            // message now and one when the partner is back, none per try.
+            FLost = true;
+            FRetryDelayMs = MinRetryMs;
+            FLastRetryMs = NowMs();
+            FRetry = true;
             AddMeldung("Modbus TCP" + (EdName.empty() ? "" : " " + EdName) + ": Verbindung zum Partner " +
-                       Tcp_FremdeAdr + ":" + std::to_string(Tcp_Port) + " verloren.");
+                       Tcp_FremdeAdr + ":" + std::to_string(Tcp_Port) + " verloren, neuer Versuch läuft.");
             korvex::platform::MainFormQueue().Post({korvex::msg::SchnittstellenStatusAenderung, 0, 0, nullptr});
         };
         ev.OnError = [this](TSocketErrorKind k, int32_t c) { SocketError(k, c); };
@@ -150,6 +166,7 @@ void TExternSchnittstelleModbusTcp::SetAktiv(bool value) {
 
 void TExternSchnittstelleModbusTcp::Verbinden() {
     FRetry = false;
+    FLost = false;
     if (CbConnected || !FSocket) return;
     // What the open page shows takes effect (a field it refuses raises its message).
     if (FormVisible()) GetData();
@@ -178,6 +195,7 @@ void TExternSchnittstelleModbusTcp::Verbinden() {
 
 void TExternSchnittstelleModbusTcp::Trennen() {
     FRetry = false;
+    FLost = false;
     FClosing = true;
     if (FSocket) FSocket->Close();
     FClosing = false;
@@ -193,13 +211,19 @@ void TExternSchnittstelleModbusTcp::BResetCounterClick() {
 }
 
 void TExternSchnittstelleModbusTcp::SocketError(TSocketErrorKind kind, int32_t code) {
-    // A connect attempt after a refusal that fails: the next one follows, the plant goes on.
-    if (FRetry && !CbConnected) return;
+    // A connect attempt after a refusal or a loss that fails: the next one follows a little
+    // later, the plant goes on.
+    if (FRetry && !CbConnected) {
+        FRetryDelayMs = std::min(FRetryDelayMs.load() * 2, RetryIntervalMs);
+        return;
+    }
     if (kind == TSocketErrorKind::eeConnect) {
         CbLookUp = CbConnecting = false;
         FehlerVerbindungsAufbau = true;
     }
-    ErrorBox(SocketErrorText("Interface \r\n", kind, code, false, "Unbekannter Fehler. + #090308_0528"), HelpTcp);
+    ErrorBox(SocketErrorText("Interface \r\n", kind, code, false, "Unbekannter Fehler. + #090308_0528",
+                             FSocket ? FSocket->ErrorCause() : std::string()),
+             HelpTcp);
 }
 
 TMbap TExternSchnittstelleModbusTcp::HeaderSnapshot() {
@@ -266,7 +290,7 @@ void TExternSchnittstelleModbusTcp::Receive() {
 void TExternSchnittstelleModbusTcp::RetryAfterRefusal() {
     if (!FRetry || CbConnected || !FSocket) return;
     const int64_t now = NowMs();
-    if (now - FLastRetryMs < RetryIntervalMs) return;
+    if (now - FLastRetryMs < std::min(FRetryDelayMs.load(), RetryIntervalMs)) return;
     FLastRetryMs = now;
     if (Tcp_Port < 0 || Tcp_Port > 0xFFFF) return;
     FSocket->Connect(Tcp_FremdeAdr, static_cast<uint16_t>(Tcp_Port));
@@ -311,6 +335,7 @@ void TExternSchnittstelleModbusTcp::Refuse(const std::string& why) {
     // What follows cannot be framed any more: the connection goes, and the scan connects
     // again (RetryAfterRefusal).
     FLastRetryMs = NowMs();
+    FRetryDelayMs = RetryIntervalMs;
     FRetry = true;
     CbConnected = false;
     FClosing = true;

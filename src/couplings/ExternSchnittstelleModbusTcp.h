@@ -55,6 +55,8 @@ public:
     void SocketRead();
     // A refused response closed the connection; the scan connects again.
     bool Reconnecting() const { return FRetry; }
+    // The partner went away (and the scan tries again), rather than a refusal.
+    bool PartnerLost() const { return FLost; }
     void SocketError(korvex::couplings::TSocketErrorKind kind, int32_t code);
     // Writes the two logs as Client_Send_<stamp>.txt and Client_Receive_<stamp>.txt into
     // the project folder `dir`.
@@ -62,7 +64,9 @@ public:
     void BResetCounterClick();
 
     // Between two connect attempts after a refused response (real time).
-    int32_t RetryIntervalMs = 500;
+    // (and the longest between two after a loss).
+    int32_t RetryIntervalMs = 1000;
+    static constexpr int32_t MinRetryMs = 100;
     std::string Tcp_FremdeAdr = "0.0.0.0";
     int32_t Tcp_Port = 502;
     int32_t Unit_ID = 0;
@@ -119,4 +123,7 @@ private:
     // The coupling closes the connection itself (its disconnect is no loss).
     std::atomic<bool> FClosing{false};
     std::atomic<int64_t> FLastRetryMs{0};
+    std::atomic<int32_t> FRetryDelayMs{MinRetryMs};
+    // The partner went away (not a refusal): its return is told.
+    std::atomic<bool> FLost{false};
 };

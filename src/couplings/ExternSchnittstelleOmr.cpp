@@ -1,5 +1,7 @@
 #include "couplings/ExternSchnittstelleOmr.h"
 
+#include "core/platform/Clock.h"
+
 #include <filesystem>
 #include <pugixml.hpp>
 #include <sstream>
@@ -200,17 +202,20 @@ std::string TExternSchnittstelleOmr::ParameterRefusal() const {
 void TExternSchnittstelleOmr::Verbinden() {
     CountSend = 0;
     CountReceive = 0;
+    if (FActive) return;
+    FWatch.Reset();
+    FWatch.SetWho("Omron NJ" + (EdName.empty() ? "" : " " + EdName) + ": " + OmronUdp.IpAddr + ":" +
+                  std::to_string(OmronUdp.Port));
+    if (ParameterRefusal().empty() && (FUdpOpen || ConnectClick())) FActive = true;
 }
 
 void TExternSchnittstelleOmr::Trennen() { FActive = false; }
 
 void TExternSchnittstelleOmr::SetAktiv(bool value) {
-    if (value) {
+    if (value)
         Verbinden();
-        if (ParameterRefusal().empty() && (FUdpOpen || ConnectClick())) FActive = true;
-    } else {
+    else
         Trennen();
-    }
     TExternSchnittstelle_Raw::SetAktiv(value);
 }
 
@@ -231,6 +236,7 @@ void TExternSchnittstelleOmr::Send() {
     fins::TBytes w, r;
     std::string ip;
     uint16_t port = 0;
+    const int64_t now = korvex::platform::MonotonicNanoseconds() / 1000000;
     {
         std::lock_guard lock(FLock);
         const uint8_t sw = ++FServiceId, sr = ++FServiceId;
@@ -241,8 +247,10 @@ void TExternSchnittstelleOmr::Send() {
         ip = FPeerIp;
         port = FPeerPort;
     }
+    if (const std::string t = FWatch.CheckSilence(now, AnswerTimeoutMs); !t.empty()) AddMeldung(t);
     const bool sent = FSocket->SendTo(w.data(), w.size(), ip, port) && FSocket->SendTo(r.data(), r.size(), ip, port);
     if (!sent) return;
+    FWatch.Asked(now);
     CountSend += 2;
     // Armed only after both went out.
     TExternSchnittstelle_Raw::Send();
@@ -266,7 +274,7 @@ void TExternSchnittstelleOmr::Receive() {
 }
 
 void TExternSchnittstelleOmr::Datagram(const uint8_t* d, size_t n) {
-    std::string endText;
+    std::string endText, told;
     {
         std::lock_guard lock(FLock);
         TOutstanding* match = nullptr;
@@ -286,12 +294,14 @@ void TExternSchnittstelleOmr::Datagram(const uint8_t* d, size_t n) {
                 FPendingRead = r.Data;
                 FHasPending = true;
             }
+            if (!FWrite.Open && !FRead.Open) told = FWatch.Answered();
         } catch (const fins::EFinsFrame& e) {
             ++Refused;
             FLastRefusal = e.what();
-            return;
+            told = FWatch.Refused(e.what());
         }
     }
+    if (!told.empty()) AddMeldung(told);
     if (!endText.empty())
         AddMeldung("Omron NJ" + (EdName.empty() ? "" : " " + EdName) + ": Antwort mit Endecode " + endText);
 }

@@ -10,6 +10,11 @@
 // check is cleared). Only word areas are exchanged: a bit or force area, or a count beyond
 // the area or the image, is refused on activation with its reason.
 //
+// The message list is told once when the controller leaves a request unanswered for
+// AnswerTimeoutMs (and once when it answers again), and once when a datagram is refused (the
+// next refusal only after a good answer). Verbinden switches the coupling on (the "Aktiv" box
+// of the channel dialog), Trennen off.
+//
 // The settings live in the coupling's interface document <name>.xml in the project folder
 // (root "schnittstellexml"): the controller's and Korvex's FINS address and UDP endpoint, the
 // two parameters, the connection type, the variable and type files, the two mapping tables,
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "couplings/FinsRecords.h"
+#include "couplings/PeerWatch.h"
 #include "couplings/Transports.h"
 #include "signals/Coupling.h"
 
@@ -33,6 +39,9 @@ public:
     static constexpr size_t MaxDocumentBytes = 1u << 20;
     // The default controller address (Omron's factory setting of the built-in port).
     static constexpr const char* DefaultPlcIp = "192.168.250.1";
+    // A request unanswered for so long means a silent controller (FINS over UDP tells no
+    // loss otherwise).
+    int32_t AnswerTimeoutMs = 2000;
 
     explicit TExternSchnittstelleOmr(int32_t channel);
     ~TExternSchnittstelleOmr() override;
@@ -124,4 +133,5 @@ private:
     bool FHasPending = false;
     std::string FLastRefusal;
     std::string FStatus = "Disconnected";
+    korvex::couplings::TPeerWatch FWatch;
 };

@@ -1,5 +1,7 @@
 #include "couplings/ExternSchnittstelleRsl.h"
 
+#include <chrono>
+
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -548,22 +550,41 @@ void TExternSchnittstelleRsl::ConnectionGeradeErstellt(TPacketProcReceiver& via)
     }
     korvex::cip::TRslTemplateList found;
     bool built = false;
+    std::string stopped;
     {
-        // The window is the main thread's: a connection the scan opens again searches without it.
+        // The window is the main thread's: there the search shows each instance, can be
+        // cancelled, and ends after TemplateSearchBudgetMs at the latest; a connection the
+        // scan opens again searches without it, within the same bound.
+        const bool gui = korvex::IsVclThread();
         std::optional<korvex::TProgressScope> shown;
-        korvex::cip::TRslTemplateList::TProgressFn progress;
-        if (korvex::IsVclThread()) {
-            shown.emplace("Suche nach allen Datentype in der SPS", "Datentyp:");
-            progress = [](uint16_t instance, const std::string* name) {
-                if (!name) {
+        if (gui) shown.emplace("Suche nach allen Datentype in der SPS", "Datentyp:", true);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(TemplateSearchBudgetMs);
+        const auto progress = [&](uint16_t instance, const std::string* name) {
+            if (gui) {
+                if (!name)
                     TProgressMeldung::Instance().ItemBlind(std::to_string(instance));
-                    return;
+                else {
+                    TProgressMeldung::Instance().AktBau(std::to_string(instance));
+                    TProgressMeldung::Instance().AktBau(*name);
                 }
-                TProgressMeldung::Instance().AktBau(std::to_string(instance));
-                TProgressMeldung::Instance().AktBau(*name);
-            };
-        }
+                if (TProgressMeldung::Instance().CancelRequested()) {
+                    stopped = "abgebrochen";
+                    return false;
+                }
+            }
+            if (std::chrono::steady_clock::now() > until) {
+                stopped = "nach " + std::to_string(TemplateSearchBudgetMs) + " ms abgebrochen";
+                return false;
+            }
+            return true;
+        };
         built = found.ConnectionGeradeErstellt(request, why, progress);
+        // Templates found before the stop are used; "Check Data Types in PLC" searches again.
+        if (!stopped.empty()) {
+            built = !found.Items.empty();
+            why = stopped + " (" + why + ", " + std::to_string(found.Items.size()) +
+                  " Datentypen gefunden; \"Check Data Types in PLC\" sucht erneut)";
+        }
     }
     if (built) {
         std::lock_guard lock(FDataLock);
@@ -571,7 +592,10 @@ void TExternSchnittstelleRsl::ConnectionGeradeErstellt(TPacketProcReceiver& via)
         FSummaryIn.FirstConnect(FTemplateList);
         FSummaryOut.FirstConnect(FTemplateList);
     }
-    if (!why.empty()) ErrorBox("Suche nach allen Datentypen in der SPS: " + why, HelpRsl);
+    if (!stopped.empty())
+        AddMeldung("RSLinx" + (EdName.empty() ? "" : " " + EdName) + ": Suche nach allen Datentypen in der SPS " + why);
+    else if (!why.empty())
+        ErrorBox("Suche nach allen Datentypen in der SPS: " + why, HelpRsl);
 }
 
 void TExternSchnittstelleRsl::BConnectionClick() {

@@ -181,6 +181,8 @@ public:
     std::atomic<bool> FLinkLostTold{false};
     // A connection answered: the outage told is over once both stand and answered since.
     void LinkAnswered();
+    // The longest the template search after a connection takes (real time).
+    int32_t TemplateSearchBudgetMs = 20000;
     // Builds the template list after a successful connection (once).
     void ConnectionGeradeErstellt(korvex::cip::TPacketProcReceiver& via);
 

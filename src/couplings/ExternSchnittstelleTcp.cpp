@@ -28,8 +28,9 @@ bool PlantRuns() { return SimGlobals().Status() == TSimulationStatus::Run; }
 }  // namespace
 
 std::string SocketErrorText(const std::string& head, TSocketErrorKind kind, int32_t code, bool s7Hints,
-                            const std::string& unknownText) {
+                            const std::string& unknownText, const std::string& cause) {
     std::string t = head;
+    if (!cause.empty()) t += cause + "\r\n";
     switch (kind) {
         case TSocketErrorKind::eeGeneral: t += "Allgemeiner Fehler\r\n"; break;
         case TSocketErrorKind::eeSend: t += "\r\nFehler beim Senden.\r\n"; break;
@@ -178,7 +179,8 @@ void TExternSchnittstelleTcp::SocketError(TSocketErrorKind kind, int32_t code) {
     }
     Trennen();
     // The error box halts and stops the simulation.
-    ErrorBox(SocketErrorText("Schnittstelle " + EdName + "\r\n", kind, code, true, "Unbekannter Fehler. #090308_0528"),
+    ErrorBox(SocketErrorText("Schnittstelle " + EdName + "\r\n", kind, code, true, "Unbekannter Fehler. #090308_0528",
+                             ClientSocket ? ClientSocket->ErrorCause() : std::string()),
              HelpTcp);
 }
 

@@ -15,9 +15,9 @@
 
 // The text of a socket error box: `head`, the kind's text, then the kind's name and the code.
 // `s7Hints` adds the two S7 causes to a connect error; `unknownText` is the text of an
-// unknown kind.
+// unknown kind. `cause` (the socket's ErrorCause) comes first when there is one.
 std::string SocketErrorText(const std::string& head, korvex::couplings::TSocketErrorKind kind, int32_t code,
-                            bool s7Hints, const std::string& unknownText);
+                            bool s7Hints, const std::string& unknownText, const std::string& cause = {});
 
 class TExternSchnittstelleTcp : public TExternSchnittstelle_Raw {
 public:

@@ -1,5 +1,7 @@
 #include "couplings/ExternTwinCat.h"
 
+#include "couplings/CouplingImage.h"
+
 #include <chrono>
 
 #include "core/Meldungen.h"
@@ -207,7 +209,12 @@ bool TExternTwinCat::SendBlock() {
     uint32_t group = GroupFlags, offset = 0;
     int32_t size = 0;
     if (VerySimple) {
-        if (!PackSendDb(FSendBuff.data(), size)) return true;  // the scan reports a missing block
+        if (!PackSendDb(FSendBuff.data(), size)) {
+            ++CountSendErr;
+            Fail("Schnittstelle " + EdName + " (TwinCAT): nichts gesendet: " +
+                 korvex::couplings::DbMissingText(Send_DbNr_Raw, true));
+            return false;
+        }
         offset = static_cast<uint32_t>(DestinMbNr);
     } else if (ByteByByte) {
         size = PackInputBytes(FSendBuff.data());
@@ -338,7 +345,13 @@ bool TExternTwinCat::ReceiveBlock() {
         return false;
     }
     if (VerySimple) {
-        if (!UnpackReceiveDb(out.data(), out.size())) Trennen();
+        // A block that is not there cannot take the answer: said with the setting that names it.
+        if (!UnpackReceiveDb(out.data(), out.size())) {
+            ++CountReceErr;
+            Fail("Schnittstelle " + EdName + " (TwinCAT): Antwort nicht übernommen: " +
+                 korvex::couplings::DbMissingText(Receive_DbNr_Raw, false));
+            return false;
+        }
     } else if (ByteByByte) {
         UnpackOutputBytes(out.data(), out.size());
     } else {

@@ -25,7 +25,10 @@ bool TRslTemplateList::Build(const TRequestFn& request, std::string& why, const 
     Items.clear();
     int32_t timeOuts = 0;
     for (uint16_t inst = 1; inst <= MaxInstance; ++inst) {
-        if (progress) progress(inst, nullptr);
+        if (progress && !progress(inst, nullptr)) {
+            why = "Suche bei Instanz " + std::to_string(inst) + " von " + std::to_string(MaxInstance) + " beendet";
+            return false;
+        }
         TBytes reply;
         bool timedOut = false;
         std::string err;
@@ -54,8 +57,8 @@ bool TRslTemplateList::Build(const TRequestFn& request, std::string& why, const 
             const TCipReply nr = ParseReply(nameReply.data(), nameReply.size(), "Template-Name " + std::to_string(inst));
             if (nr.Status == 0 || nr.Status == 0x06) t.Name = TemplateNameOf(nr.Data, nr.Size);
         }
-        if (progress) progress(inst, &t.Name);
         Items.push_back(std::move(t));
+        if (progress) progress(inst, &Items.back().Name);
     }
     return true;
 }

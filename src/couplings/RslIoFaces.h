@@ -52,7 +52,9 @@ public:
     // in a row (or a lost link); the templates found until then stay. `progress` (may be
     // empty) sees each instance number as it is asked (`found` null), and each template with
     // its name once that is read.
-    using TProgressFn = std::function<void(uint16_t instance, const std::string* found)>;
+    // Called before each instance (found: nullptr) and for each template found; false stops
+    // the search (cancelled, or out of time): what was found stays, `why` says where it ended.
+    using TProgressFn = std::function<bool(uint16_t instance, const std::string* found)>;
     bool Build(const TRequestFn& request, std::string& why, const TProgressFn& progress = {});
     // After a successful connection: builds once (a build that found nothing stays unmarked
     // and runs again at the next connection). True when it built now and found templates.

@@ -1,6 +1,5 @@
 #include "couplings/S7CommClient.h"
 
-#include "couplings/SocketWait.h"
 
 #include <algorithm>
 #include <chrono>
@@ -8,20 +7,13 @@
 namespace korvex::s7 {
 
 
-TS7CommClient::TS7CommClient() : FOwner(std::this_thread::get_id()) {
+TS7CommClient::TS7CommClient() {
     auto* f = korvex::couplings::TransportFactory();
-    if (f == nullptr) return;
-    FSocket = f->MakeTcpClient();
-    FSocket->SetReceiveLimit(MaxFrame);
-    auto ev = korvex::couplings::AwaitingClientEvents(FLock, FCond, [this](const std::string& why) { Lose(why); },
-                                                      [this] { OnRead(); });
-    FSocket->SetEvents(std::move(ev));
+    if (f != nullptr) FSocket = f->MakeStreamSocket();
 }
 
 TS7CommClient::~TS7CommClient() {
-    if (!FSocket) return;
-    FSocket->SetEvents({});
-    FSocket->Close();
+    if (FSocket) FSocket->Close();
 }
 
 void TS7CommClient::SetOnLost(std::function<void(const std::string&)> onLost) {
@@ -29,35 +21,41 @@ void TS7CommClient::SetOnLost(std::function<void(const std::string&)> onLost) {
     FOnLost = std::move(onLost);
 }
 
-bool TS7CommClient::Wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done, int32_t ms) {
-    return korvex::couplings::AwaitOnSocket(*FSocket, FOwner, lock, FCond, done, [this] { return FLost.load(); }, ms);
-}
-
 bool TS7CommClient::Transact(const TBytes& frame, TBytes& reply, int32_t timeoutMs, std::string& why) {
-    {
+    using R = korvex::couplings::IStreamSocket::TResult;
+    if (FLost) {
         std::lock_guard lock(FLock);
-        if (FLost) {
-            why = FLostWhy.empty() ? "keine Verbindung" : FLostWhy;
+        why = FLostWhy.empty() ? "keine Verbindung" : FLostWhy;
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto left = [&] {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return static_cast<int32_t>(std::max<int64_t>(0, ms.count()));
+    };
+    R r = FSocket->Send(frame.data(), frame.size(), left(), why);
+    if (r == R::Ok) {
+        reply.assign(TpktHeaderSize, 0);
+        r = FSocket->Receive(reply.data(), TpktHeaderSize, left(), why);
+    }
+    if (r == R::TimedOut) why = "keine Antwort in " + std::to_string(timeoutMs) + " ms";
+    if (r == R::Ok) {
+        size_t total = 0;
+        try {
+            total = FrameLength(reply.data(), TpktHeaderSize);
+        } catch (const ES7Frame& e) {
+            why = e.what();
+            Lose(why);
             return false;
         }
-        FAwaiting = true;
-        FHaveReply = false;
+        reply.resize(total);
+        if (total > TpktHeaderSize) r = FSocket->Receive(reply.data() + TpktHeaderSize, total - TpktHeaderSize, left(), why);
+        if (r == R::TimedOut) why = "keine Antwort in " + std::to_string(timeoutMs) + " ms";
     }
-    if (FSocket->Write(frame.data(), frame.size()) != static_cast<int64_t>(frame.size())) {
-        why = "Senden fehlgeschlagen";
-        std::lock_guard lock(FLock);
-        FAwaiting = false;
+    if (r != R::Ok) {
+        Lose(why);
         return false;
     }
-    std::unique_lock lock(FLock);
-    const bool ok = Wait(lock, [this] { return FHaveReply; }, timeoutMs);
-    FAwaiting = false;
-    if (!ok) {
-        why = FLost ? FLostWhy : "keine Antwort in " + std::to_string(timeoutMs) + " ms";
-        return false;
-    }
-    reply.swap(FReply);
-    FHaveReply = false;
     return true;
 }
 
@@ -75,25 +73,17 @@ bool TS7CommClient::Connect(const std::string& host, uint16_t port, int32_t rack
         return false;
     }
     Close();
-    std::unique_lock job(FJob, std::defer_lock);
-    TOwnerJob owner;
-    if (!TakeJob(job, owner, JobWaitMs)) {
+    TJob job;
+    if (!TakeJob(job, JobWaitMs)) {
         why = "S7: ein anderer Auftrag läuft noch";
         return false;
     }
+    if (!FSocket->Connect(host, port, timeoutMs, why)) return false;
     {
         std::lock_guard lock(FLock);
         FLost = false;
         FLostWhy.clear();
         FPdu = 0;
-    }
-    FSocket->Connect(host, port);
-    {
-        std::unique_lock lock(FLock);
-        if (!Wait(lock, [this] { return FSocket->IsConnected(); }, timeoutMs)) {
-            why = FLost ? FLostWhy : "keine Verbindung zu " + host + ":" + std::to_string(port);
-            return false;
-        }
     }
     TBytes reply;
     auto fail = [&](const std::string& w) {
@@ -117,15 +107,11 @@ void TS7CommClient::Close() {
     if (!FSocket) return;
     {
         std::lock_guard lock(FLock);
-        FClosing = true;
         FPdu = 0;
+        FLost = true;
+        if (FLostWhy.empty()) FLostWhy = "Verbindung geschlossen";
     }
-    FSocket->Close();
-    std::lock_guard lock(FLock);
-    FClosing = false;
-    FLost = true;
-    if (FLostWhy.empty()) FLostWhy = "Verbindung geschlossen";
-    FCond.notify_all();
+    FSocket->Close();  // wakes a job that waits for its answer
 }
 
 void TS7CommClient::Lose(const std::string& why) {
@@ -136,45 +122,10 @@ void TS7CommClient::Lose(const std::string& why) {
         FLost = true;
         FLostWhy = why;
         FPdu = 0;
-        FCond.notify_all();
-        if (FClosing || !was) return;
-        onLost = FOnLost;
+        if (was) onLost = FOnLost;
     }
+    FSocket->Close();
     if (onLost) onLost(why);
-}
-
-void TS7CommClient::OnRead() {
-    TBytes buf(MaxFrame);
-    for (;;) {
-        const size_t have = FSocket->Peek(buf.data(), TpktHeaderSize);
-        size_t total = 0;
-        try {
-            total = FrameLength(buf.data(), have);
-        } catch (const ES7Frame& e) {
-            Lose(e.what());
-            FSocket->Close();
-            return;
-        }
-        if (total == 0 || FSocket->BytesAvailable() < total) return;  // the rest follows
-        FSocket->Read(buf.data(), total);
-        std::string unasked;
-        {
-            std::lock_guard lock(FLock);
-            if (FAwaiting && !FHaveReply) {
-                FReply.assign(buf.begin(), buf.begin() + static_cast<ptrdiff_t>(total));
-                FHaveReply = true;
-                FCond.notify_all();
-            } else {
-                unasked = "S7: Rahmen ohne Auftrag empfangen";
-            }
-        }
-        if (!unasked.empty()) {
-            // A CPU answers only what was asked; anything else puts the stream out of step.
-            Lose(unasked);
-            FSocket->Close();
-            return;
-        }
-    }
 }
 
 namespace {
@@ -186,28 +137,27 @@ std::string ItemPlace(const TS7Item& it) {
 
 }  // namespace
 
-bool TS7CommClient::TakeJob(std::unique_lock<std::mutex>& job, TOwnerJob& owner, int32_t ms) {
-    if (std::this_thread::get_id() != FOwner) {
-        job.lock();
-        return true;
-    }
-    if (FOwnerInJob) return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!job.try_lock()) {
-        if (std::chrono::steady_clock::now() >= deadline || FOwnerInJob) return false;
-        FSocket->ProcessEvents(2);
-    }
-    FOwnerInJob = true;
-    owner.Mark = &FOwnerInJob;
+bool TS7CommClient::TakeJob(TJob& job, int32_t ms) {
+    std::unique_lock lock(FJobLock);
+    if (!FJobFree.wait_for(lock, std::chrono::milliseconds(ms), [this] { return !FJobBusy; })) return false;
+    FJobBusy = true;
+    job.Owner = this;
     return true;
+}
+
+void TS7CommClient::EndJob() {
+    {
+        std::lock_guard lock(FJobLock);
+        FJobBusy = false;
+    }
+    FJobFree.notify_one();
 }
 
 bool TS7CommClient::RunJob(std::vector<std::vector<TPiece>> (*plan)(const std::vector<TS7Item>&, uint16_t),
                            const std::vector<TS7Item>& items, std::string& why,
                            const std::function<bool(const std::vector<TPiece>&)>& run) {
-    std::unique_lock job(FJob, std::defer_lock);
-    TOwnerJob owner;
-    if (!TakeJob(job, owner, JobWaitMs)) {
+    TJob job;
+    if (!TakeJob(job, JobWaitMs)) {
         why = "S7: ein anderer Auftrag läuft noch";
         return false;
     }
@@ -223,7 +173,6 @@ bool TS7CommClient::RunJob(std::vector<std::vector<TPiece>> (*plan)(const std::v
     } catch (const ES7Frame& e) {
         why = e.what();
         Lose(why);
-        FSocket->Close();
         return false;
     }
 }
@@ -238,10 +187,7 @@ bool TS7CommClient::Read(const std::vector<TS7Item>& items, std::vector<TBytes>&
         for (const TPiece& p : req) parts.push_back(p.Part);
         const uint16_t ref = ++FPduRef;
         TBytes reply;
-        if (!Transact(ReadRequest(ref, parts), reply, timeoutMs, why)) {
-            Close();
-            return false;
-        }
+        if (!Transact(ReadRequest(ref, parts), reply, timeoutMs, why)) return false;
         ++Jobs;
         const auto results = ParseReadReply(reply.data(), reply.size(), ref, parts);
         for (size_t k = 0; k < req.size(); ++k) {
@@ -270,10 +216,7 @@ bool TS7CommClient::Write(const std::vector<TS7Item>& items, const std::vector<T
         }
         const uint16_t ref = ++FPduRef;
         TBytes reply;
-        if (!Transact(WriteRequest(ref, parts, values), reply, timeoutMs, why)) {
-            Close();
-            return false;
-        }
+        if (!Transact(WriteRequest(ref, parts, values), reply, timeoutMs, why)) return false;
         ++Jobs;
         const auto codes = ParseWriteReply(reply.data(), reply.size(), ref, parts.size());
         for (size_t k = 0; k < codes.size(); ++k) {
@@ -290,9 +233,8 @@ bool TS7CommClient::Write(const std::vector<TS7Item>& items, const std::vector<T
 TS7CommClient::TOutcome TS7CommClient::Exchange(const std::function<TBytes(uint16_t)>& make,
                                                 const std::function<void(const TBytes&, uint16_t)>& check,
                                                 int32_t timeoutMs, std::string& why) {
-    std::unique_lock job(FJob, std::defer_lock);
-    TOwnerJob owner;
-    if (!TakeJob(job, owner, JobWaitMs)) {
+    TJob job;
+    if (!TakeJob(job, JobWaitMs)) {
         why = "S7: ein anderer Auftrag läuft noch";
         return TOutcome::Failed;
     }
@@ -302,10 +244,7 @@ TS7CommClient::TOutcome TS7CommClient::Exchange(const std::function<TBytes(uint1
     }
     const uint16_t ref = ++FPduRef;
     TBytes reply;
-    if (!Transact(make(ref), reply, timeoutMs, why)) {
-        Close();
-        return TOutcome::Failed;
-    }
+    if (!Transact(make(ref), reply, timeoutMs, why)) return TOutcome::Failed;
     ++Jobs;
     try {
         check(reply, ref);
@@ -316,7 +255,6 @@ TS7CommClient::TOutcome TS7CommClient::Exchange(const std::function<TBytes(uint1
     } catch (const ES7Frame& e) {
         why = e.what();
         Lose(why);
-        FSocket->Close();
         return TOutcome::Failed;
     }
 }

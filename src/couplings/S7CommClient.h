@@ -4,10 +4,11 @@
 // the inputs, outputs, flags and data blocks, each split into as many requests as the PDU
 // size the CPU granted needs. One job is outstanding at a time.
 //
-// The socket's events arrive in the thread that made the client (the main thread); jobs
-// come from any thread. A caller in the socket's thread waits by handling the socket's
-// events, another waits on a condition, each with a bound. A frame that cannot be read or
-// does not answer the job closes the connection with the reason.
+// Jobs come from any thread (the scan, the page's state requests) and each runs in its
+// caller's thread on the client's own stream socket: the caller sends and waits for the
+// answer itself, with a bound, so that a main thread busy with a window or a long call never
+// holds the scan's answer back. A job waits for the one before it (bounded too). A frame
+// that cannot be read or does not answer the job closes the connection with the reason.
 
 #include <atomic>
 #include <condition_variable>
@@ -16,7 +17,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "couplings/S7CommMessages.h"
@@ -35,12 +35,13 @@ public:
     TS7CommClient& operator=(const TS7CommClient&) = delete;
 
     bool HasTransport() const { return FSocket != nullptr; }
-    // The connection went (peer closed, refused frame); socket's thread.
+    // The connection went (peer closed, no answer, refused frame) while it was up; the thread
+    // of the job that found it.
     void SetOnLost(std::function<void(const std::string& why)> onLost);
 
     // TCP, COTP with the rack/slot TSAP, Setup Communication; false with `why`.
     bool Connect(const std::string& host, uint16_t port, int32_t rack, int32_t slot, int32_t timeoutMs, std::string& why);
-    bool Connected() const { return FPdu.load() != 0 && FSocket && FSocket->IsConnected() && !FLost.load(); }
+    bool Connected() const { return FPdu.load() != 0 && FSocket && FSocket->IsOpen() && !FLost.load(); }
     uint16_t PduSize() const { return FPdu.load(); }
     void Close();
 
@@ -64,27 +65,26 @@ public:
     std::atomic<int32_t> Jobs{0};
 
 private:
-    // The job lock. In the socket's thread the socket's events are handled while another
-    // thread's job holds it (that job's answer comes through them); false after `ms`. Those
-    // events may run the thread's own code anew (a window's timer) while it waits for an
-    // answer itself: a job of that thread asked meanwhile is refused at once.
-    struct TOwnerJob {
-        bool* Mark = nullptr;
-        ~TOwnerJob() {
-            if (Mark) *Mark = false;
+    // The job gate: one job at a time, a caller waits for the one before it at most `ms`.
+    // (A flag and a condition rather than a timed mutex, whose timed lock the thread
+    // sanitizer cannot follow.)
+    struct TJob {
+        TS7CommClient* Owner = nullptr;
+        ~TJob() {
+            if (Owner) Owner->EndJob();
         }
     };
-    bool TakeJob(std::unique_lock<std::mutex>& job, TOwnerJob& owner, int32_t ms);
+    bool TakeJob(TJob& job, int32_t ms);
+    void EndJob();
     // One request made with a fresh PDU reference, and its answer, under the job lock; `check`
     // reads the answer (raising ES7Frame loses the link, ES7Refused only fails the job).
     TOutcome Exchange(const std::function<TBytes(uint16_t ref)>& make,
                       const std::function<void(const TBytes& reply, uint16_t ref)>& check, int32_t timeoutMs,
                       std::string& why);
     TOutcome Control(bool stop, int32_t timeoutMs, std::string& why);
-    bool Wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done, int32_t ms);
-    // Sends one frame and waits for the next frame of the peer.
+    // Sends one frame and reads the peer's next frame, both within `timeoutMs`; a failure
+    // loses the link with the reason.
     bool Transact(const TBytes& frame, TBytes& reply, int32_t timeoutMs, std::string& why);
-    void OnRead();
     void Lose(const std::string& why);
     // Runs the planned requests of a job one after the other under the job lock; a frame
     // that cannot be read loses the link.
@@ -92,21 +92,16 @@ private:
                 const std::vector<TS7Item>& items, std::string& why,
                 const std::function<bool(const std::vector<TPiece>&)>& run);
 
-    std::unique_ptr<korvex::couplings::ITcpClient> FSocket;
-    std::thread::id FOwner;
-    std::mutex FJob;  // one job at a time
+    std::unique_ptr<korvex::couplings::IStreamSocket> FSocket;
+    std::mutex FJobLock;
+    std::condition_variable FJobFree;
+    bool FJobBusy = false;
     mutable std::mutex FLock;
-    std::condition_variable FCond;
     std::function<void(const std::string&)> FOnLost;
     std::atomic<uint16_t> FPdu{0};
-    std::atomic<bool> FLost{false};
-    bool FClosing = false;
-    bool FAwaiting = false;
-    bool FHaveReply = false;
-    TBytes FReply;
+    std::atomic<bool> FLost{true};
     std::string FLostWhy;
     uint16_t FPduRef = 0;
-    bool FOwnerInJob = false;  // the socket's thread holds the job lock (that thread only)
 };
 
 }  // namespace korvex::s7

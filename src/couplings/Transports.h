@@ -79,6 +79,9 @@ public:
     virtual void SetEvents(TTcpClientEvents events) = 0;
     // Starts to connect and returns; the events follow in the main thread. Any thread.
     virtual void Connect(const std::string& host, uint16_t port) = 0;
+    // The cause of the last error in the words of the coupling messages, with the partner's
+    // address ("Verbindung abgewiesen (127.0.0.1:502)"); "" before any. Main thread.
+    virtual std::string ErrorCause() const { return {}; }
     // Main thread: handles the socket events that arrive within `ms` milliseconds and
     // returns early once one came (the connect wait of the couplings).
     virtual void ProcessEvents(int32_t ms) = 0;
@@ -118,6 +121,24 @@ public:
     virtual bool SendTo(const uint8_t* data, size_t size, const std::string& address, uint16_t port) = 0;
 };
 
+// A TCP connection that the thread using it drives itself: connect, send and receive wait in
+// the calling thread with a bound and handle no events, so that no other thread's event loop
+// (the main thread's, busy with a window or a long call) stands between a request and its
+// answer. One thread at a time uses it; Close from any thread wakes a thread that waits in it.
+// Each failure names its cause ("Verbindung abgewiesen (127.0.0.1:102)").
+class IStreamSocket {
+public:
+    enum class TResult : uint8_t { Ok, TimedOut, Closed, Failed };
+
+    virtual ~IStreamSocket() = default;
+    virtual bool Connect(const std::string& host, uint16_t port, int32_t timeoutMs, std::string& why) = 0;
+    virtual TResult Send(const uint8_t* data, size_t size, int32_t timeoutMs, std::string& why) = 0;
+    // Exactly `size` bytes within `timeoutMs`.
+    virtual TResult Receive(uint8_t* data, size_t size, int32_t timeoutMs, std::string& why) = 0;
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+};
+
 // Makes the sockets; installed by the Qt side (or a test). Without one, no coupling can
 // connect.
 class ITransportFactory {
@@ -126,6 +147,8 @@ public:
     virtual std::unique_ptr<ITcpClient> MakeTcpClient() = 0;
     virtual std::unique_ptr<ITcpServer> MakeTcpServer() = 0;
     virtual std::unique_ptr<IUdpSocket> MakeUdpSocket() = 0;
+    // None where the factory has no such sockets (the couplings that need one say so).
+    virtual std::unique_ptr<IStreamSocket> MakeStreamSocket() { return nullptr; }
 };
 
 void SetTransportFactory(ITransportFactory* factory);  // nullptr: none

@@ -1,5 +1,7 @@
 #include "signals/Channels.h"
 
+#include "core/Meldungen.h"
+
 #include <chrono>
 #include <thread>
 
@@ -167,7 +169,16 @@ void StoreChannels() {
     }
     for (int32_t i = 0; i < ChannelCount; ++i) {
         auto* c = SchnittstellenList().GetIntf(i);
-        if (c != nullptr && !c->StoresItself()) c->Store();
+        if (c == nullptr || c->StoresItself()) continue;
+        // What an open page shows is what is saved, whichever way the save came.
+        if (c->FormVisible()) {
+            try {
+                c->GetData();
+            } catch (const std::exception& e) {
+                AddMeldung("Schnittstelle " + c->EdName + ": " + e.what());
+            }
+        }
+        c->Store();
     }
 }
 
@@ -211,10 +222,13 @@ bool SwitchChannel(int32_t index, bool on) {
     auto* c = SchnittstellenList().GetIntf(index);
     if (c == nullptr) return false;
     try {
-        if (on)
+        if (on) {
+            // What an open page shows is what connects (its fields may not have been left).
+            if (c->FormVisible()) c->GetData();
             c->Verbinden();
-        else
+        } else {
             c->Trennen();
+        }
     } catch (const std::exception& e) {
         // Not passed on: the dialog says why and shows the box as the coupling is.
         ErrorBox(e.what());

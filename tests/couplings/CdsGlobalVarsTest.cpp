@@ -437,7 +437,7 @@ TEST_F(CdsLists, TheWrittenExportIsWellFormedAndDiffersOnlyInAddresses) {
     for (const auto& e : std::filesystem::directory_iterator(Folder.Path()))
         backups += e.path().filename().string().rfind("anlage_", 0) == 0 && e.path().filename() != "anlage_ZQ.xml";
     EXPECT_EQ(backups, 1);
-    if (Shell("command -v xmllint").empty()) GTEST_SKIP() << "xmllint is not installed";
+    ASSERT_FALSE(Shell("command -v xmllint").empty()) << "xmllint is not installed (scripts/install-deps.sh)";
     const std::string zq = (Folder / "anlage_ZQ.xml").string(), in = (Folder / "anlage.xml").string();
     EXPECT_EQ(Shell("xmllint --noout " + zq + " 2>&1; echo rc=$?"), "rc=0\n");
     // Canonical forms with the address attributes left out are the same.

@@ -5,9 +5,13 @@
 #include "CouplingsTestSupport.h"
 #include "EnipMessages.h"
 #include "FakeTransport.h"
+#include "core/Meldungen.h"
 #include "support/Messages.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace korvex::test;
 
@@ -50,6 +54,24 @@ TEST(EtherNetIpRecords, RepliesToTheEncapsulationRequests) {
     EXPECT_EQ(Slice(c, 44, 8), Slice(fc, 48, 8)) << "serial, vendor and originator serial come back";
 }
 
+TEST(EtherNetIpRecords, AForwardOpenGivesTheIntervalsAndTheTimeOutMultiplier) {
+    struct Case {
+        uint8_t code;
+        uint32_t multiplier;
+    } cases[] = {{0, 4}, {3, 32}, {7, 512}, {9, 512}};
+    for (const Case& c : cases) {
+        auto fo = ForwardOpenRequest(7, 0x99, 25000);
+        fo[64] = c.code;
+        const TEncapsAnswer a = AnswerEncapsulation(fo.data(), fo.size(), 7, 3);
+        ASSERT_TRUE(a.ForwardOpen);
+        EXPECT_EQ(a.TimeoutMultiplier, c.multiplier) << int(c.code);
+        EXPECT_EQ(a.OT_RpiUs, 25000u);
+        EXPECT_EQ(a.TO_RpiUs, 25000u);
+    }
+    const auto fc = ForwardCloseRequest(7);
+    EXPECT_TRUE(AnswerEncapsulation(fc.data(), fc.size(), 7, 3).ForwardClose);
+}
+
 TEST(EtherNetIpRecords, RequestsWithoutAReplyOrWithAForeignSession) {
     struct Case {
         const char* what;
@@ -75,7 +97,7 @@ TEST(EtherNetIpRecords, RequestsWithoutAReplyOrWithAForeignSession) {
     }
 }
 
-TEST(EtherNetIpRecords, TOPacketsCarryWholeWordsOfTheImage) {
+TEST(EtherNetIpRecords, TOPacketsCarryEveryByteOfTheImage) {
     TTags tags{};
     auto* bytes = reinterpret_cast<uint8_t*>(tags.data());
     for (int i = 0; i < 12; ++i) bytes[i] = static_cast<uint8_t>(0xA0 + i);
@@ -86,7 +108,8 @@ TEST(EtherNetIpRecords, TOPacketsCarryWholeWordsOfTheImage) {
     EXPECT_EQ(Le32At(p, 6), 0x55u);
     EXPECT_EQ(Le32At(p, 10), 9u);
     EXPECT_EQ((p[16] | p[17] << 8), 12) << "image + sequence count, no run/idle header";
-    EXPECT_EQ(Slice(p, 20, 10), (std::vector<uint8_t>{0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0, 0}));
+    EXPECT_EQ(Slice(p, 20, 10), (std::vector<uint8_t>{0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9}))
+        << "a last incomplete word goes too";
     r.initUdpReply(5000, 0, 0, 0, tags);
     EXPECT_EQ(r.Bytes().size(), TagsBytes + 20) << "never more than the image";
 }
@@ -128,7 +151,6 @@ TEST_F(EtherNetIpAdapter, TakesOnlyPacketsOfTheExpectedItemLength) {
         Coupling->UdpRead(c.packet.data(), c.packet.size());
         const TTags out = Coupling->TagsOutSnapshot();
         EXPECT_EQ(out[0] == 0x04030201u, c.taken);
-        EXPECT_EQ(Coupling->SendObjectSnapshot().PTagsIn, c.taken);
         Coupling.reset(new TExternSchnittstelleEtherNetIp(1));
         Coupling->EdRemoteAddress = "127.0.0.1";
         Coupling->Receive_Groesse = 8;
@@ -136,33 +158,35 @@ TEST_F(EtherNetIpAdapter, TakesOnlyPacketsOfTheExpectedItemLength) {
     }
 }
 
-TEST_F(EtherNetIpAdapter, SequenceNumbersFollowTheScannerAndWrap) {
-    const auto p = OtPacket(0, 0xFFFFFFFF, 0xFFFF, std::vector<uint8_t>(8, 1));
+TEST_F(EtherNetIpAdapter, AnImageOfOddSizeIsTakenWhole) {
+    Coupling->Receive_Groesse = 10;
+    const auto p = OtPacket(0, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     Coupling->UdpRead(p.data(), p.size());
-    const TSendObject so = Coupling->SendObjectSnapshot();
-    EXPECT_EQ(so.FSequenceAdrCounter, 0u);
-    EXPECT_EQ(so.FSequenceDataCounter, 0u);
-    EXPECT_EQ(so.FUdpReply.Data_1.SequenceNumber, 0u);
+    const TTags out = Coupling->TagsOutSnapshot();
+    EXPECT_EQ(out[2] & 0xFFFF, 0x0A09u) << "the bytes of the last incomplete word";
 }
 
+// A scanner's TCP connection that keeps the adapter's last reply.
+struct NullConn : korvex::couplings::ITcpConnection {
+    bool IsConnected() const override { return true; }
+    int64_t Write(const uint8_t* d, size_t n) override {
+        Last.assign(d, d + n);
+        return static_cast<int64_t>(n);
+    }
+    size_t BytesAvailable() const override { return 0; }
+    size_t Read(uint8_t*, size_t) override { return 0; }
+    size_t Peek(uint8_t*, size_t) const override { return 0; }
+    bool MoreArrived() const override { return false; }
+    void SetReceiveLimit(size_t) override {}
+    void Close() override {}
+    std::string LocalAddress() const override { return "127.0.0.1"; }
+    std::string RemoteAddress() const override { return "127.0.0.1"; }
+    uint16_t RemotePort() const override { return 1; }
+    std::vector<uint8_t> Last;
+};
+
 TEST_F(EtherNetIpAdapter, AfterAForwardOpenOnlyItsConnectionFeedsTheImage) {
-    struct NullConn : korvex::couplings::ITcpConnection {
-        bool IsConnected() const override { return true; }
-        int64_t Write(const uint8_t* d, size_t n) override {
-            Last.assign(d, d + n);
-            return static_cast<int64_t>(n);
-        }
-        size_t BytesAvailable() const override { return 0; }
-        size_t Read(uint8_t*, size_t) override { return 0; }
-        size_t Peek(uint8_t*, size_t) const override { return 0; }
-        bool MoreArrived() const override { return false; }
-        void SetReceiveLimit(size_t) override {}
-        void Close() override {}
-        std::string LocalAddress() const override { return "127.0.0.1"; }
-        std::string RemoteAddress() const override { return "127.0.0.1"; }
-        uint16_t RemotePort() const override { return 1; }
-        std::vector<uint8_t> Last;
-    } conn;
+    NullConn conn;
     const auto fo = ForwardOpenRequest(Coupling->SessionHandle, 0x99);
     Coupling->TcpMessage(fo.data(), fo.size(), conn);
     ASSERT_EQ(conn.Last.size(), 90u);
@@ -180,6 +204,66 @@ TEST_F(EtherNetIpAdapter, AfterAForwardOpenOnlyItsConnectionFeedsTheImage) {
     Coupling->TcpMessage(bad.data(), bad.size(), conn);
     EXPECT_EQ(Coupling->TO_NetworkID, 0x99u) << "a request of another session changes nothing";
     EXPECT_EQ(Coupling->TcpRefused, 1);
+}
+
+// A scanner that opens the connection and then sends nothing: its connection times out after
+// O->T RPI x the multiplier (10 ms x 32) with one message; a synchronised receive phase does
+// not wait for it, before or after.
+TEST_F(EtherNetIpAdapter, AScannerThatSendsNothingTimesOutWithOneMessage) {
+    korvex::ClearAndCloseMeldungen();
+    MakeDataBlock(2, {{"a", "DINT"}, {"b", "DINT"}});
+    Coupling->Receive_DbNr_Raw = 2;
+    SetPlantStatus(TSimulationStatus::Run);
+    Coupling->CbSyncOnReceive = true;
+    Coupling->SyncTimeoutMs = 5000;
+    const auto t0 = std::chrono::steady_clock::now();
+    Coupling->Receive();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(500)) << "no connection: no wait";
+    NullConn conn;
+    const auto fo = ForwardOpenRequest(Coupling->SessionHandle, 0x99, 10000);
+    EXPECT_TRUE(Coupling->TcpMessage(fo.data(), fo.size(), conn));
+    EXPECT_TRUE(Coupling->IoConnected());
+    Coupling->Receive();  // waits until the watchdog ends the connection
+    EXPECT_FALSE(Coupling->IoConnected());
+    const auto waited = std::chrono::steady_clock::now() - t0;
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+    EXPECT_LT(waited, std::chrono::milliseconds(3000));
+    EXPECT_GT(Coupling->Produced.load(), 5u) << "produced from the Forward_Open on";
+    EXPECT_EQ(Coupling->ScannerLosses.load(), 1u);
+    const auto list = korvex::MeldungenSnapshot();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NE(list[0].Text.find("sendet nicht mehr"), std::string::npos) << list[0].Text;
+    EXPECT_NE(list[0].Text.find("320 ms"), std::string::npos) << list[0].Text;
+    const uint32_t produced = Coupling->Produced.load();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(Coupling->Produced.load(), produced) << "production stops with the connection";
+    SetPlantStatus(TSimulationStatus::Stop);
+    korvex::ClearAndCloseMeldungen();
+}
+
+// A scanner's O->T datum that arrives while the scan is elsewhere is taken by the next
+// synchronised receive phase at once; only a second phase waits for the next datum.
+TEST_F(EtherNetIpAdapter, ADatumThatCameBeforeTheWaitIsTakenAtOnce) {
+    TS7DB* out = MakeDataBlock(2, {{"a", "DINT"}, {"b", "DINT"}});
+    Coupling->Receive_DbNr_Raw = 2;
+    SetPlantStatus(TSimulationStatus::Run);
+    Coupling->CbSyncOnReceive = true;
+    Coupling->SyncTimeoutMs = 300;
+    NullConn conn;
+    const auto fo = ForwardOpenRequest(Coupling->SessionHandle, 0x99, 100000);  // 100 ms x 32
+    Coupling->TcpMessage(fo.data(), fo.size(), conn);
+    const uint32_t otId = Le32At(conn.Last, 44);
+    const auto p = OtPacket(otId, 1, 1, std::vector<uint8_t>(8, 0x33));
+    Coupling->UdpRead(p.data(), p.size());
+    auto t0 = std::chrono::steady_clock::now();
+    Coupling->Receive();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(100));
+    EXPECT_EQ(out->GetByteAtPos(0), 0x33);
+    t0 = std::chrono::steady_clock::now();
+    Coupling->Receive();
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(250)) << "nothing new: it waits";
+    EXPECT_TRUE(Messages.Texts.empty());
+    SetPlantStatus(TSimulationStatus::Stop);
 }
 
 TEST_F(EtherNetIpAdapter, ImagesLargerThanAPacketAreRefused) {

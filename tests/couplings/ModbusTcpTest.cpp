@@ -119,7 +119,7 @@ TEST_F(ModbusTcp, ReadResponseFillsTheOutputBlockAndTransactionIdsWrap) {
 // What the coupling sends, and the answers it takes, decode in a real Modbus/TCP dissector
 // without a malformed packet or an expert warning.
 TEST_F(ModbusTcp, RequestsAndTheirAnswersAreWellFormedForADissector) {
-    if (RunCommand("command -v tshark").empty()) GTEST_SKIP() << "tshark is not installed";
+    ASSERT_FALSE(RunCommand("command -v tshark").empty()) << "tshark is not installed (scripts/install-deps.sh)";
     MakeDataBlock(5, {{"a", "DINT"}, {"b", "WORD"}});
     MakeDataBlock(6, {{"a", "DINT"}, {"b", "WORD"}});
     Coupling->Send_DbNr_Raw = 5;

@@ -5,7 +5,8 @@
 // so) lets the child's bookkeeping of the sanitizer run on the parent's, after which the
 // sanitizer no longer sees the starting thread's locks and reports races that are none.
 // Standard output (and, when asked, standard error) come through pipes, each kept up to
-// 1 MiB; the process is ended with the object.
+// 1 MiB; the process is ended with the object. Standard input is a pipe of the test's when
+// asked (WriteLine), else the test's own.
 
 #include <fcntl.h>
 #include <poll.h>
@@ -30,9 +31,14 @@ public:
     // `program` is looked up on PATH unless it holds a slash; `env` entries ("NAME=value")
     // replace or add to the test's environment.
     SpawnedProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::vector<std::string>& env = {}, bool captureErr = false) {
-        int out[2] = {-1, -1}, err[2] = {-1, -1};
+                   const std::vector<std::string>& env = {}, bool captureErr = false, bool feedIn = false) {
+        int out[2] = {-1, -1}, err[2] = {-1, -1}, in[2] = {-1, -1};
         if (::pipe2(out, O_CLOEXEC) != 0) return;
+        if (feedIn && ::pipe2(in, O_CLOEXEC) != 0) {
+            ::close(out[0]);
+            ::close(out[1]);
+            return;
+        }
         if (captureErr && ::pipe2(err, O_CLOEXEC) != 0) {
             ::close(out[0]);
             ::close(out[1]);
@@ -54,11 +60,16 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+        if (feedIn) posix_spawn_file_actions_adddup2(&actions, in[0], 0);
         if (captureErr) posix_spawn_file_actions_adddup2(&actions, err[1], 2);
         const int rc = ::posix_spawnp(&FPid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);
         FOut = out[0];
+        if (feedIn) {
+            ::close(in[0]);
+            FIn = in[1];
+        }
         if (captureErr) {
             ::close(err[1]);
             FErr = err[0];
@@ -66,6 +77,7 @@ public:
         if (rc != 0) FPid = -1;
     }
     ~SpawnedProgram() {
+        CloseIn();
         if (FPid > 0 && !Ended()) {
             ::kill(FPid, SIGTERM);
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -98,6 +110,23 @@ public:
         return true;
     }
     int ExitCode() const noexcept { return FExitCode; }
+    // One line to the program's standard input (a pipe only when asked for at the start).
+    bool WriteLine(const std::string& line) {
+        if (FIn < 0) return false;
+        const std::string text = line + "\n";
+        size_t at = 0;
+        while (at < text.size()) {
+            const ssize_t n = ::write(FIn, text.data() + at, text.size() - at);
+            if (n <= 0) return false;
+            at += static_cast<size_t>(n);
+        }
+        return true;
+    }
+    // Ends the program's standard input (a program that reads it until its end then stops).
+    void CloseIn() {
+        if (FIn >= 0) ::close(FIn);
+        FIn = -1;
+    }
     void Kill() {
         if (FPid > 0 && !Ended()) {
             ::kill(FPid, SIGKILL);
@@ -152,7 +181,7 @@ private:
     }
 
     pid_t FPid = -1;
-    int FOut = -1, FErr = -1;
+    int FOut = -1, FErr = -1, FIn = -1;
     bool FEnded = false;
     int FExitCode = -1;
     std::string FOutText, FErrText;

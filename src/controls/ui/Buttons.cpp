@@ -38,6 +38,24 @@ TProgressMeldungForm::TProgressMeldungForm(QWidget* parent)
     LAnzahl->setGeometry(100, 44, 100, 16);
     LDauer->setGeometry(208, 44, 110, 16);
     LItemBlinderZaehler->setGeometry(8, 44, 90, 16);
+    BAbbrechen = new QPushButton("Abbrechen", this);
+    BAbbrechen->setObjectName("BAbbrechen");
+    BAbbrechen->setGeometry(121, 70, 84, 24);
+    BAbbrechen->hide();
+    QObject::connect(BAbbrechen, &QPushButton::clicked, [] { TProgressMeldung::Instance().RequestCancel(); });
+}
+
+void TProgressMeldungForm::ShowCancel(bool cancellable) {
+    InGuiThread(this, [this, cancellable] {
+        FCancellable = cancellable;
+        BAbbrechen->setVisible(cancellable);
+        setFixedSize(326, cancellable ? 102 : 74);
+        // Modal while it can be cancelled: the input the window takes goes to it alone.
+        const bool shown = isVisible();
+        if (shown) hide();
+        setWindowModality(cancellable ? Qt::ApplicationModal : Qt::NonModal);
+        if (shown) show();
+    });
 }
 
 void TProgressMeldungForm::Install() {
@@ -70,8 +88,12 @@ void TProgressMeldungForm::ShowAktBau(const std::string& unit, int32_t count, in
         LAnzahl->setText(QString::number(count));
         LDauer->setText(Qs(korvex::FormatText("%3d s", {elapsedSeconds})));
         show();
-        // The caller's work keeps the event loop from running: paint now.
-        repaint();
+        // The caller's work keeps the event loop from running: paint now. A step that can be
+        // cancelled lets the user's input reach the (modal) window, its button among it.
+        if (FCancellable)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        else
+            repaint();
     });
 }
 

@@ -42,9 +42,14 @@ public:
     void ShowAktBau(const std::string& unit, int32_t count, int64_t elapsedSeconds) override;
     void ShowItemBlind(const std::string& text) override;
     void HideProgress() override;
+    // A step that can be cancelled shows "Abbrechen"; the window is modal then, and while it
+    // shows progress it takes the user's input (to the button alone).
+    void ShowCancel(bool cancellable) override;
 
     QLabel *LAktion, *LAktEinheit, *LAnzahl, *LDauer, *LItemBlinderZaehler;
+    QPushButton* BAbbrechen;
 
 private:
     bool FInstalled = false;
+    bool FCancellable = false;
 };

@@ -30,8 +30,15 @@ void TPanelUnitEdit::Apply() {
     }
 }
 
+void TPanelUnitEdit::ApplyPending() {
+    if (!isModified()) return;
+    Apply();
+    setModified(false);
+}
+
 void TPanelUnitEdit::focusOutEvent(QFocusEvent* event) {
     Apply();
+    setModified(false);
     QLineEdit::focusOutEvent(event);
 }
 

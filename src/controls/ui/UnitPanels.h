@@ -18,6 +18,9 @@ public:
     TPanelUnitEdit(korvex::controls::PanelUnitEditModel& model, QWidget* parent);
     // Copies the model's text and colour into the edit.
     void TakeOver();
+    // Applies text typed and not applied yet (the field did not lose the focus): a window's
+    // take of its values calls it for every field.
+    void ApplyPending();
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;

@@ -235,7 +235,9 @@ void ModbusPages(TCouplingPages& p) {
     d.Add(b.Lamp<C>("CbConnected", "Connected", [](C& c) { return c.CbConnected.load(); }).InGroup("Verbindung"));
     d.Add(b.Text<C>("LState", "State", [](C& c) {
               if (c.CbConnected) return std::string("verbunden");
-              if (c.Reconnecting()) return std::string("Antwort verworfen, neuer Verbindungsaufbau ...");
+              if (c.Reconnecting())
+                  return std::string(c.PartnerLost() ? "Verbindung verloren, neuer Verbindungsaufbau ..."
+                                                     : "Antwort verworfen, neuer Verbindungsaufbau ...");
               return std::string("nicht verbunden");
           }).InGroup("Verbindung"));
     d.Add(b.Text<C>("LiGesendet", "Sended : ", [](C& c) { return std::to_string(c.LiGesendet.load()); }).InGroup("Counter"));
@@ -293,7 +295,9 @@ void EtherNetIpPages(TCouplingPages& p) {
     WholeBlockImages(d);
     d.Page("TbParameter", "Parameter");
     d.Add(String<V>("EdRemoteAddress", "Remote IP-Addr", Field<C>(&C::EdRemoteAddress)));
-    d.Add(Check<V>("CbSyncOnReceive", "Synchronize on receive", Field<C>(&C::CbSyncOnReceive)));
+    d.Add(Check<V>("CbSyncOnReceive", "Synchronize on receive",
+                   BindFn<V>([](const V& v) { return As<C>(v).CbSyncOnReceive.load(); },
+                             [](V& v, const bool& x) { As<C>(v).CbSyncOnReceive = x; })));
     d.Add(Button("BIpConfig", "IpConfig", [](TFormState& st) { Values(st).Ask(TUiRequest::IpConfig); })
               .KeepEnabledWhileRunning());
     d.Add(Button("BShowServer", "Show Server", [](TFormState& st) { Values(st).Ask(TUiRequest::ShowServer); })

@@ -31,6 +31,7 @@
 
 #include "core/MessageBoxes.h"
 #include "couplings/Transports.h"
+#include "couplings/net/StreamSocket.h"
 
 namespace korvex::couplings::net {
 
@@ -299,6 +300,7 @@ public:
             // A partner that closes is a disconnect, not an error.
             if (e == QAbstractSocket::RemoteHostClosedError) return;
             const TSocketErrorKind kind = KindOf(e, FSocket->state());
+            FCause = CauseOf(e) + " (" + FHost + ":" + std::to_string(FPort) + ")";
             if (FEvents.OnError) Guarded([&] { FEvents.OnError(kind, static_cast<int32_t>(e)); });
         });
         QObject::connect(FSocket.get(), &QIODevice::readyRead, [this] {
@@ -308,6 +310,7 @@ public:
             Poke();  // a wait for an answer ends with its bytes
         });
     }
+    std::string ErrorCause() const override { return FCause; }
     ~QtTcpClient() override {
         FEvents = {};
         FSocket->disconnect();
@@ -349,7 +352,20 @@ public:
     std::string LocalHostName() const override { return FConn.LocalHostName(); }
 
 private:
+    static std::string CauseOf(QAbstractSocket::SocketError e) {
+        switch (e) {
+            case QAbstractSocket::ConnectionRefusedError: return "Verbindung abgewiesen";
+            case QAbstractSocket::HostNotFoundError: return "Adresse nicht gefunden";
+            case QAbstractSocket::SocketTimeoutError: return "Zeitüberschreitung";
+            case QAbstractSocket::NetworkError: return "Partner nicht erreichbar";
+            case QAbstractSocket::SocketAccessError: return "Zugriff verweigert";
+            case QAbstractSocket::SocketResourceError: return "keine Sockets mehr frei";
+            default: return "Socket-Fehler " + std::to_string(static_cast<int>(e));
+        }
+    }
     void StartConnect(const std::string& host, uint16_t port) {
+        FHost = host;
+        FPort = port;
         FConn.DropPending();
         FSocket->abort();
         FSocket->connectToHost(QString::fromStdString(host), port);
@@ -357,6 +373,9 @@ private:
     void Poke() {
         if (FLoop) FLoop->quit();
     }
+
+    std::string FHost, FCause;
+    uint16_t FPort = 0;
     std::unique_ptr<QTcpSocket> FSocket;
     QtConnection FConn;
     TTcpClientEvents FEvents;
@@ -505,6 +524,7 @@ public:
     std::unique_ptr<ITcpClient> MakeTcpClient() override { return std::make_unique<QtTcpClient>(); }
     std::unique_ptr<ITcpServer> MakeTcpServer() override { return std::make_unique<QtTcpServer>(); }
     std::unique_ptr<IUdpSocket> MakeUdpSocket() override { return std::make_unique<PosixUdpSocket>(); }
+    std::unique_ptr<IStreamSocket> MakeStreamSocket() override { return MakePosixStreamSocket(); }
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 
 #include "controls/SkalarPanels.h"
 #include "controls/ui/Buttons.h"
+#include "controls/ui/UnitPanels.h"
 #include "core/MessageBoxes.h"
 #include "core/Projekt.h"
 #include "core/platform/MainFormMessages.h"
@@ -145,8 +147,14 @@ void TExternSchnittstelleForm::Fill() {
 }
 
 void TExternSchnittstelleForm::Take() {
-    // A field being edited applies its text first (it does so when it loses the focus).
-    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f)) f->clearFocus();
+    // A field being edited applies its text first (it does so when it loses the focus). The
+    // window's own focus field counts, also while another window (the channel dialog) is the
+    // active one.
+    if (QWidget* f = focusWidget(); f && isAncestorOf(f)) f->clearFocus();
+    // A number typed into a field that never had the focus taken away (the window was not
+    // the active one) is applied too.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        if (auto* unit = dynamic_cast<TPanelUnitEdit*>(e)) unit->ApplyPending();
     Model().TakeWithoutClose({});
 }
 

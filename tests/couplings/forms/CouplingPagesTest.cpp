@@ -415,7 +415,7 @@ TEST_F(CouplingPagesTest, ModbusPageConnectsWithWhatWasTypedAndTheProjectKeepsIt
     EXPECT_EQ(again->StartRegOutput, 200);
 
     // The partner goes away: the message list says so, the status bar's field is asked to
-    // follow, and the page shows the coupling off.
+    // follow, and the page shows the coupling off and trying again.
     MainForm->Clear();
     socket->Connected = true;
     socket->Events.OnDisconnect();
@@ -426,7 +426,7 @@ TEST_F(CouplingPagesTest, ModbusPageConnectsWithWhatWasTypedAndTheProjectKeepsIt
     EXPECT_EQ(MainForm->Posted(korvex::msg::SchnittstellenStatusAenderung).size(), 1u);
     page.Refresh();
     EXPECT_FALSE(page.Lamp("CbConnected"));
-    EXPECT_EQ(page.Text("LState"), "nicht verbunden");
+    EXPECT_EQ(page.Text("LState"), "Verbindung verloren, neuer Verbindungsaufbau ...");
 
     // The user's own disconnect is no loss.
     page.Click("BConnect");

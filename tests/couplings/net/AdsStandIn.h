@@ -272,7 +272,7 @@ private:
             out.insert(out.end(), data.begin(), data.end());
             if (ShortAnswerOnce.exchange(0) != 0 && data.size() >= 4) {
                 // The header still promises every byte: the answer's own fields disagree.
-                out.resize(out.size() - 2);
+                out.erase(out.end() - 2, out.end());
                 out[2] = static_cast<uint8_t>(out.size() - 6);
             }
             SendAll(s, out);

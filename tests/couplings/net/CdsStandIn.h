@@ -37,6 +37,7 @@ public:
     uint16_t Port = 0;
     std::atomic<int32_t> Blocks{0};
     std::atomic<uint8_t> LastFirstByte{0};
+    std::atomic<bool> Silent{false};  // blocks are read and not answered
 
 private:
     bool ReadN(int s, uint8_t* p, size_t n) {
@@ -63,6 +64,7 @@ private:
             LastFirstByte = block[0];
             Bytes ans(Out, block[0]);
             ans[0] = ++n;
+            if (Silent) continue;
             if (Mode == TMode::Whole) {
                 Put(s, ans);
             } else if (Mode == TMode::Split) {

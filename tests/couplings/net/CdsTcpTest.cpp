@@ -8,6 +8,7 @@
 #include "CdsStandIn.h"
 #include "NetTestSupport.h"
 #include "couplings/CdsGlobalVars.h"
+#include "core/Meldungen.h"
 #include "support/Messages.h"
 #include "support/SignalState.h"
 #include "support/TempFolder.h"
@@ -178,6 +179,37 @@ TEST_F(CdsTcp, AClosedLinkShowsDisconnectedOnceAndConnectsAgain) {
         C->Receive();
         return C->CountRece.load() > before;
     }));
+}
+
+// A controller that stops answering is told once after the answer time-out, and once when it
+// answers again; the plant goes on.
+TEST_F(CdsTcp, ASilentControllerIsToldOnceAndItsReturnOnce) {
+    korvex::ClearAndCloseMeldungen();
+    ControllerStandIn plc(12, 16, ControllerStandIn::TMode::Whole);
+    Make(plc.Port);
+    C->AnswerTimeoutMs = 100;
+    const auto texts = [] {
+        std::vector<std::string> t;
+        for (const auto& m : korvex::MeldungenSnapshot()) t.push_back(m.Text);
+        return t;
+    };
+    plc.Silent = true;
+    for (int i = 0; i < 8; ++i) {
+        Scan();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    auto t = texts();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_NE(t[0].find("Schnittstelle cds (CoDeSys V3.5): 127.0.0.1:" + std::to_string(plc.Port) +
+                        ": keine Antwort in 100 ms"),
+              std::string::npos)
+        << t[0];
+    EXPECT_TRUE(C->GetAktiv());
+    plc.Silent = false;
+    Scan();
+    EXPECT_TRUE(korvex::test::PumpUntil([&] { return texts().size() == 2; }));
+    EXPECT_NE(texts().back().find("Partner antwortet wieder"), std::string::npos) << texts().back();
+    korvex::ClearAndCloseMeldungen();
 }
 
 TEST_F(CdsTcp, AnEmptyOutputMapWaitsWithoutSpinning) {

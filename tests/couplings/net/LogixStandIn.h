@@ -64,6 +64,7 @@ public:
     std::atomic<int32_t> WrongSequenceOnce{0};   // the next connected reply carries count + 7
     std::atomic<int32_t> CloseAfterReplies{-1};  // after so many more connected replies: close
     std::atomic<bool> Silent{false};             // connected requests get no reply
+    std::atomic<int32_t> UnconnectedDelayMs{0};  // a slow controller: each unconnected reply waits
     std::atomic<uint8_t> PacketStatus{0};        // the whole Multiple Service Packet's status
     // What happened.
     std::atomic<int32_t> Sessions{0}, ForwardOpens{0}, ForwardCloses{0}, ConnectedRequests{0}, UnconnectedRequests{0},
@@ -140,6 +141,10 @@ private:
         }
         std::copy(data.begin(), data.end(), r.begin() + static_cast<std::ptrdiff_t>(head));
         return r;
+    }
+    // A slow controller's wait before an unconnected reply (kept out of the serving loop).
+    [[gnu::noinline]] void SlowDown() const {
+        if (const int32_t ms = UnconnectedDelayMs.load(); ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
     void Refuse(const std::string& why) {
         ++Refused;
@@ -256,6 +261,7 @@ private:
             }
             if (cmd == 0x6F) {
                 ++UnconnectedRequests;
+                SlowDown();
                 Bytes reply = Unconnected(cip, conns);
                 Bytes d;
                 Put32(d, 0);

@@ -16,6 +16,7 @@
 #include "couplings/CouplingImage.h"
 #include "support/Messages.h"
 #include "support/TempFolder.h"
+#include "support/Wait.h"
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,54 @@ TEST_F(OmronNet, AnswersThatBelongToNoRequestAreRefused) {
     EXPECT_NE(Coupling->LastRefusal().find("Adressen nicht vertauscht"), std::string::npos) << Coupling->LastRefusal();
 }
 
+// The "Aktiv" box of the channel dialog switches it on (Verbinden); a controller that goes
+// silent is told once after the answer time-out and once when it answers again; refused
+// answers are told once until a good one comes between.
+TEST_F(OmronNet, ASilentControllerAndRefusedAnswersAreToldOncePerEvent) {
+    korvex::ClearAndCloseMeldungen();
+    Coupling->EdName = "Presse";
+    Coupling->AnswerTimeoutMs = 100;
+    Coupling->Verbinden();
+    ASSERT_TRUE(Coupling->GetAktiv()) << Coupling->ParameterRefusal() << Coupling->EdUdpStatus();
+    const auto texts = [] {
+        std::vector<std::string> t;
+        for (const auto& m : korvex::MeldungenSnapshot()) t.push_back(m.Text);
+        return t;
+    };
+    const auto answeredAll = [&] { return Coupling->CountReceive.load() + Coupling->Refused.load() >= Coupling->CountSend.load(); };
+    Coupling->Send();
+    ASSERT_TRUE(WaitFor(answeredAll));
+    EXPECT_TRUE(texts().empty());
+
+    Peer->Silent = true;
+    for (int i = 0; i < 6; ++i) {
+        Coupling->Send();
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    auto t = texts();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_NE(t[0].find("Omron NJ Presse: 127.0.0.1:" + std::to_string(Peer->Port) + ": keine Antwort in 100 ms"),
+              std::string::npos)
+        << t[0];
+    Peer->Silent = false;
+    Coupling->Send();
+    ASSERT_TRUE(WaitFor([&] { return texts().size() == 2; }));
+    EXPECT_NE(texts()[1].find("Partner antwortet wieder"), std::string::npos) << texts()[1];
+
+    Peer->WrongSid = true;
+    for (int i = 0; i < 3; ++i) {
+        const int32_t refused = Coupling->Refused.load();
+        Coupling->Send();
+        ASSERT_TRUE(WaitFor([&] { return Coupling->Refused.load() >= refused + 2; }));
+    }
+    t = texts();
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_NE(t[2].find("Antwort verworfen: FINS"), std::string::npos) << t[2];
+    Coupling->Trennen();
+    EXPECT_FALSE(Coupling->GetAktiv());
+    korvex::ClearAndCloseMeldungen();
+}
+
 TEST_F(OmronNet, AnEndCodeIsToldWithMresAndSresAndClearsTheAnswerCheck) {
     Coupling->SetAktiv(true);
     ASSERT_TRUE(Coupling->GetAktiv());
@@ -162,7 +211,7 @@ TEST_F(OmronNet, AnEndCodeIsToldWithMresAndSresAndClearsTheAnswerCheck) {
 }
 
 TEST_F(OmronNet, TheDatagramsAreWellFormedForADissector) {
-    if (RunCommand("command -v tshark").empty()) GTEST_SKIP() << "tshark is not installed";
+    ASSERT_FALSE(RunCommand("command -v tshark").empty()) << "tshark is not installed (scripts/install-deps.sh)";
     TempFolder dir;
     const std::string file = (dir.Path() / "fins.pcap").string();
     uint16_t port = 0;
@@ -191,8 +240,8 @@ TEST_F(OmronNet, TheDatagramsAreWellFormedForADissector) {
 
 TEST_F(OmronNet, TheStandInServesTheOmronFinsClientAndItsReadEqualsOursButForSidAndGateways) {
     const std::filesystem::path dir = std::filesystem::path(KORVEX_SOURCE_DIR) / "tests/couplings/peer/omron-fins";
-    if (RunCommand("command -v node").empty() || !std::filesystem::exists(dir / "node_modules/omron-fins"))
-        GTEST_SKIP() << "node or omron-fins (npm ci in " << dir << ") is not installed";
+    ASSERT_TRUE(!RunCommand("command -v node").empty() && std::filesystem::exists(dir / "node_modules/omron-fins"))
+        << "node or omron-fins (npm ci in " << dir << ") is not installed (scripts/install-deps.sh)";
     std::vector<uint16_t> dm(10);
     for (uint16_t i = 0; i < 10; ++i) dm[i] = static_cast<uint16_t>(1000 + i);
     Peer->SetWords(0x82, 100, dm);

@@ -172,7 +172,12 @@ TEST_F(RawTcp, APartnerThatRefusesTheConnectionIsReportedWithThePossibleCauses) 
     EXPECT_TRUE(Coupling->FehlerVerbindungsAufbau) << "the connect wait ended at the error";
     ASSERT_EQ(Messages.Texts.size(), 1u);
     const std::string& t = Messages.Texts[0];
-    EXPECT_EQ(t.rfind("Schnittstelle Partner\r\n\r\nFehler beim Verbindungsaufbau.\r\nMögliche Ursachen: ", 0), 0u) << t;
+    // The cause first, with the partner's address; then the possible causes.
+    EXPECT_EQ(t.rfind("Schnittstelle Partner\r\nVerbindung abgewiesen (127.0.0.1:" + std::to_string(closedPort) +
+                          ")\r\n\r\nFehler beim Verbindungsaufbau.\r\nMögliche Ursachen: ",
+                      0),
+              0u)
+        << t;
     for (const char* cause : {"  Falsche PortNr", "  Firewall-Einstellungen", "  Stimmt die local_device_ID ? X1->1, X2->2, ..."})
         EXPECT_NE(t.find(cause), std::string::npos) << cause;
     EXPECT_NE(t.find("TCustomWinSocket.ErrorEvent: eeConnect\r\nTCustomWinSocket.ErrorCode : "), std::string::npos) << t;

@@ -17,6 +17,7 @@
 #include "symbols/SymbolsRegister.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/blocks/UdtList.h"
+#include "core/Meldungen.h"
 #include "support/Messages.h"
 #include "support/TempFolder.h"
 
@@ -146,10 +147,58 @@ public:
         LastItem = text;
     }
     void HideProgress() override { ++Hidden; }
+    void ShowCancel(bool c) override { Cancellable = c; }
     std::vector<std::string> Names, Units;
     int Items = 0, Hidden = 0;
     std::string LastItem;
+    bool Cancellable = false;
 };
+
+// The user's "Abbrechen" at the 100th instance.
+class TCancellingProgress : public TRecordedProgress {
+public:
+    void ShowItemBlind(const std::string& text) override {
+        TRecordedProgress::ShowItemBlind(text);
+        if (Items == 100) {
+            EXPECT_TRUE(Cancellable) << "the search can be cancelled";
+            TProgressMeldung::Instance().RequestCancel();
+        }
+    }
+};
+
+// A slow controller (2 ms an answer, 8 s for the whole search) holds the connect no longer
+// than the search's bound; the user's cancel ends it at once. Each time the templates found
+// so far are used and the message list says where the search ended.
+TEST_F(RslStandIn, TheTemplateSearchOfASlowControllerEndsAtItsBoundOrAtTheUsersCancel) {
+    korvex::ClearAndCloseMeldungen();
+    Peer->UnconnectedDelayMs = 2;
+    Coupling->TemplateSearchBudgetMs = 300;
+    auto t0 = std::chrono::steady_clock::now();
+    Coupling->BConnectionClick();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+    ASSERT_TRUE(Coupling->WriteReceiver().Connected());
+    EXPECT_EQ(Coupling->TemplateLines().size(), 2u);
+    auto list = korvex::MeldungenSnapshot();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NE(list[0].Text.find("nach 300 ms abgebrochen"), std::string::npos) << list[0].Text;
+    EXPECT_TRUE(Messages.Texts.empty()) << "no box";
+
+    korvex::ClearAndCloseMeldungen();
+    Coupling->TemplateSearchBudgetMs = 60000;
+    TCancellingProgress view;
+    TProgressMeldung::Instance().SetView(&view);
+    t0 = std::chrono::steady_clock::now();
+    Coupling->BCheckDataTypesInPLCClick();
+    TProgressMeldung::Instance().SetView(nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+    EXPECT_EQ(view.Items, 100);
+    EXPECT_FALSE(view.Cancellable) << "not after the search";
+    list = korvex::MeldungenSnapshot();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NE(list[0].Text.find("abgebrochen (Suche bei Instanz 10"), std::string::npos) << list[0].Text;
+    EXPECT_EQ(Coupling->TemplateLines().size(), 2u);
+    korvex::ClearAndCloseMeldungen();
+}
 
 TEST_F(RslStandIn, TheTemplateSearchShowsEachInstanceAndEachTemplateFoundThenHidesItsWindow) {
     TRecordedProgress view;
@@ -279,7 +328,7 @@ TEST_F(RslStandIn, EachOutageIsToldOnceAlsoWhenTheConnectionsNoticeItOneAfterThe
 }
 
 TEST_F(RslStandIn, TheFramesAreWellFormedForADissector) {
-    if (RunCommand("command -v tshark").empty()) GTEST_SKIP() << "tshark is not installed";
+    ASSERT_FALSE(RunCommand("command -v tshark").empty()) << "tshark is not installed (scripts/install-deps.sh)";
     TempFolder dir;
     const std::string file = (dir.Path() / "rsl.pcap").string();
     // A fresh stand-in that records every frame.
@@ -312,11 +361,11 @@ TEST_F(RslStandIn, TheFramesAreWellFormedForADissector) {
 
 TEST_F(RslStandIn, TheStandInServesTheStEthernetIpClientAndItsReadTagEqualsOurs) {
     const std::filesystem::path dir = std::filesystem::path(KORVEX_SOURCE_DIR) / "tests/couplings/peer/st-ethernet-ip";
-    if (RunCommand("command -v node").empty() || !std::filesystem::exists(dir / "node_modules/st-ethernet-ip"))
-        GTEST_SKIP() << "node or st-ethernet-ip (npm ci in " << dir << ") is not installed";
+    ASSERT_TRUE(!RunCommand("command -v node").empty() && std::filesystem::exists(dir / "node_modules/st-ethernet-ip"))
+        << "node or st-ethernet-ip (npm ci in " << dir << ") is not installed (scripts/install-deps.sh)";
     // The client talks to port 44818 only: the stand-in listens there on an address of its own.
     LogixStandIn peer(nullptr, "127.0.0.77", 44818);
-    if (peer.Port == 0) GTEST_SKIP() << "127.0.0.77:44818 is taken";
+    ASSERT_NE(peer.Port, 0) << "127.0.0.77:44818 is taken";
     peer.Slot = 0;
     peer.AddStruct(7, "Motor", 0x5A11, 8, {{"speed", 0xC4, 0}, {"state", 0xC4, 4}});
     peer.SetTagData("Motor", {0x39, 0x30, 0, 0, 1, 0, 0, 0});

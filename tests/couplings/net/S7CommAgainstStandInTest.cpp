@@ -1,9 +1,9 @@
 // The S7 communication client and the coupling "S7-PLCSIM V5.4" over loopback TCP against
 // the S7 stand-in: connect with rack and slot (a wrong slot refused as a CPU refuses it), the
 // PDU size granted, large ranges split into requests that fit it, the item errors named, a
-// thousand scans from a simulation thread in both directions while the main thread handles
-// the socket, and a CPU that goes away. The frames are checked by tshark's dissector where
-// tshark is installed, and the stand-in itself by the nodes7 client where node has it.
+// thousand scans from a simulation thread in both directions, state reads of the main thread
+// between them, and a CPU that goes away. The frames are checked by
+// tshark's dissector, and the stand-in itself by the nodes7 client.
 
 #include "couplings/ExternSchnittstellePlcSim54.h"
 
@@ -18,8 +18,6 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -270,32 +268,6 @@ TEST_F(S7Net, StateReadsOfTheMainThreadInterleaveWithTheScans) {
     EXPECT_EQ(Peer->Refused.load(), 0);
 }
 
-// While the main thread waits for an answer it handles its events, a window's timer among
-// them: a job that timer asks of the same client is refused at once, not left waiting for
-// the job it interrupted.
-TEST_F(S7Net, AJobAskedWhileTheMainThreadWaitsForItsOwnAnswerIsRefusedAtOnce) {
-    s7::TS7CommClient c;
-    std::string why;
-    ASSERT_TRUE(c.Connect("127.0.0.1", Peer->Port, 0, 2, 5000, why)) << why;
-    Peer->Silent = true;
-    std::string innerWhy = "not run";
-    auto inner = s7::TS7CommClient::TOutcome::Done;
-    const auto t0 = std::chrono::steady_clock::now();
-    auto innerEnd = t0;
-    QTimer::singleShot(20, [&] {
-        uint8_t mode = 0;
-        inner = c.ReadCpuMode(mode, 5000, innerWhy);
-        innerEnd = std::chrono::steady_clock::now();
-    });
-    EXPECT_EQ(c.PlcStop(3000, why), s7::TS7CommClient::TOutcome::Failed);
-    EXPECT_NE(why.find("keine Antwort"), std::string::npos) << why;
-    EXPECT_EQ(inner, s7::TS7CommClient::TOutcome::Failed);
-    // Refused before the interrupted job's own bound, not after the longest wait for a job.
-    EXPECT_LT(innerEnd - t0, std::chrono::milliseconds(3000));
-    EXPECT_NE(innerWhy.find("ein anderer Auftrag"), std::string::npos) << innerWhy;
-    EXPECT_EQ(Peer->SzlReads.load(), 0);
-}
-
 TEST_F(S7Net, ASilentCpuEndsTheScanWithinItsBound) {
     MakeCoupling();
     Coupling->SetAktiv(true);
@@ -308,7 +280,7 @@ TEST_F(S7Net, ASilentCpuEndsTheScanWithinItsBound) {
 }
 
 TEST_F(S7Net, TheFramesAreWellFormedForADissector) {
-    if (RunCommand("command -v tshark").empty()) GTEST_SKIP() << "tshark is not installed";
+    ASSERT_FALSE(RunCommand("command -v tshark").empty()) << "tshark is not installed (scripts/install-deps.sh)";
     TempFolder dir;
     const std::string file = (dir.Path() / "s7.pcap").string();
     Peer.reset();
@@ -362,8 +334,8 @@ TEST_F(S7Net, TheFramesAreWellFormedForADissector) {
 
 TEST_F(S7Net, TheStandInServesTheNodes7Client) {
     const std::filesystem::path dir = std::filesystem::path(KORVEX_SOURCE_DIR) / "tests/couplings/peer/nodes7";
-    if (RunCommand("command -v node").empty() || !std::filesystem::exists(dir / "node_modules/nodes7"))
-        GTEST_SKIP() << "node or nodes7 (npm ci in " << dir << ") is not installed";
+    ASSERT_TRUE(!RunCommand("command -v node").empty() && std::filesystem::exists(dir / "node_modules/nodes7"))
+        << "node or nodes7 (npm ci in " << dir << ") is not installed (scripts/install-deps.sh)";
     Peer->AddDb(5, 10);
     Peer->Set(0x81, 0, {1, 2, 3, 4});
     Peer->Set(0x83, 20, {0x00, 0x01, 0x00, 0x02});

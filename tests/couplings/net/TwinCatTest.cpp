@@ -104,6 +104,31 @@ TEST_F(TwinCat, ByteByByteSegmentsGoInOneSumWriteAndOneSumReadPerScan) {
     EXPECT_EQ(s.Writes.load() + s.Reads.load(), 0);
 }
 
+// "Very Simple" exchanges two data blocks: an answer for a block that does not exist is not
+// taken, and the message says which block and where it is set; the coupling goes off once.
+TEST_F(TwinCat, AnAnswerForAMissingBlockIsRefusedNamingItsSetting) {
+    korvex::ClearAndCloseMeldungen();
+    AdsStandIn s;
+    Make(s);
+    korvex::test::MakeDataBlock(5, {{"a", "DINT"}});
+    C->SetVerySimple(true);
+    C->Send_DbNr_Raw = 5;
+    C->Receive_DbNr_Raw = 99;
+    C->Receive_Groesse = 4;
+    Connect();
+    C->Send();
+    C->Receive();
+    EXPECT_FALSE(C->GetAktiv());
+    const auto list = korvex::MeldungenSnapshot();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NE(list[0].Text.find("Antwort nicht übernommen: DB 99 in Korvex nicht vorhanden!"), std::string::npos)
+        << list[0].Text;
+    EXPECT_NE(list[0].Text.find("\"SPS -> Korvex\""), std::string::npos) << list[0].Text;
+    C->Receive();
+    EXPECT_EQ(korvex::MeldungenSnapshot().size(), 1u);
+    korvex::ClearAndCloseMeldungen();
+}
+
 TEST_F(TwinCat, ByteByByteBlockAndVerySimpleUseWriteAndRead) {
     AdsStandIn s;
     Make(s);
@@ -180,7 +205,7 @@ TEST_F(TwinCat, StateThreadShowsTheRuntimeState) {
 
 TEST_F(TwinCat, FramesDecodeCleanlyInTheAmsDissector) {
     const std::string tshark = korvex::test::RunCommand("command -v tshark");
-    if (tshark.empty()) GTEST_SKIP() << "tshark is not installed";
+    ASSERT_FALSE(tshark.empty()) << "tshark is not installed (scripts/install-deps.sh)";
     korvex::test::TempFolder folder("korvex-ads-");
     korvex::test::PcapFile pcap(folder / "ads.pcap", 48898);
     AdsStandIn s(&pcap);
@@ -221,8 +246,8 @@ TEST_F(TwinCat, FramesDecodeCleanlyInTheAmsDissector) {
 // The stand-in itself is checked by a public ADS client (ads-client, raw mode, a local NetId).
 TEST_F(TwinCat, TheStandInAnswersAPublicAdsClient) {
     const std::filesystem::path dir = std::filesystem::path(KORVEX_SOURCE_DIR) / "tests/couplings/peer/ads-client";
-    if (korvex::test::RunCommand("command -v node").empty() || !std::filesystem::exists(dir / "node_modules/ads-client"))
-        GTEST_SKIP() << "node or ads-client (npm ci in " << dir << ") is not installed";
+    ASSERT_TRUE(!korvex::test::RunCommand("command -v node").empty() && std::filesystem::exists(dir / "node_modules/ads-client"))
+        << "node or ads-client (npm ci in " << dir << ") is not installed (scripts/install-deps.sh)";
     AdsStandIn s;
     const std::string out =
         korvex::test::RunCommand("timeout 60 node " + (dir / "check.js").string() + " " + std::to_string(s.Port) + " 2>&1");

@@ -33,7 +33,8 @@ def main():
     context = ModbusServerContext(slaves=store, single=True)
     print(port, flush=True)
     threading.Thread(target=end_with_the_reader, daemon=True).start()
-    StartTcpServer(context=context, address=("127.0.0.1", port))
+    # A server restarted on its port (a test of the reconnect) binds it again at once.
+    StartTcpServer(context=context, address=("127.0.0.1", port), allow_reuse_address=True)
 
 
 if __name__ == "__main__":

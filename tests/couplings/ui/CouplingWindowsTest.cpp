@@ -28,7 +28,9 @@
 #include "couplings/ExternSchnittstelleRsl.h"
 #include "controls/ui/SimpleWidgets.h"
 #include "plc/types/SymbolRecords.h"
+#include "../net/FinsStandIn.h"
 #include "../net/LogixStandIn.h"
+#include "couplings/ExternSchnittstelleOmr.h"
 #include "../net/S7StandIn.h"
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -293,6 +295,54 @@ TEST_F(CouplingWindows, AConnectThatFailsTellsWhyOnceAndLeavesTheBoxClear) {
     form->CbActive->click();
     EXPECT_EQ(Messages->Count("\"Unit ID\" = 300"), 1);
     EXPECT_FALSE(form->CbActive->isChecked());
+}
+
+// An Omron NJ coupling is switched on by the "Aktiv" box of "Externe SPS V2.0" against a FINS
+// stand-in, with what its open page shows although the field was never left; a project save
+// then keeps what was typed last.
+TEST_F(CouplingWindows, TheChannelDialogsAktivSwitchesOmronOnWithWhatItsOpenPageShows) {
+    korvex::test::FinsStandIn plc;
+    ASSERT_GT(plc.Port, 0);
+    ASSERT_TRUE(CreateChannel(0, "Omron NJ"));
+    auto* c = dynamic_cast<TExternSchnittstelleOmr*>(SchnittstellenList().GetIntf(0));
+    ASSERT_TRUE(c);
+    c->EdName = "Presse";
+    c->KorvexUdp = {"127.0.0.1", 0};
+    c->DestSource = {{0, 1, 0}, {0, 0x22, 0}};
+    c->WriteParameter.MemoryAreaCode = 0x82;
+    c->ReadParameter.MemoryAreaCode = 0xB0;
+    c->Edit();
+    TExternSchnittstelleForm* form = CouplingForm(*c);
+    ASSERT_TRUE(form && form->isVisible());
+    // Typed, not left: the field still has the window's focus when the dialog switches the
+    // channel.
+    const auto typeInto = [&](const char* name, const QString& text) {
+        auto* edit = form->ControlWidget(name)->findChild<QLineEdit*>();
+        ASSERT_TRUE(edit) << name;
+        form->activateWindow();
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    };
+    typeInto("FapFinsPlcIpAddr", "127.0.0.1");
+    typeInto("FapFinsPlcUdpPort", QString::number(plc.Port));
+    auto dialog = std::make_unique<TExternSchnittstellen_Form>(nullptr);
+    dialog->show();
+    dialog->CbAktivSchnittstelle[0]->click();
+    EXPECT_TRUE(dialog->CbAktivSchnittstelle[0]->isChecked()) << (Messages->Texts.empty() ? "" : Messages->Texts[0]);
+    ASSERT_TRUE(c->GetAktiv()) << c->ParameterRefusal() << c->EdUdpStatus();
+    EXPECT_EQ(c->OmronUdp.Port, plc.Port);
+    c->Send();
+    EXPECT_TRUE(ProcessUntil([&] { return plc.Reads.load() == 1 && plc.Writes.load() == 1; }));
+    // Typed again while active, then the project is saved: the document has it.
+    typeInto("FapKorvexIpAddr", "127.0.0.9");
+    dialog->activateWindow();
+    StoreChannels();
+    EXPECT_EQ(c->KorvexUdp.IpAddr, "127.0.0.9");
+    EXPECT_NE(c->DocumentText().find("127.0.0.9"), std::string::npos);
+    dialog->CbAktivSchnittstelle[0]->click();
+    EXPECT_FALSE(c->GetAktiv());
+    dialog->BBOk->click();
 }
 
 // The RSLinx window against the Logix-style stand-in: "Connect" lights both connection lamps
