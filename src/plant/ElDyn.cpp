@@ -1708,13 +1708,21 @@ void TProductSearch::SweptDyns(const TElDyn& dyn, std::vector<TEl*>& out) {
     };
     // The grid files each product under its boxes of this scan and the last (SearchBox): a
     // product that moved is found by the region it swept. Mostly that region lies in the
-    // cells of the product's own box, whose answer the grid keeps.
+    // cells of the product's own box, whose answer the grid keeps (for its tick 4 as well);
+    // a region beyond them is asked without keeping its answer in that one's place.
+    const TVect dia = dyn.DiaEckeFunc();
+    const TFloorBox own{dyn.FAbsPos.kx, dyn.FAbsPos.ky, dia.kx, dia.ky};
+    if (!part.Grid.SameCellsOf(own, region)) {
+        part.Grid.Query(region, part.Scratch);
+        for (int32_t id : part.Scratch) take(id);
+        return;
+    }
     const int32_t asker = dyn.FSearchId;
-    if (const int32_t* kept = part.Grid.KeptAnswer(asker, region)) {
+    if (const int32_t* kept = part.Grid.KeptAnswer(asker, own)) {
         for (int32_t n = 0; n < TSpatialGrid::KeptMembers && kept[n] >= 0; ++n) take(kept[n]);
         return;
     }
-    part.Grid.QueryAt(asker, region, part.Scratch);
+    part.Grid.QueryAt(asker, own, part.Scratch);
     for (int32_t id : part.Scratch) take(id);
 }
 

@@ -368,6 +368,44 @@ TEST_F(ContactTest, OverlappingProductsArePushedApartByTheOneThatCameIn) {
     }
 }
 
+// The floor grid answers what a walk over the product list answers, for the products a
+// product may have met along its move (its box now and the box it came from) and for those
+// overlapping its box, asked in turn as the product phase asks them: moves that stay in the
+// cells of the product's box, that sweep cells beyond them along x, y or both, and products
+// standing still. The second round is answered from what the grid kept of the first.
+TEST_F(ContactTest, SweptAndOverlappingProductsFromTheGridAreThoseOfTheWalk) {
+    const TVect moves[] = {{0, 0, 0},      {50000, 0, 0},      {-300000, 0, 0}, {600000, 200000, 0},
+                           {0, -450000, 0}, {20000, 20000, 0}, {-1200000, 0, 0}, {0, 0, 0}};
+    std::vector<TElDynamik*> field;
+    for (int32_t row = 0; row < 3; ++row)
+        for (int32_t k = 0; k < 40; ++k) {
+            const TVect m = moves[static_cast<std::size_t>(k + row) % std::size(moves)];
+            TElDynamik* d = At(VectMinus(TVect{k * 150000, row * 250000, 0}, m));
+            d->Tic1();
+            d->RunMoveRelativ(m);
+            field.push_back(d);
+        }
+    auto& search = korvex::ProductSearch();
+    std::vector<TEl*> swept, over, sweptWalked, overWalked;
+    std::size_t beyond = 0;  // products met along a move that the box alone does not overlap
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t n = 0; n < field.size(); ++n) {
+            TElDynamik* d = field[n];
+            search.UseIndex = false;
+            search.SweptDyns(*d, sweptWalked);
+            search.OverlappingDyns(*d, overWalked);
+            search.UseIndex = true;
+            search.SweptDyns(*d, swept);
+            EXPECT_EQ(swept, sweptWalked) << "swept, product " << n << ", round " << round;
+            search.OverlappingDyns(*d, over);
+            EXPECT_EQ(over, overWalked) << "overlapping, product " << n << ", round " << round;
+            // The swept answer leaves the asker out, the overlapping one names it.
+            if (sweptWalked.size() + 1 > overWalked.size()) beyond += sweptWalked.size() + 1 - overWalked.size();
+        }
+    EXPECT_GT(beyond, 10u) << "moves met products their boxes do not overlap";
+    for (TElDynamik* d : field) d->MacheModulUnTot();
+}
+
 // Whether two boxes are parted or left to the stacking follows from their heights: one
 // whose bottom z0 lies in the other's upper half (z0 >= z0' + h' / 2, where the other's top
 // carries its corners) lies on it; all others are at one height and are parted along the
