@@ -1,9 +1,14 @@
 // Plant model costs against plant size: building a tree, storing and loading it,
-// deleting a large subtree with undo, and the scan cycle with products on plates.
+// deleting a large subtree with undo, and the scan cycle with products on plates; the pace
+// of the simulation thread at every ratio and base period.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
+#include <utility>
 
 #include "core/Atom.h"
 #include "core/ZStream.h"
@@ -192,5 +197,61 @@ BENCHMARK(BM_ScanCycle)
 // The same with every product walking the whole lists (for comparison; small plants only).
 void BM_ScanCycleWithoutIndex(benchmark::State& state) { ScanPlant(state, false); }
 BENCHMARK(BM_ScanCycleWithoutIndex)->Args({100, 1000})->Args({1000, 1000})->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// ---- the pace of the simulation thread ----------------------------------------------------------
+
+namespace {
+
+// The simulation thread running an empty plant at a ratio and a base period: the virtual time
+// it makes per real second over a window of many wake-ups, as a share of ratio x real time.
+// The window runs from one change of the virtual time to another (both at a wake-up), so the
+// steps of a wake-up are counted whole. Arguments: the ratio as a power of two (-9 .. 9) and
+// the base period in ms (1 .. 1000, as the options allow).
+void BM_Pace(benchmark::State& state) {
+    korvex::RegisterPlantClasses();
+    const float ratio = std::ldexp(1.0f, static_cast<int>(state.range(0)));
+    const int32_t base = static_cast<int32_t>(state.range(1));
+    korvex::ClearPlant();
+    NewElUrsprung();
+    double pace = 0;
+    for (auto _ : state) {
+        TSimulation sim;
+        SimGlobals().FSBase = base;
+        sim.SetRVRatio(ratio);
+        if (!sim.StartSimulation()) {
+            state.SkipWithError("no start");
+            break;
+        }
+        using Clock = std::chrono::steady_clock;
+        // Long enough for at least 20 changes of the virtual time and ten seconds (a loaded
+        // machine wakes the measuring thread late by some milliseconds now and then).
+        const double stepEveryMs = 1.0 / ratio;
+        const double changeEveryMs = std::max<double>(base, stepEveryMs);
+        const auto window = std::chrono::milliseconds(static_cast<int64_t>(std::max(10000.0, 20 * changeEveryMs)));
+        auto nextChange = [&](int64_t after) {
+            while (SimGlobals().VirtualTime() == after) std::this_thread::sleep_for(std::chrono::microseconds(100));
+            return std::make_pair(Clock::now(), SimGlobals().VirtualTime());
+        };
+        const auto [t0, vt0] = nextChange(SimGlobals().VirtualTime());
+        std::this_thread::sleep_until(t0 + window);
+        const auto [t1, vt1] = nextChange(SimGlobals().VirtualTime());
+        sim.StopSimulation();
+        const double wallMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        pace = double(vt1 - vt0) / (double(ratio) * wallMs);
+        state.SetIterationTime(wallMs / 1000);
+        korvex::platform::MainFormQueue().Drain();
+    }
+    state.counters["ratio"] = ratio;
+    state.counters["base_ms"] = base;
+    state.counters["pace"] = pace;  // 1: ratio x real time
+    korvex::ClearPlant();
+}
+void PaceArgs(benchmark::internal::Benchmark* b) {
+    for (int r : {-9, -6, -3, 0, 1, 3, 6, 9})
+        for (int base : {1, 10, 100, 1000}) b->Args({r, base});
+}
+BENCHMARK(BM_Pace)->Apply(PaceArgs)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "plant/UnDo.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/cpu/S7MemU.h"
+#include "shell/AnlageEdit.h"
 #include "shell/StartUp.h"
 #include "signals/IntfInfo.h"
 #include "support/TempFolder.h"
@@ -67,8 +68,11 @@ constexpr int32_t ColumnPitch = 12000000;
 struct TLineOrigin {
     int32_t X, Y;
 };
+// The columns stand about the origin along y: the plant file's reader refuses places beyond
+// 1 km (MaxPlantCoord).
+constexpr int32_t FirstLineY = -(LinesPerColumn / 2) * LinePitch;
 TLineOrigin LineOrigin(int i) {
-    return {(i / LinesPerColumn) * ColumnPitch + (i % 2) * 100000, (i % LinesPerColumn) * LinePitch};
+    return {(i / LinesPerColumn) * ColumnPitch + (i % 2) * 100000, FirstLineY + (i % LinesPerColumn) * LinePitch};
 }
 constexpr int ElementsPerLine = 11;
 
@@ -305,5 +309,65 @@ BENCHMARK(BM_LineScan)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// Loading the plant file of such a plant into the editor (as opening the project loads it):
+// the plant that stands there is cleared first (and kept as a copy until the new one is
+// read whole), the file is read, the after-load steps run. Arguments: elements, and 1 to
+// load right after 100 scans of the plant (its products made and removed, the heap used).
+void BM_LineLoad(benchmark::State& state) {
+    korvex::shell::StartUpModel();
+    TBenchFolder folder;
+    const int lines = static_cast<int>(state.range(0)) / ElementsPerLine;
+    const bool afterRun = state.range(1) != 0;
+    korvex::shell::TAnlageEdit edit;
+    edit.CreateSanBackups = false;
+    edit.NewAnlageEdit();
+    TAddresses a{lines};
+    {
+        TUnDoBlockScope noUndo;
+        for (int i = 0; i < lines; ++i) BuildLine(a, i);
+    }
+    UnDoList().Clear();
+    CodeBausteinList().ClearUpCodeBausteinList();
+    S7Mem().LoescheAlleCodeBausteine();
+    TS7Bau* ob1 = BuildProgram(a);
+    korvex::app::sample::Compile(*ob1);
+    const std::string file = (folder.Dir.Path() / "Anlage.SAN").string();
+    edit.WriteAnlageFile(file);
+    for (auto _ : state) {
+        if (afterRun) {
+            state.PauseTiming();
+            TSimulation sim;
+            korvex::shell::TSimulationConnection cpu(sim);
+            sim.PrepareStartSimulation();
+            SimGlobals().PutStatus(::Run);
+            for (int i = 0; i < 100; ++i) {
+                sim.StepOneScan();
+                AnlageGlob().ProcessUndeadElements();
+            }
+            SimGlobals().PutStatus(::Stop);
+            korvex::platform::MainFormQueue().Drain();
+            state.counters["products"] = PlantLists().NormDynListe.Count();
+            state.ResumeTiming();
+        }
+        try {
+            edit.ReadAnlageFile(file);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
+    }
+    state.counters["elements"] = double(PlantLists().AlleElemente.Count() - PlantLists().NormDynListe.Count());
+    korvex::ClearPlant();
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LineLoad)
+    ->Args({5000, 0})
+    ->Args({10000, 0})
+    ->Args({20000, 0})
+    ->Args({5000, 1})
+    ->Args({10000, 1})
+    ->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

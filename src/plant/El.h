@@ -265,6 +265,11 @@ public:
     virtual void GiveBewegung(int32_t /*cx*/, int32_t /*cy*/, int32_t /*cz*/, int32_t& /*vx*/, int32_t& /*vy*/,
                               int32_t& /*vz*/, int32_t& /*fx*/, int32_t& /*fy*/, int32_t& /*fz*/, TEl* /*dyn*/) {}
     virtual int32_t GiveBewegungRand() const { return 0; }
+    // A carrier that turns what stands on it about a vertical axis (the turntable): the
+    // turn of this scan (its pivot the axis) and the element's own move of the scan. A
+    // rotatable product that it alone holds turns with it by exactly that turn; false for
+    // every other element.
+    virtual bool RunCarriedTurn(TMatrixx& /*turn*/, TVect& /*move*/) const { return false; }
 
     // ---- the position a drive gives the element ----
     // The current position for live display and for drives that follow it (SI units).

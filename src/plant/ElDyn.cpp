@@ -912,35 +912,89 @@ int64_t PairGiveWay(int64_t depth, int64_t towardA, int64_t towardB, bool aHeld,
     return depth / 2;
 }
 
+TFloorMeeting FloorMeeting(const TEl& a, const TEl& b) {
+    // b relative to a: r = b0 - a0 on each axis runs in a straight line from where the two
+    // came from (r0) to where they are (r1); they are inside each other on the axis while
+    // -size(b) < r < size(a). The span of the scan (0 .. 1) in which that holds is cut for
+    // x and for y; they met when the two spans share a moment.
+    TFloorMeeting m;
+    double enter[2], leave[2];
+    bool fromHigh[2];
+    for (TKoord k : {TKoord::kx, TKoord::ky}) {
+        const auto i = static_cast<std::size_t>(k);
+        const int64_t r1 = int64_t(b.FAbsPos[k]) - a.FAbsPos[k];
+        const int64_t r0 = r1 - (int64_t(b.LastMove[k]) - a.LastMove[k]);
+        const int64_t lo = -int64_t(b.FSize[k]), hi = a.FSize[k];
+        if (r0 == r1) {
+            if (r0 <= lo || r0 >= hi) return m;
+            enter[i] = -1;
+            leave[i] = 2;
+            fromHigh[i] = false;
+            continue;
+        }
+        const double dr = double(r1 - r0);
+        const double tLo = double(lo - r0) / dr, tHi = double(hi - r0) / dr;
+        enter[i] = std::min(tLo, tHi);
+        leave[i] = std::max(tLo, tHi);
+        fromHigh[i] = r1 < r0;  // b came down toward a: a lay on its low side
+    }
+    const double in = std::max(enter[0], enter[1]), out = std::min(leave[0], leave[1]);
+    if (std::max(in, 0.0) >= std::min(out, 1.0)) return m;
+    if (in < 0) {
+        m.Kind = TFloorMeeting::fmInsideAtStart;
+        return m;
+    }
+    m.Kind = TFloorMeeting::fmMet;
+    m.BothAxes = enter[0] == enter[1];
+    m.Axis = enter[0] >= enter[1] ? TKoord::kx : TKoord::ky;
+    m.ALow[0] = fromHigh[0];
+    m.ALow[1] = fromHigh[1];
+    return m;
+}
+
 }  // namespace korvex
 
 void TElDynamik::PushApart(bool& changed) {
     thread_local std::vector<TEl*> others;
-    korvex::ProductSearch().OverlappingDyns(*this, others);
+    korvex::ProductSearch().SweptDyns(*this, others);
     for (TEl* el : others) {
         if (el == this || FModulIsUnTot) continue;
         auto* o = dynamic_cast<TElDynamik*>(el);
         if (!o || o->FModulIsUnTot || o->DynInTunnel || DynInTunnel) continue;
-        if (!korvex::MeetInPairs(*this, *o) || !korvex::BoxesIntersect(*this, *o)) continue;
+        if (!korvex::MeetInPairs(*this, *o)) continue;
+        // At one height now (touching does not count).
+        if (!(FAbsPos.kz < o->DiaEckeFunc().kz && o->FAbsPos.kz < DiaEckeFunc().kz)) continue;
         // One lying on the other is the stacking's: the top carries it (GiveBewegung). Boxes
         // at one height are parted however deep they are inside each other.
         if (korvex::Stacked(*this, *o)) continue;
+        // Swept: a product that crossed the other within the scan met it as well.
+        const korvex::TFloorMeeting meet = korvex::FloorMeeting(*this, *o);
+        if (meet.Kind == korvex::TFloorMeeting::fmApart) continue;
         const TVect a0 = FAbsPos, a1 = DiaEckeFunc(), b0 = o->FAbsPos, b1 = o->DiaEckeFunc();
-        // On each horizontal axis this one goes to the low side when its middle lies lower;
-        // the depth is how far the two part for their faces to touch, also when one lies
-        // wholly inside the other. In 64 bits: boxes at the ends of the range.
+        // On each horizontal axis this one goes to the side it came from: the low side when
+        // its middle lay lower when the scan began (on the axis they came into each other
+        // on: when it came from there). The depth is how far the two part for their faces to
+        // touch, also when one lies wholly inside the other or passed it. In 64 bits: boxes
+        // at the ends of the range.
+        const bool met = meet.Kind == korvex::TFloorMeeting::fmMet;
         int64_t depth[2];
         bool lowOn[2];
         for (TKoord k : {TKoord::kx, TKoord::ky}) {
             const auto i = static_cast<std::size_t>(k);
-            lowOn[i] = int64_t(a0[k]) + a1[k] <= int64_t(b0[k]) + b1[k];
+            if (met && (meet.BothAxes || k == meet.Axis))
+                lowOn[i] = meet.ALow[i];
+            else
+                lowOn[i] = int64_t(a0[k]) + a1[k] - 2 * int64_t(LastMove[k]) <=
+                           int64_t(b0[k]) + b1[k] - 2 * int64_t(o->LastMove[k]);
             depth[i] = lowOn[i] ? int64_t(a1[k]) - b0[k] : int64_t(b1[k]) - a0[k];
         }
         const bool nurX = DynBaseData.DynNurX_Kolli || o->DynBaseData.DynNurX_Kolli;
         const bool nurY = DynBaseData.DynNurY_Kolli || o->DynBaseData.DynNurY_Kolli;
         TKoord axis = depth[0] <= depth[1] ? TKoord::kx : TKoord::ky;
+        if (met && !meet.BothAxes) axis = meet.Axis;
         if (nurX != nurY) axis = nurX ? TKoord::kx : TKoord::ky;
         const int64_t d = depth[static_cast<std::size_t>(axis)];
+        if (d <= 0) continue;
         const bool aHeld = Gehalten(), bHeld = o->Gehalten();
         if (aHeld && bHeld) continue;
         // This one on the low side of the axis: its move toward the other is +, the other's -.
@@ -1628,6 +1682,47 @@ void TProductSearch::OverlappingDyns(TEl& el, std::vector<TEl*>& out) {
         return;
     }
     part.Grid.QueryAt(asker, region, part.Scratch);
+    for (int32_t id : part.Scratch) take(id);
+}
+
+void TProductSearch::SweptDyns(const TElDyn& dyn, std::vector<TEl*>& out) {
+    out.clear();
+    const TElemList& list = PlantLists().NormDynListe;
+    const TFloorBox region = SweptBox(dyn);
+    const int32_t z0 = dyn.FAbsPos.kz, z1 = dyn.DiaEckeFunc().kz;
+    auto met = [&](const TEl* d) {
+        if (d == &dyn || d->FModulIsUnTot) return false;
+        if (d->FAbsPos.kz > z1 || d->DiaEckeFunc().kz < z0) return false;
+        return SweptBox(*d).Meets(region);
+    };
+    if (!UseIndex) {
+        for (TEl* d : list)
+            if (dynamic_cast<TElDyn*>(d) && met(d)) out.push_back(d);
+        return;
+    }
+    if (!FPrepared || FDynVersion != list.Version()) FileDyns(false);
+    Part& part = FParts[lkDyn];
+    auto take = [&](int32_t id) {
+        TEl* d = part.Items[static_cast<std::size_t>(id)];
+        if (d && met(d)) out.push_back(d);
+    };
+    // The grid files each product under its boxes of this scan and the last (SearchBox): a
+    // product that moved is found by the region it swept. Mostly that region lies in the
+    // cells of the product's own box, whose answer the grid keeps (for its tick 4 as well);
+    // a region beyond them is asked without keeping its answer in that one's place.
+    const TVect dia = dyn.DiaEckeFunc();
+    const TFloorBox own{dyn.FAbsPos.kx, dyn.FAbsPos.ky, dia.kx, dia.ky};
+    if (!part.Grid.SameCellsOf(own, region)) {
+        part.Grid.Query(region, part.Scratch);
+        for (int32_t id : part.Scratch) take(id);
+        return;
+    }
+    const int32_t asker = dyn.FSearchId;
+    if (const int32_t* kept = part.Grid.KeptAnswer(asker, own)) {
+        for (int32_t n = 0; n < TSpatialGrid::KeptMembers && kept[n] >= 0; ++n) take(kept[n]);
+        return;
+    }
+    part.Grid.QueryAt(asker, own, part.Scratch);
     for (int32_t id : part.Scratch) take(id);
 }
 

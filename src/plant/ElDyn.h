@@ -537,6 +537,28 @@ bool Stacked(const TEl& a, const TEl& b);
 // is held, all when only the other is held, else all when it moved more toward the other
 // in this scan, none when less, half of it on equal moves.
 int64_t PairGiveWay(int64_t depth, int64_t towardA, int64_t towardB, bool aHeld, bool bHeld);
+// How two boxes came into each other on the floor in this scan. Each has its box now and
+// came to it in a straight line by its move of the scan (LastMove): their boxes are inside
+// each other (touching does not count) on x and on y over one span of the scan. A product
+// fast enough to cross another within one scan meets it although their boxes no longer
+// overlap when the scan ends, and the side each came from is the side it had before they
+// met, not the side its middle ended on.
+struct TFloorMeeting {
+    enum TKind : uint8_t {
+        fmApart,          // never inside each other in this scan
+        fmInsideAtStart,  // already inside each other when the scan began
+        fmMet             // came into each other during the scan
+    };
+    TKind Kind = fmApart;
+    // fmMet: the axis on which they came into each other last (inside each other on the
+    // other axis already); both axes when they came in on both at once (over a corner).
+    TKoord Axis = TKoord::kx;
+    bool BothAxes = false;
+    // fmMet: per axis (x, y) whether a came from b's low side on it, for the axes they
+    // came into each other on.
+    bool ALow[2]{};
+};
+TFloorMeeting FloorMeeting(const TEl& a, const TEl& b);
 // The continuous material's turn in each pass of the pushing (the material library installs
 // it): the head of a strand gives way to the products ahead of it; `changed` when one moved.
 using TStrandPusher = void (*)(bool& changed);
@@ -648,6 +670,22 @@ public:
     // counts), in the order of the product list; valid at any time, not only in the
     // product phase.
     void OverlappingDyns(TEl& el, std::vector<TEl*>& out);
+    // The live products that the product may have met in this scan: those whose floor
+    // boxes of the scan (the box now and the box it came from, FAbsPos - LastMove) meet its
+    // own and whose heights overlap its height (touching counts), in the order of the
+    // product list. A superset of those FloorMeeting finds it met.
+    void SweptDyns(const TElDyn& dyn, std::vector<TEl*>& out);
+    // The floor box an element swept in this scan: its box now and the box it came from.
+    static TFloorBox SweptBox(const TEl& el) noexcept {
+        const TVect d = el.DiaEckeFunc();
+        const int32_t mx = el.LastMove.kx, my = el.LastMove.ky;
+        // Where it came from, within the range: a move never leaves it.
+        const int64_t x0 = int64_t(el.FAbsPos.kx) - mx, y0 = int64_t(el.FAbsPos.ky) - my;
+        const int64_t x1 = int64_t(d.kx) - mx, y1 = int64_t(d.ky) - my;
+        auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+        return {std::min(el.FAbsPos.kx, clamp(x0)), std::min(el.FAbsPos.ky, clamp(y0)), std::max(d.kx, clamp(x1)),
+                std::max(d.ky, clamp(y1))};
+    }
     bool UseIndex = true;
     // What the indexed searches cost: the members filed in the cells asked and the
     // candidates answered (the benchmark shows them per query).

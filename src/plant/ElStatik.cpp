@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "core/AsciiText.h"
 #include "core/FloatCell.h"
@@ -21,6 +22,29 @@ std::vector<TElStatik*>& PendingLinks() {
     return pending;
 }
 
+// The live elements that name an element as their friend, by friend, in the order they
+// named it: the editor asks an element for them whenever it is selected (each drop selects
+// the new element), and a walk over the plant for that made every drop cost the plant.
+// Kept with every change of a friend link; an element that becomes undead leaves it and
+// one that comes back joins it again.
+std::unordered_map<const TElStatik*, std::vector<TElStatik*>>& FrandIndex() {
+    static std::unordered_map<const TElStatik*, std::vector<TElStatik*>> index;
+    return index;
+}
+
+void IndexFrand(TElStatik* el) {
+    if (el->FFriend && !el->FModulIsUnTot && !el->GroupDummy) FrandIndex()[el->FFriend].push_back(el);
+}
+
+void UnindexFrand(TElStatik* el) {
+    if (!el->FFriend) return;
+    auto& index = FrandIndex();
+    const auto it = index.find(el->FFriend);
+    if (it == index.end()) return;
+    std::erase(it->second, el);
+    if (it->second.empty()) index.erase(it);
+}
+
 }  // namespace
 
 TElStatik::TElStatik() { Tics.Include(Tn8); }
@@ -29,7 +53,13 @@ TElStatik::~TElStatik() {
     // The script state goes first: it removes the compiled script block of this number.
     FScriptState.reset();
     ElemScriptNums().DeleteEl(this);
-    if (korvex::PlantTearingDown()) return;
+    if (korvex::PlantTearingDown()) {
+        // The whole plant goes: so does the index of its friend links.
+        if (!FrandIndex().empty()) FrandIndex().clear();
+        return;
+    }
+    UnindexFrand(this);
+    FrandIndex().erase(this);
     auto& pending = PendingLinks();
     pending.erase(std::remove(pending.begin(), pending.end(), this), pending.end());
 }
@@ -313,7 +343,12 @@ void TElStatik::SetRunMaster(TElStatik* master) {
     if (FMaster && !FModulIsUnTot) FMaster->LinkSlave(this);
 }
 
-void TElStatik::SetRunFriend(TElStatik* friendEl) { FFriend = friendEl; }
+void TElStatik::SetRunFriend(TElStatik* friendEl) {
+    if (FFriend == friendEl) return;
+    UnindexFrand(this);
+    FFriend = friendEl;
+    IndexFrand(this);
+}
 
 bool TElStatik::EdiAllowedMaster(const TElStatik* master) const { return master != this; }
 
@@ -346,8 +381,10 @@ void TElStatik::EdiChangeFriend(TElStatik* friendEl) {
 
 TElemList TElStatik::EdiFrandsFunc() const {
     TElemList out;
-    for (TEl* el : PlantLists().StatikListe)
-        if (auto* st = dynamic_cast<TElStatik*>(el); st && st->FFriend == this) out.Add(st);
+    const auto& index = FrandIndex();
+    if (const auto it = index.find(this); it != index.end())
+        for (TElStatik* st : it->second)
+            if (!st->FModulIsUnTot) out.Add(st);
     return out;
 }
 
@@ -657,6 +694,7 @@ void TElStatik::MacheModulUnTot() {
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         TElStatik* m = *it;
         if (m->FMaster) m->FMaster->FSlaves.Remove(m);
+        UnindexFrand(m);
         m->BecomeUndeadQuietly();
     }
     // Only the live elements are told: links inside the subtree stay for undo.
@@ -664,8 +702,10 @@ void TElStatik::MacheModulUnTot() {
 }
 
 void TElStatik::ModulWerdeLebendig() {
+    const bool wasUnTot = FModulIsUnTot;
     TElVis::ModulWerdeLebendig();
     if (FMaster) FMaster->LinkSlave(this);
+    if (wasUnTot && !FModulIsUnTot) IndexFrand(this);
 }
 
 bool TElStatik::DoYouHavePointerTo(const TModul* m) const { return m && (FMaster == m || FFriend == m); }
@@ -677,7 +717,10 @@ void TElStatik::RemoveAusLokalenListen(TModul* removed) {
         TElStatik* origin = Ursprung();
         SetRunMaster(origin == removed || origin == this ? nullptr : origin);
     }
-    if (FFriend == removed) FFriend = nullptr;
+    if (FFriend == removed) {
+        UnindexFrand(this);
+        FFriend = nullptr;
+    }
     if (FSlaves.Count() > 0) FSlaves.RemoveModul(removed);
 }
 

@@ -3,6 +3,9 @@
 #include "core/RunModes.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
+#include <unordered_set>
 #include <atomic>
 
 namespace {
@@ -42,13 +45,36 @@ std::unique_ptr<TIntfInfoBase> MakeIntfInfoFor(TModul& owner, TLanguageDependent
     return Maker()(owner, std::move(caption));
 }
 
+namespace {
+// The captions of the signals, each four texts kept once for the program's run: a plant has
+// tens of thousands of signals but a few hundred captions, and a caption that names its
+// texts by one pointer is copied and freed without the heap (the function keeps it in
+// place), where four texts of its own made every signal allocate and copy them.
+using TCaptionTexts = std::array<std::string, 4>;
+struct TCaptionHash {
+    std::size_t operator()(const TCaptionTexts& t) const noexcept {
+        std::size_t h = 0;
+        for (const std::string& s : t) h = h * 1000003u ^ std::hash<std::string>{}(s);
+        return h;
+    }
+};
+const TCaptionTexts* InternCaption(TCaptionTexts&& texts) {
+    static std::mutex lock;
+    static std::unordered_set<TCaptionTexts, TCaptionHash> captions;
+    std::lock_guard<std::mutex> hold(lock);
+    // Elements of an unordered set keep their addresses when it grows.
+    return &*captions.insert(std::move(texts)).first;
+}
+}  // namespace
+
 TLanguageDependentName korvex::Caption4(std::string de, std::string en, std::string fr, std::string es) {
-    return [de = std::move(de), en = std::move(en), fr = std::move(fr), es = std::move(es)] {
+    const TCaptionTexts* texts = InternCaption({std::move(de), std::move(en), std::move(fr), std::move(es)});
+    return [texts] {
         switch (UiLanguage.load()) {
-            case 2: return en;
-            case 3: return fr;
-            case 4: return es;
-            default: return de;
+            case 2: return (*texts)[1];
+            case 3: return (*texts)[2];
+            case 4: return (*texts)[3];
+            default: return (*texts)[0];
         }
     };
 }

@@ -435,11 +435,14 @@ int64_t TSimulation::QuietWakeUps(int64_t limit, int32_t baseMs, float ratio) co
     return limit;
 }
 
+int64_t TSimulation::Now() const { return NowNs ? NowNs() : korvex::platform::MonotonicNanoseconds(); }
+
 void TSimulation::DoWakeUp() {
     TSimGlobals& sg = SimGlobals();
-    const int64_t startNs = korvex::platform::MonotonicNanoseconds();
+    const int64_t startNs = Now();
     const float ratio = ClampRVRatio(sg.RVRatio());
-    RunSteps(TakeWakeUpSteps(sg.SBase(), ratio, FStepRest), ratio, startNs);
+    const int32_t baseMs = std::max(1, sg.SBase());
+    RunSteps(TakeWakeUpSteps(baseMs, ratio, FStepRest), ratio, startNs, baseMs);
     EndOfStepLoop();
 }
 
@@ -451,7 +454,7 @@ void TSimulation::DoWakeUps(int64_t count, int32_t baseMs, float ratio) {
     TSimGlobals& sg = SimGlobals();
     bool quietLast = false;
     for (int64_t k = 0; k < count && Status() == Run && !FTerminate; ++k) {
-        const int64_t startNs = korvex::platform::MonotonicNanoseconds();
+        const int64_t startNs = Now();
         const int64_t n = TakeWakeUpSteps(baseMs, ratio, FStepRest);
         quietLast = n < StepsToNextDue();
         if (quietLast) {
@@ -461,22 +464,29 @@ void TSimulation::DoWakeUps(int64_t count, int32_t baseMs, float ratio) {
             if (sg.FOb35Interval.load() > 0) FOb35Ms += static_cast<int32_t>(n);
             continue;
         }
-        RunSteps(n, ratio, startNs);
+        RunSteps(n, ratio, startNs, baseMs);
         EndOfStepLoop();
     }
     // The quiet wake-ups change no element list: one end of the step loop serves them all.
     if (quietLast) EndOfStepLoop();
 }
 
-void TSimulation::RunSteps(int64_t n, float ratio, int64_t startNs) {
+void TSimulation::RunSteps(int64_t n, float ratio, int64_t startNs, int32_t baseMs) {
     const int32_t ob35 = SimGlobals().FOb35Interval.load();
+    int64_t first = -1;  // the step of the wake-up's first scan
     for (int64_t i = 0; i < n && Status() == Run && !FTerminate; ++i) {
-        if (StepMillisecond(ob35)) {
-            DoEinSimuScan();
-            // Sleep the rest of the real time that this wake-up's steps stand for.
-            const double dueNs = double(n) / ratio * 1e6;
-            const double restNs = dueNs - double(korvex::platform::MonotonicNanoseconds() - startNs);
-            if (restNs > 10e6) {
+        if (!StepMillisecond(ob35)) continue;
+        if (first < 0) {
+            first = i;
+        } else {
+            // The wake-up's steps stand for its period of real time, and its scans follow
+            // the first one at the real time of their steps: (i - first) / ratio after it,
+            // which lies within the period (a wake-up holds at most period x ratio + 1
+            // steps). So the next wake-up finds its deadline not yet passed; a wait for the
+            // whole period after the first scan let the other scans run over it.
+            const double dueNs = std::min(double(baseMs), double(i - first) / ratio) * 1e6;
+            const double restNs = dueNs - double(Now() - startNs);
+            if (restNs > 1e6) {
                 const auto rest = std::chrono::nanoseconds(static_cast<int64_t>(restNs));
                 if (SleepFor) {
                     SleepFor(rest);
@@ -484,8 +494,10 @@ void TSimulation::RunSteps(int64_t n, float ratio, int64_t startNs) {
                     std::unique_lock<std::mutex> lock(FLock);
                     FChanged.wait_for(lock, rest, [&] { return FTerminate.load() || Status() != Run; });
                 }
+                if (Status() != Run || FTerminate) break;
             }
         }
+        DoEinSimuScan();
     }
 }
 
@@ -892,6 +904,12 @@ void TSimulation::EndOfStepLoop() {
             auto* d = dynamic_cast<TElDynamik*>(el);
             const bool storable = el->IsSemiDynamik();
             if ((d && d->ToDelete()) || (nicht && !storable) || (speicherbar && storable)) take.push_back(el);
+        }
+        // The rotatable products go by the same rule (the stopped plant's deletion takes them).
+        for (TEl* el : SimGlobals().DrehDynListe) {
+            if (el->FModulIsUnTot) continue;
+            const bool storable = el->IsSemiDynamik();
+            if ((nicht && !storable) || (speicherbar && storable)) take.push_back(el);
         }
     } else {
         const auto& noted = korvex::ProductsToDelete();

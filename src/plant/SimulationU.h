@@ -191,8 +191,10 @@ public:
     std::atomic<bool> FRVRatioChange{false};
     std::atomic<int64_t> MaxVT{0};
     std::atomic<uint8_t> FSimAction{saSim};
-    // Sleeps the rest of a wake-up's real time (replaceable so that tests never sleep).
+    // Sleeps until a scan's real time within its wake-up (replaceable so that tests never
+    // sleep), and the clock it reads (nil: the monotonic clock; a test's own clock).
     std::function<void(std::chrono::nanoseconds)> SleepFor;
+    std::function<int64_t()> NowNs;
     // The products that leave the plant or are converted in tick 4 and at the end of the
     // step loop leave the element and tick lists when the phase ends (off: each at once;
     // the tests compare the two).
@@ -214,8 +216,11 @@ private:
     int64_t TakeWakeUpSteps(int32_t baseMs, float ratio, double& rest) const;
     // Steps up to and including the first one that does anything.
     int64_t StepsToNextDue() const;
-    // The steps of one wake-up one at a time, the scans on the way, the sleep after a scan.
-    void RunSteps(int64_t n, float ratio, int64_t startNs);
+    // The steps of one wake-up one at a time and the scans on the way. The scans spread over
+    // the wake-up's base period: one that follows another in the same wake-up waits for the
+    // real time of its step after the first one's, never beyond the period's end.
+    void RunSteps(int64_t n, float ratio, int64_t startNs, int32_t baseMs);
+    int64_t Now() const;
     void DoWakeUps(int64_t count, int32_t baseMs, float ratio);
     int64_t QuietWakeUps(int64_t limit, int32_t baseMs, float ratio) const;
     // Sleeps until the wake-up after the quiet ones, or until the timer event (a command, a

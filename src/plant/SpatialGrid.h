@@ -66,6 +66,11 @@ public:
         if (!KeptFor(asker, box)) Prefetch(box);
     }
     int32_t CellSize() const noexcept { return int32_t{1} << FShift; }
+    // The two boxes cover the same cells (a query answers both alike).
+    bool SameCellsOf(const TFloorBox& a, const TFloorBox& b) const noexcept {
+        const int32_t s = FShift;
+        return a.X0 >> s == b.X0 >> s && a.Y0 >> s == b.Y0 >> s && a.X1 >> s == b.X1 >> s && a.Y1 >> s == b.Y1 >> s;
+    }
 
 private:
     struct Range {

@@ -130,9 +130,8 @@ void TAnlageEdit::NewAnlageEdit() {
 
 void TAnlageEdit::ClearUpAnlageEdit() {
     if (TSimulation* sim = ProjektSimulation(); sim && sim->Status() != Stop) sim->StopSimulation();
-    NichtSpeicherbareDynsLoeschen();
-    KontinuierlicheDynsLoeschen();
-    SpeicherbareDynsLoeschen();
+    // The products go with the plant below, all at once (deleted one by one first, each
+    // of them would be told to its holders and kept undead for nothing).
     AnlageGlob().Selected.Clear();
     ClearAltZuNeuListe();
     GroupList().ClearUpGroupList();
@@ -331,7 +330,7 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater
     AnlageGlob().FModified = true;
     ClearSelected(false);
     AddSelected(el);
-    RebuildElementTree();
+    RebuildElementTreeSoon();
     return el;
 }
 
@@ -574,14 +573,29 @@ void TAnlageEdit::DeleteSelected() {
     SelectionChanged();
 }
 
+namespace {
+// Many products leave at once: the elements that keep products are told once for all of
+// them, and each list they leave is packed once, not once for every product.
+void DeleteProducts(const std::vector<TEl*>& victims) {
+    if (victims.empty()) return;
+    korvex::TProductRemovalBatch batch;
+    korvex::TDeferredPhaseRemovals lists;
+    korvex::TDeferredRemovals removals;
+    // Making one undead may take others with it (its marks): they are skipped.
+    for (TEl* e : victims)
+        if (!e->FModulIsUnTot) e->MacheModulUnTot();
+}
+}  // namespace
+
 void TAnlageEdit::NichtSpeicherbareDynsLoeschen() {
     // Continuous material cannot be stored either.
     korvex::KontinuierlicheDynsLoeschen();
     std::vector<TEl*> victims;
     for (TEl* e : PlantLists().NormDynListe)
         if (e->EdiSelectionClass() == scDynamik) victims.push_back(e);
-    for (TEl* e : SensorLists().DrehDynListe) victims.push_back(e);
-    for (TEl* e : victims) e->MacheModulUnTot();
+    for (TEl* e : SensorLists().DrehDynListe)
+        if (!e->IsSemiDynamik()) victims.push_back(e);
+    DeleteProducts(victims);
     // The cooling stars keep products of their own (asked only when they hold some).
     for (TEl* e : PlantLists().StatikListe.CopySelf())
         if (auto* w = dynamic_cast<TElKuehlSternWender*>(e); w && !w->FModulIsUnTot) w->DelSchiebeRegister();
@@ -591,7 +605,9 @@ void TAnlageEdit::SpeicherbareDynsLoeschen() {
     std::vector<TEl*> victims;
     for (TEl* e : PlantLists().NormDynListe)
         if (e->EdiSelectionClass() == scStatik) victims.push_back(e);
-    for (TEl* e : victims) e->MacheModulUnTot();
+    for (TEl* e : SensorLists().DrehDynListe)
+        if (e->IsSemiDynamik()) victims.push_back(e);
+    DeleteProducts(victims);
 }
 
 void TAnlageEdit::KontinuierlicheDynsLoeschen() { korvex::KontinuierlicheDynsLoeschen(); }

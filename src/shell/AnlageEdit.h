@@ -205,6 +205,11 @@ private:
 // The element tree follows a changed plant tree: at once while the plant stands, else at
 // the stop (the simulation's tree-changed flag). The window installs the rebuild.
 void RebuildElementTree();
+// The same once the main loop takes its messages (at most one rebuild waits): elements
+// dropped one after another make the tree anew once, not once for every drop. The
+// window's handler of the tree message calls ElementTreeRebuildTaken first.
+void RebuildElementTreeSoon();
+void ElementTreeRebuildTaken();
 // Told after every change of the plant editor's selection; one listener, the main window.
 void SetSelectionListener(std::function<void()> listener);
 // Told when the plant was freed (another project, a new plant); one listener, the main window.

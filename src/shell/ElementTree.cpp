@@ -1,8 +1,11 @@
 #include "shell/ElementTree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ElStatik.h"
 #include "plant/ElUrsprung.h"
@@ -44,6 +47,22 @@ void RebuildElementTree() {
     }
     TreeRebuild()();
 }
+
+namespace {
+std::atomic<bool> GTreeRebuildPosted{false};
+}  // namespace
+
+void RebuildElementTreeSoon() {
+    if (!TreeRebuild()) return;
+    if (SimGlobals().Status() != Stop) {
+        SimGlobals().FTreeChanged = true;
+        return;
+    }
+    if (GTreeRebuildPosted.exchange(true)) return;
+    platform::MainFormQueue().Post({msg::CmTreeRebuildElementBaum, 0, 0, nullptr});
+}
+
+void ElementTreeRebuildTaken() { GTreeRebuildPosted = false; }
 
 namespace {
 std::function<void()>& SelectionListener() {

@@ -334,6 +334,9 @@ TSimulationConnection::TSimulationConnection(TSimulation& sim) : FHost(std::make
     sim.Hooks.StatusChanged = [before = sim.Hooks.StatusChanged](TSimulationStatus s) {
         if (before) before(s);
         if (s == TSimulationStatus::Stop && IsVclThread()) cpu::RunIdleJobs();
+        // The start made every signal follow the image's areas: views of a shared image
+        // that are no longer in force are given back.
+        if (s == TSimulationStatus::Run) Schnittstelle().ReleaseRetiredViews();
     };
     ConnectChannelsToSimulation(sim);
     couplings::ConnectExterneSpsToSimulation(sim);

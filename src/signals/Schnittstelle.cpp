@@ -183,6 +183,8 @@ void TSchnittstelle::EndMapping() {
     CommonReceive = nullptr;
     for (auto& view : FViews) view->ReleaseKeepingCopy();
     FViews.clear();
+    for (auto& view : FRetired) view->ReleaseKeepingCopy();
+    FRetired.clear();
     SaveEAdr = SaveAAdr = SaveMAdr = nullptr;
     MappedHeader = nullptr;
     FViewBase = nullptr;

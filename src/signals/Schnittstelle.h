@@ -123,8 +123,15 @@ public:
 
     // ---- the shared mapping ----
     // Opens or creates the mapping, claims a participant slot and puts the area views in
-    // place of the heap areas. False (after an error dialog) when it cannot.
+    // place of the heap areas. False (after an error dialog) when it cannot. The views of
+    // an earlier opening that were in force until now are retired (see ReleaseRetiredViews).
     bool CreateMappedFile();
+    // Gives back the memory of the views no longer in force: what pointed into them has
+    // followed the areas since (the simulation's start makes every signal of the plant and
+    // its drives follow them, and the CPU follows at once); the signals of deleted elements
+    // kept for undo follow here first. The start calls it.
+    void ReleaseRetiredViews();
+    std::size_t RetiredViewCount() const noexcept { return FRetired.size(); }
     // Closes the handle; the views stay in force and the slot stays claimed.
     void CloseMappedFile();
     // Ends the sharing (at the image's end): the program's own areas are in force again,
@@ -165,8 +172,12 @@ private:
     void MapView(int32_t descriptor);
     void MappingFailed(const std::string& text);
 
-    // Mappings whose views are in force; kept until the object ends.
+    // The mapping whose views are in force (at most one); kept until the object ends or a
+    // later opening retires it.
     std::vector<std::unique_ptr<korvex::platform::SharedMemory>> FViews;
+    // Mappings of earlier openings whose views may still be pointed into until every
+    // holder followed the areas (ReleaseRetiredViews).
+    std::vector<std::unique_ptr<korvex::platform::SharedMemory>> FRetired;
     uint8_t* FViewBase = nullptr;  // the mapping whose areas are in force
     // The area offsets as checked on opening: the header in the mapping may change later.
     uint32_t FViewOffsets[3] = {};

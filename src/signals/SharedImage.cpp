@@ -9,6 +9,8 @@
 #include "core/platform/PlatformError.h"
 #include "core/platform/Process.h"
 #include "core/platform/SharedMemory.h"
+#include "plant/Modul.h"
+#include "plant/PlantLists.h"
 
 #include <atomic>
 #include <cstring>
@@ -118,6 +120,10 @@ bool TSchnittstelle::CreateMappedFile() {
             return false;
         }
     }
+    // The views of an earlier opening leave force with this one: they are given back once
+    // nothing points into them any more.
+    for (auto& old : FViews) FRetired.push_back(std::move(old));
+    FViews.clear();
     for (int32_t d = 0; d < 3; ++d) FViewOffsets[d] = copy.Views[d].Offset;
     // One that nobody held (its maker takes no lock, or ended without removing it) is used
     // as it stands; it has no master while no participant of its slots lives.
@@ -182,6 +188,14 @@ void TSchnittstelle::MapView(int32_t descriptor) {
 }
 
 void TSchnittstelle::CloseMappedFile() { MappedHandle = false; }
+
+void TSchnittstelle::ReleaseRetiredViews() {
+    if (FRetired.empty()) return;
+    // Deleted elements kept for undo are not started: their signals follow here, so that
+    // one that comes back reads the areas in force.
+    for (TModul* m : UnToteListe().Snapshot()) m->SignalsFollowImage();
+    FRetired.clear();  // unmapped as they go
+}
 
 bool TSchnittstelle::MappingTruncated() const { return !FViews.empty() && FViews.back()->Truncated(); }
 

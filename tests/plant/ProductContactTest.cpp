@@ -321,10 +321,29 @@ TEST_F(ContactTest, OverlappingProductsArePushedApartByTheOneThatCameIn) {
         {{70000, 0, 0}, {}, {-50000, 0, 0}, rTunnelB, {0, 0, 0}, {70000, 0, 0}, "b in a tunnel"},
         {{70000, 0, 0}, {}, {-50000, 0, 0}, rListAOnly, {0, 0, 0}, {70000, 0, 0}, "a's list holds only a"},
         {{70000, 0, 0}, {}, {-50000, 0, 0}, rListBoth, {0, 0, 0}, {100000, 0, 0}, "both in a's list"},
+        // Swept: the side each came from holds, however far it went into or through the other.
+        {{-30000, 0, 0}, {}, {-250000, 0, 0}, rNone, {0, 0, 0}, {100000, 0, 0},
+         "b came from +x (x0 220 mm) through a to -30 mm: back to a's +x face"},
+        {{-150000, 0, 0}, {}, {-350000, 0, 0}, rNone, {0, 0, 0}, {100000, 0, 0},
+         "b crossed a wholly within the scan (x0 200 mm to -150 mm): back to a's +x face"},
+        {{-150000, 0, 0}, {-100000, 0, 0}, {-450000, 0, 0}, rNone, {0, 0, 0}, {100000, 0, 0},
+         "both along -x, b faster, passed a: b moved more toward a and gives d = x1(a) - x0(b) = 250 mm"},
+        {{-200000, 0, 0}, {400000, 0, 0}, {}, rNone, {-300000, 0, 0}, {-200000, 0, 0},
+         "a came from -x (x0 -400 mm) past b at -200 mm: back to b's -x face"},
+        {{0, -150000, 0}, {}, {0, -300000, 0}, rNone, {0, 0, 0}, {0, 100000, 0},
+         "b crossed a along -y: back to a's +y face"},
+        {{0, 150000, 0}, {300000, 0, 0}, {}, rNone, {0, 0, 0}, {0, 150000, 0},
+         "a went 300 mm along x beside b (y apart): they never met"},
+        {{-150000, 0, 0}, {}, {-350000, 0, 0}, rStopB, {-250000, 0, 0}, {-150000, 0, 0},
+         "b held after it crossed a: a gives way to b's -x face"},
     };
     for (const Case& c : cases) {
-        TElDynamik* a = At({0, 0, 0});
-        TElDynamik* b = At(c.b);
+        // Each begins the scan where it came from and moves as a product's tick moves it.
+        TElDynamik* a = At(VectMinus(TVect{}, c.moveA));
+        TElDynamik* b = At(VectMinus(c.b, c.moveB));
+        for (TElDynamik* d : {a, b}) d->Tic1();
+        a->RunMoveRelativ(c.moveA);
+        b->RunMoveRelativ(c.moveB);
         TElemList list;
         list.Add(a);
         switch (c.rule) {
@@ -338,8 +357,6 @@ TEST_F(ContactTest, OverlappingProductsArePushedApartByTheOneThatCameIn) {
             case rNurYA: a->DynBaseData.DynNurY_Kolli = true; break;
             case rNone: break;
         }
-        a->LastMove = c.moveA;
-        b->LastMove = c.moveB;
         a->FPaarTest = true;
         bool changed = false;
         a->Tic4b(changed);
@@ -349,6 +366,44 @@ TEST_F(ContactTest, OverlappingProductsArePushedApartByTheOneThatCameIn) {
         EXPECT_FALSE(a->FPaarTest && a->FAbsPos == TVect{}) << c.what << ": a tested once";
         for (TElDynamik* d : {a, b}) d->MacheModulUnTot();
     }
+}
+
+// The floor grid answers what a walk over the product list answers, for the products a
+// product may have met along its move (its box now and the box it came from) and for those
+// overlapping its box, asked in turn as the product phase asks them: moves that stay in the
+// cells of the product's box, that sweep cells beyond them along x, y or both, and products
+// standing still. The second round is answered from what the grid kept of the first.
+TEST_F(ContactTest, SweptAndOverlappingProductsFromTheGridAreThoseOfTheWalk) {
+    const TVect moves[] = {{0, 0, 0},      {50000, 0, 0},      {-300000, 0, 0}, {600000, 200000, 0},
+                           {0, -450000, 0}, {20000, 20000, 0}, {-1200000, 0, 0}, {0, 0, 0}};
+    std::vector<TElDynamik*> field;
+    for (int32_t row = 0; row < 3; ++row)
+        for (int32_t k = 0; k < 40; ++k) {
+            const TVect m = moves[static_cast<std::size_t>(k + row) % std::size(moves)];
+            TElDynamik* d = At(VectMinus(TVect{k * 150000, row * 250000, 0}, m));
+            d->Tic1();
+            d->RunMoveRelativ(m);
+            field.push_back(d);
+        }
+    auto& search = korvex::ProductSearch();
+    std::vector<TEl*> swept, over, sweptWalked, overWalked;
+    std::size_t beyond = 0;  // products met along a move that the box alone does not overlap
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t n = 0; n < field.size(); ++n) {
+            TElDynamik* d = field[n];
+            search.UseIndex = false;
+            search.SweptDyns(*d, sweptWalked);
+            search.OverlappingDyns(*d, overWalked);
+            search.UseIndex = true;
+            search.SweptDyns(*d, swept);
+            EXPECT_EQ(swept, sweptWalked) << "swept, product " << n << ", round " << round;
+            search.OverlappingDyns(*d, over);
+            EXPECT_EQ(over, overWalked) << "overlapping, product " << n << ", round " << round;
+            // The swept answer leaves the asker out, the overlapping one names it.
+            if (sweptWalked.size() + 1 > overWalked.size()) beyond += sweptWalked.size() + 1 - overWalked.size();
+        }
+    EXPECT_GT(beyond, 10u) << "moves met products their boxes do not overlap";
+    for (TElDynamik* d : field) d->MacheModulUnTot();
 }
 
 // Whether two boxes are parted or left to the stacking follows from their heights: one

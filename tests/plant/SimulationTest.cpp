@@ -100,23 +100,61 @@ TEST_F(SimTest, FractionalStepCarriesOver) {
     EXPECT_EQ(SimGlobals().VirtualTime(), 1);
 }
 
-TEST_F(SimTest, AfterAScanTheThreadSleepsTheRestOfTheWakeUpsRealTime) {
-    std::vector<std::chrono::nanoseconds> sleeps;
-    Sim->SleepFor = [&](std::chrono::nanoseconds d) { sleeps.push_back(d); };
-    SimGlobals().PutStatus(::Run);
-    // A 100 ms period at ratio 1: the 100 steps stand for 100 ms of real time.
-    SimGlobals().FSBase = 100;
-    Sim->DoWakeUp();
-    ASSERT_EQ(sleeps.size(), 1u);
-    EXPECT_GT(sleeps[0], std::chrono::milliseconds(10));
-    EXPECT_LE(sleeps[0], std::chrono::milliseconds(100));
-    // A 1 ms period at ratio 512: five scans, and 1 ms of real time is never worth a sleep.
-    sleeps.clear();
-    SimGlobals().FSBase = 1;
-    Sim->SetRVRatio(512.0f);
-    Sim->DoWakeUp();
-    EXPECT_EQ(Sim->ScanCount(), 6);
-    EXPECT_TRUE(sleeps.empty());
+// The pace inside a wake-up, on a clock of the test's own that only the sleeps move (the
+// scans take no time) and that stands at the wake-up's deadline when it begins. Laws: a
+// wake-up of base period P at ratio r makes P x r steps (the fraction carried); its scans
+// follow its first one at the real time of their steps, (step - first) / r; no wake-up
+// sleeps beyond its period, so the next one's deadline is still ahead and the virtual time
+// keeps to r x the real time.
+TEST_F(SimTest, ScansOfAWakeUpFollowTheirStepsRealTimeAndNoneSleepsBeyondItsPeriod) {
+    struct Case {
+        int32_t baseMs;
+        float ratio;
+        int32_t scanMs;
+        int64_t wakeUps;
+    } cases[] = {
+        {100, 512.0f, 100, 5},  {100, 8.0f, 100, 10},       {100, 1.0f, 100, 10},     {100, 1.0f / 512, 100, 3000},
+        {1, 512.0f, 100, 200},  {1, 1.0f, 10, 300},         {1, 1.0f / 512, 1, 2000}, {1000, 1.0f, 100, 3},
+        {1000, 512.0f, 100, 2}, {1000, 1.0f / 512, 100, 60}, {17, 3.0f, 7, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "base " << c.baseMs << " ms, ratio " << c.ratio << ", scan " << c.scanMs
+                                          << " ms");
+        Sim->PrepareStartSimulation();
+        SimGlobals().FVirtualTime = 0;
+        SimGlobals().FSBase = c.baseMs;
+        SimGlobals().PutScanTime(c.scanMs);
+        Sim->SetRVRatio(c.ratio);
+        int64_t now = 0;
+        Sim->NowNs = [&] { return now; };
+        Sim->SleepFor = [&](std::chrono::nanoseconds d) { now += d.count(); };
+        struct TScan {
+            int64_t wakeUp, realNs, vt;
+        };
+        std::vector<TScan> scans;
+        int64_t wakeUp = 0;
+        Sim->Hooks.BeforeCycle = [&] { scans.push_back({wakeUp, now, SimGlobals().VirtualTime()}); };
+        SimGlobals().PutStatus(::Run);
+        const int64_t periodNs = int64_t{c.baseMs} * 1000000;
+        for (wakeUp = 0; wakeUp < c.wakeUps; ++wakeUp) {
+            now = wakeUp * periodNs;
+            Sim->DoWakeUp();
+            ASSERT_LE(now, (wakeUp + 1) * periodNs) << "wake-up " << wakeUp << " slept beyond its period";
+        }
+        const double steps = double(c.baseMs) * c.ratio * double(c.wakeUps);
+        EXPECT_NEAR(double(SimGlobals().VirtualTime()), steps, 1.0) << "P x r steps per wake-up";
+        for (std::size_t k = 1; k < scans.size(); ++k) {
+            if (scans[k].wakeUp != scans[k - 1].wakeUp) continue;
+            const double between = double(scans[k].realNs - scans[k - 1].realNs) / 1e6;
+            const double law = double(scans[k].vt - scans[k - 1].vt) / c.ratio;
+            // A wait shorter than a millisecond is left out (and made up by the next).
+            EXPECT_NEAR(between, law, 1.0 + 1e-9) << "scan " << k;
+        }
+        Sim->Hooks.BeforeCycle = nullptr;
+        Sim->NowNs = nullptr;
+        SimGlobals().PutStatus(::Stop);
+    }
+    SimGlobals().PutScanTime(100);
 }
 
 TEST_F(SimTest, ClockMemoryEvery50MsAndOb35AtItsInterval) {

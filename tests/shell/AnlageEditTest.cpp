@@ -16,6 +16,8 @@
 #include "core/ScopeGuard.h"
 #include "core/MsgDlgTypes.h"
 #include "core/ZStream.h"
+#include "core/platform/MainFormMessages.h"
+#include "elements/material/ElDynDreh.h"
 #include "elements/material/ElEhb.h"
 #include "elements/material/ElKette.h"
 #include "elements/material/ElReiter.h"
@@ -41,6 +43,7 @@
 #include "controls/VectPanels.h"
 #include "controls/forms/FormMask.h"
 #include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
 #include "shell/Gruppen.h"
 #include "shell/StartUp.h"
 #include "support/CoreState.h"
@@ -393,6 +396,49 @@ TEST_F(AnlageEditTest, DeletingAsksAboutChildrenAndRefusesTheOrigin) {
     EXPECT_FALSE(vater->FModulIsUnTot);
 }
 
+// "Normale löschen" takes what cannot be stored, the deletion of the storable products the
+// rest, of the ordinary and the rotatable products alike; in a stopped plant at once, in a
+// running one at the end of the next step loop.
+TEST_F(AnlageEditTest, ProductDeletionsTakeTheirKindOfOrdinaryAndRotatableProducts) {
+    enum TWay : uint8_t { wStopped, wRunning };
+    struct Case {
+        TWay way;
+        bool storable;  // the kind deleted
+    } cases[] = {{wStopped, false}, {wStopped, true}, {wRunning, false}, {wRunning, true}};
+    const char* const classes[] = {"TElDynamik", "TElSemiDynamik", "TElDynDreh", "TElSemiDynDreh"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.way == wRunning ? "running, " : "stopped, ")
+                                          << (c.storable ? "storable" : "not storable"));
+        Edit->NewAnlageEdit();
+        TSimulation sim;
+        sim.SleepFor = [](std::chrono::nanoseconds) {};
+        std::vector<TEl*> made;
+        for (int i = 0; i < 3; ++i)
+            for (const char* cls : classes) {
+                TDynBaseData base;
+                base.Init(nullptr, 0);
+                const bool rotatable = std::string(cls).find("Dreh") != std::string::npos;
+                const bool semi = std::string(cls).find("Semi") != std::string::npos;
+                base.DynStorable = semi;
+                const TVect centre{i * 300000, 0, 500000};
+                const TVect size{100000, 100000, 100000};
+                made.push_back(rotatable ? static_cast<TEl*>(korvex::CreateDynDreh(centre, size, base, semi))
+                                         : korvex::CreateDynamik(centre, size, base));
+            }
+        if (c.way == wStopped) {
+            c.storable ? Edit->SpeicherbareDynsLoeschen() : Edit->NichtSpeicherbareDynsLoeschen();
+        } else {
+            c.storable ? sim.SpeicherbareDynsLoeschen() : sim.NichtSpeicherbareDynsLoeschen();
+            SimGlobals().PutStatus(::Run);
+            sim.DoWakeUp();
+            SimGlobals().PutStatus(::Stop);
+        }
+        for (TEl* el : made)
+            EXPECT_EQ(el->FModulIsUnTot, el->IsSemiDynamik() == c.storable)
+                << (el->FRunTurnable ? "rotatable" : "ordinary") << (el->IsSemiDynamik() ? ", storable" : "");
+    }
+}
+
 TEST_F(AnlageEditTest, AFriendOfARemainingElementIsNotDeleted) {
     TElStatik* freund = Make("Freund", {0, 0, 0});
     TElStatik* nutzer = Make("Nutzer", {9, 9, 9});
@@ -403,6 +449,58 @@ TEST_F(AnlageEditTest, AFriendOfARemainingElementIsNotDeleted) {
     EXPECT_NE(Messages->Texts.back().find("Element Freund kann nicht gelöscht werden.es ist Friend von:Nutzer"),
               std::string::npos)
         << Messages->Texts.back();
+}
+
+// The elements that name an element as their friend are those of the plant whose friend it
+// is, in every state the editor leaves: links made, changed and undone, a friend-naming
+// element deleted and brought back, the plant saved and loaded.
+TEST_F(AnlageEditTest, TheFriendsOfAnElementAreTheLiveElementsNamingItAfterEveryEdit) {
+    AnlageGlob().FLoescheOhneFrage = true;
+    TElStatik* a = Make("A", {0, 0, 0});
+    TElStatik* d = Make("D", {0, 0, 0});
+    TElStatik* b = Make("B", {0, 0, 0});
+    TElStatik* c = Make("C", {0, 0, 0});
+    auto walk = [](const TElStatik* of) {
+        // What a walk over the plant finds.
+        std::vector<std::string> names;
+        for (TEl* el : PlantLists().StatikListe)
+            if (auto* st = dynamic_cast<TElStatik*>(el); st && !st->FModulIsUnTot && st->FFriend == of)
+                names.push_back(st->GetElName());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    auto frands = [](const TElStatik* of) {
+        std::vector<std::string> names;
+        for (TEl* el : of->EdiFrandsFunc()) names.push_back(el->GetElName());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    auto check = [&](const char* step, std::vector<std::string> ofA) {
+        SCOPED_TRACE(step);
+        TElStatik* na = dynamic_cast<TElStatik*>(Named("A"));
+        ASSERT_NE(na, nullptr);
+        EXPECT_EQ(frands(na), ofA);
+        for (TEl* el : PlantLists().StatikListe) {
+            if (auto* st = dynamic_cast<TElStatik*>(el)) {
+                EXPECT_EQ(frands(st), walk(st)) << st->GetElName();
+            }
+        }
+    };
+    b->EdiChangeFriend(a);
+    c->EdiChangeFriend(a);
+    check("two name A", {"B", "C"});
+    c->EdiChangeFriend(d);
+    check("C names D", {"B"});
+    UnDoList().UnDo();
+    check("undone", {"B", "C"});
+    Select({b});
+    Edit->DeleteSelected();
+    check("B deleted", {"C"});
+    UnDoList().UnDo();
+    check("B back", {"B", "C"});
+    Saved();
+    Edit->ReadAnlageFile(PlantFile());
+    check("loaded", {"B", "C"});
 }
 
 TEST_F(AnlageEditTest, AlignAndDistributeMoveTheRootsAsOneUndoStep) {
@@ -782,6 +880,28 @@ TEST_F(AnlageEditTest, TheTreeWaitsForTheStopWhileThePlantRuns) {
     EXPECT_TRUE(SimGlobals().FTreeChanged.exchange(false));
     korvex::shell::RebuildElementTree();
     EXPECT_EQ(rebuilds, 1);
+}
+
+// Elements dropped one after another make the tree anew once the main loop takes its
+// messages: one rebuild waits, whatever the number of drops; a drop after it was taken
+// asks for the next one.
+TEST_F(AnlageEditTest, DropsOneAfterAnotherRebuildTheTreeOnceWhenTheMainLoopComes) {
+    int rebuilds = 0;
+    korvex::shell::SetElementTreeRebuild([&rebuilds] { ++rebuilds; });
+    korvex::ScopeExit gone([] { korvex::shell::SetElementTreeRebuild({}); });
+    korvex::test::RecordingMainForm form;
+    auto asked = [&form] {
+        int n = 0;
+        for (const auto& m : form.Posted()) n += m.Msg == korvex::msg::CmTreeRebuildElementBaum;
+        return n;
+    };
+    for (int i = 0; i < 5; ++i) Edit->NewElemClass({i * 100000, 0, 0}, 0, nullptr, "TElStatik", nullptr, 0, 0);
+    EXPECT_EQ(rebuilds, 0) << "none while dropping";
+    EXPECT_EQ(asked(), 1);
+    korvex::shell::ElementTreeRebuildTaken();  // as the tree's handler does
+    Edit->NewElemClass({0, 500000, 0}, 0, nullptr, "TElStatik", nullptr, 0, 0);
+    EXPECT_EQ(asked(), 2);
+    korvex::shell::ElementTreeRebuildTaken();
 }
 
 TEST_F(AnlageEditTest, MarkingCommandsWalkChildrenAndInvert) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +141,41 @@ TEST_F(MappedMemory, AProjectWithTheOwnDriverSharesTheImageAtRealTimeUntilItClos
     Schnittstelle().EndMapping();
     EXPECT_EQ(EAdr, HeapE);
     EXPECT_EQ(ImageByte(shared, 3)[0], 0x5A) << "held pointers stay valid";
+}
+
+// Opened and closed again and again (the macro procedure), the image maps its views anew
+// each time (the closed ones stay in force until then, and the process keeps its slots);
+// the views of the earlier openings are given back at the next start, when every signal
+// followed the areas: then one mapping of the name is left in the process, the one in
+// force, however often it was opened.
+TEST_F(MappedMemory, ViewsOfEarlierOpeningsAreGivenBackAtTheNextStart) {
+    const auto dir = MakeProject("Oft", Ini(false, ""));
+    auto& core = RecordingCore();
+    ASSERT_TRUE(core.FirstActivate({"-n", dir.string()}).Loaded);
+    auto mapped = [] {
+        // The mappings of the name in this process (its creator maps it under a private
+        // name first, which begins with it).
+        std::ifstream maps("/proc/self/maps");
+        const std::string name = "/dev/shm/" + korvex::SharedMappingName();
+        int32_t n = 0;
+        for (std::string line; std::getline(maps, line);) n += line.find(name) != std::string::npos;
+        return n;
+    };
+    for (int32_t i = 1; i <= 4; ++i) {
+        core.Dispatch({msg::CmEigenerTeiber, 0x101, 0, nullptr});
+        ASSERT_TRUE(ImageShared()) << "opening " << i;
+        ImageByte(EAdr, 7)[0] = static_cast<uint8_t>(i);
+        core.Dispatch({msg::CmEigenerTeiber, 0x100, 0, nullptr});
+        EXPECT_EQ(Schnittstelle().RetiredViewCount(), std::size_t(i - 1)) << "opening " << i;
+    }
+    EXPECT_EQ(mapped(), 4);
+    EXPECT_EQ(ImageByte(EAdr, 7)[0], 4) << "the views of the last opening are in force";
+    core.Commands().AStartExecute();
+    ASSERT_EQ(SimGlobals().Status(), ::Run);
+    core.Commands().AStopExecute();
+    EXPECT_EQ(Schnittstelle().RetiredViewCount(), 0u);
+    EXPECT_EQ(mapped(), 1) << "only the mapping in force is left";
+    EXPECT_EQ(ImageByte(EAdr, 7)[0], 4);
 }
 
 TEST_F(MappedMemory, WhatFailsOnOpeningIsReportedAndTheRestStaysAsItWas) {

@@ -541,6 +541,17 @@ void TElDynDreh::Physics() {
         w[2] += p->fz;
     };
 
+    // Which element holds the points horizontally: a product that one turntable alone
+    // holds turns with it exactly (below).
+    const TEl* holder = nullptr;
+    bool oneHolder = true;
+    auto holds = [&](const TEl* g) {
+        if (!holder)
+            holder = g;
+        else if (holder != g)
+            oneHolder = false;
+    };
+
     // 4. The forces on every active point. Most products have no terminator, product or
     // pusher near them: their points walk only the givers (false: the product went).
     auto forces = [&](auto contacts) {
@@ -556,26 +567,39 @@ void TElDynDreh::Physics() {
                         return false;
                     }
             if (Falling) korvex::EinsinkFunk(az, FallZ_my, p->vz, p->fx, p->fy, p->fz);
+            if (p->fx != 0 || p->fy != 0) oneHolder = false;  // the floor holds it
             for (std::size_t i = 0; i < geberCount; ++i) {
                 if (!over(geberBoxAt[i], ax, ay)) continue;
                 const int32_t cz = az + einsink;
                 if (const korvex::TCarrierAnswer* a = geberAnswerAt[i]) {
                     // As the belt's GiveBewegung (CarryOnBox over the box it answers for) answers.
-                    if (cz >= a->Z0 && int64_t(cz) + p->vz <= a->Top)
+                    if (cz >= a->Z0 && int64_t(cz) + p->vz <= a->Top) {
                         korvex::CarryOnTop(a->Top, a->Move, cz, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz);
+                        holds(geberAt[i]);
+                    }
                     continue;
                 }
+                const int32_t vx = p->vx, vy = p->vy, fx = p->fx, fy = p->fy;
                 geberAt[i]->GiveBewegung(ax, ay, cz, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz, this);
+                if (p->vx != vx || p->vy != vy || p->fx != fx || p->fy != fy) holds(geberAt[i]);
             }
             if constexpr (contacts) {
                 for (std::size_t i = 0; i < dynCount; ++i)
-                    if (over(dynBoxAt[i], ax, ay))
+                    if (over(dynBoxAt[i], ax, ay)) {
+                        const int32_t vx = p->vx, vy = p->vy, fx = p->fx, fy = p->fy;
                         dynAt[i]->GiveBewegung(ax, ay, az, p->vx, p->vy, p->vz, p->fx, p->fy, p->fz, this);
+                        if (p->vx != vx || p->vy != vy || p->fx != fx || p->fy != fy) oneHolder = false;
+                    }
                 for (std::size_t i = 0; i < schieberCount; ++i) {
                     TEl* s = schieberAt[i];
                     if (s->FModulIsUnTot) continue;
+                    // Where the point goes with what carries it: the push (added to every
+                    // point's move) sets it on the pusher's face. Asked for where it stands,
+                    // the push only took back its depth of the last scan, and a point carried
+                    // on settled the carrier's move of a scan deep inside the pusher and went
+                    // through one less than twice that thick.
                     int32_t vx = 0, vy = 0, vz = 0, fx = 0, fy = 0, fz = 0;
-                    s->GiveBewegung(ax, ay, az, vx, vy, vz, fx, fy, fz, this);
+                    s->GiveBewegung(ax + p->vx, ay + p->vy, az + p->vz, vx, vy, vz, fx, fy, fz, this);
                     if (vx != 0) {
                         pushX = true;
                         pushVx = vx;
@@ -601,6 +625,35 @@ void TElDynDreh::Physics() {
         }
     }
     if (FModulIsUnTot) return;
+
+    // A turntable alone holds the product: it goes round with the table by the table's
+    // turn of the scan, the way the table turns the points, and falls or rises by the
+    // weighted mean. The turn the points' moves would give lags a scan behind the table
+    // (the smoothing of step 8) and gains the rounding of every point's move each scan,
+    // which adds up over many turns; the table's own turn is exact.
+    TMatrixx carried;
+    TVect carrierMove{};
+    if (oneHolder && holder && !pushX && !pushY && holder->RunCarriedTurn(carried, carrierMove)) {
+        const TDynDrecke& first = **FCube.Active().begin();
+        int32_t tz = 0;
+        if (w[2] > 0) {
+            int64_t same = 0;
+            tz = first.fz != 0 && !__builtin_mul_overflow(int64_t(first.vz), w[2], &same) && same == sum[2]
+                     ? first.vz
+                     : static_cast<int32_t>(sum[2] / w[2]);
+        }
+        for (TDynDrecke* p : FCube.Active()) p->vx = p->vy = p->vz = p->fx = p->fy = p->fz = 0;
+        LAX = LAY = 0;
+        LAZ = std::atan2(carried.E[3], carried.E[0]);
+        RunMoveTurn(carried);
+        const TVect move{carrierMove.kx, carrierMove.ky, tz};
+        if (!(move == korvex::NullVect)) {
+            RunMoveRelativ(move);
+            RunBuild();
+        }
+        SetSimChanged(true);
+        return;
+    }
 
     // 6. Translation. Mostly the points that are held along an axis all move alike (a belt
     // carries the lower ones): when the first point is held and the sum is its move times the

@@ -248,6 +248,15 @@ void TElDrehTisch::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
     if (t == Tn3) out.push_back(&Phi);  // with the divisor
 }
 
+bool TElDrehTisch::RunCarriedTurn(TMatrixx& turn, TVect& move) const {
+    // The turn GiveBewegung gives the corners: about the centre by this scan's angle.
+    turn.SetIdentity();
+    turn.TurnZ(Phi);
+    turn.Vref = {FAbsPos.kx + FSize.kx / 2, FAbsPos.ky + FSize.ky / 2, 0};
+    move = LastMove;
+    return true;
+}
+
 void TElDrehTisch::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz,
                                 int32_t& fx, int32_t& fy, int32_t& fz, TEl*) {
     if (!korvex::CarryOnBox(*this, LastMove, cx, cy, cz, vx, vy, vz, fx, fy, fz)) return;

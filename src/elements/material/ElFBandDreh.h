@@ -78,6 +78,8 @@ public:
     // table's centre by this scan's angle.
     void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
                       int32_t& fy, int32_t& fz, TEl* dyn) override;
+    // This scan's angle about the table's centre, and its own move.
+    bool RunCarriedTurn(TMatrixx& turn, TVect& move) const override;
 
 private:
     // The cosine and sine of the turn last asked for (NaN: none yet).

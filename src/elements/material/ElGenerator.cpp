@@ -11,6 +11,8 @@
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
 #include "drives/AntrBase.h"
+#include "elements/material/ElDynDreh.h"
+#include "elements/signal/SensorLists.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
@@ -159,15 +161,25 @@ void TElGenerator::EdiDoAfterLoad() {
 
 bool TElGenerator::PlaceOccupied() {
     InitQuickOverlapp();
+    // Rotatable products are not in the product list: a generator of them would make each
+    // new one inside the last while that one still stands in the place. Their box holds
+    // them in every orientation; the turned tests say whether the body itself is there.
+    auto turnedHere = [this](TEl* d) {
+        return !d->FModulIsUnTot && QuickOverLapp(*d) && (d->OverLapp1(*this) || d->OverLapp2(*this));
+    };
     if (FGenBaseData.DynGenRec.ListAktiv) {
         for (TEl* d : FGenDynList)
-            if (!d->FModulIsUnTot && QuickOverLapp(*d)) return true;
+            if (!d->FModulIsUnTot && QuickOverLapp(*d) && (!d->FRunTurnable || turnedHere(d))) return true;
         return false;
     }
     // The products near the box, through the plant's product grid.
     std::vector<TEl*> found;
     korvex::ProductSearch().OverlappingDyns(*this, found);
-    return !found.empty();
+    if (!found.empty()) return true;
+    if (FGenBaseData.DynTurnable)
+        for (TEl* d : korvex::SensorLists().DrehDynListe)
+            if (turnedHere(d)) return true;
+    return false;
 }
 
 int32_t TElGenerator::Kennung() const {
@@ -252,7 +264,11 @@ void TElGenerator::Tic3() {
     TElDynamik* dyn = nullptr;
     {
         korvex::ScopeExit release([&] { base.Release(); });
-        dyn = korvex::CreateDynamik(centre, size, base);
+        // The class by the flags: turnable ones rotatable, storable ones kept with the plant.
+        if (FGenBaseData.DynTurnable)
+            dyn = korvex::CreateDynDreh(centre, size, base, FGenBaseData.DynStorable);
+        else
+            dyn = korvex::CreateDynamik(centre, size, base);
     }
     FGenDynList.Add(dyn);
     if (FGenBaseData.DynSichtBarWieGen) {

@@ -490,6 +490,32 @@ void TElKontDyn::SchneideAb(std::size_t index) {
 
 // ---- the head among products ---------------------------------------------------------------
 
+template <class F>
+void TElKontDyn::ForProductsAtTheHead(F&& f) {
+    thread_local std::vector<TEl*> others;
+    korvex::ProductSearch().OverlappingDyns(*this, others);
+    for (TEl* el : others) {
+        if (FModulIsUnTot || Laenge_my <= 0) return;
+        auto* o = dynamic_cast<TElDynamik*>(el);
+        if (!o || o->FModulIsUnTot || o->DynInTunnel) continue;
+        if (!korvex::MeetInPairs(*this, *o) || !korvex::BoxesIntersect(*this, *o)) continue;
+        f(o);
+    }
+}
+
+void TElKontDyn::TakeGrowthBack(TKoord a, bool plus, int64_t give) {
+    if (give <= 0) return;
+    // The material stands where it stood: the head and the points the saws left on the
+    // material (counted from the head) keep their places.
+    const auto back = static_cast<int32_t>(plus ? -give : give);  // the head's move
+    Laenge_my -= static_cast<int32_t>(give);
+    SizeNeuBestimmen();
+    LastMove[a] += back;
+    TVect shift{};
+    shift[a] = -back;
+    for (TSchnitt& c : Schnitte) c.AddConst(shift);
+}
+
 void TElKontDyn::HeadMeetsProducts(bool& changed) {
     // A piece cut off in this scan was made where the head had grown to and may lie in the
     // product ahead; the passes walk the products as the product phase began, without it:
@@ -499,28 +525,23 @@ void TElKontDyn::HeadMeetsProducts(bool& changed) {
     const TKontRichtung r = KontRichtung();
     if (!Quelle || !KontRichtungOk(r) || Laenge_my <= 0) return;
     const TKoord a = KontAxis(r);
-    // A head that rises or sinks meets what lies on or under it: the stacking's.
-    if (a == TKoord::kz) return;
+    if (a == TKoord::kz) {
+        HeadMeetsProductsAlongZ(changed);
+        return;
+    }
     const TKoord q = a == TKoord::kx ? TKoord::ky : TKoord::kx;
     const bool plus = KontPlus(r);
-    thread_local std::vector<TEl*> others;
-    korvex::ProductSearch().OverlappingDyns(*this, others);
-    for (TEl* el : others) {
-        auto* o = dynamic_cast<TElDynamik*>(el);
-        if (FModulIsUnTot || Laenge_my <= 0) return;
-        if (!o || o->FModulIsUnTot || o->DynInTunnel) continue;
+    ForProductsAtTheHead([&](TElDynamik* o) {
         // A product lying on the material is carried by it; the material itself lies on
         // nothing (its source places it), so a product under its middle stops it too.
-        if (!korvex::MeetInPairs(*this, *o) || !korvex::BoxesIntersect(*this, *o) ||
-            korvex::InUpperHalf(o->FAbsPos.kz, *this))
-            continue;
+        if (korvex::InUpperHalf(o->FAbsPos.kz, *this)) return;
         const int32_t head = Kopf();
         const TVect b0 = o->FAbsPos, b1 = o->DiaEckeFunc();
         // How far the head must go back for its face to touch the product's (also when the
         // product lies wholly inside the material).
         const int64_t d = plus ? int64_t(head) - b0[a] : int64_t(b1[a]) - head;
         const bool beyondTail = plus ? b0[a] > FAbsPos[a] : b1[a] < DiaEckeFunc()[a];
-        if (!beyondTail || d <= 0) continue;
+        if (!beyondTail || d <= 0) return;
         // Moves toward each other in this scan: the head's along its direction.
         const int64_t towardHead = plus ? LastMove[a] : -int64_t(LastMove[a]);
         const int64_t towardProduct = plus ? -int64_t(o->LastMove[a]) : o->LastMove[a];
@@ -530,28 +551,48 @@ void TElKontDyn::HeadMeetsProducts(bool& changed) {
         // of the two, lies at its side, not at its head (the material is not pushed sideways).
         const int64_t across = std::min<int64_t>(DiaEckeFunc()[q], b1[q]) - std::max<int64_t>(FAbsPos[q], b0[q]);
         const int64_t wayAcross = std::min<int64_t>(int64_t(b1[q]) - FAbsPos[q], int64_t(DiaEckeFunc()[q]) - b0[q]);
-        if (2 * across < std::min(FSize[q], o->FSize[q]) || d > std::max(wayAcross, towardHead + towardProduct)) continue;
+        if (2 * across < std::min(FSize[q], o->FSize[q]) || d > std::max(wayAcross, towardHead + towardProduct)) return;
         const bool held = o->Gehalten();
         const int64_t give = std::min<int64_t>(korvex::PairGiveWay(d, towardHead, towardProduct, false, held), Laenge_my);
         const int64_t push = held ? 0 : d - give;
-        if (give > 0) {
-            // The material stands where it stood: the head and the points the saws left on
-            // the material (counted from the head) keep their places.
-            const auto back = static_cast<int32_t>(plus ? -give : give);  // the head's move
-            Laenge_my -= static_cast<int32_t>(give);
-            SizeNeuBestimmen();
-            LastMove[a] += back;
-            TVect shift{};
-            shift[a] = -back;
-            for (TSchnitt& c : Schnitte) c.AddConst(shift);
-        }
+        TakeGrowthBack(a, plus, give);
         if (push > 0) {
             TVect m{};
             m[a] = static_cast<int32_t>(plus ? push : -push);
             o->MoveBy(m);
         }
         if (give > 0 || push > 0) changed = true;
-    }
+    });
+}
+
+void TElKontDyn::HeadMeetsProductsAlongZ(bool& changed) {
+    const bool plus = KontPlus(KontRichtung());
+    const int32_t dicke = SimGlobals().PlattFormDicke;
+    ForProductsAtTheHead([&](TElDynamik* o) {
+        const TVect b0 = o->FAbsPos, b1 = o->DiaEckeFunc(), s1 = DiaEckeFunc();
+        // Over (under) the head, not beside the strand: inside it across by at least half the
+        // narrower width on x and on y.
+        bool over = true;
+        for (TKoord q : {TKoord::kx, TKoord::ky}) {
+            const int64_t across = std::min<int64_t>(s1[q], b1[q]) - std::max<int64_t>(FAbsPos[q], b0[q]);
+            over = over && 2 * across >= std::min(FSize[q], o->FSize[q]);
+        }
+        if (!over) return;
+        const int32_t head = Kopf();
+        // How far the head must go back (or the product on) for the two faces to touch, and
+        // what the two came toward each other in this scan.
+        const int64_t d = plus ? int64_t(head) - b0.kz : int64_t(b1.kz) - head;
+        const int64_t toward = plus ? int64_t(LastMove.kz) - o->LastMove.kz : int64_t(o->LastMove.kz) - LastMove.kz;
+        if (d <= 0 || d > std::max<int64_t>(toward, 0) + dicke) return;
+        int64_t give = 0, push = 0;
+        if (plus && !o->Gehalten())
+            push = d;  // it lies on the head and rides up with it
+        else
+            give = std::min<int64_t>(d, Laenge_my);
+        TakeGrowthBack(TKoord::kz, plus, give);
+        if (push > 0) o->MoveBy({0, 0, static_cast<int32_t>(push)});
+        if (give > 0 || push > 0) changed = true;
+    });
 }
 
 void korvex::StrandHeadsMeetProducts(bool& changed) {

@@ -136,6 +136,19 @@ public:
     // (the tail stays at the source, the material and its cut points do not move), or pushes
     // a product on that came into it; a product that is held stops the head.
     void HeadMeetsProducts(bool& changed);
+    // The same for a head that rises or sinks. Rising, its top is the platform the products
+    // over it stand on: a product that lies on the head (its bottom within what the two came
+    // toward each other and the platform thickness below the head) rides up with it; a
+    // held one stops the head. Sinking, it meets the products under it, which stand on what
+    // carries them: the head takes its growth back to their tops.
+    void HeadMeetsProductsAlongZ(bool& changed);
+    // The live products at one height with the head that the material may meet (its box
+    // inside theirs, the pairs' rules kept), for f, while the material lasts.
+    template <class F>
+    void ForProductsAtTheHead(F&& f);
+    // The head goes back by give along a (its growth taken back); the tail and the points
+    // the saws left on the material keep their places.
+    void TakeGrowthBack(TKoord a, bool plus, int64_t give);
     // An ordinary product in place of the whole material (the caller deletes the material).
     TElDyn* WandleInDynamik();
     // Joins a product into the material and deletes it.

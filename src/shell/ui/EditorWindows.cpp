@@ -128,6 +128,7 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
     platform::InstallWindowHook("ElementBaum", [main](const MainFormMessage& m) -> int64_t {
         switch (m.Msg) {
             case msg::CmTreeRebuildElementBaum:
+                ElementTreeRebuildTaken();
                 if (TElementBaumForm* t = TElementBaumForm::Instance()) t->RebuildTree();
                 return 0;
             case msg::CMTreeFocus:

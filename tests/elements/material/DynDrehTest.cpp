@@ -12,6 +12,7 @@
 #include "elements/material/ElDynChange.h"
 #include "elements/material/ElDynDreh.h"
 #include "elements/material/ElMarker.h"
+#include "elements/material/ElGenerator.h"
 #include "elements/material/ElSchieber.h"
 #include "elements/material/ElSticker.h"
 #include "elements/signal/ElLichtS.h"
@@ -152,6 +153,38 @@ TEST_F(DynDrehTest, ProductOnABeltMovesWithItWithoutTurning) {
     EXPECT_EQ(d->GetCenter().ky, c.ky);
     EXPECT_NEAR(d->GetCenter().kz, 50000 + Edge / 2, 1000);
     EXPECT_LT(std::abs(d->Matrix.E[1]), 1e-9) << "no torque beyond the half diagonal";
+}
+
+// Rotatable products from a turnable generator on a belt at 0.2 m/s (20 mm a scan) into a
+// stopper (a pusher without signal, 100 mm thick) across the belt: the stopper's answer to
+// where their points go holds them at its face, x1 = the stopper's x0 (its push along x
+// takes back what the belt carries them into it; a point carried beyond the stopper's
+// middle in one scan leaves through its far face, the stopper's law), and the generator
+// makes the next one only when its place is free: with the belt stopped under it, one
+// product at once and none more.
+TEST_F(DynDrehTest, TurnableGeneratorsProductsStopAtAStopperAndEachWaitsForAFreePlace) {
+    constexpr int32_t StopX = 1500000;
+    auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {3000000, 400000, 50000});
+    RunForward(belt, 0, 0.2);
+    auto* stopper = Make<TElSchieber>("Stopper", {StopX, -50000, 50000}, {100000, 500000, 200000});
+    auto* gen = Make<TElGenerator>("Gen", {0, 150000, 50000}, {Edge, Edge, Edge});
+    gen->FGenBaseData.DynTurnable = true;
+    gen->FDelay_SI = 0;  // on the edge of its bit
+    Bind(gen->IntfBit(), "A 3.0");
+    korvex::test::SetImageBit(AAdr, 3, 0, true);
+    for (int i = 0; i < 100; ++i) Scan();
+    ASSERT_EQ(LiveDreh(), 1);
+    TElDynDreh* first = nullptr;
+    for (TEl* el : SimGlobals().DrehDynListe)
+        if (!el->FModulIsUnTot) first = static_cast<TElDynDreh*>(el);
+    EXPECT_EQ(first->GetCenter().kx + Edge / 2, stopper->FAbsPos.kx) << "held at the stopper's face";
+    EXPECT_LT(std::abs(first->Matrix.E[1]), 1e-9) << "and not turned";
+    // The belt stops; the generator works on its level now (every 0.2 s): one product in its
+    // place, none made inside it.
+    korvex::test::SetImageBit(AAdr, 0, 0, false);
+    gen->FDelay_SI = 0.2;
+    for (int i = 0; i < 20; ++i) Scan();
+    EXPECT_EQ(LiveDreh(), 2) << "one more, made at once, and none while it stands there";
 }
 
 // A pusher's push moves every point of a carried product: the mean move along y is the push

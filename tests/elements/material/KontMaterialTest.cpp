@@ -748,6 +748,46 @@ TEST_F(KontTest, StrandHeadMeetsTheProductsAheadByThePairwiseLaw) {
 
 namespace {
 
+// A strand along z. Rising (ZPlus from the generator's bottom at 20 mm a scan), its head is
+// the platform the product over it falls onto: once there the product rides up with it,
+// its bottom at the head, z0 = head, scan after scan. Sinking (ZMinus, its top kept at the
+// generator's top at 320 mm), its head meets the box standing on the floor under it and
+// takes its growth back: the head stays at the box's top, about 100 mm, and the box where
+// it stands.
+TEST_F(KontTest, StrandAlongZCarriesWhatLiesOnItsRisingHeadAndStopsOnWhatIsUnderItsSinkingHead) {
+    {
+        SCOPED_TRACE("ZPlus");
+        TElKontGenerator* g = Generator(ZPlus, 0.2);
+        TElDynamik* p = MakeProduct({50000, 25000, 300000}, {100000, 50000, 40000});
+        int32_t riding = 0;
+        for (int32_t n = 0; n < 40; ++n) {
+            Scan();
+            TElKontDyn* k = g->KontDyn;
+            ASSERT_NE(k, nullptr);
+            if (p->FAbsPos.kz > k->Kopf() + 1000) continue;  // still falling toward it
+            EXPECT_EQ(p->FAbsPos.kz, k->Kopf()) << "scan " << n << ": it lies on the head";
+            ++riding;
+        }
+        EXPECT_GT(riding, 20);
+        EXPECT_GT(p->FAbsPos.kz, 500000) << "carried up";
+    }
+    korvex::ClearPlant();
+    Origin = NewElUrsprung();
+    {
+        SCOPED_TRACE("ZMinus");
+        auto* g = Make<TElKontGenerator>("Gen", {0, 0, 300000}, {100000, 50000, 20000});
+        g->KontRichtung = ZMinus;
+        Motor = RunForward(g, 0, 0.2);
+        TElDynamik* box = MakeProduct({50000, 25000, 50000}, {100000, 50000, 100000});
+        for (int32_t n = 0; n < 30; ++n) Scan();
+        ASSERT_NE(g->KontDyn, nullptr);
+        EXPECT_EQ(g->KontDyn->Kopf(), box->DiaEckeFunc().kz) << "the head at the box's top";
+        EXPECT_EQ(g->KontDyn->DiaEckeFunc().kz, 320000) << "the top at the generator's";
+        // On the floor, where the weights of its falling top corners hold it 0.4 mm deep.
+        EXPECT_NEAR(box->FAbsPos.kz, 0, 1000) << "the box stands where it stood";
+    }
+}
+
 // The strand on a belt at its own speed with the belt's end stopped: the pieces the saw cuts
 // every 2 s queue one behind the other, the head of the strand stops at the last of them
 // (it takes back what it grew into it) and the saw never cuts a piece inside another. In

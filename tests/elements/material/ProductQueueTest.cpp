@@ -109,6 +109,66 @@ TEST_F(MaterialTest, BoxesQueueOneBehindTheOtherAndTheBarrierSeesThemOneByOne) {
     }
 }
 
+// Fast boxes never pass or enter each other. A feed belt runs them at v into a stopped belt
+// at the line's end, a generator makes a 100 mm box whenever the one before has moved
+// 200 mm on (every 0.2 m / v, at least one scan apart), and a box moves v·T in a scan of T,
+// up to 0.5 m: five box lengths, more than the gap and the box ahead together. The law:
+// each box stays behind the one made before it, x1(k) <= x0(k - 1), in every scan; once
+// queued, each touches the one ahead, x0(k) = x0(k - 1) - 100 mm.
+TEST_F(MaterialTest, FastBoxesNeverPassOrEnterEachOtherAtAnySpeedAndScanTime) {
+    struct Case {
+        double speed;    // m/s
+        int32_t scanMs;  // the scan interval
+        double delay;    // s between two boxes
+    } cases[] = {
+        {0.05, 1, 4.0}, {0.05, 10, 4.0}, {0.05, 100, 4.0},  //
+        {0.5, 1, 0.4},  {0.5, 10, 0.4},  {0.5, 100, 0.4},   //
+        {2, 1, 0.1},    {2, 10, 0.1},    {2, 33, 0.1},    {2, 100, 0.1},  // the belt at 2 m/s, a box every 0.1 s
+        {5, 1, 0.04},   {5, 10, 0.04},   {5, 100, 0.04},
+    };
+    constexpr int32_t Boxes = 6, StopX = 600000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.speed << " m/s, scan " << c.scanMs << " ms");
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        SimGlobals().PutScanTime(c.scanMs);
+        SimGlobals().FSBase = c.scanMs;  // one wake-up is one scan
+        auto* feed = Make<TElFBand>("Zufuhr", {0, 0, 0}, {StopX, 400000, 50000});
+        RunForward(feed, 0, c.speed);
+        auto* still = Make<TElFBand>("Halt", {StopX, 0, 0}, {3000000, 400000, 50000});
+        RunForward(still, 1);
+        korvex::test::SetImageBit(AAdr, 1, 0, false);  // its motor is off
+        auto* gen = Make<TElGenerator>("Gen", {0, 150000, 50000}, {Edge, Edge, Edge});
+        gen->FDelay_SI = c.delay;
+        Bind(gen->IntfBit(), "A 3.0");
+        korvex::test::SetImageBit(AAdr, 3, 0, true);
+        // Until the last box has had time to run the whole feed belt.
+        const double seconds = Boxes * c.delay + 2.0 * StopX / 1e6 / c.speed + 0.5;
+        const auto scans = static_cast<int32_t>(seconds * 1000 / c.scanMs);
+        std::vector<TElDynamik*> made;  // in the order they were made
+        for (int32_t scan = 0; scan < scans; ++scan) {
+            if (made.size() == Boxes) korvex::test::SetImageBit(AAdr, 3, 0, false);
+            Scan();
+            for (TEl* el : PlantLists().NormDynListe)
+                if (auto* d = dynamic_cast<TElDynamik*>(el);
+                    d && !d->FModulIsUnTot && std::find(made.begin(), made.end(), d) == made.end())
+                    made.push_back(d);
+            for (std::size_t k = 1; k < made.size(); ++k)
+                ASSERT_LE(made[k]->DiaEckeFunc().kx, made[k - 1]->FAbsPos.kx)
+                    << "box " << k << " passed or entered box " << k - 1 << " in scan " << scan << " (x0 "
+                    << made[k]->FAbsPos.kx << " and " << made[k - 1]->FAbsPos.kx << ")";
+        }
+        ASSERT_EQ(made.size(), std::size_t{Boxes});
+        EXPECT_GE(made[0]->FAbsPos.kx, StopX - Edge) << "the first box reached the stopped belt";
+        for (std::size_t k = 1; k < made.size(); ++k) {
+            EXPECT_EQ(made[k]->FAbsPos.kx, made[k - 1]->FAbsPos.kx - Edge) << "box " << k << " queued against the one ahead";
+            EXPECT_EQ(made[k]->FAbsPos.ky, 150000) << "box " << k << " not pushed aside";
+        }
+    }
+    SimGlobals().PutScanTime(100);
+    SimGlobals().FSBase = 100;
+}
+
 // The products resting on a belt (its answer filed, each layer of corners answered at
 // once), one riding over its end and one beside it: after every scan each corner stands at
 // its box's corner, the lower corners of those lying on the belt stand on its mover and no

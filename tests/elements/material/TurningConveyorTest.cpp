@@ -352,6 +352,54 @@ TEST_F(TurningTest, ProductOnATurntableKeepsItsRadius) {
 
 namespace {
 
+// The turntable's angle and a rotatable product standing on it after 50 turns. Laws: the
+// table turns by Phi = v x dT / PhiConst each scan, so after n scans by n x omega x dT
+// (omega = v / PhiConst), within one scan's turn; a product that the table alone holds
+// turns with it, its own angle within 0.01 rad of the table's, and keeps its radius.
+TEST_F(TurningTest, TurntableAndTheProductOnItTurnByOmegaTimesTheTimeOverFiftyTurns) {
+    struct Case {
+        int32_t table;  // side, µm
+        double omega;   // rad/s
+        int32_t scanMs;
+        int32_t radius;  // of the product's centre, µm
+    } cases[] = {
+        {1000000, 0.1, 100, 250000},  // the table of 1 m at 0.1 rad/s: 0.01 rad a scan
+        {1000000, 0.1, 100, 0},       // the product at the centre
+        {1000000, -0.1, 50, 300000},  // backwards
+        {800000, 2.0, 10, 200000},
+        {1200000, 5.0, 1, 350000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.omega << " rad/s, scan " << c.scanMs << " ms, radius " << c.radius);
+        korvex::ClearPlant();
+        Origin = NewElUrsprung();
+        SimGlobals().PutScanTime(c.scanMs);
+        SimGlobals().FSBase = c.scanMs;  // one wake-up is one scan
+        auto* tisch = Make<TElDrehTisch>("Tisch", {0, 0, 0}, {c.table, c.table, 50000});
+        const double speed = std::fabs(c.omega) * tisch->PhiConst / 1e6;  // m/s at the mean radius
+        TAntrSpeedBit* drive = RunForward(tisch, 0, speed);
+        drive->StartRampe.SetA_SI(1e9);  // at its speed from the first scan on
+        if (c.omega < 0) drive->SetMode(amBackW);
+        const TVect mitte{c.table / 2, c.table / 2, 0};
+        TElDynDreh* d = Dreh({mitte.kx + c.radius, mitte.ky, 50000 + Edge / 2});
+        const double perScan = c.omega * korvex::MsToSi(c.scanMs);
+        const auto scans = static_cast<int64_t>(std::ceil(50 * 2 * std::numbers::pi / std::fabs(perScan)));
+        double table = 0, own = 0, lastOwn = AngleZ(d->Matrix);
+        for (int64_t n = 0; n < scans; ++n) {
+            Scan();
+            table += tisch->Phi;
+            own += std::remainder(AngleZ(d->Matrix) - lastOwn, 2 * std::numbers::pi);
+            lastOwn = AngleZ(d->Matrix);
+        }
+        EXPECT_NEAR(table, double(scans) * perScan, 0.01 * std::fabs(perScan)) << "the table: n x omega x dT";
+        EXPECT_NEAR(own, table, 0.01) << "the product turns with the table";
+        const double r = std::hypot(double(d->GetCenter().kx) - mitte.kx, double(d->GetCenter().ky) - mitte.ky);
+        EXPECT_NEAR(r, c.radius, 1000) << "its radius";
+    }
+    SimGlobals().PutScanTime(TSimGlobals::DefaultScanTime);
+    SimGlobals().FSBase = 100;
+}
+
 // Lines of a generator, a belt, a converting curve, a belt along y and a terminator: the
 // products become rotatable on the curves and leave at the terminators, both in tick 4.
 // Whether those products leave the element and tick lists at once or when the phase ends,
