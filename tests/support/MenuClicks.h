@@ -13,7 +13,8 @@
 
 namespace korvex::test {
 
-// The path names the objects: the top-level menu, the submenus, the item. False (with the
+// The path names the top-level menu, the submenus and the item, each by its object name or
+// its caption as shown (with "&"). False (with the
 // step that failed in `why`) when an item is missing, disabled or its menu did not open.
 inline bool ClickMenuPath(QMenuBar& bar, const std::vector<std::string>& path, std::string* why = nullptr) {
     auto fail = [why](const std::string& text) {
@@ -21,7 +22,15 @@ inline bool ClickMenuPath(QMenuBar& bar, const std::vector<std::string>& path, s
         return false;
     };
     if (path.size() < 2) return fail("path too short");
-    QMenu* menu = bar.findChild<QMenu*>(QString::fromStdString(path.front()));
+    // A menu of the bar is named by its object name or its title (an MDI child's merged menus
+    // have titles only); of two the shown one counts.
+    auto named = [](const QAction* a, const std::string& name) {
+        const QString n = QString::fromStdString(name);
+        return a->objectName() == n || a->text() == n || (a->menu() && a->menu()->objectName() == n);
+    };
+    QMenu* menu = nullptr;
+    for (QAction* a : bar.actions())
+        if (a->menu() && a->isVisible() && named(a, path.front())) menu = a->menu();
     if (!menu) return fail("no menu " + path.front());
     const QRect title = bar.actionGeometry(menu->menuAction());
     if (title.isEmpty()) return fail("menu " + path.front() + " is not on the bar");
@@ -30,9 +39,7 @@ inline bool ClickMenuPath(QMenuBar& bar, const std::vector<std::string>& path, s
     for (size_t i = 1; i < path.size(); ++i) {
         QAction* item = nullptr;
         for (QAction* a : menu->actions())
-            if (a->objectName() == QString::fromStdString(path[i]) ||
-                (a->menu() && a->menu()->objectName() == QString::fromStdString(path[i])))
-                item = a;
+            if (a->isVisible() && named(a, path[i])) item = a;
         if (!item) return fail("no item " + path[i]);
         if (!item->isEnabled()) return fail("item " + path[i] + " is disabled");
         const QRect r = menu->actionGeometry(item);

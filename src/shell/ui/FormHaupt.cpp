@@ -45,6 +45,7 @@
 #include "shell/MainToolBars.h"
 #include "shell/ui/AusrichtenForm.h"
 #include "shell/ui/HauptBaseForm.h"
+#include "shell/ui/ServiceDialogs.h"
 #include "shell/ui/MainMenus.h"
 #include "shell/ui/MainStatusBar.h"
 #include "shell/ui/MeldungenForm.h"
@@ -103,6 +104,10 @@ TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
         return 0;
     });
     InstallElemCopyDialogs(this);
+    Terminate = [] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection); };
+    InstallServiceDialogs(*this, [this] {
+        if (Terminate) Terminate();
+    });
     // The menus first: tests and the probe find an item by its caption before a tool bar's.
     FMenus = new TMainMenuBar(menuBar(), FCore->Menu(), this);
     FMenus->OnAboutToShow = [this](std::string_view menu) {
@@ -144,6 +149,7 @@ TFormHaupt::~TFormHaupt() {
     SetHelpViewer({});
     platform::SetWindowHooksChanged({});
     platform::InstallWindowHook("Graf3D", {});
+    UninstallServiceDialogs(*this);
     qApp->removeEventFilter(this);
     // The project closes its windows while the MDI area still exists.
     FCore.reset();

@@ -135,7 +135,7 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
         shell::ui::TFormHaupt* main = Installed().Main;
         if (!main) return nullptr;
         if (IsStKind(kind)) {
-            auto* st = new TSTEditor(main->MdiArea(), BlockEditorList(), name);
+            auto* st = new TSTEditor(main->MdiArea(), BlockEditorList(), name, kind);
             st->show();
             st->ShowEditorWindow();
             return st;
