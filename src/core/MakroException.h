@@ -15,34 +15,34 @@ class TLocation;
 // macro's wrong number or division by zero, a call a class does not answer): one of the
 // family, so that every handler of EMakroException takes it, but not noted in the exception
 // log of unattended runs.
-class EPlainError : public EMakroException {
+class EPlainError : korvex::TNotedAs<EPlainError>, public EMakroException {
 public:
     explicit EPlainError(const std::string& msg, int32_t helpContext = 0)
         : EMakroException(msg, helpContext, TUnnoted{}) {}
 };
 
 // A text that is not the number it should be ("'%s' is not a valid integer value").
-class EConvertError : public EPlainError {
+class EConvertError : korvex::TNotedAs<EConvertError>, public EPlainError {
 public:
     using EPlainError::EPlainError;
 };
 
 // A user cancelled a search and replace (or another searched operation).
-class EAbbruchDurchBenutzer : public EMakroException {
+class EAbbruchDurchBenutzer : korvex::TNotedAs<EAbbruchDurchBenutzer>, public EMakroException {
 public:
     explicit EAbbruchDurchBenutzer(const std::string& msg = "Ersetzen abgebrochen", int32_t helpContext = 0)
         : EMakroException(msg, helpContext) {}
 };
 
 // A signal of an element cannot do what was asked of it (no place to jump to).
-class EIntfInfo : public EMakroException {
+class EIntfInfo : korvex::TNotedAs<EIntfInfo>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };
 
 // An error that belongs to a place the user can jump to. The location is shared so that
 // the exception stays copyable; the message list or a dialog takes it over.
-class ELocationError : public EMakroException {
+class ELocationError : korvex::TNotedAs<ELocationError>, public EMakroException {
 public:
     explicit ELocationError(const std::string& msg, int32_t helpContext = 0)
         : EMakroException(msg, helpContext) {}
@@ -67,38 +67,38 @@ private:
 };
 
 // A file that should be there is missing (the object stream's "Datei %s exisitiert nicht").
-class EFileNotFound : public EMakroException {
+class EFileNotFound : korvex::TNotedAs<EFileNotFound>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };
 
 // Errors of a signal's binding to its operand.
-class EIntfInfoError : public ELocationError {
+class EIntfInfoError : korvex::TNotedAs<EIntfInfoError>, public ELocationError {
 public:
     using ELocationError::ELocationError;
 };
 
 // The address of a signal could not be brought up to date (e.g. its symbol vanished).
-class EUpdateAdr : public EIntfInfoError {
+class EUpdateAdr : korvex::TNotedAs<EUpdateAdr>, public EIntfInfoError {
 public:
     using EIntfInfoError::EIntfInfoError;
 };
 
 // The plant cannot start because something is not complete.
-class ENotReadyToRun : public EIntfInfoError {
+class ENotReadyToRun : korvex::TNotedAs<ENotReadyToRun>, public EIntfInfoError {
 public:
     using EIntfInfoError::EIntfInfoError;
 };
 
 // The plant cannot start because a signal is not bound to a usable operand.
-class ENotReadyToRunIntfInfo : public ENotReadyToRun {
+class ENotReadyToRunIntfInfo : korvex::TNotedAs<ENotReadyToRunIntfInfo>, public ENotReadyToRun {
 public:
     using ENotReadyToRun::ENotReadyToRun;
 };
 
 // A method that the base class leaves to its descendants was called on the base. The text
 // is the method's key and name, e.g. "#140826_0936\r\nTCompiler.CompileGenauEinBau".
-class EAbstractError : public EMakroException {
+class EAbstractError : korvex::TNotedAs<EAbstractError>, public EMakroException {
 public:
     explicit EAbstractError(const std::string& keyedText) : EMakroException(keyedText) {}
 };

@@ -17,6 +17,8 @@ struct MeldungState {
     std::mutex Lock;
     std::vector<TMeldung> Items;
     IMeldungView* View = nullptr;
+    // The window is made by the first entry and goes with ClearAndCloseMeldungen.
+    bool Made = false;
 };
 
 MeldungState& State() {
@@ -40,6 +42,7 @@ void Append(const std::vector<TMeldung>& entries) {
     auto& s = State();
     std::lock_guard<std::mutex> guard(s.Lock);
     s.Items.insert(s.Items.end(), entries.begin(), entries.end());
+    s.Made = true;
 }
 
 }  // namespace
@@ -57,6 +60,7 @@ void AddMeldung(const std::string& text, std::shared_ptr<TLocation> location) {
         std::lock_guard<std::mutex> guard(s.Lock);
         bool known = std::any_of(s.Items.begin(), s.Items.end(), [&](const TMeldung& m) { return m.Text == text; });
         if (!known) s.Items.push_back({text, std::move(location)});
+        s.Made = true;
     }
     Show();
 }
@@ -96,16 +100,40 @@ std::vector<TMeldung> korvex::MeldungenSnapshot() {
     return s.Items;
 }
 
-void korvex::ClearAndCloseMeldungen() {
+std::string korvex::MeldungRowText(const std::string& text) {
+    std::string row;
+    row.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        row += text[i] == '\r' || text[i] == '\n' ? ' ' : text[i];
+    }
+    return row;
+}
+
+std::optional<std::vector<TMeldung>> korvex::MeldungenWindowEntries() {
+    auto& s = State();
+    std::lock_guard<std::mutex> guard(s.Lock);
+    if (!s.Made) return std::nullopt;
+    return s.Items;
+}
+
+namespace {
+void ClearItems(bool closeWindow) {
     IMeldungView* view;
     {
         auto& s = State();
         std::lock_guard<std::mutex> guard(s.Lock);
         s.Items.clear();
+        if (closeWindow) s.Made = false;
         view = s.View;
     }
     if (view) view->CloseMeldungen();
 }
+}  // namespace
+
+void korvex::ClearAndCloseMeldungen() { ClearItems(true); }
+
+void korvex::ClearMeldungen() { ClearItems(false); }
 
 void korvex::CloseMeldungenWindow() {
     IMeldungView* view;

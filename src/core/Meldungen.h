@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,15 @@ void AddMeldungWithList(const std::string& heading, const std::vector<korvex::TM
 namespace korvex {
 
 std::vector<TMeldung> MeldungenSnapshot();
+// An entry as its row of the window shows it: one line, its line breaks as blanks.
+std::string MeldungRowText(const std::string& text);
+// The entries of the list's window, in one reading; none before the first entry made the
+// window (and after ClearAndCloseMeldungen), an empty list after ClearMeldungen.
+std::optional<std::vector<TMeldung>> MeldungenWindowEntries();
 // Empties the list and closes its window (TMemoInfo.ClearAndClose).
 void ClearAndCloseMeldungen();
+// Empties the list; its window stays made, without entries, and is hidden.
+void ClearMeldungen();
 // Closes the window and keeps the list.
 void CloseMeldungenWindow();
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <set>
 
 #include "core/AsciiText.h"
 #include "core/ErrorNumbers.h"
 #include "core/Location.h"
+#include "core/MakroExceptionBase.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "core/RunModes.h"
@@ -253,6 +255,22 @@ int32_t ChoiceDialog(const std::string& caption, const std::string& text, const 
 
 namespace korvex {
 
+namespace {
+std::mutex& NoteSinkLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::function<void(const std::string&)>& NoteSink() {
+    static std::function<void(const std::string&)> sink;
+    return sink;
+}
+}  // namespace
+
+void SetExceptionNoteSink(std::function<void(const std::string&)> sink) {
+    std::lock_guard<std::mutex> g(NoteSinkLock());
+    NoteSink() = std::move(sink);
+}
+
 bool HandleCoreMessage(const platform::MainFormMessage& message) {
     switch (message.Msg) {
         case msg::CmHptMsgDialog:
@@ -262,10 +280,23 @@ bool HandleCoreMessage(const platform::MainFormMessage& message) {
             if (message.Payload)
                 Deliver(MakePack(*std::static_pointer_cast<const std::string>(message.Payload), mtCustom, mbOKOnly, 0));
             return true;
-        case msg::CmException:
-            // Without a running macro the exception goes to the test log.
-            if (message.Payload) LogTestText(*std::static_pointer_cast<const std::string>(message.Payload) + " El unbekannt");
+        case msg::CmException: {
+            // The class, a blank and the text: in the macro module's report beside its current
+            // element, without a macro module in the test log with the element unknown.
+            if (!message.Payload) return true;
+            const auto& note = *std::static_pointer_cast<const TExceptionNote>(message.Payload);
+            const std::string text = note.ClassName + " " + note.Text;
+            std::function<void(const std::string&)> sink;
+            {
+                std::lock_guard<std::mutex> g(NoteSinkLock());
+                sink = NoteSink();
+            }
+            if (sink)
+                sink(text);
+            else
+                LogTestText(text + " El unbekannt");
             return true;
+        }
         default:
             return false;
     }

@@ -7,6 +7,7 @@
 // them to its own thread and waits.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -166,9 +167,12 @@ std::optional<TScreenPoint> NearCursorPosition(TScreenPoint cursor, std::optiona
 std::optional<TScreenPoint> AtControlPosition(TScreenPoint pos, std::optional<TScreenRect> mainForm);
 
 // The main form's (or the headless loop's) handling of the messages core posts: 3179
-// (a box from another thread), 3279 (a plain box) and 3277 (an exception text for the
-// test log, " El unbekannt" appended while no macro reports). False for other messages.
+// (a box from another thread), 3279 (a plain box) and 3277 (the note of a raise: its class,
+// a blank and its text, to the exception note sink, or without one to the test log with
+// " El unbekannt"). False for other messages.
 bool HandleCoreMessage(const platform::MainFormMessage& message);
+// Where the notes of raises go while a macro module exists (its report); empty: none.
+void SetExceptionNoteSink(std::function<void(const std::string&)> sink);
 
 // Forgets which texts were logged (each text is logged once per run) and the last
 // dialog position.

@@ -4,7 +4,7 @@
 #include "core/MakroExceptionBase.h"
 
 // Raised by HeadPunktTail for a dotted name with a misplaced quote or dot.
-class EHeadPunktTail : public EMakroException {
+class EHeadPunktTail : korvex::TNotedAs<EHeadPunktTail>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

@@ -8,7 +8,7 @@
 
 // The stream's input/output error: a file that cannot be opened, read or written, or a
 // stream aborted by its reader.
-class EInOutError : public EMakroException {
+class EInOutError : korvex::TNotedAs<EInOutError>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };
@@ -17,13 +17,13 @@ namespace korvex {
 
 // The stream's bytes cannot be right: it ends early, or holds a length, count or index
 // that does not fit. The text begins with "Datei ist beschädigt".
-class EStreamCorrupt : public EInOutError {
+class EStreamCorrupt : korvex::TNotedAs<EStreamCorrupt>, public EInOutError {
 public:
     using EInOutError::EInOutError;
 };
 
 // A plant file older than the oldest or newer than the current file version.
-class EStreamFileVersion : public EMakroException {
+class EStreamFileVersion : korvex::TNotedAs<EStreamFileVersion>, public EMakroException {
 public:
     EStreamFileVersion(const std::string& msg, int32_t version, bool tooNew)
         : EMakroException(msg), FVersion(version), FTooNew(tooNew) {}

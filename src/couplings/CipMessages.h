@@ -20,7 +20,7 @@ namespace korvex::cip {
 
 using TBytes = std::vector<uint8_t>;
 
-class ECipFrame : public EMakroException {
+class ECipFrame : korvex::TNotedAs<ECipFrame>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

@@ -10,7 +10,7 @@
 class TElGetrieben;
 
 // The plant cannot start: a synchronous drive has no master.
-class ENotReadyToRunSynchron : public ENotReadyToRun {
+class ENotReadyToRunSynchron : korvex::TNotedAs<ENotReadyToRunSynchron>, public ENotReadyToRun {
 public:
     using ENotReadyToRun::ENotReadyToRun;
 };

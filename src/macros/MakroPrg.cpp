@@ -252,7 +252,7 @@ public:
             t->RunTask(MakroRunDepth());
         } else if (!QmTestSeriesMode) {
             // Noted in the report only: the macro goes on.
-            korvex::NoteInExceptionLog("#141208_1906 Procedure or Task not found: " + name);
+            korvex::NoteInExceptionLog("#141208_1906 Procedure or Task not found: " + name, "EQmProcedureNotFound");
         }
     }
 };
@@ -339,7 +339,7 @@ public:
             SetMakroAktModul(m);
             if (unTot) {
                 // A deleted module kept for undo has no place in the list: noted, and the walk ends.
-                korvex::NoteInExceptionLog("#141108_1041 Warum ist ein UnTotes in AtomRefList?");
+                korvex::NoteInExceptionLog("#141108_1041 Warum ist ein UnTotes in AtomRefList?", "EAtomRefUnTot");
                 break;
             }
             if (static_cast<const TModul*>(Ursprung()) == m) continue;
@@ -415,10 +415,10 @@ class TMakroReportMeldungen final : public TMakroSimple {
 public:
     using TMakroSimple::TMakroSimple;
     void Run() override {
-        const auto entries = korvex::MeldungenSnapshot();
-        if (entries.empty()) return;
+        const auto entries = korvex::MeldungenWindowEntries();
+        if (!entries || entries->empty()) return;
         LogTestText("........  Meldungen .......");
-        for (const auto& e : entries) LogTestText(e.Text);
+        for (const auto& e : *entries) LogTestText(korvex::MeldungRowText(e.Text));
         LogTestText("...........................");
     }
 };

@@ -6,6 +6,7 @@
 #include "macros/MacrosRegister.h"
 #include "macros/MakroPrg.h"
 #include "macros/MakroRunState.h"
+#include "macros/QmMakroModul.h"
 
 namespace korvex::macros {
 
@@ -16,6 +17,7 @@ TMakroLines ReadMakroFile(const std::filesystem::path& file) {
 
 TMakroOutcome RunMakro(const TMakroLines& lines, const TMakroRunOptions& options) {
     RegisterMacros();
+    InstallMakroExceptionNotes();
     auto serve = options.Serve ? options.Serve : [](std::chrono::milliseconds bound) {
         auto& queue = korvex::platform::MainFormQueue();
         queue.WaitForMessage(bound);

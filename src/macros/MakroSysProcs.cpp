@@ -313,12 +313,20 @@ const std::vector<TMakroProcDef>& Procedures() {
          }},
         {"BreakPoint", {K::Str}, [](P& p) { BreakPoint(p.Str(0)); }},
         {"BreakPoint_Off", {}, [](P&) { QmBreakPointsOn = false; }},
-        {"MessageInit", {}, [](P&) { MakroMessageMark = static_cast<int32_t>(korvex::MeldungenSnapshot().size()); }},
+        {"MessageInit", {},
+         [](P&) {
+             const auto entries = korvex::MeldungenWindowEntries();
+             MakroMessageMark = entries ? static_cast<int32_t>(entries->size()) : -1;
+         }},
         {"MessageClear", {},
          [](P&) {
              QmLogWrite("#141202_0812 MessageClear");
+             if (!korvex::MeldungenWindowEntries()) {
+                 MakroMessageMark = -1;
+                 return;
+             }
              MainFormQueue().SendCall([] {
-                 ClearAndCloseMeldungen();
+                 korvex::ClearMeldungen();
                  return int64_t{0};
              });
              MakroMessageMark = 0;

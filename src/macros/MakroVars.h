@@ -57,7 +57,8 @@ TMakroVars& MakroVars();
 std::recursive_mutex& MakroVarsLock();
 
 namespace korvex::macros {
-// Shortest text of a 64-bit float with "." as decimal point ("1.5").
+// The shortest text that reads back as the same 64-bit float, with "." as decimal point and,
+// where it is shorter, an exponent without "+" and leading zeros ("1.5", "1E20", "-1E-6").
 std::string MakroRealText(double v);
 // A 32-bit integer: optional sign, decimal digits or "$" and hexadecimal digits; else throws.
 int32_t MakroTextToInt(const std::string& text);

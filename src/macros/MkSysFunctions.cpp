@@ -68,11 +68,21 @@ int32_t AnlageFileSize() {
     return 0;
 }
 
+// The last entry as its row of the window shows it: one line, whatever lines its text has,
+// so that a report line stays one line.
+std::string LastMemoInfo() {
+    const auto entries = korvex::MeldungenWindowEntries();
+    if (!entries || entries->empty()) return "No Line in MemoInfo";
+    return korvex::MeldungRowText(entries->back().Text);
+}
+
 const std::vector<TMkFunctionDef>& SysFunctions() {
     static const std::vector<TMkFunctionDef> table = {
         {"MessageNew", {}, V::Bit,
          [](TMkSysFkt&) {
-             const auto count = static_cast<int32_t>(korvex::MeldungenSnapshot().size());
+             const auto entries = korvex::MeldungenWindowEntries();
+             if (!entries) return false;
+             const auto count = static_cast<int32_t>(entries->size());
              return MakroMessageMark.exchange(count) != count;
          }, {}, {}},
         {"TRUE", {}, V::Bit, [](TMkSysFkt&) { return true; }, {}, {}},
@@ -82,12 +92,12 @@ const std::vector<TMkFunctionDef>& SysFunctions() {
         {"VT", {}, V::SDWord, {}, [](TMkSysFkt&) { return SimGlobals().VirtualTime32(); }, {}},
         {"GetTickCount", {}, V::SDWord, {}, [](TMkSysFkt&) { return TickMs(); }, {}},
         {"MessageCount", {}, V::SDWord, {},
-         [](TMkSysFkt&) { return static_cast<int32_t>(korvex::MeldungenSnapshot().size()); }, {}},
-        {"LastMemoInfo", {}, V::String, {}, {},
          [](TMkSysFkt&) {
-             const auto entries = korvex::MeldungenSnapshot();
-             return entries.empty() ? std::string("No Line in MemoInfo") : entries.back().Text;
-         }},
+             const auto entries = korvex::MeldungenWindowEntries();
+             return entries ? static_cast<int32_t>(entries->size()) : -1;
+         }, {}},
+        {"LastMemoInfo", {}, V::String, {}, {},
+         [](TMkSysFkt&) { return LastMemoInfo(); }},
         {"ElName", {}, V::None, {}, {},
          [](TMkSysFkt&) {
              TModul* m = MakroAktModul();

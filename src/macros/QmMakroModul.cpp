@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/MakroException.h"
+#include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/TextCodec.h"
@@ -64,7 +65,12 @@ void SaveMakroLines(const std::filesystem::path& file, const TMakroLines& lines)
     korvex::platform::SaveFileIfChanged(file, text);
 }
 
-TQmMakroModul::TQmMakroModul() { RegisterMacros(); }
+void InstallMakroExceptionNotes() { korvex::SetExceptionNoteSink(&TQmMakroModul::MakroMeldungMitAktModul); }
+
+TQmMakroModul::TQmMakroModul() {
+    RegisterMacros();
+    InstallMakroExceptionNotes();
+}
 
 TQmMakroModul::~TQmMakroModul() {
     if (FMakroThread) {

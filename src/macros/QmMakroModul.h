@@ -82,5 +82,8 @@ private:
 
 // The one module of the program, created on first use (main thread).
 TQmMakroModul& QmMakroModul();
+// From the module's making (and a run without the module's window) on, the notes of raises
+// go into the report beside the current element (MakroMeldungMitAktModul).
+void InstallMakroExceptionNotes();
 
 }  // namespace korvex::macros

@@ -23,13 +23,13 @@ class TZqIniFile;
 
 // A pipe end that cannot be connected stops the start; the location is the element's
 // fluid page.
-class ERohrWarn : public ELocationError {
+class ERohrWarn : korvex::TNotedAs<ERohrWarn>, public ELocationError {
 public:
     using ELocationError::ELocationError;
 };
 
 // The fluid calculation stopped the simulation.
-class EFluidStop : public EMakroException {
+class EFluidStop : korvex::TNotedAs<EFluidStop>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

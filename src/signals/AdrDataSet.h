@@ -20,7 +20,7 @@ class TIntfInfo;
 class TModul;
 
 // A refused insert, delete or paste of the address table.
-class EAdrDataSet : public EMakroException {
+class EAdrDataSet : korvex::TNotedAs<EAdrDataSet>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

@@ -19,15 +19,15 @@ class TUdt;
 
 namespace korvex::symbols {
 
-class ERslExport : public EMakroException {
+class ERslExport : korvex::TNotedAs<ERslExport>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };
-class ERslImport : public EMakroException {
+class ERslImport : korvex::TNotedAs<ERslImport>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };
-class ERslTagOfReader : public EMakroException {
+class ERslTagOfReader : korvex::TNotedAs<ERslTagOfReader>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

@@ -11,7 +11,7 @@
 
 namespace korvex::symbols {
 
-class ERslTypes : public EMakroException {
+class ERslTypes : korvex::TNotedAs<ERslTypes>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

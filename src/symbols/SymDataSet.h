@@ -25,7 +25,7 @@ enum TComStringFieldMode : uint8_t;
 enum TSymDataSetState : uint8_t { dsBrowse, dsEdit, dsInsert };
 
 // A refused post (the catalogue text of 120); the record stays in edit or insert state.
-class EDataSetError : public EMakroException {
+class EDataSetError : korvex::TNotedAs<EDataSetError>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

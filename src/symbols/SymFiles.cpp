@@ -1,7 +1,7 @@
 // The symbol file formats: ".ASC" fixed columns, ".SYM" binary records, ".CSV" with ";",
-// ".SDF" quoted columns, ".SEQ" tab-separated. Files are Windows-1252 (a UTF-8 byte-order
-// mark is honoured); a file is read whole and every row checked before anything goes into
-// the table.
+// ".SDF" quoted columns, ".SEQ" tab-separated. Files are Windows-1252 (a UTF-8 or UTF-16
+// byte-order mark is honoured); a file is read whole before anything goes into the table. A
+// row with a bad part is read without it and named with its line; the other rows load.
 
 #include "symbols/SymList.h"
 
@@ -37,10 +37,6 @@ std::string UpperExt(const std::filesystem::path& file) { return korvex::UpperAs
 
 std::string FileLabel(const std::filesystem::path& file) { return "'" + file.filename().string() + "'"; }
 
-[[noreturn]] void Fail(const std::filesystem::path& file, std::size_t line, const std::string& what) {
-    throw ESymFileError(FileLabel(file) + " Zeile " + std::to_string(line) + ": " + what);
-}
-
 std::string Field(std::string_view line, std::size_t start, std::size_t width) {
     if (start >= line.size()) return {};
     return std::string(line.substr(start, width));
@@ -56,15 +52,46 @@ std::string ReadBounded(const std::filesystem::path& file) {
     }
 }
 
-// The lines of a text file as Windows-1252 bytes (CR LF or LF ends).
-std::vector<std::string> TextLines(const std::filesystem::path& file, const std::string& bytes) {
+// The notes of one file's reading: a row with a bad part is read without that part and
+// named here with its line; reading goes on with the next row.
+class TNotes {
+public:
+    TNotes(const std::filesystem::path& file, std::vector<std::string>* out) : FFile(file), FOut(out) {}
+    const std::filesystem::path& File() const noexcept { return FFile; }
+    void Line(std::size_t line, const std::string& what) { Add(FileLabel(FFile) + " Zeile " + std::to_string(line) + ": " + what); }
+    void Record(std::size_t record, const std::string& what) {
+        Add(FileLabel(FFile) + " Datensatz " + std::to_string(record) + ": " + what);
+    }
+    // A file full of bad rows says so once beyond the first notes.
+    void Finish() {
+        if (FOut && FDropped > 0)
+            FOut->push_back(FileLabel(FFile) + ": " + std::to_string(FDropped) + " weitere fehlerhafte Zeilen");
+    }
+
+private:
+    void Add(std::string text) {
+        if (!FOut) return;
+        if (FOut->size() < MaxNotes) FOut->push_back(std::move(text));
+        else ++FDropped;
+    }
+    static constexpr std::size_t MaxNotes = 1000;
+    const std::filesystem::path& FFile;
+    std::vector<std::string>* FOut;
+    std::size_t FDropped = 0;
+};
+
+// The lines of a text file as Windows-1252 bytes (CR LF or LF ends). A byte-order mark
+// selects UTF-8 or UTF-16 (either byte order); without one the bytes are Windows-1252.
+std::vector<std::string> TextLines(const std::string& bytes, TNotes& notes) {
     std::string_view text = bytes;
+    std::string decoded;
     bool utf8 = false;
     if (text.substr(0, 3) == "\xEF\xBB\xBF") {
         text.remove_prefix(3);
         utf8 = true;
     } else if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
-        throw ESymFileError(FileLabel(file) + " ist in UTF-16 geschrieben; bitte als ANSI-Text speichern");
+        decoded = korvex::platform::Utf16ToWin1252(text.substr(2), text[0] == '\xFE');
+        text = decoded;
     }
     std::vector<std::string> lines;
     std::size_t pos = 0;
@@ -73,8 +100,15 @@ std::vector<std::string> TextLines(const std::filesystem::path& file, const std:
         if (end == std::string_view::npos) end = text.size();
         std::string_view l = text.substr(pos, end - pos);
         if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
-        if (l.size() > MaxLineBytes) Fail(file, lines.size() + 1, "Zeile zu lang");
-        if (lines.size() >= MaxRows) Fail(file, lines.size() + 1, "zu viele Zeilen");
+        if (lines.size() >= MaxRows) {
+            notes.Line(lines.size() + 1, "mehr als " + std::to_string(MaxRows) + " Zeilen; der Rest der Datei wird nicht gelesen");
+            break;
+        }
+        if (l.size() > MaxLineBytes) {
+            notes.Line(lines.size() + 1, "Zeile länger als " + std::to_string(MaxLineBytes) +
+                                             " Zeichen; nur ihr Anfang wird gelesen");
+            l = l.substr(0, MaxLineBytes);
+        }
         lines.push_back(utf8 ? korvex::platform::Utf8ToWin1252(l) : std::string(l));
         pos = end + 1;
     }
@@ -88,25 +122,29 @@ std::string ToUtf8(const std::string& s) {
     return s;
 }
 
-// A row from the four 8-bit field texts of a line; bad address or type texts are errors
-// of the line.
-std::unique_ptr<TVarInfo> RowFromFields(const std::filesystem::path& file, std::size_t line, const std::string& sym,
-                                        const std::string& adr, const std::string& typ, const std::string& kom) {
+// A row from the four 8-bit field texts of a line. An address that cannot be read leaves the
+// row without address, a type text that cannot be read gives it the null type (the table's
+// check then gives it the type of its address); both are noted with the line.
+std::unique_ptr<TVarInfo> RowFromFields(TNotes& notes, std::size_t line, const std::string& sym, const std::string& adr,
+                                        const std::string& typ, const std::string& kom) {
     auto r = std::make_unique<TVarInfo>();
     r->ReadDataFromString(ToUtf8(sym), 1);
     const std::string adrText = korvex::TrimBlanks(ToUtf8(adr));
-    if (!adrText.empty()) {
-        TAdrs a;
-        if (!korvex::ReadOperandText(adrText, a)) Fail(file, line, "Die Adresse ist ungültig: '" + adrText + "'");
+    TAdrs a;
+    if (adrText.empty()) {
+        r->FAdres.Opt = O__Opt;
+    } else if (korvex::ReadOperandText(adrText, a)) {
         r->FAdres = a;
     } else {
         r->FAdres.Opt = O__Opt;
+        notes.Line(line, "Die Adresse ist ungültig: '" + adrText + "'; der Eintrag bleibt ohne Adresse");
     }
     const std::string typText = korvex::TrimBlanks(ToUtf8(typ));
     try {
         StrToParaTyp(typText, r->FTyp);
     } catch (const EMakroException& e) {
-        Fail(file, line, "Der Typ ist ungültig: '" + typText + "' (" + e.Message() + ")");
+        r->FTyp = TParaTyp{};
+        notes.Line(line, "Der Typ ist ungültig: '" + typText + "' (" + e.Message() + "); der Eintrag erhält den Typ seiner Adresse");
     }
     if (r->FTyp.ParaTypI == UdtTyp && r->FAdres.Opt == DB_Opt) r->FTyp.ParaTypI = DbUdtTyp;
     r->ReadDataFromString(ToUtf8(kom), 4);
@@ -118,23 +156,25 @@ struct TReadRow {
     std::size_t Line;
 };
 
-std::vector<TReadRow> ReadAsc(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+std::vector<TReadRow> ReadAsc(const std::vector<std::string>& lines, TNotes& notes) {
     std::vector<TReadRow> rows;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string_view l = lines[i];
         const TAscLayout* f = l.substr(0, 3) == "126" ? &Asc126 : l.substr(0, 3) == "182" ? &Asc182 : nullptr;
         if (!f) continue;
+        // The fields stand at their columns; what stands behind the record is not read.
         if (l.size() > f->Length && l.find_first_not_of(' ', f->Length) != std::string_view::npos)
-            Fail(file, i + 1, "Datensatz länger als " + std::to_string(f->Length) + " Zeichen");
-        if (l.size() <= f->Adr) Fail(file, i + 1, "Datensatz unvollständig");
-        rows.push_back({RowFromFields(file, i + 1, Field(l, f->Sym, f->SymW), Field(l, f->Adr, f->AdrW - 1),
+            notes.Line(i + 1, "Datensatz länger als " + std::to_string(f->Length) +
+                                  " Zeichen; was dahinter steht, wird nicht gelesen");
+        if (l.size() <= f->Adr) notes.Line(i + 1, "Datensatz unvollständig; der Eintrag bleibt ohne Adresse");
+        rows.push_back({RowFromFields(notes, i + 1, Field(l, f->Sym, f->SymW), Field(l, f->Adr, f->AdrW - 1),
                                       Field(l, f->Typ, f->TypW - 1), Field(l, f->Kom, f->KomW)),
                         i + 1});
     }
     return rows;
 }
 
-std::vector<TReadRow> ReadCsv(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+std::vector<TReadRow> ReadCsv(const std::vector<std::string>& lines, TNotes& notes) {
     std::vector<TReadRow> rows;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& l = lines[i];
@@ -160,24 +200,27 @@ std::vector<TReadRow> ReadCsv(const std::filesystem::path& file, const std::vect
         const std::size_t t = posIn(p, 132);
         const std::string typ = t > 0 ? copy(p, t - 1) : std::string();
         const std::string kom = copy(p + t, 80);
-        rows.push_back({RowFromFields(file, i + 1, sym, adr, typ, kom), i + 1});
+        rows.push_back({RowFromFields(notes, i + 1, sym, adr, typ, kom), i + 1});
     }
     return rows;
 }
 
-std::vector<TReadRow> ReadSdf(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+std::vector<TReadRow> ReadSdf(const std::vector<std::string>& lines, TNotes& notes) {
     std::vector<TReadRow> rows;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& l = lines[i];
         if (korvex::TrimBlanks(l).empty()) continue;
-        if (l[0] != '"' || l.size() < 30) Fail(file, i + 1, "keine SDF-Zeile");
+        if (l[0] != '"' || l.size() < 30) {
+            notes.Line(i + 1, "keine SDF-Zeile; sie wird übergangen");
+            continue;
+        }
         auto f = [&](std::size_t start, std::size_t width) { return korvex::TrimBlanks(Field(l, start, width)); };
-        rows.push_back({RowFromFields(file, i + 1, f(1, 24), f(28, 12), f(43, 10), f(56, 80)), i + 1});
+        rows.push_back({RowFromFields(notes, i + 1, f(1, 24), f(28, 12), f(43, 10), f(56, 80)), i + 1});
     }
     return rows;
 }
 
-std::vector<TReadRow> ReadSeq(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+std::vector<TReadRow> ReadSeq(const std::vector<std::string>& lines, TNotes& notes) {
     std::vector<TReadRow> rows;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& l = lines[i];
@@ -198,7 +241,7 @@ std::vector<TReadRow> ReadSeq(const std::filesystem::path& file, const std::vect
         TAdrs a;
         // Rows whose address the reader does not know are dropped.
         if (!korvex::ReadOperandText(korvex::TrimBlanks(korvex::platform::Win1252ToUtf8(adr)), a)) continue;
-        auto row = RowFromFields(file, i + 1, sym, adr, "", parts[0] + rest);
+        auto row = RowFromFields(notes, i + 1, sym, adr, "", parts[0] + rest);
         row->FTyp = SymDefaultTyp(row->FAdres.Opt, row->FAdres.ByteNr);
         rows.push_back({std::move(row), i + 1});
     }
@@ -211,13 +254,14 @@ std::string ZeroTerminated(const std::string& bytes, std::size_t start, std::siz
     return korvex::platform::Win1252ToUtf8(s);
 }
 
-std::vector<TReadRow> ReadSym(const std::filesystem::path& file, const std::string& bytes) {
+std::vector<TReadRow> ReadSym(const std::string& bytes, TNotes& notes) {
     if (bytes.size() < sizeof SymHeader || bytes.compare(0, sizeof SymHeader, SymHeader, sizeof SymHeader) != 0)
-        throw ESymFileError("#110716_0846\r\n" + FileLabel(file) + " ist keine gültige SYM - Datei");
+        throw ESymFileError("#110716_0846\r\n" + FileLabel(notes.File()) + " ist keine gültige SYM - Datei");
     const std::size_t body = bytes.size() - sizeof SymHeader;
+    // The records before an incomplete last one are read.
     if (body % SymRecSize != 0)
-        throw ESymFileError(FileLabel(file) + " Datensatz " + std::to_string(body / SymRecSize + 1) +
-                            ": unvollständig (" + std::to_string(body % SymRecSize) + " von 140 Bytes)");
+        notes.Record(body / SymRecSize + 1,
+                     "unvollständig (" + std::to_string(body % SymRecSize) + " von 140 Bytes); er wird nicht gelesen");
     std::vector<TReadRow> rows;
     rows.reserve(body / SymRecSize);
     for (std::size_t n = 0; n < body / SymRecSize; ++n) {
@@ -241,6 +285,23 @@ void Put(std::string& line, std::size_t start, std::size_t width, const std::str
     line.replace(start, b.size(), b);
 }
 
+// The type text of a row as its column can hold it. A type that does not fit the row's
+// address may have no text the reader takes back (an array, cut at the column's width): it is
+// written empty, and the row reads back with the type of its address.
+std::string WritableType(const TSymDataSet& rows, int32_t index, std::size_t readWidth) {
+    std::string text = rows.GetCells(3, index);
+    const TVarInfo* r = rows.GetData(index);
+    if (!r || SymTypFits(r->FAdres.Opt, r->FTyp)) return text;
+    const std::string cut = korvex::platform::Utf8ToWin1252(text).substr(0, readWidth);
+    try {
+        TParaTyp back;
+        StrToParaTyp(korvex::TrimBlanks(korvex::platform::Win1252ToUtf8(cut)), back);
+    } catch (const EMakroException&) {
+        text.clear();
+    }
+    return text;
+}
+
 bool IsSymBitKind(TOpt o) noexcept { return o == E__Opt || o == A__Opt || o == M__Opt; }
 
 }  // namespace
@@ -254,7 +315,7 @@ std::string AscLine(const TSymDataSet& rows, int32_t index) {
     line.replace(0, 4, f.Tag);
     Put(line, f.Sym, f.SymW, sym);
     Put(line, f.Adr, f.AdrW, rows.GetCells(2, index));
-    Put(line, f.Typ, f.TypW, rows.GetCells(3, index));
+    Put(line, f.Typ, f.TypW, WritableType(rows, index, f.TypW - 1));
     Put(line, f.Kom, f.KomW, kom);
     return line;
 }
@@ -294,12 +355,23 @@ std::string SymFileBytes(const TSymDataSet& rows, const std::vector<int32_t>& in
 void SaveSelectedData(const TSymDataSet& rows, const std::filesystem::path& file, const std::vector<int32_t>& indices,
                       bool append) {
     std::string bytes;
+    std::string lines = SymFileBytes(rows, indices, ".ASC");
     if (append) {
+        // The lines behind a file's own keep the encoding its byte-order mark names.
         bytes = ReadBounded(file);
-        if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
+        const std::string_view head = bytes;
+        const bool utf8 = head.starts_with("\xEF\xBB\xBF");
+        const bool utf16 = head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF");
+        const bool bigEndian = head.starts_with("\xFE\xFF");
+        const auto encode = [&](const std::string& win) {
+            if (utf16) return korvex::platform::Win1252ToUtf16(win, bigEndian);
+            return utf8 ? korvex::platform::Win1252ToUtf8(win) : win;
+        };
+        const std::size_t mark = utf8 ? 3 : utf16 ? 2 : 0;
+        if (bytes.size() > mark && !bytes.ends_with(encode("\n"))) bytes += encode("\r\n");
+        lines = encode(lines);
     }
-    bytes += SymFileBytes(rows, indices, ".ASC");
-    korvex::platform::SaveFileIfChanged(file, bytes);
+    korvex::platform::SaveFileIfChanged(file, bytes + lines);
 }
 
 void SaveSymData(TSymDataSet& rows, const std::filesystem::path& file) {
@@ -314,7 +386,8 @@ void SaveSymData(TSymDataSet& rows, const std::filesystem::path& file) {
 
 std::vector<std::unique_ptr<TVarInfo>> ReadSymFile(const std::filesystem::path& file, bool ersetzen,
                                                    const TImportOptionsRec& options, const ISymbolTableQuery& known,
-                                                   std::vector<std::size_t>& lines, std::size_t* excluded) {
+                                                   std::vector<std::size_t>& lines, std::size_t* excluded,
+                                                   std::vector<std::string>* problems) {
     const std::string ext = UpperExt(file);
     if (ext != ".ASC" && ext != ".SYM" && ext != ".CSV" && ext != ".SDF" && ext != ".SEQ")
         throw ESymFileError("#110716_0847 Unbekanntes Dateiformat: '" + ext + "'");
@@ -326,16 +399,18 @@ std::vector<std::unique_ptr<TVarInfo>> ReadSymFile(const std::filesystem::path& 
         return {};
     }
     const std::string bytes = ReadBounded(file);
+    TNotes notes(file, problems);
     std::vector<TReadRow> read;
     if (ext == ".SYM") {
-        read = ReadSym(file, bytes);
+        read = ReadSym(bytes, notes);
     } else {
-        const std::vector<std::string> text = TextLines(file, bytes);
-        read = ext == ".ASC" ? ReadAsc(file, text)
-               : ext == ".CSV" ? ReadCsv(file, text)
-               : ext == ".SDF" ? ReadSdf(file, text)
-                               : ReadSeq(file, text);
+        const std::vector<std::string> text = TextLines(bytes, notes);
+        read = ext == ".ASC" ? ReadAsc(text, notes)
+               : ext == ".CSV" ? ReadCsv(text, notes)
+               : ext == ".SDF" ? ReadSdf(text, notes)
+                               : ReadSeq(text, notes);
     }
+    notes.Finish();
     std::vector<std::unique_ptr<TVarInfo>> rows;
     rows.reserve(read.size());
     lines.clear();

@@ -233,6 +233,7 @@ std::string TSymList::NeuSymMit_x(std::string_view sym, const TAdrs& adrs) {
 }
 
 void TSymList::NewSymList() {
+    FKeepFile = false;
     FDataSet.ClearRows();
     FDataSet.SetModified(false);
     FLastFoundIdx = -1;
@@ -246,8 +247,10 @@ void TSymList::LoadSymFile(const std::filesystem::path& file, bool ersetzen, con
     const ISymbolTableQuery& known = ersetzen ? static_cast<const ISymbolTableQuery&>(none) : FDataSet;
     std::vector<std::size_t> lines;
     std::size_t excluded = 0;
+    std::vector<std::string> problems;
     std::vector<std::unique_ptr<TVarInfo>> rows =
-        korvex::symbols::ReadSymFile(file, ersetzen, options, known, lines, &excluded);
+        korvex::symbols::ReadSymFile(file, ersetzen, options, known, lines, &excluded, &problems);
+    FLoadWarnings = std::move(problems);
     FLastFoundIdx = -1;
     const int32_t firstNew = ersetzen ? 0 : FDataSet.RowCount();
     std::vector<std::size_t> newLines;
@@ -274,7 +277,7 @@ void TSymList::LoadSymFile(const std::filesystem::path& file, bool ersetzen, con
             newLines.push_back(lines[k]);
         }
         FDataSet.AppendRows(std::move(fresh));
-        FLoadWarnings = std::move(dropped);
+        FLoadWarnings.insert(FLoadWarnings.end(), dropped.begin(), dropped.end());
     }
     FDataSet.CheckAllRecords();
     FDataSet.SetModified(false);
@@ -312,8 +315,23 @@ bool TSymList::LoadSymList(const std::filesystem::path& folder) {
     }
     TImportOptionsRec all;
     SetToZeroAndAll(all);
-    LoadSymFile(*file, true, all);
     FSymListFileName = DefaultName;
+    // The project loads whatever the table's file holds: bad rows come without their bad
+    // part, a file that cannot be read at all leaves the table empty. Either way the file
+    // stays as it is until the table is changed, so that what was not read is not lost by
+    // saving the project.
+    try {
+        LoadSymFile(*file, true, all);
+    } catch (const korvex::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        NewSymList();
+        FKeepFile = true;
+        ErrorBox(std::string(e.what()) + "\r\nDas Projekt wird ohne Symboltabelle geladen; " + DefaultName +
+                 " bleibt unverändert, bis die Tabelle geändert wird.");
+        return false;
+    }
+    FKeepFile = !FLoadWarnings.empty();
     ShowLoadWarnings("Symboltabelle " + std::string(DefaultName) + ":");
     return true;
 }
@@ -341,7 +359,10 @@ bool TSymList::SaveSymFile(const std::filesystem::path& file) {
 bool TSymList::SaveSymList(const std::filesystem::path& folder) {
     FSymListFileName = DefaultName;
     const auto existing = korvex::platform::FindFileNoCase(folder, DefaultName);
-    return SaveSymFile(existing ? *existing : folder / DefaultName);
+    if (FKeepFile && existing && !Modified()) return true;
+    if (!SaveSymFile(existing ? *existing : folder / DefaultName)) return false;
+    FKeepFile = false;
+    return true;
 }
 
 bool TSymList::SaveQuery() {

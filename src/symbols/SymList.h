@@ -20,13 +20,13 @@ struct TNotifyTreaty;
 
 // A symbol file that cannot be read or written: the text names the file and, where there
 // is one, the line or record.
-class ESymFileError : public EMakroException {
+class ESymFileError : korvex::TNotedAs<ESymFileError>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };
 
 // A symbol that exists with another operand kind than the one asked for.
-class ETypeConflictInSymList : public EMakroException {
+class ETypeConflictInSymList : korvex::TNotedAs<ETypeConflictInSymList>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };
@@ -97,13 +97,16 @@ public:
     // Re-checks every row (clashes, types), as after a change of the operand letters.
     void RefreshSymList() { FDataSet.CheckAllRecords(); }
     void ClearUpSymlist();
-    // Loads "Symliste.ASC" of `folder` (replace mode, all rows); false when there is none.
+    // Loads "Symliste.ASC" of `folder` (replace mode, all rows); false when there is none or
+    // when it cannot be read at all (the error box says why; the table is empty). Never
+    // raises for the file: the project loads without its table rather than not at all.
     bool LoadSymList(const std::filesystem::path& folder);
     // Saves into `folder`; the error box on failure (the rows and Modified stay).
     bool SaveSymList(const std::filesystem::path& folder);
     bool SaveSymFile(const std::filesystem::path& file);
-    // Reads a symbol file into the table. A file that cannot be read raises
-    // ESymFileError with file and line, and the table stays as it was.
+    // Reads a symbol file into the table. A file that cannot be read at all raises
+    // ESymFileError, and the table stays as it was; bad rows are read without their bad
+    // part and named with their lines in LoadWarnings.
     void LoadSymFile(const std::filesystem::path& file, bool ersetzen, const TImportOptionsRec& options);
     bool SaveQuery();
     const std::string& SymListFileName() const noexcept { return FSymListFileName; }
@@ -125,6 +128,8 @@ private:
     int32_t FLastFoundIdx = -1;
     std::string FSymListFileName;
     std::vector<std::string> FLoadWarnings;
+    // The project's file was not read whole: it is not rewritten while the table is unchanged.
+    bool FKeepFile = false;
 };
 
 // The one symbol table of the program.
@@ -140,13 +145,17 @@ void SymbolToParaTyp(std::string_view text, TParaTyp& typ);
 // The symbol file formats.
 namespace korvex::symbols {
 
-// Reads the rows of a file. Raises ESymFileError for unknown kinds, forbidden append,
-// broken files. `known` answers whether a symbol or address is in the table already
-// (for the prefix rules of the import options). `lines` receives each row's line (record
-// number for ".SYM"); `excluded`, when given, how many rows the options left out.
+// Reads the rows of a file. Raises ESymFileError for unknown kinds, forbidden append and
+// files that cannot be read at all (not a regular file, too large, a foreign ".SYM" header).
+// A row with a bad part (an address or type text that cannot be read, a line too long) is
+// read without that part and the others follow; `problems`, when given, receives one text
+// with file and line for each. `known` answers whether a symbol or address is in the table
+// already (for the prefix rules of the import options). `lines` receives each row's line
+// (record number for ".SYM"); `excluded`, when given, how many rows the options left out.
 std::vector<std::unique_ptr<TVarInfo>> ReadSymFile(const std::filesystem::path& file, bool ersetzen,
                                                    const TImportOptionsRec& options, const ISymbolTableQuery& known,
-                                                   std::vector<std::size_t>& lines, std::size_t* excluded = nullptr);
+                                                   std::vector<std::size_t>& lines, std::size_t* excluded = nullptr,
+                                                   std::vector<std::string>* problems = nullptr);
 // The file image of rows (".ASC" or ".SYM"); raises ESymFileError for other kinds and
 // for rows a ".SYM" record cannot hold.
 std::string SymFileBytes(const TSymDataSet& rows, const std::vector<int32_t>& indices, std::string_view ext);

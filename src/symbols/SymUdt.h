@@ -18,7 +18,7 @@ class TSymDataSet;
 class TS7List;
 
 // A word or double word at an odd byte while the segments are not byte-aligned.
-class EBigAndOddAndNotByteAligned : public EMakroException {
+class EBigAndOddAndNotByteAligned : korvex::TNotedAs<EBigAndOddAndNotByteAligned>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "CoreTestSupport.h"
+#include "core/MessageBoxes.h"
 #include "core/RunModes.h"
+#include "core/ZStreamErrors.h"
 #include "core/platform/MainFormMessages.h"
 
 namespace {
@@ -47,7 +49,8 @@ TEST(MakroException, SilentAbortPassesErrorHandlers) {
 std::vector<std::string> ExceptionTexts(RecordingMainForm& mainForm) {
     std::vector<std::string> texts;
     for (const auto& m : mainForm.Posted())
-        if (m.Msg == korvex::msg::CmException) texts.push_back(*std::static_pointer_cast<const std::string>(m.Payload));
+        if (m.Msg == korvex::msg::CmException)
+            texts.push_back(std::static_pointer_cast<const korvex::TExceptionNote>(m.Payload)->Text);
     return texts;
 }
 
@@ -76,10 +79,32 @@ TEST_F(UnattendedFixture, CheckVclThreadReportsOnlyFromOtherThreads) {
               (std::vector<std::string>{"#140101_0001\r\nSerious Error : Caller is not VclThread"}));
 }
 
-TEST_F(UnattendedFixture, MainFormLogsPostedExceptionTexts) {
+// A raise is noted with the class that was raised, the most derived one, and its text; without
+// a macro module the note goes to the test log with the element unknown.
+TEST_F(UnattendedFixture, MainFormLogsTheClassAndTextOfEachRaise) {
+    RecordingMainForm mainForm;
     TestMode = true;
-    korvex::HandleCoreMessage({korvex::msg::CmException, 0, 0, std::make_shared<const std::string>("Kaputt")});
-    EXPECT_EQ(korvex::TestLogLines(), (std::vector<std::string>{"Kaputt El unbekannt"}));
+    EMakroException root("Kaputt");
+    ELocationError placed("#150101_0001 ohne Ort");
+    EInOutError io("#150101_0002 Lesefehler");
+    korvex::EStreamCorrupt corrupt("#150101_0003 beschädigt");  // below EInOutError
+    korvex::NoteInExceptionLog("#141208_1906 Procedure or Task not found: p", "EQmProcedureNotFound");
+    EMakroException again("#150101_0004 wieder die Wurzel");
+    for (const auto& m : mainForm.Posted())
+        if (m.Msg == korvex::msg::CmException) korvex::HandleCoreMessage(m);
+    EXPECT_EQ(korvex::TestLogLines(),
+              (std::vector<std::string>{"EMakroException Kaputt El unbekannt",
+                                        "ELocationError #150101_0001 ohne Ort El unbekannt",
+                                        "EInOutError #150101_0002 Lesefehler El unbekannt",
+                                        "EStreamCorrupt #150101_0003 beschädigt El unbekannt",
+                                        "EQmProcedureNotFound #141208_1906 Procedure or Task not found: p El unbekannt",
+                                        "EMakroException #150101_0004 wieder die Wurzel El unbekannt"}));
+    // With a sink (the macro module) the note goes there, without the element.
+    std::vector<std::string> sunk;
+    korvex::SetExceptionNoteSink([&](const std::string& t) { sunk.push_back(t); });
+    korvex::HandleCoreMessage(mainForm.Posted().front());
+    korvex::SetExceptionNoteSink({});
+    EXPECT_EQ(sunk, std::vector<std::string>{"EMakroException Kaputt"});
 }
 
 }  // namespace

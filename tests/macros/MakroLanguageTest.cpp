@@ -3,6 +3,10 @@
 
 #include "MakroFixture.h"
 
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
 #include "core/MakroExceptionBase.h"
 #include "macros/MakroVars.h"
 #include "plant/SimGlobals.h"
@@ -117,6 +121,42 @@ TEST_F(MakroLanguage, VariablesConvertAndRefuseByTheirType) {
     // A new parse forgets the program before.
     korvex::macros::ParseMakroProgram({"MAKROPRG", "MAKROPRG_END"});
     EXPECT_THROW(vars.GiveVar("b"), EMakroException);
+}
+
+// A REAL prints as the shortest text that reads back to the same value: fixed notation or an
+// exponent without "+" and leading zeros, whichever is shorter.
+TEST_F(MakroLanguage, RealValuesPrintAsTheShortestTextThatReadsBack) {
+    using korvex::macros::MakroRealText;
+    using korvex::macros::MakroTextToReal;
+    const std::pair<double, const char*> cases[] = {
+        {1.5, "1.5"},       {-1e-6, "-1E-6"},   {1e20, "1E20"},       {0.1, "0.1"},
+        {100, "100"},       {1000, "1E3"},      {123456, "123456"},   {0.05, "0.05"},
+        {0.001, "1E-3"},    {-2.5e-300, "-2.5E-300"}, {0, "0"},       {1.0 / 3, "0.3333333333333333"},
+        {1.7976931348623157e308, "1.7976931348623157E308"}, {4.9e-324, "5E-324"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(MakroRealText(value), text) << text;
+        EXPECT_EQ(MakroTextToReal(MakroRealText(value)), value) << text;
+    }
+    // Random bit patterns: every finite value reads back exactly and no shorter text would.
+    uint64_t x = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 2000; ++i) {
+        x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+        double v;
+        std::memcpy(&v, &x, sizeof v);
+        if (!std::isfinite(v)) continue;
+        const std::string t = MakroRealText(v);
+        ASSERT_EQ(MakroTextToReal(t), v) << t;
+        EXPECT_EQ(t.find('+'), std::string::npos) << t;
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, v);
+        EXPECT_LE(t.size(), static_cast<std::size_t>(r.ptr - buf)) << t;
+    }
+    // A variable and a text parameter print the same way.
+    korvex::macros::ParseMakroProgram({"MAKROPRG", "VAR r REAL", "MAKROPRG_END"});
+    TMakroVar& r = MakroVars().GiveVar("r");
+    r.SetStrVal("-0.000001");
+    EXPECT_EQ(r.StrVal(), "-1E-6");
 }
 
 TEST_F(MakroLanguage, ConstantsAndEmptyParametersGiveTheirValues) {

@@ -5,6 +5,7 @@
 #include "MakroFixture.h"
 
 #include "core/platform/MainFormMessages.h"
+#include "core/MakroExceptionBase.h"
 #include "core/Meldungen.h"
 #include "macros/MakroVars.h"
 #include "support/TempFolder.h"
@@ -18,7 +19,7 @@ class MakroRun : public MakroTest {
 protected:
     bool Noted(const std::string& text) {
         for (const auto& m : MainForm->Posted(msg::CmException))
-            if (m.Payload && *std::static_pointer_cast<const std::string>(m.Payload) == text) return true;
+            if (m.Payload && std::static_pointer_cast<const korvex::TExceptionNote>(m.Payload)->Text == text) return true;
         return false;
     }
 };
@@ -107,15 +108,34 @@ TEST_F(MakroRun, ExternalLoadsTheProceduresOfAUnitInTheProjectFolderOnly) {
     EXPECT_TRUE(Report().empty());
 }
 
+// The message list's window is made by its first entry. Before, MessageCount, LastMemoInfo,
+// MessageNew and REPORT_MELDUNGEN all answer that there is none; after, they read the same
+// rows the window shows (an entry of two lines is one row); MessageClear empties the window.
 TEST_F(MakroRun, TheMessageListIsCountedMarkedAndCleared) {
+    const std::vector<std::string> body = {"REPORT_NORM MessageCount LastMemoInfo",
+                                           "MessageInit",
+                                           "IF MessageNew",
+                                           "REPORT <new>",
+                                           "IF_END",
+                                           "REPORT_MELDUNGEN",
+                                           "MessageClear",
+                                           "REPORT_NORM MessageCount LastMemoInfo"};
+    const auto none = Run(body);
+    ASSERT_TRUE(none.Parsed) << none.ParseError;
+    EXPECT_EQ(Report(), (std::vector<std::string>{"-1 No Line in MemoInfo  ", "-1 No Line in MemoInfo  "}));
+    EXPECT_TRUE(none.Passed());
+
     AddMeldung("first");
-    AddMeldung("second");
-    const auto o = Run({"REPORT_NORM MessageCount LastMemoInfo", "MessageInit", "IF MessageNew", "REPORT <new>", "IF_END",
-                        "REPORT_MELDUNGEN", "NormalReportLines <5>", "MessageClear", "REPORT_NORM MessageCount LastMemoInfo"});
+    AddMeldung("#261228_0010 Fehler im SPS-Programm:\r\nOB1.S7, Netzwerk 1");
+    auto counted = body;
+    counted.insert(counted.begin() + 6, "NormalReportLines <5>");  // the list's lines are not counted
+    const auto o = Run(counted);
     ASSERT_TRUE(o.Parsed) << o.ParseError;
-    EXPECT_EQ(Report(), (std::vector<std::string>{"2 second  ", "........  Meldungen .......", "first", "second",
+    EXPECT_EQ(Report(), (std::vector<std::string>{"2 #261228_0010 Fehler im SPS-Programm: OB1.S7, Netzwerk 1  ",
+                                                  "........  Meldungen .......", "first",
+                                                  "#261228_0010 Fehler im SPS-Programm: OB1.S7, Netzwerk 1",
                                                   "...........................", "0 No Line in MemoInfo  "}));
-    EXPECT_TRUE(o.Passed());
+    EXPECT_TRUE(o.Passed()) << o.ReportLines << " lines, " << o.NormalReportLines << " expected";
 }
 
 TEST_F(MakroRun, ATaskRepeatsItsBodyUntilTheProgramEnds) {

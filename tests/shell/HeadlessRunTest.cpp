@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -161,7 +162,8 @@ TEST_F(HeadlessRun, ABrokenOb1EndsTheRunWithItsFileAndReason) {
 }
 
 // A project file that cannot be read: the run ends with exit code 1 and says once which
-// file and why, in words (no C++ type, no exception note beside its box).
+// file and why, in words (no C++ type, no exception note beside its box). A symbol table
+// that cannot be read does not stop the project's load.
 TEST_F(HeadlessRun, AFileOfTheProjectThatCannotBeReadIsReportedOnceWithItsReason) {
     const auto random = [](const fs::path& f) {
         std::string bytes(3000, '\0');
@@ -203,10 +205,30 @@ TEST_F(HeadlessRun, AFileOfTheProjectThatCannotBeReadIsReportedOnceWithItsReason
         EXPECT_NE(at, std::string::npos) << o.Output;
         EXPECT_EQ(o.Output.find(c.reason, at + 1), std::string::npos) << "said twice:\n" << o.Output;
         EXPECT_NE(o.Output.find(c.file), std::string::npos) << o.Output;
+        // The project loads without its symbol table (this program then does not compile).
+        if (std::string_view(c.file) == "Symliste.ASC") {
+            EXPECT_NE(o.Output.find(" loaded\n"), std::string::npos) << o.Output;
+        }
         for (const char* noise : {"Exception", "N6korvex", " El unbekannt", "\r"})
             EXPECT_EQ(o.Output.find(noise), std::string::npos) << noise << " in\n" << o.Output;
         EXPECT_EQ(o.Output.find("Simulation started"), std::string::npos) << o.Output;
     }
+}
+
+// A bad row of the symbol table is named with its line; the project loads and runs with the
+// other rows, which its program needs.
+TEST_F(HeadlessRun, ABadSymbolRowIsNamedAndTheProjectRunsWithTheOthers) {
+    const fs::path dir = Folder / "p-symbol-row";
+    fs::copy(fs::path(KORVEX_SAMPLES_DIR) / "Conveyor", dir, fs::copy_options::recursive);
+    const std::string rows = TempFolder::ReadFrom(dir / "Symliste.ASC");
+    const auto lines = std::count(rows.begin(), rows.end(), '\n');
+    TempFolder::WriteTo(dir / "Symliste.ASC", rows + "126,Kaputt                  XYZ 1       BOOL      falsch\r\n");
+    const Outcome o = Run({dir.string()});
+    EXPECT_EQ(o.ExitCode, 0) << o.Output;
+    EXPECT_NE(o.Output.find("'Symliste.ASC' Zeile " + std::to_string(lines + 1) + ": Die Adresse ist ungültig: 'XYZ 1'"),
+              std::string::npos)
+        << o.Output;
+    EXPECT_NE(o.Output.find("Simulation stopped"), std::string::npos) << o.Output;
 }
 
 TEST_F(HeadlessRun, CompileErrorsArePrintedWithTheirLineAndTheRunFails) {

@@ -1,5 +1,6 @@
 // Symbol files: the two ".ASC" record kinds, ".SYM" records, the ";" and tab formats,
-// appending, Windows-1252 on disk, and broken files that leave the table as it was.
+// appending, Windows-1252 on disk, files that cannot be read and leave the table as it was,
+// bad rows that are read without their bad part.
 
 #include "SymbolsTestSupport.h"
 
@@ -214,7 +215,8 @@ TEST_F(Files, AppendWithOffsetAndPrefixTakesEveryRowOrNamesItsLine) {
     }
 }
 
-TEST_F(Files, BrokenFilesNameFileAndLineAndLeaveTheTable) {
+// A file that cannot be read at all is refused whole and leaves the table as it was.
+TEST_F(Files, FilesThatCannotBeReadNameTheirReasonAndLeaveTheTable) {
     Add("Bleibt", "M 0.0");
     const auto before = Rows(Table().DataSet());
     struct Case {
@@ -223,15 +225,9 @@ TEST_F(Files, BrokenFilesNameFileAndLineAndLeaveTheTable) {
         const char* Expected;
         void (*Make)(const std::filesystem::path& file) = nullptr;  // instead of writing Bytes
     };
-    const std::string good = "126,A                       E 0.0       BOOL\r\n";
     const Case cases[] = {
-        {"long.ASC", good + "126,B" + std::string(130, 'x') + "\r\n", "'long.ASC' Zeile 2: Datensatz länger als 130"},
-        {"cut.ASC", good + "126,Abgeschnitten", "'cut.ASC' Zeile 2: Datensatz unvollständig"},
-        {"area.ASC", good + good + "126,C                       E 70000.0\r\n", "'area.ASC' Zeile 3: Die Adresse ist ungültig"},
-        {"type.ASC", "126,D                       MW 2        ARRAY [1.\r\n", "'type.ASC' Zeile 1: Der Typ ist ungültig"},
-        {"cut.SYM", std::string("GJK\x06\x00R02.00", 11) + std::string(139, 'a'), "'cut.SYM' Datensatz 1: unvollständig"},
-        {"utf16.ASC", "\xFF\xFE" "1\0" "2\0", "'utf16.ASC' ist in UTF-16"},
         {"x.TXT", "", "#110716_0847 Unbekanntes Dateiformat: '.TXT'"},
+        {"head.SYM", std::string("GJK\x06\x00R02.01", 11), "'head.SYM' ist keine gültige SYM - Datei"},
         {"fifo.ASC", "", "'fifo.ASC' kann nicht gelesen werden: not a regular file",
          [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }},
         {"zero.ASC", "", "'zero.ASC' kann nicht gelesen werden: not a regular file",
@@ -252,6 +248,92 @@ TEST_F(Files, BrokenFilesNameFileAndLineAndLeaveTheTable) {
             EXPECT_NE(std::string(e.what()).find(c.Expected), std::string::npos) << e.what();
         }
         EXPECT_EQ(Rows(Table().DataSet()), before) << c.File;
+    }
+}
+
+// The import formats other than ".ASC" keep their good rows beside a bad one too (the
+// project's own ".ASC" is tested through the project's load).
+TEST_F(Files, ImportsKeepTheRowsBesideABadOneAndNameItsLine) {
+    struct Case {
+        const char* File;
+        std::string Bytes;
+        std::vector<symtest::RowText> Expected;
+        const char* Note;
+    };
+    const std::string rec = std::string("Ein") + std::string(21, '\0') + std::string(26, '\0') + std::string(80, '\0') +
+                            std::string("\x04\x00\x03\x00", 4) + std::string(6, '\0');
+    const Case cases[] = {
+        {"a.CSV", "Gut;E 0.0;BOOL;x\r\nSchlecht;XYZ 1;BOOL;y\r\nTyp;MW 2;ARRAY [1..;z\r\n",
+         {{"Gut", "E 0.0", "BOOL", "x"}, {"Schlecht", "", "BOOL", "y"}, {"Typ", "MW  2", "WORD", "z"}},
+         "'a.CSV' Zeile 2: Die Adresse ist ungültig: 'XYZ 1'"},
+        {"b.SDF",
+         "kaputt\r\n\"Motor                   \",\"A 4.0       \",\"BOOL      \",\"Antrieb" + std::string(73, ' ') + "\"\r\n",
+         {{"Motor", "A 4.0", "BOOL", "Antrieb"}},
+         "'b.SDF' Zeile 1: keine SDF-Zeile"},
+        {"c.SYM", std::string("GJK\x06\x00R02.00", 11) + rec + std::string(139, 'a'),
+         {{"Ein", "E 0.3", "BOOL", ""}},
+         "'c.SYM' Datensatz 2: unvollständig (139 von 140 Bytes)"},
+    };
+    for (const Case& c : cases) {
+        Folder.Write(c.File, c.Bytes);
+        TImportOptionsRec all;
+        SetToZeroAndAll(all);
+        Table().LoadSymFile(Folder / c.File, true, all);
+        EXPECT_EQ(Rows(Table().DataSet()), c.Expected) << c.File;
+        ASSERT_FALSE(Table().LoadWarnings().empty()) << c.File;
+        EXPECT_EQ(Table().LoadWarnings()[0].rfind(c.Note, 0), 0u) << Table().LoadWarnings()[0];
+    }
+}
+
+// A row whose type has no text its column holds (an array, from a ";" import) is saved so
+// that the file reads back whole: the row keeps its name and address and takes the type of
+// its address.
+TEST_F(Files, ARowTypedAsAnArraySavesAFileThatReadsBack) {
+    Folder.Write("arr.CSV", "Feld;MW 2;ARRAY [1..4] OF INT;vier Werte\r\nZeit;MD 4;TIME_OF_DAY;Uhr\r\nStart;E 0.0;BOOL;\r\n");
+    TImportOptionsRec all;
+    SetToZeroAndAll(all);
+    Table().LoadSymFile(Folder / "arr.CSV", true, all);
+    ASSERT_EQ(Table().Count(), 3);
+    EXPECT_EQ(Table().DataSet().GetData(0)->FTyp.ParaTypI, Arr1Typ);
+    EXPECT_TRUE(Table().DataSet().GetData(0)->Error) << "an array does not fit a word";
+    ASSERT_TRUE(Table().SaveSymFile(Folder / "arr.ASC"));
+    Table().LoadSymFile(Folder / "arr.ASC", true, all);
+    EXPECT_TRUE(Table().LoadWarnings().empty()) << Table().LoadWarnings()[0];
+    const std::vector<symtest::RowText> expected = {
+        {"Feld", "MW  2", "WORD", "vier Werte"}, {"Zeit", "MD  4", "TIME_OF_DAY", "Uhr"}, {"Start", "E 0.0", "BOOL", ""}};
+    EXPECT_EQ(Rows(Table().DataSet()), expected);
+    EXPECT_FALSE(Table().DataSet().GetData(0)->Error);
+}
+
+// Rows appended behind a file's own lines keep the encoding its byte-order mark names, so that
+// the file reads back whole with both its rows and the new ones.
+TEST_F(Files, AppendedRowsKeepTheEncodingOfTheFile) {
+    const auto utf16 = [](std::string_view ascii, bool bigEndian) {
+        std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        return out + korvex::platform::Win1252ToUtf16(ascii, bigEndian);
+    };
+    const std::string first = "126,Alt                     E 0.0       BOOL      alt\r\n";
+    const struct {
+        const char* File;
+        std::string Bytes;
+    } cases[] = {
+        {"ansi.ASC", first},
+        {"ansi-open.ASC", first.substr(0, first.size() - 2)},  // no line end behind the last line
+        {"utf8.ASC", "\xEF\xBB\xBF" + first},
+        {"le.ASC", utf16(first, false)},
+        {"be.ASC", utf16(first, true)},
+    };
+    Add("Kühler", "A 1.0", "Lüfter");
+    for (const auto& c : cases) {
+        Folder.Write(c.File, c.Bytes);
+        korvex::symbols::SaveSelectedData(Table().DataSet(), Folder / c.File, {0}, true);
+        TSymList read;
+        TImportOptionsRec all;
+        SetToZeroAndAll(all);
+        read.LoadSymFile(Folder / c.File, true, all);
+        EXPECT_TRUE(read.LoadWarnings().empty()) << c.File << ": " << read.LoadWarnings()[0];
+        const std::vector<symtest::RowText> expected = {{"Alt", "E 0.0", "BOOL", "alt"}, {"Kühler", "A 1.0", "BOOL", "Lüfter"}};
+        EXPECT_EQ(Rows(read.DataSet()), expected) << c.File;
     }
 }
 

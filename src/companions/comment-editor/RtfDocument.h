@@ -55,7 +55,7 @@ inline constexpr std::size_t RtfMaxBytes = std::size_t{16} << 20;
 inline constexpr int32_t RtfMaxDepth = 256;
 
 // Raised for input beyond the limits or not RTF at all, with the byte offset.
-class ERtfError : public EMakroException {
+class ERtfError : korvex::TNotedAs<ERtfError>, public EMakroException {
 public:
     ERtfError(const std::string& what, std::size_t offset)
         : EMakroException(what + " (Byte " + std::to_string(offset) + ")"), Offset(offset) {}

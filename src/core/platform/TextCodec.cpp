@@ -96,6 +96,43 @@ std::string Utf8ToWin1252(std::string_view text) {
     return out;
 }
 
+std::string Utf16ToWin1252(std::string_view bytes, bool bigEndian) {
+    std::string out;
+    out.reserve(bytes.size() / 2 + 1);
+    const auto unit = [&](size_t i) -> char32_t {
+        const auto hi = static_cast<uint8_t>(bytes[bigEndian ? i : i + 1]);
+        const auto lo = static_cast<uint8_t>(bytes[bigEndian ? i + 1 : i]);
+        return static_cast<char32_t>(hi << 8 | lo);
+    };
+    size_t pos = 0;
+    for (; pos + 1 < bytes.size(); pos += 2) {
+        const char32_t u = unit(pos);
+        // A character outside the basic plane, paired or not, has no 1252 byte.
+        if (u >= 0xD800 && u <= 0xDBFF && pos + 3 < bytes.size()) {
+            const char32_t next = unit(pos + 2);
+            if (next >= 0xDC00 && next <= 0xDFFF) pos += 2;
+            out += '?';
+        } else {
+            out += u >= 0xD800 && u <= 0xDFFF ? '?' : ToWin1252(u);
+        }
+    }
+    if (pos < bytes.size()) out += '?';  // half a unit at the end
+    return out;
+}
+
+std::string Win1252ToUtf16(std::string_view text, bool bigEndian) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (const char c : text) {
+        const auto b = static_cast<uint8_t>(c);
+        const char32_t u = b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char32_t{b};
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
 bool IsValidUtf8(std::string_view text) noexcept {
     for (size_t pos = 0; pos < text.size();) {
         char32_t cp = 0;

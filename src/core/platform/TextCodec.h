@@ -17,6 +17,13 @@ namespace korvex::platform {
 std::string Win1252ToUtf8(std::string_view text);
 std::string Utf8ToWin1252(std::string_view text);
 
+// UTF-16 bytes (without their byte-order mark) as Windows-1252, '?' for every character 1252
+// cannot hold, for an unpaired surrogate and for a last odd byte.
+std::string Utf16ToWin1252(std::string_view bytes, bool bigEndian);
+
+// Windows-1252 as UTF-16 bytes of either byte order (without a byte-order mark).
+std::string Win1252ToUtf16(std::string_view text, bool bigEndian);
+
 // True when the text is well-formed UTF-8 (the rules Utf8ToWin1252 applies).
 bool IsValidUtf8(std::string_view text) noexcept;
 

@@ -14,7 +14,7 @@
 #include "core/VectU.h"
 #include "elements/features/Feature.h"
 
-class EVectPointList : public EMakroException {
+class EVectPointList : korvex::TNotedAs<EVectPointList>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

@@ -8,7 +8,7 @@
 
 #include "core/MakroExceptionBase.h"
 
-class EFluidMath : public EMakroException {
+class EFluidMath : korvex::TNotedAs<EFluidMath>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

@@ -16,7 +16,7 @@
 class TSimDeklaIntf;
 
 // A refused post or an empty table asked for its current row.
-class EMultiAdrDataSet : public EMakroException {
+class EMultiAdrDataSet : korvex::TNotedAs<EMultiAdrDataSet>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

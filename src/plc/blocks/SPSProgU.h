@@ -26,7 +26,7 @@ class TS7DB;
 class TUdt;
 
 // OB 1 missing or with compile errors.
-class EOb1Error : public EMakroException {
+class EOb1Error : korvex::TNotedAs<EOb1Error>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

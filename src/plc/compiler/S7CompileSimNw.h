@@ -21,7 +21,7 @@ class TModul;
 struct TS7Line;
 
 // A script that cannot be compiled (shown by the caller with its help context).
-class EScriptCompilerError : public EMakroException {
+class EScriptCompilerError : korvex::TNotedAs<EScriptCompilerError>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

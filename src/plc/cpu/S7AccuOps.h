@@ -16,7 +16,7 @@
 namespace korvex::cpu {
 
 // A fault of the arithmetic that no procedure handles; its text is the fault's own.
-class EHostFault : public EMakroException {
+class EHostFault : korvex::TNotedAs<EHostFault>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

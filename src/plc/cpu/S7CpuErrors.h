@@ -9,7 +9,7 @@
 
 // A runtime error of the emulated CPU that has been reported already (message shown,
 // CPU in STOP, block opened at the statement).
-class ES7CpuLmError : public ELocationError {
+class ES7CpuLmError : korvex::TNotedAs<ES7CpuLmError>, public ELocationError {
 public:
     explicit ES7CpuLmError(const std::string& msg, int32_t helpContext = 0)
         : ELocationError(msg, helpContext) {}
@@ -18,7 +18,7 @@ public:
 };
 
 // The cycle-time watchdog fired while a block ran.
-class EPlcWatchDog : public EMakroException {
+class EPlcWatchDog : korvex::TNotedAs<EPlcWatchDog>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

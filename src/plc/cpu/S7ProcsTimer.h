@@ -21,7 +21,7 @@
 #include "plc/cpu/S7ProcsBit.h"
 
 // A BCD digit above 9 in a time value or a counter preset.
-class EBCDError : public EMakroException {
+class EBCDError : korvex::TNotedAs<EBCDError>, public EMakroException {
 public:
     EBCDError();
 };

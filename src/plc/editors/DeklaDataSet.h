@@ -30,7 +30,7 @@ struct TWindProp;
 namespace korvex::editors {
 
 // A declaration line that fails its validation.
-class EDeklaDataSet : public EMakroException {
+class EDeklaDataSet : korvex::TNotedAs<EDeklaDataSet>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

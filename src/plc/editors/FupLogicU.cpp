@@ -704,8 +704,11 @@ void TKnoten::schreibe() {
         e->schreibe();
         return;
     }
-    // A box whose ENO starts the result ends with its BR line, the first check.
-    if ((e->typ == TCompTyp::Move || e->typ == TCompTyp::CompU) && first && !neg && typ != TCompTyp::XOd) {
+    // A box whose ENO starts the result ends with its BR line, the first check; a timer or
+    // counter ends with the query of its output.
+    if ((e->typ == TCompTyp::Move || e->typ == TCompTyp::CompU || e->typ == TCompTyp::Zeit ||
+         e->typ == TCompTyp::Zaehl) &&
+        first && !neg && typ != TCompTyp::XOd) {
         e->schreibe();
         return;
     }

@@ -12,7 +12,7 @@
 
 // A box that would be painted outside the screen: an internal error, which makes the
 // network go back to STL.
-class ENirvana : public EMakroException {
+class ENirvana : korvex::TNotedAs<ENirvana>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

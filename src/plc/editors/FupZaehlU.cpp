@@ -133,7 +133,7 @@ bool TZaehl::put(TComp* p, int32_t level) {
     }
     if (!DU->fertig) return DU->Take(p, name);
     if (!DE->fertig) return DE->Take(p, name);
-    if (!QDa) return PutQPin(QDa, QKomm, p, level, name);
+    if (!QDa) return PutQPin(*this, QDa, QKomm, p, level, name);
     if (!pred || level != 0 || (p->typ != TCompTyp::Gleich && p->typ != TCompTyp::Flip)) return false;
     pred->Inject(p);
     return true;
@@ -388,7 +388,7 @@ void TZaehl::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
         if (row.Pin == R) depth = std::max(depth + py, ValueRowsNeeded()) - py;
         depth += py + pu + 1;
     }
-    InWidth = 0;
+    // InWidth stays as placed: an OR branch measures its members again after placing them.
     YSize = depth;
     OX = std::max(DU->Width(), DE->Width()) > 0 ? 11 : 0;
     sx = w + 11 + OX;

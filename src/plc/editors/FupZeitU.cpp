@@ -5,6 +5,7 @@
 #include "plc/editors/FupFlipFlopU.h"
 #include "plc/editors/FupGleichU.h"
 #include "plc/editors/FupListU.h"
+#include "plc/editors/FupLogicU.h"
 
 #include <algorithm>
 
@@ -512,13 +513,17 @@ bool PutPlaceholderPin(bool& done, int32_t& komm, TComp* p) {
     return true;
 }
 
-bool PutQPin(bool& qda, int32_t& komm, TComp* p, int32_t level, const std::string& name) {
+bool PutQPin(TComp& box, bool& qda, int32_t& komm, TComp* p, int32_t level, const std::string& name) {
     const bool nop = p->typ == TCompTyp::dummy && static_cast<TDummyC*>(p)->ComToken == NOP_tok;
     const bool query = p->typ == TCompTyp::Und && !p->neg && level == 0 && !p->nextk && LeafText(p->entry) == name;
     if (!nop && !query) return false;
     komm = p->Komm;
     delete p;
     qda = true;
+    // The output's query starts a result: an AND box at the box's consumer takes the logic
+    // that follows as its further members (alone it dissolves again when the tree is
+    // simplified).
+    if (query && box.pred) box.pred->Inject(new TKnoten(box.FDar, TCompTyp::Und));
     return true;
 }
 
@@ -530,7 +535,7 @@ bool TZeit::put(TComp* p, int32_t level) {
     }
     if (!DU->fertig) return DU->Take(p, TimerName());
     if (!DE->fertig) return DE->Take(p, TimerName());
-    if (!QDa) return PutQPin(QDa, QKomm, p, level, TimerName());
+    if (!QDa) return PutQPin(*this, QDa, QKomm, p, level, TimerName());
     // The output's consumer follows.
     if (!pred || level != 0 || (p->typ != TCompTyp::Gleich && p->typ != TCompTyp::Flip)) return false;
     pred->Inject(p);

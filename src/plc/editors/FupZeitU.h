@@ -111,10 +111,11 @@ private:
 // Reading the pins of a timer or counter box: an input pin takes the logic of its input and
 // ends with the output line of `sorte` on the box's operand `name`, or with its placeholder
 // line; a placeholder pin takes its placeholder line; Q takes the query of `name` or its
-// placeholder. False when the line is not the pin's.
+// placeholder; after the query an AND box at the box's consumer takes the logic that
+// follows. False when the line is not the pin's.
 bool PutInputPin(TZeitR& pin, TComp* p, int32_t level, const std::string& name, char sorte);
 bool PutPlaceholderPin(bool& done, int32_t& komm, TComp* p);
-bool PutQPin(bool& qda, int32_t& komm, TComp* p, int32_t level, const std::string& name);
+bool PutQPin(TComp& box, bool& qda, int32_t& komm, TComp* p, int32_t level, const std::string& name);
 
 // A pin's label inside a box standing at column x: left pins after the frame's tee, right pins
 // ending at the right frame.

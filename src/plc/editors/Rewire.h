@@ -14,7 +14,7 @@
 namespace korvex::editors {
 
 // A rewired block that does not compile; everything was restored.
-class ERewireFailed : public EMakroException {
+class ERewireFailed : korvex::TNotedAs<ERewireFailed>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

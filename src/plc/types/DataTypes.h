@@ -14,7 +14,7 @@ struct TS7Line;
 
 // Malformed ARRAY bounds (help context 19010); malformed STRING lengths raise an
 // EMakroException with help context 19210.
-class EArrayDim : public EMakroException {
+class EArrayDim : korvex::TNotedAs<EArrayDim>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

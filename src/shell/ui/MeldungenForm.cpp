@@ -34,7 +34,7 @@ void TMeldungenForm::Refresh() {
     FShown = std::move(now);
     FList->clear();
     for (const TMeldung& m : FShown) {
-        auto* item = new QListWidgetItem(QString::fromStdString(m.Text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")), FList);
+        auto* item = new QListWidgetItem(QString::fromStdString(MeldungRowText(m.Text)), FList);
         // Entries that lead somewhere look like it.
         if (m.Location) {
             QFont f = item->font();

@@ -25,7 +25,7 @@ namespace korvex::wizard {
 
 // A name or comment that cannot go into STL text (a quote, a line break): the text names it
 // and where it stands.
-class EUnsafeStlName : public EMakroException {
+class EUnsafeStlName : korvex::TNotedAs<EUnsafeStlName>, public EMakroException {
 public:
     using EMakroException::EMakroException;
 };

@@ -4,6 +4,7 @@
 #include "ControlsUiFixture.h"
 #include "controls/SimpleControls.h"
 #include "controls/ui/SimpleWidgets.h"
+#include "core/MakroExceptionBase.h"
 #include "core/RunModes.h"
 #include "core/platform/MainFormMessages.h"
 #include "support/Messages.h"
@@ -362,7 +363,7 @@ TEST_F(HintTest, TooltipsPassAndAreCheckedForTheMainThread) {
     const auto noted = [&] {
         int n = 0;
         for (const auto& m : mainForm.Posted(korvex::msg::CmException))
-            n += static_cast<const std::string*>(m.Payload.get())->starts_with("#140113_0756\r\n") ? 1 : 0;
+            n += static_cast<const korvex::TExceptionNote*>(m.Payload.get())->Text.starts_with("#140113_0756\r\n") ? 1 : 0;
         return n;
     };
     TKorvexHintFilter filter;

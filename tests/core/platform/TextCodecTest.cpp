@@ -63,3 +63,25 @@ TEST(TextCodec, UnmappableAndMalformedBecomeQuestionMarks) {
     EXPECT_FALSE(IsValidUtf8("\xC3("));
     EXPECT_TRUE(IsValidUtf8("Zähler €"));
 }
+
+TEST(TextCodec, Utf16InBothByteOrdersReadsAsWindows1252) {
+    struct Case {
+        std::string le;  // little-endian units; the big-endian case swaps each pair
+        const char* win;
+    };
+    const Case cases[] = {
+        {std::string("Z\0\xE4\0h\0", 6), "Z\xE4h"},              // Latin-1 range
+        {std::string("\xAC\x20\x22\x21", 4), "\x80\x99"},        // euro and trade mark from the high table
+        {std::string("-\0\x2D\x4E-\0", 6), "-?-"},               // CJK: not in 1252
+        {std::string("\x3D\xD8\x00\xDE!\0", 6), "?!"},           // a surrogate pair is one character
+        {std::string("\x00\xDC" "a\0", 4), "?a"},                // lone low surrogate
+        {std::string("\x3D\xD8" "a\0", 4), "?a"},                // lone high surrogate
+        {std::string("a\0b", 3), "a?"},                          // half a unit at the end
+    };
+    for (const auto& c : cases) {
+        std::string be = c.le;
+        for (size_t i = 0; i + 1 < be.size(); i += 2) std::swap(be[i], be[i + 1]);
+        EXPECT_EQ(korvex::platform::Utf16ToWin1252(c.le, false), c.win) << c.win;
+        EXPECT_EQ(korvex::platform::Utf16ToWin1252(be, true), c.win) << c.win;
+    }
+}

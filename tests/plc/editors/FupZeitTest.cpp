@@ -58,7 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {"U E 0.0", "L S5T#1S", "SE T 2", "U E 0.1", "R T 2", "NOP 0", "NOP 0", "U T 2", "= A 0.1"},
                  "Ein-Verz", "T!-!0"},
         ZeitCase{"OffDelayFeedingNothing", {"U E 0.0", "L S5T#1S", "SA T 3", "NOP 0", "NOP 0", "NOP 0", "NOP 0"},
-                 "Aus-Verz", "0!-!T"}),
+                 "Aus-Verz", "0!-!T"},
+        // The output feeds further logic before the coil: an AND (or OR) box behind the timer.
+        ZeitCase{"OnDelayAndedBeforeItsCoil",
+                 {"U E 0.0", "L S5T#1S", "SE T 5", "NOP 0", "NOP 0", "NOP 0", "U T 5", "U E 0.4", "= A 0.6"},
+                 "Ein-Verz", "T!-!0"},
+        ZeitCase{"PulseWithResetThenAndOr",
+                 {"U E 0.0", "L S5T#1S", "SI T 1", "U E 0.2", "R T 1", "NOP 0", "NOP 0", "U T 1", "UN E 0.1",
+                  "O E 0.2", "= A 0.6"},
+                 " Impuls ", "1_-_"}),
     [](const auto& p) { return std::string(p.param.Name); });
 
 struct ZaehlCase {
@@ -77,7 +85,13 @@ TEST_P(ZaehlTable, ReadsAsOneCounterAndWritesTheSameLines) {
         SetLines(c.Lines);
         int32_t err = 0;
         ASSERT_TRUE(Convert(dar, err));
-        EXPECT_EQ(Screen().find("┤ZR") != std::string::npos, std::string(c.Label) == "ZR");
+        const std::string screen = Screen();
+        EXPECT_EQ(screen.find("┤ZR") != std::string::npos, std::string(c.Label) == "ZR");
+        // The first count input's contact stands on its rung up to the box, also when the
+        // box is an OR branch of its own.
+        if (dar == ndKOP) {
+            EXPECT_NE(screen.find("├─────‖─────┤Z"), std::string::npos) << screen;
+        }
     }
 }
 
@@ -92,6 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"U E 0.0", "ZV Z 1", "U E 0.2", "ZR Z 1", "NOP 0", "NOP 0", "U E 0.1", "R Z 1", "NOP 0", "NOP 0",
                    "U Z 1", "= A 0.0"},
                   "hler", "ZR"},
+        ZaehlCase{"UpAndedBeforeItsCoil",
+                  {"U E 0.0", "ZV Z 1", "BLD 101", "U E 0.1", "L C#5", "S Z 1", "NOP 0", "NOP 0", "NOP 0", "U Z 1",
+                   "U E 0.4", "= A 0.6"},
+                  "Z Vor", ""},
+        ZaehlCase{"DownOredIntoASetCoil",
+                  {"U E 0.0", "ZR Z 2", "BLD 101", "NOP 0", "NOP 0", "NOP 0", "NOP 0", "NOP 0", "U Z 2", "ON E 0.4",
+                   "S M 0.0"},
+                  "Z Zur", "ZR"},
         ZaehlCase{"DownFeedingNothing",
                   {"U E 0.0", "ZR Z 2", "BLD 101", "NOP 0", "NOP 0", "NOP 0", "NOP 0", "NOP 0", "NOP 0"}, "Z Zur", "ZR"}),
     [](const auto& p) { return std::string(p.param.Name); });

@@ -491,6 +491,55 @@ TEST_F(BlockEditorWindow, NetworkShowsAsFbdAndLadAndTheTypedOperandGoesBackIntoT
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
+// A timer whose output is ANDed with a contact before its coil, typed as STL, shows as the
+// timer box feeding an AND box in FBD and as the box on the rung before the contact in LAD;
+// a click on the box selects it, and the lines come back as they were typed.
+TEST_F(BlockEditorWindow, ATimerAndedBeforeItsCoilShowsAsItsBoxInFbdAndLad) {
+    Open({"-n"});
+    TS7Editor* ob1 = OpenFromHistory("OB1");
+    ASSERT_NE(ob1, nullptr) << Boxes();
+    ob1->FindAction(QStringLiteral("Neues Netzwerk"))->trigger();
+    ob1->Memo()->setFocus();
+    const QStringList typed = {"U E 0.0", "L S5T#2S", "SE T 5", "NOP 0", "NOP 0", "NOP 0", "U T 5", "U E 0.4", "= A 0.6"};
+    for (int i = 0; i < typed.size(); ++i) {
+        if (i > 0) QTest::keyClick(ob1->Memo(), Qt::Key_Return);
+        QTest::keyClicks(ob1->Memo(), typed[i]);
+    }
+    ob1->FindAction(QStringLiteral("&FUP"))->trigger();
+    ASSERT_TRUE(ob1->Core().DiagramShown()) << Boxes();
+    korvex::editors::ui::TFupWidget* fup = ob1->Diagram();
+    TFupControl& ctl = fup->Control();
+    std::string screen = ScreenText(ctl.Screeen);
+    EXPECT_NE(screen.find("Ein-Verz"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Q├───┤ & │"), std::string::npos) << "the timer's output enters the AND box\n" << screen;
+    EXPECT_NE(screen.find("E 0.4"), std::string::npos) << screen;
+    std::vector<TComp*> nodes;
+    ctl.Root->AddToList(nodes);
+    TComp* box = nullptr;
+    for (TComp* n : nodes)
+        if (n->typ == TCompTyp::Zeit) box = n;
+    ASSERT_NE(box, nullptr);
+    const int cw = ctl.CellWidth, ch = ctl.CellHeight;
+    // The caption's row (the widget's first pixel row shows the row above cell row 0).
+    const int caption = box->where.Y - box->YSize;
+    QTest::mouseClick(fup, Qt::LeftButton, {}, QPoint((box->where.X + 4) * cw + cw / 2, (caption + 1) * ch + ch / 2));
+    EXPECT_EQ(Fup().FupCursor, box) << "a click on the caption selects the box";
+
+    ob1->FindAction(QStringLiteral("&KOP"))->trigger();
+    ASSERT_TRUE(ob1->Core().DiagramShown()) << Boxes();
+    screen = ScreenText(ctl.Screeen);
+    EXPECT_NE(screen.find("T!-!0"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("Q├──────‖─────────( )"), std::string::npos) << "the contact stands behind the box\n" << screen;
+    ob1->FindAction(QStringLiteral("&AWL"))->trigger();
+    const QString text = Lines(*ob1).join('\n').simplified();
+    const int at = text.indexOf(QStringLiteral("SE T 5"));
+    ASSERT_GE(at, 0) << text.toStdString();
+    const QString tail = text.mid(at);
+    EXPECT_LT(tail.indexOf(QStringLiteral("U T 5")), tail.indexOf(QStringLiteral("U E 0.4"))) << text.toStdString();
+    EXPECT_LT(tail.indexOf(QStringLiteral("U E 0.4")), tail.indexOf(QStringLiteral("= A 0.6"))) << text.toStdString();
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
 TEST_F(BlockEditorWindow, PaletteOffersNotInLadAndOpensWhereTheUserLeftIt) {
     Open({"-n"});
     using korvex::editors::ui::TFupWahlForm;

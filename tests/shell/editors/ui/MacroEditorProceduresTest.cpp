@@ -100,11 +100,17 @@ TEST_F(MacroEditorProcedures, OpenS7AndTheViewProceduresActOnTheActiveEditor) {
 TEST_F(MacroEditorProcedures, TheDiagramCursorAndItsColourAndTheirErrorsWithoutAnEditor) {
     const auto none = Run({"GoToFupCur <3> <1>", "REPORT FupColor", "OpenS7 <FC99.S7>"});
     ASSERT_TRUE(none.Parsed) << none.ParseError;
+    // Each raise is noted in two lines: the element being visited (none here), then the
+    // class and the text.
     const std::vector<std::string> report = korvex::TestLogLines();
-    const char* expected[] = {"#140721_1446\r\n FDB control not found", "#140721_1500\r\n FBD control not found",
-                              "140721_1251\r\n S7-Block not found : FC99.S7"};
-    ASSERT_EQ(report.size(), 3u);
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(report[i].rfind(expected[i], 0), 0u) << report[i];
+    const char* expected[] = {"EMakroException #140721_1446\r\n FDB control not found",
+                              "EMakroException #140721_1500\r\n FBD control not found",
+                              "EMakroException 140721_1251\r\n S7-Block not found : FC99.S7"};
+    ASSERT_EQ(report.size(), 6u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(report[2 * i], ": ");
+        EXPECT_EQ(report[2 * i + 1], expected[i]);
+    }
     EXPECT_EQ(Active(), nullptr);
 }
 
