@@ -36,7 +36,8 @@ const TFormDecl& StatikFormDecl();
 // The form's caption: the declared one, else the class's display name with the object's
 // name ("Statisches Element - Band1"); a drive's shows the element it belongs to.
 std::string FormCaption(const TFormDecl& decl, const TModul& m);
-// The declared help context, else the class's registered one.
+// The declared help context (for a multi-selection its own when it has one), else the
+// class's registered one.
 int32_t FormHelpContext(const TFormDecl& decl, const TModul& m);
 
 // The panel "Interfaces des Vaters" (on the page "Parameter" unless another is named): the

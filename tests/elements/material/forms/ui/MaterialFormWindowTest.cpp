@@ -11,6 +11,8 @@
 #include "controls/ui/CheckEdits.h"
 #include "controls/ui/VectWidgets.h"
 #include "controls/forms/ui/ModulForm.h"
+#include "core/Help.h"
+#include "core/ScopeGuard.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElHaken.h"
 #include "elements/material/ElSchieber.h"
@@ -173,6 +175,47 @@ TEST_F(MaterialFormWindowTest, TheEndSwitchsSpecialPageShowsItsCaptionsWhole) {
     for (QLabel* l : text->findChildren<QLabel*>())
         EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
     sw->EdiModulCancel();
+}
+
+}  // namespace
+
+namespace {
+
+// "Hilfe" of a form opens the form's topic: the melter's own, a chain's its class's, and
+// the form of several chains (which cannot divide a segment) the topic of that case.
+TEST_F(MaterialFormWindowTest, TheHelpButtonOpensTheFormsTopic) {
+    std::vector<int32_t> shown;
+    korvex::SetHelpViewer([&](int32_t context, const std::string&) { shown.push_back(context); });
+    korvex::ScopeExit noViewer([] { korvex::SetHelpViewer({}); });
+    auto clickHelp = [&](TModulForm& f) {
+        shown.clear();
+        EXPECT_TRUE(f.BHelp->isEnabled());
+        QTest::mouseClick(f.BHelp, Qt::LeftButton);
+        return shown;
+    };
+    TEl* melter = Make("TElMelter", "Melter1");
+    TModulForm* f = Open(*melter);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(clickHelp(*f), std::vector<int32_t>{1221});
+    melter->EdiModulCancel();
+    TEl* a = Make("TElKette", "Kette1");
+    TEl* b = Make("TElKette", "Kette2");
+    f = Open(*a);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(clickHelp(*f), std::vector<int32_t>{1227});
+    a->EdiModulCancel();
+    auto& glob = AnlageGlob();
+    glob.Selected.Clear();
+    glob.Selected.Add(a);
+    glob.Selected.Add(b);
+    glob.EditSelected(nullptr);
+    ASSERT_NE(glob.GroupDummy(), nullptr);
+    TModulForm* both = korvex::forms::ui::OpenForm(*glob.GroupDummy());
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(clickHelp(*both), std::vector<int32_t>{11028});
+    glob.GroupDummy()->EdiModulCancel();
+    glob.ReleaseGroupDummy();
+    glob.Selected.Clear();
 }
 
 }  // namespace
