@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QTimer>
@@ -50,6 +51,7 @@
 #include "signals/BitList.h"
 #include <QPrinter>
 #include "shell/symbols/ui/AdrForm.h"
+#include "shell/editors/ui/QuerverweiseForm.h"
 #include "shell/editors/ui/UmverdrahtenForm.h"
 #include "plc/editors/Rewire.h"
 #include "plc/blocks/SPSProgU.h"
@@ -619,16 +621,18 @@ TEST_F(AddressWindow, AJumpToAnOperandSelectsItsRow) {
     EXPECT_EQ(f->Rows().SortMode(), saSymAsc) << "sorted by symbol first";
 }
 
-// OK with the IEC box changed re-checks the symbol rows and redraws both open tables in the new
-// operand letters; OK with the box as it was leaves them alone.
+// OK with the IEC box changed re-checks the symbol rows, redraws both open tables in the new
+// operand letters and closes the cross references; OK with the box as it was leaves them alone.
 TEST_F(AddressWindow, TheIecSwitchRechecksTheSymbolsAndRedrawsBothTables) {
     TAdrForm& adr = OpenAdr();
     TSymTableForm& sym = Open();
     ASSERT_GT(Rows().RowCount(), 0);
     korvex::shell::ui::InstallOptionsForm(*Form);
+    korvex::editors::ui::InstallCrossReferenceWindows(*Form);
     struct Restore {
         ~Restore() {
             SetIecFlag(false);
+            korvex::editors::ui::UninstallCrossReferenceWindows();
             korvex::shell::ui::UninstallOptionsForm();
         }
     } restore;
@@ -641,6 +645,9 @@ TEST_F(AddressWindow, TheIecSwitchRechecksTheSymbolsAndRedrawsBothTables) {
     const std::string before = Rows().GetCells(2, row);
     for (const bool tick : {false, true}) {
         Rows().GetData(row)->Error = true;  // a flag the rows no longer justify
+        Form->Core().Menu().Click("MIQuerverweise");
+        ASSERT_TRUE(shell_test::ProcessUntil([] { return korvex::editors::ui::TQuerverweiseForm::Instance() != nullptr; }));
+        QPointer<QWidget> querverweise = korvex::editors::ui::TQuerverweiseForm::Instance();
         QSignalSpy symReset(&sym.Model(), &QAbstractItemModel::modelReset);
         QSignalSpy adrReset(&adr.Model(), &QAbstractItemModel::modelReset);
         shell_test::WhenModal([tick](TDialogForm& f) {
@@ -654,6 +661,7 @@ TEST_F(AddressWindow, TheIecSwitchRechecksTheSymbolsAndRedrawsBothTables) {
         EXPECT_EQ(Rows().GetData(row)->Error, !tick) << tick;
         EXPECT_EQ(symReset.count() > 0, tick) << tick;
         EXPECT_EQ(adrReset.count() > 0, tick) << tick;
+        EXPECT_EQ(querverweise && querverweise->isVisible(), !tick) << "the cross references";
     }
     EXPECT_NE(Rows().GetCells(2, row), before) << "the address in international letters";
 }

@@ -40,6 +40,20 @@ protected:
         el->SetElName(name);
         return el;
     }
+    // The one form of the elements as their multi-selection opens it (null: none).
+    static TModulForm* OpenTogether(std::initializer_list<TEl*> els) {
+        auto& glob = AnlageGlob();
+        glob.Selected.Clear();
+        for (TEl* el : els) glob.Selected.Add(el);
+        glob.EditSelected(nullptr);
+        return glob.GroupDummy() ? korvex::forms::ui::OpenForm(*glob.GroupDummy()) : nullptr;
+    }
+    static void CloseTogether() {
+        auto& glob = AnlageGlob();
+        if (glob.GroupDummy()) glob.GroupDummy()->EdiModulCancel();
+        glob.ReleaseGroupDummy();
+        glob.Selected.Clear();
+    }
 };
 
 TEST_F(MaterialFormWindowTest, EachFormShowsItsPages) {
@@ -103,21 +117,13 @@ TEST_F(MaterialFormWindowTest, SeveralTeleportDoorsShowNoSignalPages) {
     EXPECT_GT(useButtons(*sender), 0);
     a->EdiModulCancel();
 
-    auto& glob = AnlageGlob();
-    glob.Selected.Clear();
-    glob.Selected.Add(a);
-    glob.Selected.Add(b);
-    glob.EditSelected(nullptr);
-    ASSERT_NE(glob.GroupDummy(), nullptr);
-    TModulForm* both = korvex::forms::ui::OpenForm(*glob.GroupDummy());
+    TModulForm* both = OpenTogether({a, b});
     ASSERT_NE(both, nullptr);
     const QStringList shared = visible(*both);
     EXPECT_TRUE(shared.contains(QStringLiteral("Allgemein")));
     EXPECT_FALSE(shared.contains(QStringLiteral("Outputs"))) << shared.join(',').toStdString();
     EXPECT_FALSE(shared.contains(QStringLiteral("Inputs")));
-    glob.GroupDummy()->EdiModulCancel();
-    glob.ReleaseGroupDummy();
-    glob.Selected.Clear();
+    CloseTogether();
 }
 
 TEST_F(MaterialFormWindowTest, TheTypeComboTakesTheUsersChoice) {
@@ -204,18 +210,10 @@ TEST_F(MaterialFormWindowTest, TheHelpButtonOpensTheFormsTopic) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(clickHelp(*f), std::vector<int32_t>{1227});
     a->EdiModulCancel();
-    auto& glob = AnlageGlob();
-    glob.Selected.Clear();
-    glob.Selected.Add(a);
-    glob.Selected.Add(b);
-    glob.EditSelected(nullptr);
-    ASSERT_NE(glob.GroupDummy(), nullptr);
-    TModulForm* both = korvex::forms::ui::OpenForm(*glob.GroupDummy());
+    TModulForm* both = OpenTogether({a, b});
     ASSERT_NE(both, nullptr);
     EXPECT_EQ(clickHelp(*both), std::vector<int32_t>{11028});
-    glob.GroupDummy()->EdiModulCancel();
-    glob.ReleaseGroupDummy();
-    glob.Selected.Clear();
+    CloseTogether();
 }
 
 }  // namespace
