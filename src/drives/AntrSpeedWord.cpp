@@ -117,6 +117,14 @@ void TAntrWordD::SetMaxBei(int32_t v) {
     RefreshRatio();
 }
 
+void TAntrWordD::SetRampUpTime(double v) {
+    SetWithUnDo(*this, FRampUpTime, v, KORVEX_UNDO_SETTER(TAntrWordD, SetRampUpTime));
+}
+
+void TAntrWordD::SetRampDnTime(double v) {
+    SetWithUnDo(*this, FRampDnTime, v, KORVEX_UNDO_SETTER(TAntrWordD, SetRampDnTime));
+}
+
 void TAntrWordD::Store(TZStream& s) {
     TAntrBase::Store(s);
     s.WriteInteger(FMaxBei);

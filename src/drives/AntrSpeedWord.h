@@ -45,6 +45,8 @@ public:
     TIntfInfo* IntfDWord = nullptr;
     int32_t FMaxSpeed_u_unklar = 0;
 
+    // A speed drive like the word motor: offered to the elements that take those.
+    TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void InitDefaults() override;
     void Store(TZStream& s) override;
@@ -53,6 +55,9 @@ public:
     void SetMaxSpeed_SI_s(double v) override;
     int32_t GetMaxBei() const override { return FMaxBei; }
     void SetMaxBei(int32_t v) override;
+    // The ramp times are kept with the drive; its speed does not use them.
+    void SetRampUpTime(double v);
+    void SetRampDnTime(double v);
     double GetCalcSpeed_SI_s() override;
     void RefreshRatio();
 };

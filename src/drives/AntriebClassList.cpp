@@ -120,6 +120,8 @@ void RegisterDriveClasses() {
                                               .HelpContext = 1025});
     list.RegisterDriveClass<TAntrPumpLinear>({.StreamName = "TAntrPumpLinear", .Name = "Linearbeweger",
                                               .HelpContext = 1181});
+    // The double-word drive, offered last: the absolute drive of old plants grew from it.
+    list.RegisterDriveClass<TAntrWordD>({.StreamName = "TAntrWordD", .Name = "DWord Antrieb", .HelpContext = 1020});
     // Kept for plant files only: never offered.
     TModulTypeRegistry& types = TModulTypeRegistry::Instance();
     types.RegisterDriveType<TAntrServo>({.StreamName = "TAntrServo", .Name = "Servo-Antrieb", .HelpContext = 1026});

@@ -21,7 +21,9 @@
 #include "core/ZStreamErrors.h"
 #include "core/platform/AtomicFile.h"
 #include "core/platform/FileLookup.h"
+#include "core/platform/MessageQueue.h"
 #include "core/platform/PlatformError.h"
+#include "core/platform/WindowHooks.h"
 #include "drives/AntrSpeedWord.h"
 #include "elements/process/Medium.h"
 #include "elements/signal/SensorLists.h"
@@ -36,6 +38,7 @@
 #include "plant/SimulationU.h"
 #include "plant/TicNum.h"
 #include "plant/UnDo.h"
+#include "core/platform/WindowHooks.h"
 #include "shell/AnlageEdit.h"
 #include "shell/ElemScriptService.h"
 #include "shell/Gruppen.h"
@@ -101,6 +104,12 @@ TSuccess TAnlageEdit::LoadAnlageEdit(const fs::path& folder) {
     try {
         ReadAnlageFile(file->string());
     } catch (const EAbort&) {
+        return tsError;
+    } catch (const EStreamFileVersion& e) {
+        // A plant of a newer program: its version dialog ends the program, and the load ends
+        // without a further word. Without windows the text is the load's error.
+        if (e.TooNew() && platform::RunWindowHook("TimeOver", {0, e.Version(), 0, nullptr})) return tsError;
+        ErrorBox(e.what());
         return tsError;
     } catch (const std::exception& e) {
         ErrorBox(e.what());

@@ -46,6 +46,8 @@ const std::vector<TLaterWindow>& LaterWindows() {
         {"OmrGlobalVar", 78, "Omron global variable window (3187)"},
         {"MakroFenster", 80, "macro window (3270, 3271, 3278, macro of 3276)"},
         {"TestDirs", 80, "test runner over project folders"},
+        {"UdtListe", 0, "UDT list (developer menu)"},
+        {"DataSetLog", 0, "trace log of the declaration grids (developer menu)"},
         {"WebSeite", 0, "product web site (none yet)"},
     };
     return hooks;

@@ -885,8 +885,14 @@ void TMainFormCore::ReAktivateTimers() {
 
 void TMainFormCore::ShowSaveWarnung() {
     FTimerSave->SetEnabled(false);
-    ScopeExit again([this] { FTimerSave->SetEnabled(true); });
     const auto minutes = static_cast<int32_t>(std::nearbyint(FOptions.AutoSaveTime / 60.0));
+    if (SaveWarnungWindow) {
+        SaveWarnungWindow(minutes, FOptions.AutoSaveOhneFrage, [this] {
+            if (FTimerSave) FTimerSave->SetEnabled(true);
+        });
+        return;
+    }
+    ScopeExit again([this] { FTimerSave->SetEnabled(true); });
     if (FOptions.AutoSaveOhneFrage ||
         MessageDlgNearCursor(FormatText("Sie haben %d min nicht gespeichert. Jetzt speichern?", {minutes}),
                              mtConfirmation, mbYesNo, mrNo) == mrYes)

@@ -181,8 +181,11 @@ public:
     void UserInput();
     // The plant editor's refresh of watched values; returns the next interval in ms.
     std::function<int32_t()> RefreshMonitorValsList;
-    // The auto-save warning (a tick of the save timer).
+    // The auto-save warning (a tick of the save timer): the save timer is off while it is
+    // shown. Its window gets the minutes, whether it saves without asking, and what switches
+    // the timer on again when it closes; without a window the question is a message box.
     void ShowSaveWarnung();
+    std::function<void(int32_t minutes, bool ohneFrage, std::function<void()> closed)> SaveWarnungWindow;
     uint32_t SaveTimerIntervalMs() const;
     bool TimerEnabled(const char* name) const;  // "IdleErsatzAlt", "IdleUpdate", "RefreshMonitorVals", "Save"
 

@@ -194,6 +194,14 @@ std::vector<TMenuEntry> MakeTable() {
         Item("MITcpIpServer", "MExtras", "TCP/IP-Server"),
         Hooked("MiMakro", "MExtras", "Makro", "MakroFenster"),
         Hooked("MiSelectTestDirs", "MExtras", "Select TestDirs", "TestDirs"),
+        // The developer windows of the importers, the types and the declaration grids.
+        Sub("MiEntwickler", "MExtras", "Entwickler"),
+        Hooked("RsLogixTags", "MiEntwickler", "RsLogixTags", "RsLogix"),
+        Hooked("RsLogixDataTypes", "MiEntwickler", "RsLogixDataTypes", "RsLogix"),
+        Hooked("TestCsv", "MiEntwickler", "TestCsv", "SymbolImportExport"),
+        Hooked("TestXls", "MiEntwickler", "TestXls", "RsLogix"),
+        Hooked("S7UdtForm", "MiEntwickler", "S7UdtForm", "UdtListe"),
+        Hooked("ComDataSetLogForm", "MiEntwickler", "ComDataSetLogForm", "DataSetLog"),
 
         Menu("MFenster", "&Fenster", 140),
         Item("MINebeneinader", "MFenster", "&Nebeneinander"),
@@ -218,12 +226,6 @@ std::vector<TMenuEntry> MakeTable() {
         ShortcutOnly("AHilfe", "Hilfe", "F1"),
         ShortcutOnly("ANextGrafik", "Anlage bearbeiten", ""),
         ShortcutOnly("TBSymboltabelle", "Symbole", ""),
-        // The developer window of tag CSV files; kept out of the menus.
-        ShortcutOnly("TestCsv", "TestCsv", "", "SymbolImportExport"),
-        // The developer windows of the RSLogix importers and of the spreadsheet reader.
-        ShortcutOnly("RsLogixTags", "RsLogixTags", "", "RsLogix"),
-        ShortcutOnly("RsLogixDataTypes", "RsLogixDataTypes", "", "RsLogix"),
-        ShortcutOnly("TestXls", "TestXls", "", "RsLogix"),
         ShortcutOnly("TbDimClick", "Ansicht ändern", ""),
     };
     t.insert(t.end(), rest.begin(), rest.end());

@@ -27,6 +27,7 @@
 #include "plant/SimulationU.h"
 #include "plc/blocks/SPSProgU.h"
 #include "plc/cpu/CpuPropsU.h"
+#include "plc/editors/QuerList.h"
 #include "plc/cpu/S7BreakU.h"
 #include "shell/AnlageEdit.h"
 #include "shell/MainFormCore.h"
@@ -421,6 +422,9 @@ void ApplyOptionsValues(const TOptionsValues& v, TMainFormCore& core) {
         const platform::MainFormMessage refresh{0, 0, 0, std::make_shared<const std::string>(kRefreshSymList)};
         if (!platform::RunWindowHook("SymbolTabelle", refresh)) GlobalSymList().RefreshSymList();
         if (AdrTableHooks().Rebuild) AdrTableHooks().Rebuild();
+        // The cross references name the operands in the old letters.
+        platform::RunWindowHook("Querverweise",
+                                {0, 0, 0, std::make_shared<const std::string>(editors::kCloseQuerverweise)});
     }
     o._24Zeichen = v._24Zeichen;
     // 18: the quick selection window opens by itself next time (shown or hidden at the click).

@@ -540,6 +540,7 @@ TEST_F(DriveTest, RegistryListsTheDriveTypesWithTheirKinds) {
         {"TAntrRealLinear", "Linear-Antrieb für Gelenk", atSinTurAbs, 1024},
         {"TAntrHeizLinear", "Linear-Antrieb für Heizung", atSinHeiz, 1025},
         {"TAntrPumpLinear", "Linearbeweger", atSinPump, 1181},
+        {"TAntrWordD", "DWord Antrieb", atIntLinSpeed, 1020},
     };
     ASSERT_EQ(list.Items().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {

@@ -316,6 +316,7 @@ public:
     TBaseForm Base = TBaseForm::Modul;
     std::string Caption;            // empty: the class's display name and the object's name
     int32_t HelpContext = -1;       // -1: the class's help context from its registration
+    int32_t GroupHelpContext = -1;  // the help of the form for a multi-selection; -1: as above
     std::vector<TPageDecl> Pages;
     std::vector<TControlDecl> Controls;
     // Page Down moves the focus from a control of this chain to the next, Page Up back.

@@ -52,6 +52,7 @@ std::string FormCaption(const TFormDecl& decl, const TModul& m) {
 }
 
 int32_t FormHelpContext(const TFormDecl& decl, const TModul& m) {
+    if (m.GroupDummy && decl.GroupHelpContext >= 0) return decl.GroupHelpContext;
     if (decl.HelpContext >= 0) return decl.HelpContext;
     const TModulTypeInfo* info = TypeOf(m);
     return info ? info->HelpContext : m.EdiHelpContext();

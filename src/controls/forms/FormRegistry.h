@@ -37,7 +37,8 @@ const TFormDecl& StatikFormDecl();
 // else (and for a declared one that is only a form's class name) "Edit " and the class's
 // display name ("Edit Förderband").
 std::string FormCaption(const TFormDecl& decl, const TModul& m);
-// The declared help context, else the class's registered one.
+// The declared help context (for a multi-selection its own when it has one), else the
+// class's registered one.
 int32_t FormHelpContext(const TFormDecl& decl, const TModul& m);
 
 // The panel "Interfaces des Vaters" (on the page "Parameter" unless another is named): the

@@ -15,6 +15,7 @@
 #include <charconv>
 
 #include "core/AsciiText.h"
+#include "core/Help.h"
 #include "core/MessageBoxes.h"
 #include "couplings/ui/CouplingWindows.h"
 
@@ -87,13 +88,15 @@ TTCPIPServerForm::TTCPIPServerForm(QWidget* owner) : QDialog(owner), FServer(std
     auto* bDeakt = new QPushButton(Q("Deaktivieren"));
     auto* bOk = new QPushButton(Q("Ok"));
     auto* bHelp = new QPushButton(Q("Hilfe"));
-    bHelp->setEnabled(false);  // the program has no help pages yet
+    bHelp->setObjectName(QStringLiteral("BHelp"));
     for (QPushButton* b : {bAkt, bDeakt, bOk, bHelp}) buttons->addWidget(b);
     top->addLayout(buttons);
 
     connect(bAkt, &QPushButton::clicked, this, [this] { BAktivateClick(); });
     connect(bDeakt, &QPushButton::clicked, this, [this] { BDeAktivierenClick(); });
     connect(bOk, &QPushButton::clicked, this, [this] { BOkClick(); });
+    // The topic of the TCP coupling, whose client this window answers.
+    connect(bHelp, &QPushButton::clicked, this, [] { ShowHelpContext(18660); });
     // The sizes take effect at every change; text that is no size keeps the old value.
     connect(EdReceiveCount, &QLineEdit::textChanged, this,
             [this](const QString& t) { TTcpIpTestServer::TakeSize(t.toStdString(), FServer->ReceiveSize); });

@@ -303,6 +303,27 @@ TFormDecl SpeedWordForm(const TFormDecl& base) {
     return d;
 }
 
+// The double-word drive: its speed is a signed 32-bit PLC value, its ramp times are kept
+// with it but not used, so the ramp page shows those two times instead of the ramp panels.
+TFormDecl WordDMotorForm(const TFormDecl& base) {
+    TFormDecl d = General(base, "TWordDMotorForm");
+    HideRampSignals(d);
+    HideStopRampe(d);
+    for (const char* part : {"", antr::Zeit, antr::Weg, antr::Speed}) d.Hide(std::string(antr::StartRampe) + part);
+    d.Add(MaxSpeed("CpMaxSpeed", "V max ±", usSpeedSet, 0.001, 10))
+        .Add(Num("CpMaxBei", "bei SPS-Wert", Bind(&TAntrWordD::FMaxBei, &TAntrWordD::SetMaxBei)).Range(1, 32767))
+        .Add(Signal("IpDWord", 4));
+    d.Page("TbRampen", "Rampen")
+        .Add(Label("LRampe", "Rampe "))
+        .Add(Com<TAntrWordD>("CpRampUp", "Startrampe", usTimeSet, Bind(&TAntrWordD::FRampUpTime, &TAntrWordD::SetRampUpTime))
+                 .Range(0.01, 100))
+        .Add(Com<TAntrWordD>("CpRampDown", "Stoprampe", usTimeSet, Bind(&TAntrWordD::FRampDnTime, &TAntrWordD::SetRampDnTime))
+                 .Range(0.01, 100))
+        .Add(Label("LRampeUnit", "mm/s / s"));
+    d.Page("TbAllgemein", "Allgemein");
+    return d;
+}
+
 // ---- turn drive ---------------------------------------------------------------------------------
 
 void WiringClicked(TFormState& f, bool filling) {
@@ -886,6 +907,7 @@ const std::map<std::string, TBuild>& TypeForms() {
         {"TAntrSpeedB4", &SpeedB4Form},
         {"TAntrSpeedBit42", &SpeedBit42Form},
         {"TAntrSpeedWord", &SpeedWordForm},
+        {"TAntrWordD", &WordDMotorForm},
         {"TAntrTurnBit", &TurnBitForm},
         {"TAntrPumpBit1", &PumpBit1Form},
         {"TAntrPumpWord", &PumpWordForm},

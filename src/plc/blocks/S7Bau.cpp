@@ -968,9 +968,25 @@ std::string TSTBau::GetSymName() const {
     return BauKopf.BauSyms.FSym.empty() ? BauKopf.BauSyms.FAbs : BauKopf.BauSyms.FSym;
 }
 
+std::function<std::string()>& korvex::blocks::AskBauName() {
+    static std::function<std::string()> ask;
+    return ask;
+}
+
 std::string TSTBau::GetFileNameStr() {
-    const std::string name = GetSymName();
-    return name.empty() ? std::string() : name + ".ST";
+    // A new block is named by the user first; a name that cannot name a file is refused and
+    // asked again, no answer leaves the block without a file name.
+    while (GetSymName().empty()) {
+        const std::function<std::string()>& ask = korvex::blocks::AskBauName();
+        const std::string answer = ask ? korvex::TrimBlanks(ask()) : std::string();
+        if (answer.empty()) return {};
+        try {
+            SetStName(answer);
+        } catch (const EMakroException& e) {
+            ErrorBox(e.what());
+        }
+    }
+    return GetSymName() + ".ST";
 }
 
 bool TSTBau::OperExists(const TAdrs&) const {

@@ -313,6 +313,9 @@ void MakeObStartInfo(TS7DeklaB& dekla, uint16_t obNr);
 std::optional<std::filesystem::path> StFileOf(TOpt kind, uint16_t nr);
 // The text a symbol may not hold when it names a file; empty when the name is fine.
 std::string StFileNameError(const std::string& name);
+// Asks the user for the name of a structured-text block that has none yet (the block-name
+// dialog); an empty answer gives up. Without a dialog nobody is asked.
+std::function<std::string()>& AskBauName();
 }  // namespace korvex::blocks
 
 class TCodeBausteinList {

@@ -18,6 +18,7 @@
 #include "plc/blocks/S7DLServices.h"
 #include "plc/blocks/S7DLValues.h"
 #include "plc/blocks/UdtList.h"
+#include "plc/editors/DeklaDataSetLog.h"
 #include "plc/editors/S7EditorCore.h"
 #include "plc/types/S7Line.h"
 
@@ -187,7 +188,20 @@ std::vector<TDeklaTyp> InterfaceSections(TOpt bauTyp) {
 
 TComDeklaDataSet::TComDeklaDataSet() = default;
 
-TComDeklaDataSet::~TComDeklaDataSet() { Close(); }
+TComDeklaDataSet::~TComDeklaDataSet() {
+    Close();
+    if (korvex::editors::TComDataSetLog::Instance().Current == this) korvex::editors::TComDataSetLog::Instance().Current = nullptr;
+}
+
+namespace {
+
+using korvex::editors::LogSection;
+
+void LogRow(const std::string& format, std::initializer_list<korvex::TFormatArg> args) {
+    korvex::editors::TComDataSetLog::Instance().Add(korvex::FormatText(format, args));
+}
+
+}  // namespace
 
 void TComDeklaDataSet::DefineFields() {
     FFields = {
@@ -208,6 +222,7 @@ void TComDeklaDataSet::SetData(TS7DeklaB& dekla) {
     FRecNo = FIndexData.empty() ? -1 : 0;
     NextData = {StatDekla, FDekla, NullTyp};
     FDekla->DataSet = this;
+    korvex::editors::TComDataSetLog::Instance().Current = this;
     AfterOpenView();
 }
 
@@ -322,6 +337,7 @@ bool TComDeklaDataSet::MoveBy(int32_t distance) {
     if (distance > 0 && FRecNo >= last) {
         if (!CanInsertAfter()) return false;
         TakeNextDataFromCurrent();
+        LogRow("%-20s -> Next %-6s", {"MoveBy 1 EOF", DeklaTypToStr(NextData.DeklaTyp)});
         Append();
         return true;
     }
@@ -481,6 +497,7 @@ void TComDeklaDataSet::Insert() {
     FBuffer->Loeschen(NextData.DeklaTyp, NextData.OwnerB ? NextData.OwnerB : FDekla, false);
     FBuffer->RecInfo.Editing = true;
     FRecNo = at;
+    LogInitRecord();
     FState = dsInsert;
     FBufferModified = false;
     FTypeEntered = false;
@@ -490,12 +507,14 @@ void TComDeklaDataSet::Insert() {
 void TComDeklaDataSet::Append() {
     if (!Active() || !IsEditable()) return;
     CheckBrowseMode();
+    LogRow("%-20s -> Next %-6s", {"DoBeforInsert", DeklaTypToStr(NextData.DeklaTyp)});
     // A line at the end belongs to the top list; the section stays.
     NextData.OwnerB = FDekla;
     FRecNo = RecordCount();
     FBuffer = std::make_unique<TS7DL>();
     FBuffer->Loeschen(NextData.DeklaTyp, FDekla, false);
     FBuffer->RecInfo.Editing = true;
+    LogInitRecord();
     FState = dsInsert;
     FBufferModified = false;
     FTypeEntered = false;
@@ -558,8 +577,37 @@ void TComDeklaDataSet::ValidateLine(TS7DL& line, int32_t recNo) {
     throw EDeklaDataSet(line.FErrString);
 }
 
+void TComDeklaDataSet::LogInitRecord() {
+    LogRow("%-20s -> S7DL %-6s", {"InitRecord", DeklaTypToStr(NextData.DeklaTyp)});
+    LogRow("%-20s =RecNo %-2s %-6s", {"InitRecord", std::to_string(FRecNo), LogSection(GetS7DL(FRecNo), "No RecNoDL")});
+}
+
+void TComDeklaDataSet::DumpStruct() {
+    korvex::editors::TComDataSetLog& log = korvex::editors::TComDataSetLog::Instance();
+    log.AddEmpty();
+    if (!FDekla) return;
+    // Identities as the low 32 bits of the objects' addresses: enough to tell them apart.
+    auto id = [](const void* p) { return static_cast<int64_t>(reinterpret_cast<uintptr_t>(p) & 0xFFFFFFFFu); };
+    auto line = [this](size_t i) { return i < FDekla->Count() ? FDekla->GetLine(i) : nullptr; };
+    log.Add(korvex::FormatText("Lines %d Shown %d List %d First %d",
+                               {static_cast<int32_t>(FDekla->Count()), static_cast<int32_t>(FIndexData.size()),
+                                id(FDekla), id(line(0))}));
+    auto row = [&](const char* label, const TS7DL* l) {
+        const TS7List* owner = l ? l->FOwnerDeklaB : nullptr;
+        log.Add(korvex::FormatText("%-10s %-10s %-10d %-10d %-10d %-10d",
+                                   {label, l ? l->FDeklaName : std::string("-"), id(l), id(owner),
+                                    static_cast<int32_t>(l ? l->FEinzug : 0),
+                                    static_cast<int32_t>(owner ? owner->Count() : 0)}));
+    };
+    row("SI 0", GetS7DL(0));
+    row("SI 1", GetS7DL(1));
+    row("A0", line(0));
+    row("A1", line(1));
+}
+
 void TComDeklaDataSet::Post() {
     if (FState != dsEdit && FState != dsInsert) return;
+    LogRow("%-20s Ist Buf %-6s Nxt %-6s", {"DoBeforePost", LogSection(FBuffer.get()), DeklaTypToStr(NextData.DeklaTyp)});
     TS7DL& b = *FBuffer;
     // A line without a type becomes BOOL.
     if (b.Code() == NullTyp && !FTypeEntered && GetParaTypName(b.FParaTyp).empty() && b.FErrString.empty())

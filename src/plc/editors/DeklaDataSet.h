@@ -178,6 +178,8 @@ public:
     bool TypMenuEnabled(int32_t tag) const;
     // Moves to a line and column; false when the line cannot be shown (after an info box).
     bool MarkLocation(const TS7DL* line, int32_t column);
+    // A summary of the first line and its member lists in the trace log.
+    void DumpStruct();
 
 protected:
     virtual void DefineFields();
@@ -193,6 +195,7 @@ protected:
     virtual void DoAfterDelete();
     virtual void InternalClose() {}
     void ValidateLine(TS7DL& line, int32_t recNo);
+    void LogInitRecord();
     void MakeNameUnique(TS7DL& line) const;
     void TakeNextDataFromCurrent();
     void NotifyOwnerChanged();

@@ -18,6 +18,10 @@ class TS7Bau;
 
 namespace korvex::editors {
 
+// What the program sends the cross-reference window's hook (as the payload of message 0)
+// when its list no longer fits the program: an open window closes.
+inline constexpr const char* kCloseQuerverweise = "CloseQuerverweise";
+
 struct TQuerRec {
     TOper Opr;
     TOpt BauTyp = O__Opt;  // O__Opt: the CPU settings

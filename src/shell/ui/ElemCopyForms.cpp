@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "core/Help.h"
 #include "shell/AnlageEdit.h"
 
 namespace korvex::shell {
@@ -60,6 +61,8 @@ TVarExchangeForm::TVarExchangeForm(QWidget* parent) : QDialog(parent) {
     FGrid->verticalHeader()->hide();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Help | QDialogButtonBox::Cancel | QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Help)->setText(U("Hilfe"));
+    buttons->button(QDialogButtonBox::Help)->setObjectName(QStringLiteral("BHelp"));
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { ShowHelpContext(18492); });
     buttons->button(QDialogButtonBox::Cancel)->setText(U("Abbrechen"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -47,6 +47,7 @@
 #include "shell/MainToolBars.h"
 #include "shell/ui/AusrichtenForm.h"
 #include "shell/ui/HauptBaseForm.h"
+#include "shell/ui/ServiceDialogs.h"
 #include "shell/ui/MainMenus.h"
 #include "shell/ui/MainStatusBar.h"
 #include "shell/ui/MeldungenForm.h"
@@ -105,6 +106,10 @@ TFormHaupt::TFormHaupt(std::vector<std::string> args, QWidget* parent)
         return 0;
     });
     InstallElemCopyDialogs(this);
+    Terminate = [] { QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(1); }, Qt::QueuedConnection); };
+    InstallServiceDialogs(*this, [this] {
+        if (Terminate) Terminate();
+    });
     // The menus first: tests and the probe find an item by its caption before a tool bar's.
     FMenus = new TMainMenuBar(menuBar(), FCore->Menu(), this);
     FMenus->OnAboutToShow = [this](std::string_view menu) {
@@ -146,6 +151,7 @@ TFormHaupt::~TFormHaupt() {
     SetHelpViewer({});
     platform::SetWindowHooksChanged({});
     platform::InstallWindowHook("Graf3D", {});
+    UninstallServiceDialogs(*this);
     qApp->removeEventFilter(this);
     // The project closes its windows while the MDI area still exists.
     FCore.reset();

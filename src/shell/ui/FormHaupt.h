@@ -55,6 +55,9 @@ public:
     QMenu* FindMenu(const QString& caption) const;
     QString StatusText(int32_t bar, int32_t field) const;
     int32_t StatusImage() const;
+    // Ends the program without the save question (after the version dialog of a plant file of
+    // a newer program): the main loop ends with 1. Tests replace it.
+    std::function<void()> Terminate;
     // The folder of the help pages (share/korvex/help of the installation).
     void SetHelpRoot(std::filesystem::path root) { FHelpRoot = std::move(root); }
     // F1: the active child's help page, else the table of contents.

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "core/Help.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
@@ -37,6 +38,9 @@ template <class T>
 T* ObjOf(const QListWidgetItem* item) {
     return item ? static_cast<T*>(item->data(kObjRole).value<void*>()) : nullptr;
 }
+
+constexpr int32_t HelpContextGruppenManager = 18494;
+constexpr int32_t HelpContextGruppenEditor = 18495;
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* hint, std::function<void()> f) {
     auto* b = new QPushButton(U(caption), parent);
@@ -113,6 +117,7 @@ TGruppenEditForm::TGruppenEditForm(QWidget* parent) : QDialog(parent) {
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(Button(this, "BSchliessen", "Schliessen", "", [this] { accept(); }));
+    bottom->addWidget(Button(this, "BHilfe", "Hilfe", "", [] { ShowHelpContext(HelpContextGruppenEditor); }));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(lists, 1);
@@ -238,6 +243,7 @@ TGruppenForm::TGruppenForm(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(Button(this, "BLoeschen", "Löschen", "", [this] { DeleteClick(); }), 3, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Button(this, "BSchliessen", "Schliessen", "", [this] { reject(); }));
+    bottom->addWidget(Button(this, "BHilfe", "Hilfe", "", [] { ShowHelpContext(HelpContextGruppenManager); }));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FList, 1);
     layout->addLayout(buttons);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "controls/ui/UnitPanels.h"
+#include "core/Help.h"
 #include "core/MakroException.h"
 #include "core/MessageBoxes.h"
 #include "core/platform/IniFile.h"
@@ -67,7 +68,9 @@ TGrafProp3dForm::TGrafProp3dForm(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(400);
     auto* h = new QHBoxLayout;
     auto* help = new QPushButton(QStringLiteral("Hilfe"), this);
-    help->setEnabled(false);  // the help file comes with the program's help
+    help->setObjectName(QStringLiteral("BHelp"));
+    // The dialog has no topic of its own: the 3D window's.
+    connect(help, &QPushButton::clicked, this, [] { korvex::ShowHelpContext(25); });
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("BOk"));
     auto* cancel = new QPushButton(QStringLiteral("ESC"), this);

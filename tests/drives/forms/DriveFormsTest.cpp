@@ -20,6 +20,7 @@
 #include "drives/AntrServo.h"
 #include "drives/AntrSimpleFRQ.h"
 #include "drives/AntrSpeedBit.h"
+#include "drives/AntrSpeedWord.h"
 #include "drives/AntrSynchron.h"
 #include "drives/AntrTurnBit.h"
 #include "drives/AntriebSewIPos.h"
@@ -36,6 +37,7 @@
 #include "support/Messages.h"
 #include "support/PlantState.h"
 #include "support/SignalState.h"
+#include "support/Signals.h"
 
 using namespace korvex::forms;
 using namespace korvex::controls;
@@ -507,6 +509,60 @@ TEST_F(DriveFormsTest, AConvertersZeroValueKeepsThePlcValueAtMaximumSpeed) {
     EXPECT_EQ(d.FV_GleichNullBei, 1000);
     EXPECT_EQ(d.GetBeiDigits(), bei);
     EXPECT_NE(d.FSpeed.FSkal_SI_digit_speed, scale);
+}
+
+// The double-word drive: chosen on a belt, its form takes the maximum speed and the PLC value
+// that stands for it; edited for several belts, a mixed field changes nobody.
+TEST_F(DriveFormsTest, TheDoubleWordDrivesFormSetsItsRatioAlsoForSeveralBelts) {
+    TElFBand* a = Belt("TAntrSpeedBit", "A");
+    TFormModel& chooser = Open(*a);
+    const int32_t dword = static_cast<int32_t>(TAntriebClassList::Instance().Find("TAntrWordD") -
+                                               TAntriebClassList::Instance().Items().data());
+    Choose(Ctl<ComRadioGroupModel>(*a, "CrgAntrieb"), chooser, "CrgAntrieb", dword);
+    a->EdiModulOk();
+    auto* da = dynamic_cast<TAntrWordD*>(a->GetRunAntrieb1());
+    ASSERT_NE(da, nullptr) << "the belt offers it";
+
+    TFormModel& f = Open(*da);
+    EXPECT_EQ(f.Decl().FormClass, "TWordDMotorForm");
+    EXPECT_TRUE(f.Decl().Find(antr::StartRampe)->Hidden) << "its ramp page has the two times";
+    EXPECT_EQ(Ctl<NumPanelModel>(*da, "CpMaxBei").GetWert_SI(), 1) << "a new drive's 0 is shown as the least value";
+    Type(Ctl<ComPanelModel>(*da, "CpMaxSpeed"), 0.5);
+    Type(Ctl<NumPanelModel>(*da, "CpMaxBei"), 27648);
+    Type(Ctl<ComPanelModel>(*da, "CpRampUp"), 2.5);
+    da->EdiModulOk();
+    EXPECT_EQ(da->FMaxBei, 27648);
+    EXPECT_DOUBLE_EQ(da->FRampUpTime, 2.5);
+    korvex::test::Bind(da->IntfDWord, "AD 4");
+    korvex::test::SetImageDWord(AAdr, 4, static_cast<uint32_t>(-27648));
+    EXPECT_NEAR(da->GetCalcSpeed_SI_s(), -0.5, 1e-12) << "a signed 32-bit value at once";
+    korvex::test::SetImageDWord(AAdr, 4, 100000);
+    EXPECT_NEAR(da->GetCalcSpeed_SI_s(), 0.5 * 100000 / 27648, 1e-12) << "beyond the 16-bit range";
+
+    TElFBand* b = Belt("TAntrWordD", "B");
+    auto& db = dynamic_cast<TAntrWordD&>(*b->GetRunAntrieb1());
+    db.SetMaxSpeed_SI_s(0.8);
+    db.SetMaxBei(1000);
+    UnDoList().Clear();
+    AnlageGlob().Selected.Clear();
+    AnlageGlob().Selected.Add(a);
+    AnlageGlob().Selected.Add(b);
+    AnlageGlob().EditSelectedDrive();
+    auto* dummyEl = dynamic_cast<TElGetrieben*>(AnlageGlob().GroupDummy());
+    ASSERT_NE(dummyEl, nullptr);
+    TModul& dummy = *dummyEl->GetRunAntrieb1();
+    TFormModel& g = dynamic_cast<THeadlessFormMask&>(*dummy.ModulEditMask).Model();
+    EXPECT_TRUE(std::isnan(g.Control<ComPanelModel>("CpMaxSpeed").GetWert_SI())) << "the maxima differ";
+    EXPECT_TRUE(std::isnan(g.Control<NumPanelModel>("CpMaxBei").GetWert_SI())) << "the PLC values differ";
+    Type(g.Control<NumPanelModel>("CpMaxBei"), 2000);
+    dummy.EdiModulOk();
+    EXPECT_EQ(da->FMaxBei, 2000);
+    EXPECT_EQ(db.FMaxBei, 2000);
+    EXPECT_DOUBLE_EQ(da->GetMaxSpeed_SI_s(), 0.5) << "the mixed maximum stays each drive's own";
+    EXPECT_DOUBLE_EQ(db.GetMaxSpeed_SI_s(), 0.8);
+    EXPECT_DOUBLE_EQ(db.Ratio, 0.8 / 2000);
+    AnlageGlob().ReleaseGroupDummy();
+    AnlageGlob().Selected.Clear();
 }
 
 TEST_F(DriveFormsTest, TheSynchronousMasterListHasNoPumpHeaterOrCrank) {

@@ -13,6 +13,7 @@
 #include "plc/blocks/S7DLValues.h"
 #include "plc/blocks/UdtList.h"
 #include "plc/editors/DeklaDataSet.h"
+#include "plc/editors/DeklaDataSetLog.h"
 #include "support/PlcBoxes.h"
 
 namespace {
@@ -542,6 +543,41 @@ TEST_F(EditorTest, MemoryThatDiffersFromTheFileStaysWhenNoDataIsMoved) {
     EXPECT_TRUE(choose.Saw("Die Daten im S7-Speicher und in der Datei sind verschieden."));
     EXPECT_EQ(db->GetByteAtPos(1), 42);
     EXPECT_EQ(ValueToStr(*db->DekloB()->GetLine(0)), "0");
+}
+
+}  // namespace
+
+namespace {
+
+// The trace log: a new line appended and posted, then a move past the end, each with its row
+// and a running counter; the log holds its last rows only.
+TEST_F(DeklaDataSetTest, TheTraceLogRecordsInsertsPostsAndTheMovePastTheEnd) {
+    ed::TComDataSetLog& log = ed::TComDataSetLog::Instance();
+    log.Clear();
+    TS7DB* db = Db(6, {{"a", StatDekla, "INT"}});
+    TDBauDataSet ds;
+    ds.SetData(*db);
+    EXPECT_EQ(log.Current, &ds);
+    AppendLine(ds, "b", "REAL");
+    ASSERT_GE(log.Rows().size(), 4u);
+    const std::vector<std::string> rows(log.Rows().begin(), log.Rows().end());
+    EXPECT_EQ(rows[0], "1   DoBeforInsert        -> Next stat  ");
+    EXPECT_EQ(rows[1], "2   InitRecord           -> S7DL stat  ");
+    EXPECT_EQ(rows[2], "3   InitRecord           =RecNo 1  No RecNoDL");
+    EXPECT_EQ(rows[3], "4   DoBeforePost         Ist Buf stat   Nxt stat  ");
+    ASSERT_TRUE(ds.SetRecNo(ds.RowCount() - 1));
+    ds.MoveBy(1);
+    EXPECT_EQ(log.Rows()[4], "5   MoveBy 1 EOF         -> Next stat  ");
+    log.AddEmpty();
+    EXPECT_EQ(log.Rows().back(), "");
+    ds.DumpStruct();
+    EXPECT_NE(log.Rows().back().find("A1         b "), std::string::npos) << log.Rows().back();
+    // A long session keeps the newest rows.
+    for (size_t i = 0; i < ed::TComDataSetLog::MaxRows; ++i) log.Add("x");
+    EXPECT_EQ(log.Rows().size(), ed::TComDataSetLog::MaxRows);
+    EXPECT_EQ(log.Rows().back(), std::to_string(log.Counter()) + "x");
+    ds.Close();
+    log.Clear();
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "controls/ui/SignalWidgets.h"
 #include "elements/signal/ElLED.h"
 #include "elements/signal/ElTaster.h"
+#include "core/platform/MessageQueue.h"
+#include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 #include "plant/SimulationU.h"
@@ -32,6 +34,7 @@
 #include "shell/ui/Graf2DWindow.h"
 #include "shell/ui/QtMainLoop.h"
 #include "signals/Schnittstelle.h"
+#include "support/MenuClicks.h"
 #include "support/Signals.h"
 #include "views/ElBildKinds.h"
 #include "views/ui/Graf2DForm.h"
@@ -270,6 +273,87 @@ TEST_F(ConveyorWindows, AtEveryZoomTheLampAndTheButtonKeepTheirSizeAndAPressStop
     EXPECT_TRUE(shell_test::ProcessUntil([&] { return !seen.Led; })) << "A 0.1 cleared";
     EXPECT_LE(seen.Scans - before, 2) << "within two scans";
     sim->Hooks.CycleEnd = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A kept product ("Semi-Dynamik") and the two displays that edit in place, saved with the
+// plant and found again when the program opens it: a double click on the product opens its
+// form; on a display it opens the window's editor, and a short right click the display's form.
+TEST_F(ConveyorWindows, TheReopenedPlantsProductAndDisplaysOpenTheirFormsFromThe2DWindow) {
+    Open({"-n"});
+    struct Placed {
+        const char* type;
+        const char* name;
+        TVect pos, size;
+    };
+    const Placed placed[] = {
+        {"TElSemiDynamik", "Kiste", {1000000, 2000000, 0}, {300000, 300000, 300000}},
+        {"TElDigiAnz", "Zaehler", {2500000, 2000000, 0}, {600000, 180000, 180000}},
+        {"TElString", "Meldung", {2500000, 2600000, 0}, {1200000, 180000, 180000}},
+    };
+    for (const Placed& p : placed) {
+        TEl* el = korvex::CreateElementByName(p.type);
+        ASSERT_NE(el, nullptr) << p.type;
+        el->SetElName(p.name);
+        el->SetAbsPosOhneLastMove(p.pos);
+        el->FSize = p.size;
+    }
+    std::string why;
+    ASSERT_TRUE(korvex::test::ClickMenuPath(*Form->menuBar(), {"&Projekt", "&Alles speichern"}, &why)) << why;
+    QApplication::processEvents();
+    korvex::platform::MainFormQueue().Drain();
+    // The program ends and opens the project again.
+    Form.reset();
+    korvex::shell::ui::UninstallQtMainLoop();
+    Form = shell_test::StartMainForm({"-n", (Projects() / korvex::app::ConveyorSampleName).string()});
+    korvex::forms::ui::InstallPropertyForms(Form.get());
+    const korvex::ScopeExit noForms([] { korvex::SetModulFormMaker({}); });
+    auto* g = korvex::shell::ui::FindGrafik(Form->MdiArea(), 0);
+    ASSERT_NE(g, nullptr);
+    korvex::views::ui::TGraf2DForm& view = g->Form();
+    auto middleOf = [&](TEl* el) {
+        const TElBild* b = view.BildMitMutterElSchonDa(el);
+        EXPECT_NE(b, nullptr) << el->GetElName();
+        return b ? QPoint((b->Bounds().Left + b->Bounds().Right) / 2, (b->Bounds().Top + b->Bounds().Bottom) / 2)
+                 : QPoint();
+    };
+    auto formOf = [](TEl* el) -> QWidget* {
+        TModulForm* f = korvex::forms::ui::OpenForm(*el);
+        return f && f->isVisible() ? f : nullptr;
+    };
+    TEl* product = Named("Kiste");
+    ASSERT_NE(product, nullptr) << "the kept product is in the reopened plant";
+    EXPECT_TRUE(product->IsSemiDynamik());
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return view.BildMitMutterElSchonDa(product) != nullptr; }));
+    // Clicked, then double-clicked on the product's edge, which its picture draws.
+    const TElBild* productBild = view.BildMitMutterElSchonDa(product);
+    const QPoint edge((productBild->Bounds().Left + productBild->Bounds().Right) / 2, productBild->Bounds().Top + 1);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, edge);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, edge);
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, edge);
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return formOf(product) != nullptr; })) << "the product's form";
+    EXPECT_EQ(formOf(product)->objectName(), QStringLiteral("TDynEditForm"));
+    product->EdiModulCancel();
+    for (const char* name : {"Zaehler", "Meldung"}) {
+        SCOPED_TRACE(name);
+        TEl* display = Named(name);
+        ASSERT_NE(display, nullptr);
+        const QPoint at = middleOf(display);
+        QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, at);
+        QLineEdit* editor = view.InplaceEditor();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->isVisible()) << "a double click edits the value in place";
+        EXPECT_EQ(formOf(display), nullptr);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTest::mousePress(&view, Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(&view, Qt::RightButton, Qt::NoModifier, at);
+        ASSERT_TRUE(shell_test::ProcessUntil([&] { return formOf(display) != nullptr; })) << "a short right click";
+        display->EdiModulCancel();
+    }
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
 }  // namespace

@@ -106,6 +106,8 @@ void EditSegment(TElSegment* seg) {
 TFormDecl MakeKetteForm() {
     TFormDecl d = GetriebenFormDecl("TKetteForm", &TElKette::AntrOk);
     d.Caption = "Edit Kette";
+    // Several chains cannot be divided: their form explains what they share.
+    d.GroupHelpContext = 11028;
     d.Hide("StatImageTypePanel").Hide("BApplyImageType");
     const auto alone = [](const TFormState& f) { return !f.Group(); };
     d.Page("TbParameter", "Parameter")

@@ -1004,6 +1004,7 @@ TFormDecl MakeStackerForm() {
 
 TFormDecl MakeMelterForm() {
     TFormDecl d = BitFormDecl("TMelterForm", "Verschmelzen");
+    d.HelpContext = 1221;
     d.Page("TbAllgemein", "Allgemein")
         .Add(Check("CbKontDynDynamik", "Dynamik mit kontinuierlichem Dynamik verbinden",
                    Bind(&TElMelter::FKontDynDynamik, &TElMelter::SetKontDynDynamik)));

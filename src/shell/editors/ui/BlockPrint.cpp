@@ -98,6 +98,7 @@ void PrintChosenBlocks(QWidget* parent) {
     if (TProjekt* p = Projekt()) p->Save();
     TListSelectForm form(parent, korvex::blocks::BlockFolder());
     form.setWindowTitle(QStringLiteral("Bausteine drucken"));
+    form.HelpContext = 1264;
     form.CBSymKoms->setChecked(PrintSymbolComments());
     if (form.exec() != QDialog::Accepted) return;
     const std::vector<std::string> names = form.Selected();

@@ -104,7 +104,9 @@ TListSelectForm::TListSelectForm(QWidget* parent, const std::string& folder) : Q
     CBSymKoms->setObjectName(QStringLiteral("CBSymKoms"));
     options->addWidget(CBSymKoms, 0, Qt::AlignTop);
     grid->addLayout(options, 2, 0, 1, 3);
-    grid->addWidget(OkCancelHelpButtons(this), 3, 0, 1, 3);
+    grid->addWidget(OkCancelHelpButtons(this, QStringLiteral("OK"), QStringLiteral("&Hilfe"), Qt::Horizontal,
+                                        [this] { return HelpContext; }),
+                    3, 0, 1, 3);
     adjustSize();
     move(QCursor::pos());
 }

@@ -5,6 +5,7 @@
 // the mouse pointer.
 
 #include <QDialog>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     QGroupBox* RGDar = nullptr;      // 0 "Wie gespeichert", 1 "Symbolisch", 2 "Absolut"
     QGroupBox* RGSprache = nullptr;  // 0 "Wie gespeichert", 1 "AWL", 2 "FUP", 3 "KOP"
     QCheckBox* CBSymKoms = nullptr;
+    // The help the button "&Hilfe" opens: the caller's (printing, the block filters).
+    int32_t HelpContext = 0;
 
     int Darstellung() const;
     int Sprache() const;

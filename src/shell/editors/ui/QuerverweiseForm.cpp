@@ -326,6 +326,11 @@ namespace {
 QMdiArea* Area() { return Main() ? Main()->MdiArea() : nullptr; }
 
 int64_t QuerverweiseHook(const platform::MainFormMessage& m) {
+    if (const auto* command = m.Msg == 0 ? static_cast<const std::string*>(m.Payload.get()) : nullptr;
+        command && *command == kCloseQuerverweise) {
+        if (TQuerverweiseForm* f = TQuerverweiseForm::Instance()) f->close();
+        return 0;
+    }
     const TOper* oper = nullptr;
     if (m.Msg == msg::CmShowQuerverweise)
         if (const auto* o = static_cast<const TOperObj*>(m.Payload.get())) oper = &o->Oper;

@@ -1,3 +1,5 @@
+#include "shell/editors/ui/ComDataSetLogForm.h"
+#include "shell/editors/ui/UdtListForm.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/editors/ui/AwlExport.h"
 #include "shell/editors/ui/BlockPrint.h"
@@ -135,7 +137,7 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
         shell::ui::TFormHaupt* main = Installed().Main;
         if (!main) return nullptr;
         if (IsStKind(kind)) {
-            auto* st = new TSTEditor(main->MdiArea(), BlockEditorList(), name);
+            auto* st = new TSTEditor(main->MdiArea(), BlockEditorList(), name, kind);
             st->show();
             st->ShowEditorWindow();
             return st;
@@ -233,6 +235,18 @@ void InstallBlockEditors(shell::ui::TFormHaupt& mainForm) {
         ShowMassenDbCreateForm(Installed().Main);
         return 0;
     });
+    // The developer windows of the program's types and declaration grids.
+    InstallDataSetLog(&mainForm);
+    platform::InstallWindowHook("UdtListe", [](const platform::MainFormMessage&) -> int64_t {
+        TS7UdtForm* f = ShowUdtListForm(Installed().Main);
+        f->show();
+        f->raise();
+        return 0;
+    });
+    platform::InstallWindowHook("DataSetLog", [](const platform::MainFormMessage&) -> int64_t {
+        ShowDataSetLog();
+        return 0;
+    });
     // "Baustein > &Neu" (3257).
     platform::InstallWindowHook("BlockDialogs", [](const platform::MainFormMessage&) -> int64_t {
         BausteinNeuClick();
@@ -286,6 +300,9 @@ void UninstallBlockEditors() {
     platform::InstallWindowHook("BlockDownload", {});
     platform::InstallWindowHook("BlockDialogs", {});
     platform::InstallWindowHook("MassenDbs", {});
+    platform::InstallWindowHook("UdtListe", {});
+    platform::InstallWindowHook("DataSetLog", {});
+    UninstallDataSetLog();
     platform::InstallWindowHook("BlockShowRunning", {});
     platform::InstallWindowHook("BlockEditor", {});
     platform::InstallWindowHook("AwlExport", {});

@@ -61,13 +61,17 @@ std::function<std::string(QWidget*)>& TSTEditor::AskSaveAsName() {
     return ask;
 }
 
-TSTEditor::TSTEditor(QMdiArea* area, TS7EditorList& list, const std::string& fileName)
+TSTEditor::TSTEditor(QMdiArea* area, TS7EditorList& list, const std::string& fileName, TOpt kind)
     : TMDIChildWindow(area, SPSProg()), FList(list), FBau(std::make_unique<TSTBau>()),
       FFuncDataSet(std::make_unique<TFuncDataSet>()), FWatchList(std::make_unique<korvex::controls::IntfInfoValueList>()) {
     setObjectName(QStringLiteral("STEditor"));
     setAttribute(Qt::WA_DeleteOnClose);
-    FBau->LoadCodeFromFile((std::filesystem::path(korvex::blocks::BlockFolder()) / fileName).string());
-    FBau->SetBauTyp(FCSOpt);
+    if (fileName.empty()) {
+        FBau->SetBauTyp(kind);
+    } else {
+        FBau->LoadCodeFromFile((std::filesystem::path(korvex::blocks::BlockFolder()) / fileName).string());
+        FBau->SetBauTyp(FCSOpt);
+    }
 
     auto* body = new QWidget(this);
     auto* layout = new QVBoxLayout(body);
@@ -199,6 +203,9 @@ void TSTEditor::SaveSpsProg() {
     FFuncDataSet->DoBeforeSave();
     FBau->Text = SplitLines(FCode->toPlainText());
     if (FBau->SaveToFile()) FCode->document()->setModified(false);
+    // A new block got its name with the save.
+    setWindowTitle(Q(FBau->GetSymName()));
+    FPanels[1]->setText(Q(FBau->GetSymName()));
 }
 
 void TSTEditor::SaveAs() {
@@ -327,6 +334,8 @@ void TSTEditor::SaveWatch() {
 
 void TSTEditor::SaveIni() {
     TMDIChildWindow::SaveIni();
+    // A new block that was never saved has no file to name; closing does not ask for one.
+    if (FBau->GetSymName().empty()) return;
     if (TZqIniFile* ini = ZqIniFile()) ini->WriteString(IniSection(), "Bausteinname", FBau->GetFileNameStr());
 }
 

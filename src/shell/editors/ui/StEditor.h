@@ -38,8 +38,9 @@ class TFuncGrid;
 class TSTEditor : public shell::ui::TMDIChildWindow, public IDataEditor {
     Q_OBJECT
 public:
-    // Opens the block of the file (a name in the project folder); raises when it cannot be read.
-    TSTEditor(QMdiArea* area, TS7EditorList& list, const std::string& fileName);
+    // Opens the block of the file (a name in the project folder); raises when it cannot be
+    // read. Without a file name a new, empty block of the kind, named when it is first saved.
+    TSTEditor(QMdiArea* area, TS7EditorList& list, const std::string& fileName, TOpt kind = FCSOpt);
     ~TSTEditor() override;
 
     TSTBau& Bau() const { return *FBau; }

@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include "core/RunModes.h"
 #include "plc/blocks/UdtList.h"
 
 namespace korvex::editors::ui {
@@ -34,6 +35,7 @@ void TS7UdtForm::showEvent(QShowEvent* e) {
 }
 
 TS7UdtForm* ShowUdtListForm(QWidget* mainForm) {
+    CheckVclThread("#140113_0740");
     static QPointer<TS7UdtForm> form;
     if (!form) form = new TS7UdtForm(mainForm);
     return form;

@@ -1,6 +1,12 @@
 #include "shell/editors/ui/UmverdrahtenForm.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +14,9 @@
 #include <QPushButton>
 
 #include "controls/OperandKeypad.h"
+#include "core/Help.h"
 #include "core/MessageBoxes.h"
+#include "core/RunModes.h"
 #include "plc/editors/Rewire.h"
 
 namespace korvex::editors::ui {
@@ -112,5 +120,64 @@ TUmverdrahten& ShowUmverdrahtenForm(QWidget* mainForm) {
 TUmverdrahten* UmverdrahtenForm() { return TheForm(); }
 
 void CloseUmverdrahtenForm() { delete TheForm().data(); }
+
+// ---- the question of the address table ----------------------------------------------------
+
+TUmverdrahtenFrageForm::TUmverdrahtenFrageForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("UmverdrahtenFrageForm"));
+    setWindowTitle(QStringLiteral("Bestätigung"));
+    setModal(true);
+    auto* top = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    auto* image = new QLabel(this);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
+    row->addWidget(image);
+    auto* text = new QLabel(QStringLiteral("Sollen die Verwendungen dieser Adresse auch im Programm umverdrahtet werden?"), this);
+    text->setObjectName(QStringLiteral("Label1"));
+    row->addWidget(text, 1);
+    top->addLayout(row);
+    CBNichtFragen = new QCheckBox(QStringLiteral("&Diese Frage nicht mehr stellen "), this);
+    CBNichtFragen->setObjectName(QStringLiteral("CBNichtFragen"));
+    top->addWidget(CBNichtFragen);
+    auto* buttons = new QHBoxLayout;
+    BYes = new QPushButton(QStringLiteral("&Ja"), this);
+    BYes->setObjectName(QStringLiteral("BYes"));
+    BNo = new QPushButton(QStringLiteral("&Nein"), this);
+    BNo->setObjectName(QStringLiteral("BNo"));
+    BHelp = new QPushButton(QStringLiteral("&Hilfe"), this);
+    BHelp->setObjectName(QStringLiteral("BHelp"));
+    BNo->setDefault(true);
+    BYes->setAutoDefault(false);
+    BHelp->setAutoDefault(false);
+    connect(BYes, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BNo, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BHelp, &QPushButton::clicked, this, [this] { BHelpClick(); });
+    buttons->addStretch(1);
+    buttons->addWidget(BYes);
+    buttons->addWidget(BNo);
+    buttons->addWidget(BHelp);
+    top->addLayout(buttons);
+}
+
+void TUmverdrahtenFrageForm::BHelpClick() { ShowHelpContext(HelpContext); }
+
+void TUmverdrahtenFrageForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // In the middle of the screen, whatever window asks.
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    BNo->setFocus();
+}
+
+TRewireQuestion AskRewireQuestion() {
+    if (UnattendedMode()) {
+        LogTestText("Bestätigung: Sollen die Verwendungen dieser Adresse auch im Programm umverdrahtet werden? Nein");
+        return {};
+    }
+    TUmverdrahtenFrageForm d(QApplication::activeWindow());
+    const bool yes = d.exec() == QDialog::Accepted;
+    return {yes, d.CBNichtFragen->isChecked()};
+}
 
 }  // namespace korvex::editors::ui

@@ -5,6 +5,9 @@
 
 #include <QDialog>
 
+#include "plc/editors/Rewire.h"
+
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -32,6 +35,26 @@ private:
     QLabel* FLabel4 = nullptr;
     QPushButton* FStart = nullptr;
 };
+
+// "Bestätigung": whether the program's uses of an address that the address table changes
+// follow it. Modal, in the middle of the screen, without the title bar's buttons; "&Nein" is
+// the default. Made for each question.
+class TUmverdrahtenFrageForm : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int32_t HelpContext = 18211;
+    explicit TUmverdrahtenFrageForm(QWidget* parent);
+    QPushButton* BYes = nullptr;
+    QPushButton* BNo = nullptr;
+    QPushButton* BHelp = nullptr;
+    QCheckBox* CBNichtFragen = nullptr;
+    void BHelpClick();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};
+// Asks it (logged with the answer "Nein" in unattended runs): the answer and the tick.
+TRewireQuestion AskRewireQuestion();
 
 TUmverdrahten& ShowUmverdrahtenForm(QWidget* mainForm);
 TUmverdrahten* UmverdrahtenForm();

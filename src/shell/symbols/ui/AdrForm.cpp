@@ -37,6 +37,7 @@
 #include "plc/types/SymbolRecords.h"
 #include "shell/symbols/ui/SymTableForm.h"
 #include "shell/symbols/ui/ColumnWidths.h"
+#include "shell/editors/ui/UmverdrahtenForm.h"
 #include "shell/symbols/ui/MdiFit.h"
 #include "shell/ui/FormHaupt.h"
 #include "shell/ui/MainMenus.h"
@@ -57,45 +58,11 @@ QPointer<TAdrForm>& TheForm() {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// "Bestätigung": whether the program's uses of the address follow it.
-korvex::editors::TRewireQuestion AskRewireDialog() {
-    if (UnattendedMode()) {
-        LogTestText("Bestätigung: Sollen die Verwendungen dieser Adresse auch im Programm umverdrahtet werden? Nein");
-        return {};
-    }
-    QDialog d(QApplication::activeWindow());
-    d.setObjectName(QStringLiteral("UmverdrahtenFrageForm"));
-    d.setWindowTitle(QStringLiteral("Bestätigung"));
-    auto* top = new QVBoxLayout(&d);
-    auto* row = new QHBoxLayout;
-    auto* image = new QLabel(&d);
-    image->setPixmap(d.style()->standardIcon(QStyle::SP_MessageBoxQuestion).pixmap(32, 32));
-    row->addWidget(image);
-    row->addWidget(new QLabel(QStringLiteral("Sollen die Verwendungen dieser Adresse auch im Programm umverdrahtet werden?"), &d));
-    top->addLayout(row);
-    auto* again = new QCheckBox(QStringLiteral("&Diese Frage nicht mehr stellen "), &d);
-    top->addWidget(again);
-    auto* buttons = new QHBoxLayout;
-    auto* yes = new QPushButton(QStringLiteral("&Ja"), &d);
-    auto* no = new QPushButton(QStringLiteral("&Nein"), &d);
-    auto* help = new QPushButton(QStringLiteral("&Hilfe"), &d);
-    no->setDefault(true);
-    QObject::connect(yes, &QPushButton::clicked, &d, &QDialog::accept);
-    QObject::connect(no, &QPushButton::clicked, &d, &QDialog::reject);
-    buttons->addWidget(yes);
-    buttons->addWidget(no);
-    buttons->addWidget(help);
-    top->addLayout(buttons);
-    no->setFocus();
-    const bool ok = d.exec() == QDialog::Accepted;
-    return {ok, again->isChecked()};
-}
-
 }  // namespace
 
 TAdrRewiring ProgramRewiring() {
     TAdrRewiring r;
-    r.AskUmverdrahten = [] { return korvex::editors::AskUmverdrahten(AskRewireDialog); };
+    r.AskUmverdrahten = [] { return korvex::editors::AskUmverdrahten(korvex::editors::ui::AskRewireQuestion); };
     r.ParseRewireOperand = [](const std::string& text, TOper& o) { return korvex::editors::ParseRewireOperand(text, o); };
     r.ConflictCancels = [] {
         // Unattended the recommended answer: cancel.

@@ -211,6 +211,7 @@ void EditBlockFilter(korvex::symbols::TS7FilterType typ) {
         filter.ReadFromFile(typ, ProjectFolder());
         editors::ui::TListSelectForm dialog(Main(), ProjectFolder());
         dialog.setWindowTitle(typ == sfImport ? "Import Filter" : "Export Filter");
+        dialog.HelpContext = 17261;
         dialog.RGDar->hide();
         dialog.RGSprache->hide();
         dialog.CBSymKoms->hide();

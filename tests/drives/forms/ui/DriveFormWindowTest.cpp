@@ -1,6 +1,7 @@
 // The drive forms as windows: caption and pages by kind, OK refused while the plant runs,
 // and the buttons between a belt's form and its drive's form.
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include "controls/RadioGroups.h"
@@ -85,6 +86,43 @@ TEST_F(DriveFormWindowTest, OkIsRefusedWhileThePlantRunsAndTheButtonsLeadToEachO
     ASSERT_NE(toDrive, nullptr);
     toDrive->click();
     EXPECT_NE(korvex::forms::ui::OpenForm(*drive), nullptr);
+    drive->EdiModulCancel();
+    belt->EdiModulCancel();
+}
+
+// The belt's chooser offers the double-word drive: a click on it, OK, and the drive button
+// opens its form with the ramp times on the ramp page.
+TEST_F(DriveFormWindowTest, TheDoubleWordDriveIsChosenByClicksAndOpensItsForm) {
+    TElFBand* belt = Belt("TAntrSpeedBit");
+    TModulForm* f = Open(*belt);
+    ASSERT_NE(f, nullptr);
+    f->show();
+    QWidget* chooser = f->ControlWidget("CrgAntrieb");
+    ASSERT_NE(chooser, nullptr);
+    QRadioButton* dword = nullptr;
+    for (QRadioButton* r : chooser->findChildren<QRadioButton*>())
+        if (r->text() == QStringLiteral("DWord Antrieb")) dword = r;
+    ASSERT_NE(dword, nullptr) << "offered in the chooser";
+    QTest::mouseClick(dword, Qt::LeftButton, {}, QPoint(8, dword->height() / 2));
+    EXPECT_TRUE(dword->isChecked());
+    QTest::mouseClick(f->BbOk, Qt::LeftButton);
+    ASSERT_EQ(belt->GetRunAntrieb1()->ZStreamName(), "TAntrWordD");
+
+    f = Open(*belt);
+    f->show();
+    auto* toDrive = qobject_cast<QPushButton*>(f->ControlWidget("BAntrieb"));
+    ASSERT_NE(toDrive, nullptr);
+    QTest::mouseClick(toDrive, Qt::LeftButton);
+    TModul* drive = belt->GetRunAntrieb1();
+    TModulForm* d = korvex::forms::ui::OpenForm(*drive);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("DWord Antrieb   Band1"));
+    EXPECT_EQ(Pages(*d), (QStringList{"Allgemein", "Rampen", "VAR", "Kommentar"}));
+    d->PageControl1->setCurrentWidget(d->PageOf("TbRampen"));
+    QWidget* up = d->ControlWidget("CpRampUp");
+    ASSERT_NE(up, nullptr);
+    EXPECT_TRUE(up->isVisible());
+    EXPECT_FALSE(d->ControlWidget(std::string("RpStartRampe"))->isVisible()) << "no ramp panels";
     drive->EdiModulCancel();
     belt->EdiModulCancel();
 }

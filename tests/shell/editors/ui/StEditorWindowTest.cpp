@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTreeWidget>
@@ -28,6 +31,10 @@
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/editors/ui/StEditor.h"
 #include "shell/ui/FormHaupt.h"
+#include "shell/ui/ServiceDialogs.h"
+#include "support/MenuClicks.h"
+#include "core/platform/MainFormMessages.h"
+#include "core/platform/MessageQueue.h"
 #include "shell/ui/QtMainLoop.h"
 
 namespace {
@@ -181,6 +188,46 @@ TEST_F(StEditorWindow, AWrittenBlockCompilesRunsAndIsWatchedAndAFaultIsShownAtIt
     EXPECT_EQ(e->Code()->textCursor().blockNumber(), 2);
     EXPECT_EQ(e->Code()->textCursor().positionInBlock(), 10);
     EXPECT_TRUE(S7Mem().Exists(OB_Opt, 35));
+}
+
+}  // namespace
+
+namespace {
+
+// A new structured-text block (as a location or message 3151 opens one) has no name: its
+// first "&Speichern", chosen in the merged menu, asks for the name, and the block is saved
+// in the file of that name. A name that leaves the folder is refused and asked again.
+TEST_F(StEditorWindow, ANewBlockIsNamedByTheQuestionWhenItIsFirstSaved) {
+    korvex::platform::MainFormQueue().Post({korvex::msg::CmSpsItemAddTypNr, FCSOpt, 7, {}});
+    ASSERT_TRUE(shell_test::ProcessUntil([this] { return Active() != nullptr; }));
+    TSTEditor* e = Active();
+    EXPECT_EQ(e->windowTitle(), QString());
+    EXPECT_TRUE(e->Code()->toPlainText().startsWith(QStringLiteral("FUNCTION "))) << "the new block's program";
+    std::vector<QString> titles;
+    const char* answers[] = {"../Weg", "Pumpe"};
+    size_t asked = 0;
+    QTimer serve;
+    QObject::connect(&serve, &QTimer::timeout, [&] {
+        auto* d = dynamic_cast<korvex::shell::ui::TAskForBauNameForm*>(QApplication::activeModalWidget());
+        if (!d || asked >= std::size(answers)) return;
+        titles.push_back(d->windowTitle());
+        d->EdBauName->setFocus();
+        QTest::keyClicks(d->EdBauName, QString::fromLatin1(answers[asked++]));
+        QTest::mouseClick(d->BOk, Qt::LeftButton);
+    });
+    serve.start(10);
+    std::string why;
+    ASSERT_TRUE(korvex::test::ClickMenuPath(*Form->menuBar(), {"&SPS", "&Speichern"}, &why)) << why;
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return asked == 2 && fs::exists(Dir / "Pumpe.ST"); }));
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0], QStringLiteral("Bausteinname"));
+    EXPECT_EQ(Messages->Count("../Weg"), 1) << "refused with its name";
+    EXPECT_FALSE(fs::exists(Dir.parent_path() / "Weg.ST"));
+    EXPECT_EQ(e->windowTitle(), QStringLiteral("Pumpe"));
+    // Saved again, it keeps its name without asking.
+    ASSERT_TRUE(korvex::test::ClickMenuPath(*Form->menuBar(), {"&SPS", "&Speichern"}, &why)) << why;
+    QApplication::processEvents();
+    EXPECT_EQ(asked, 2u);
 }
 
 }  // namespace

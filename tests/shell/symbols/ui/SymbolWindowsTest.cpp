@@ -10,11 +10,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QListWidget>
 #include <QGroupBox>
 #include <QComboBox>
@@ -31,6 +33,7 @@
 #include <memory>
 
 #include "QtShellFixture.h"
+#include "support/MenuClicks.h"
 #include "app/sample/ConveyorSample.h"
 #include "core/Settings.h"
 #include "core/TextUtils.h"
@@ -48,6 +51,10 @@
 #include "signals/BitList.h"
 #include <QPrinter>
 #include "shell/symbols/ui/AdrForm.h"
+#include "shell/editors/ui/QuerverweiseForm.h"
+#include "shell/editors/ui/UmverdrahtenForm.h"
+#include "plc/editors/Rewire.h"
+#include "plc/blocks/SPSProgU.h"
 #include "shell/symbols/ui/ColumnWidths.h"
 #include "shell/editors/ui/ListSelectForm.h"
 #include "shell/symbols/ui/RslAliasTableForm.h"
@@ -360,23 +367,29 @@ TEST_F(SymbolWindow, AppendingTheOwnTableWithOffsetAndPrefixNamesWhatStaysOut) {
     EXPECT_EQ(Messages->Count("'Symliste.ASC': 4 Zeilen nach den Import-Optionen nicht übernommen"), 1);
 }
 
-TEST_F(SymbolWindow, TheHiddenTestCsvItemShowsAFileAsTheReaderSplitsIt) {
+TEST_F(SymbolWindow, TheDeveloperMenusTestCsvShowsAFileAsTheReaderSplitsIt) {
     const fs::path csv = Config / "tags.csv";
     {
         std::ofstream out(csv, std::ios::binary);
         out << "a;\"b;c\";d\r\n";
     }
     QStringList memo;
-    QTimer::singleShot(0, [&] {
+    // The window is modal: it is served once it shows.
+    QTimer serve;
+    QObject::connect(&serve, &QTimer::timeout, [&] {
         auto* d = qobject_cast<sui::TComCsvServiceForm*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
+        if (!d) return;
+        serve.stop();
         d->EdPath->setText(QString::fromStdString(Config.Path().string()));
         d->EdFileName->setText(QStringLiteral("tags.csv"));
-        d->Button1->click();
+        QTest::mouseClick(d->Button1, Qt::LeftButton);
         memo = d->Memo1->toPlainText().split(QLatin1Char('\n'));
         d->reject();
     });
-    EXPECT_TRUE(Form->Core().Menu().Click("TestCsv"));
+    serve.start(10);
+    std::string why;
+    EXPECT_TRUE(korvex::test::ClickMenuPath(*Form->menuBar(), {"MExtras", "MiEntwickler", "TestCsv"}, &why)) << why;
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return !memo.isEmpty(); }));
     ASSERT_EQ(memo.size(), 1);
     EXPECT_TRUE(memo[0].startsWith(QStringLiteral("a                        ;b;c"))) << memo[0].toStdString();
 }
@@ -508,6 +521,58 @@ TEST_F(AddressWindow, OpensFromItsMenuAndItsRowCountNeverChanges) {
     EXPECT_TRUE(special);
 }
 
+// A new address typed for a signal that the program uses asks "Bestätigung" in the middle of
+// the screen with "&Nein" as the default; "&Ja" clicked rewires the program with the signal.
+TEST_F(AddressWindow, ANewAddressAsksWhetherTheProgramFollowsAndYesRewiresIt) {
+    ProgCpuProps().Umverdrahten = 0;  // ask
+    TAdrForm& f = OpenAdr();
+    korvex::shell::symbols::ui::TAdrGrid& g = f.Grid();
+    int32_t row = -1;
+    for (int32_t i = 0; i < f.Rows().RowCount(); ++i)
+        if (f.Rows().GetCells(4, i) == "E 0.1") row = i;
+    ASSERT_GE(row, 0);
+    struct Seen {
+        QString Title;
+        bool CloseButton = true, NoIsDefault = false, NoHasFocus = false, Centred = false;
+    } seen;
+    QTimer serve;
+    QObject::connect(&serve, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<korvex::editors::ui::TUmverdrahtenFrageForm*>(QApplication::activeModalWidget());
+        if (!d) return;
+        serve.stop();
+        seen.Title = d->windowTitle();
+        seen.CloseButton = d->windowFlags().testFlag(Qt::WindowCloseButtonHint);
+        seen.NoIsDefault = d->BNo->isDefault();
+        seen.NoHasFocus = d->focusWidget() == d->BNo;
+        const QPoint centre = d->screen()->availableGeometry().center();
+        // Within the frame's width of the screen's middle.
+        seen.Centred = (d->frameGeometry().center() - centre).manhattanLength() < 12;
+        QTest::mouseClick(d->BYes, Qt::LeftButton);
+    });
+    serve.start(10);
+    g.GoTo(row, 5);
+    QTest::keyClick(&g, Qt::Key_F2);
+    auto* line = g.viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr) << "F2 opens the cell's editor";
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("E 0.5"));
+    QTest::keyClick(line, Qt::Key_Return);
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return !seen.Title.isEmpty(); }));
+    EXPECT_EQ(seen.Title, QStringLiteral("Bestätigung"));
+    EXPECT_FALSE(seen.CloseButton) << "no buttons in the title bar";
+    EXPECT_TRUE(seen.NoIsDefault);
+    EXPECT_TRUE(seen.NoHasFocus);
+    EXPECT_TRUE(seen.Centred);
+    int32_t moved = -1;
+    for (int32_t i = 0; i < f.Rows().RowCount(); ++i)
+        if (f.Rows().GetCells(4, i) == "E 0.5") moved = i;
+    EXPECT_GE(moved, 0) << "the signal has its new address";
+    EXPECT_EQ(Messages->Count("Umverdrahtungen vorgenommen"), 1);
+    TOper used;
+    EXPECT_TRUE(korvex::editors::ParseRewireOperand("E 0.5", used)) << "the program uses the new address";
+    EXPECT_EQ(ProgCpuProps().Umverdrahten, 0) << "asked again next time";
+}
+
 TEST_F(AddressWindow, FilteredToAnElementShowsOnlyItsSignals) {
     TEl* barrier = nullptr;
     for (TEl* el : PlantLists().AlleElemente)
@@ -556,16 +621,18 @@ TEST_F(AddressWindow, AJumpToAnOperandSelectsItsRow) {
     EXPECT_EQ(f->Rows().SortMode(), saSymAsc) << "sorted by symbol first";
 }
 
-// OK with the IEC box changed re-checks the symbol rows and redraws both open tables in the new
-// operand letters; OK with the box as it was leaves them alone.
+// OK with the IEC box changed re-checks the symbol rows, redraws both open tables in the new
+// operand letters and closes the cross references; OK with the box as it was leaves them alone.
 TEST_F(AddressWindow, TheIecSwitchRechecksTheSymbolsAndRedrawsBothTables) {
     TAdrForm& adr = OpenAdr();
     TSymTableForm& sym = Open();
     ASSERT_GT(Rows().RowCount(), 0);
     korvex::shell::ui::InstallOptionsForm(*Form);
+    korvex::editors::ui::InstallCrossReferenceWindows(*Form);
     struct Restore {
         ~Restore() {
             SetIecFlag(false);
+            korvex::editors::ui::UninstallCrossReferenceWindows();
             korvex::shell::ui::UninstallOptionsForm();
         }
     } restore;
@@ -578,6 +645,9 @@ TEST_F(AddressWindow, TheIecSwitchRechecksTheSymbolsAndRedrawsBothTables) {
     const std::string before = Rows().GetCells(2, row);
     for (const bool tick : {false, true}) {
         Rows().GetData(row)->Error = true;  // a flag the rows no longer justify
+        Form->Core().Menu().Click("MIQuerverweise");
+        ASSERT_TRUE(shell_test::ProcessUntil([] { return korvex::editors::ui::TQuerverweiseForm::Instance() != nullptr; }));
+        QPointer<QWidget> querverweise = korvex::editors::ui::TQuerverweiseForm::Instance();
         QSignalSpy symReset(&sym.Model(), &QAbstractItemModel::modelReset);
         QSignalSpy adrReset(&adr.Model(), &QAbstractItemModel::modelReset);
         shell_test::WhenModal([tick](TDialogForm& f) {
@@ -591,6 +661,7 @@ TEST_F(AddressWindow, TheIecSwitchRechecksTheSymbolsAndRedrawsBothTables) {
         EXPECT_EQ(Rows().GetData(row)->Error, !tick) << tick;
         EXPECT_EQ(symReset.count() > 0, tick) << tick;
         EXPECT_EQ(adrReset.count() > 0, tick) << tick;
+        EXPECT_EQ(querverweise && querverweise->isVisible(), !tick) << "the cross references";
     }
     EXPECT_NE(Rows().GetCells(2, row), before) << "the address in international letters";
 }
@@ -880,12 +951,16 @@ TEST_F(SymbolWindow, BlockFiltersAreEditedInTheBlockChoice) {
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 
-TEST_F(SymbolWindow, DeveloperWindowsOpenByTheirHiddenItems) {
+TEST_F(SymbolWindow, DeveloperWindowsOpenFromTheDeveloperMenu) {
     using namespace korvex::shell::symbols::ui;
+    auto choose = [this](const char* item) {
+        std::string why;
+        EXPECT_TRUE(korvex::test::ClickMenuPath(*Form->menuBar(), {"MExtras", "MiEntwickler", item}, &why)) << why;
+    };
     // RsLogixTags: the tag CSV read, its hardware list made into word aliases.
     korvex::test::TempFolder::WriteTo(Config / "tags.csv", "0.3\r\nTYPE;SCOPE;NAME;DESCRIPTION;DATATYPE;SPECIFIER;ATTRIBUTES\r\n"
                                                            "TAG;;Rack_DI;;INT;;\r\nALIAS;;Start;;;Rack_DI.2;\r\n");
-    EXPECT_TRUE(Form->Core().Menu().Click("RsLogixTags"));
+    choose("RsLogixTags");
     auto* tags = Form->findChild<TRslTagsForm*>("RslTagsForm");
     ASSERT_NE(tags, nullptr);
     EXPECT_TRUE(tags->isVisible());
@@ -901,17 +976,19 @@ TEST_F(SymbolWindow, DeveloperWindowsOpenByTheirHiddenItems) {
 
     // RsLogixDataTypes: the types of an L5K file listed.
     korvex::test::TempFolder::WriteTo(Config / "p.L5K", L5kProject);
-    EXPECT_TRUE(Form->Core().Menu().Click("RsLogixDataTypes"));
+    choose("RsLogixDataTypes");
     auto* types = Form->findChild<TRsLogixDataTypeImportForm*>("RsLogixDataTypeImport");
     ASSERT_NE(types, nullptr);
+    EXPECT_TRUE(types->isVisible());
     types->EdL5KFileName->setText(QString::fromStdString((Config / "p.L5K").string()));
-    types->findChild<QPushButton*>("BDataTypeList")->click();
+    QTest::mouseClick(types->findChild<QPushButton*>("BDataTypeList"), Qt::LeftButton);
     EXPECT_EQ(types->MemoAwl->toPlainText(), QStringLiteral("Motor"));
 
     // TestXls: a broken workbook names itself, the grid stays empty.
-    EXPECT_TRUE(Form->Core().Menu().Click("TestXls"));
+    choose("TestXls");
     auto* xls = Form->findChild<TExcelXlsImportForm*>("ExcelXlsImportForm");
     ASSERT_NE(xls, nullptr);
+    EXPECT_TRUE(xls->isVisible());
     korvex::test::TempFolder::WriteTo(Config / "bad.xlsx", "PK\x03\x04 no zip");
     EXPECT_FALSE(xls->ShowSheet((Config / "bad.xlsx").string()));
     EXPECT_EQ(Messages->Count("bad.xlsx"), 1);

@@ -11,6 +11,8 @@
 #include "controls/ui/CheckEdits.h"
 #include "controls/ui/VectWidgets.h"
 #include "controls/forms/ui/ModulForm.h"
+#include "core/Help.h"
+#include "core/ScopeGuard.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElHaken.h"
 #include "elements/material/ElSchieber.h"
@@ -37,6 +39,20 @@ protected:
         TEl* el = korvex::CreateElementByName(stream);
         el->SetElName(name);
         return el;
+    }
+    // The one form of the elements as their multi-selection opens it (null: none).
+    static TModulForm* OpenTogether(std::initializer_list<TEl*> els) {
+        auto& glob = AnlageGlob();
+        glob.Selected.Clear();
+        for (TEl* el : els) glob.Selected.Add(el);
+        glob.EditSelected(nullptr);
+        return glob.GroupDummy() ? korvex::forms::ui::OpenForm(*glob.GroupDummy()) : nullptr;
+    }
+    static void CloseTogether() {
+        auto& glob = AnlageGlob();
+        if (glob.GroupDummy()) glob.GroupDummy()->EdiModulCancel();
+        glob.ReleaseGroupDummy();
+        glob.Selected.Clear();
     }
 };
 
@@ -101,21 +117,13 @@ TEST_F(MaterialFormWindowTest, SeveralTeleportDoorsShowNoSignalPages) {
     EXPECT_GT(useButtons(*sender), 0);
     a->EdiModulCancel();
 
-    auto& glob = AnlageGlob();
-    glob.Selected.Clear();
-    glob.Selected.Add(a);
-    glob.Selected.Add(b);
-    glob.EditSelected(nullptr);
-    ASSERT_NE(glob.GroupDummy(), nullptr);
-    TModulForm* both = korvex::forms::ui::OpenForm(*glob.GroupDummy());
+    TModulForm* both = OpenTogether({a, b});
     ASSERT_NE(both, nullptr);
     const QStringList shared = visible(*both);
     EXPECT_TRUE(shared.contains(QStringLiteral("Allgemein")));
     EXPECT_FALSE(shared.contains(QStringLiteral("Outputs"))) << shared.join(',').toStdString();
     EXPECT_FALSE(shared.contains(QStringLiteral("Inputs")));
-    glob.GroupDummy()->EdiModulCancel();
-    glob.ReleaseGroupDummy();
-    glob.Selected.Clear();
+    CloseTogether();
 }
 
 TEST_F(MaterialFormWindowTest, TheTypeComboTakesTheUsersChoice) {
@@ -173,6 +181,39 @@ TEST_F(MaterialFormWindowTest, TheEndSwitchsSpecialPageShowsItsCaptionsWhole) {
     for (QLabel* l : text->findChildren<QLabel*>())
         EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->text().toStdString();
     sw->EdiModulCancel();
+}
+
+}  // namespace
+
+namespace {
+
+// "Hilfe" of a form opens the form's topic: the melter's own, a chain's its class's, and
+// the form of several chains (which cannot divide a segment) the topic of that case.
+TEST_F(MaterialFormWindowTest, TheHelpButtonOpensTheFormsTopic) {
+    std::vector<int32_t> shown;
+    korvex::SetHelpViewer([&](int32_t context, const std::string&) { shown.push_back(context); });
+    korvex::ScopeExit noViewer([] { korvex::SetHelpViewer({}); });
+    auto clickHelp = [&](TModulForm& f) {
+        shown.clear();
+        EXPECT_TRUE(f.BHelp->isEnabled());
+        QTest::mouseClick(f.BHelp, Qt::LeftButton);
+        return shown;
+    };
+    TEl* melter = Make("TElMelter", "Melter1");
+    TModulForm* f = Open(*melter);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(clickHelp(*f), std::vector<int32_t>{1221});
+    melter->EdiModulCancel();
+    TEl* a = Make("TElKette", "Kette1");
+    TEl* b = Make("TElKette", "Kette2");
+    f = Open(*a);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(clickHelp(*f), std::vector<int32_t>{1227});
+    a->EdiModulCancel();
+    TModulForm* both = OpenTogether({a, b});
+    ASSERT_NE(both, nullptr);
+    EXPECT_EQ(clickHelp(*both), std::vector<int32_t>{11028});
+    CloseTogether();
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+// The help buttons of dialogs that the main menu opens: each opened from its menu item with
+// the mouse, its "Hilfe" clicked, the topic of that dialog shown.
+
+// The drives name a parameter "signals", which Qt defines: they come first.
+#include "drives/AntrBase.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <string>
+#include <vector>
+
+#include "QtShellFixture.h"
+#include "core/Help.h"
+#include "couplings/ui/TCPIPServerForm.h"
+#include "shell/editors/ui/S7Editors.h"
+#include "shell/symbols/ui/SymbolWindows.h"
+#include "shell/ui/EditorWindows.h"
+#include "shell/ui/ElemCopyForms.h"
+#include "shell/ui/GruppenForms.h"
+#include "support/MenuClicks.h"
+
+namespace {
+
+// The dialog's button "Hilfe" (its mnemonic aside).
+QPushButton* HelpButton(QWidget& w) {
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->text().remove(QLatin1Char('&')) == QLatin1String("Hilfe")) return b;
+    return nullptr;
+}
+
+class HelpButtons : public shell_test::ConveyorWindowFixture {
+protected:
+    void SetUp() override {
+        ConveyorWindowFixture::SetUp();
+        korvex::shell::symbols::ui::InstallSymbolWindows(*Form);
+        korvex::editors::ui::InstallBlockEditors(*Form);
+        korvex::shell::ui::InstallEditorWindows(*Form);
+        korvex::SetHelpViewer([this](int32_t context, const std::string&) { Shown.push_back(context); });
+    }
+    void TearDown() override {
+        korvex::SetHelpViewer({});
+        korvex::shell::ui::UninstallEditorWindows();
+        korvex::editors::ui::UninstallBlockEditors();
+        korvex::shell::symbols::ui::UninstallSymbolWindows();
+        ConveyorWindowFixture::TearDown();
+    }
+    std::vector<int32_t> Shown;
+};
+
+// A modal dialog of each menu item: its help button is enabled and shows the dialog's topic;
+// the dialog stays open until it is cancelled.
+TEST_F(HelpButtons, TheModalDialogsOfTheMenusShowTheirTopics) {
+    struct Case {
+        std::vector<std::string> path;
+        const char* title;
+        int32_t topic;
+    };
+    const Case cases[] = {
+        {{"&Projekt", "&Importieren", "&Bausteine", "Edit Import Filter"}, "Import Filter", 17261},
+        {{"&Projekt", "E&xportieren", "Edit Export Filter"}, "Export Filter", 17261},
+        {{"&SPS", "Drucken"}, "Bausteine drucken", 1264},
+        {{"&Anlage", "Gruppen"}, "Gruppen-Manager ", 18494},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        Shown.clear();
+        QString title;
+        bool enabled = false, stillOpen = false;
+        QTimer serve;
+        QObject::connect(&serve, &QTimer::timeout, [&] {
+            auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!d) return;
+            serve.stop();
+            title = d->windowTitle();
+            if (QPushButton* help = HelpButton(*d)) {
+                enabled = help->isEnabled();
+                QTest::mouseClick(help, Qt::LeftButton);
+            }
+            stillOpen = d->isVisible();
+            d->reject();
+        });
+        serve.start(10);
+        std::string why;
+        ASSERT_TRUE(korvex::test::ClickMenuPath(*Form->menuBar(), c.path, &why)) << why;
+        ASSERT_TRUE(shell_test::ProcessUntil([&] { return !serve.isActive(); }));
+        QApplication::processEvents();
+        EXPECT_EQ(title, QString::fromUtf8(c.title));
+        EXPECT_TRUE(enabled);
+        EXPECT_EQ(Shown, std::vector<int32_t>{c.topic});
+        EXPECT_TRUE(stillOpen) << "help leaves the dialog open";
+    }
+}
+
+// The TCP/IP test server (a window beside the main window, from "Extras") and two dialogs of
+// other windows: the group editor (the manager's "Edit") and the placeholders of a library
+// element.
+TEST_F(HelpButtons, TheTestServerTheGroupEditorAndThePlaceholdersShowTheirTopics) {
+    std::string why;
+    ASSERT_TRUE(korvex::test::ClickMenuPath(*Form->menuBar(), {"Extras", "TCP/IP-Server"}, &why)) << why;
+    QWidget* server = nullptr;
+    ASSERT_TRUE(shell_test::ProcessUntil([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<korvex::couplings::ui::TTCPIPServerForm*>(w) && w->isVisible()) server = w;
+        return server != nullptr;
+    }));
+    korvex::shell::ui::TGruppenEditForm editor(Form.get());
+    korvex::shell::TVarExchangeForm placeholders(Form.get());
+    editor.show();
+    placeholders.show();
+    const std::pair<QWidget*, int32_t> cases[] = {{server, 18660}, {&editor, 18495}, {&placeholders, 18492}};
+    for (const auto& [w, topic] : cases) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        Shown.clear();
+        QPushButton* help = HelpButton(*w);
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isEnabled());
+        QTest::mouseClick(help, Qt::LeftButton);
+        EXPECT_EQ(Shown, std::vector<int32_t>{topic});
+    }
+    server->close();
+}
+
+}  // namespace
