@@ -43,6 +43,7 @@ public:
         if (pred) pred->NegProc();
     }
     TPoint CursorPlace() override;
+    bool KopVerzZu() override;
 
     // The text of an output operand: centred when it fits ten characters.
     void FupNam(uint8_t colour);
@@ -87,6 +88,8 @@ public:
     bool insertKop(TComp* p) override;
     bool Delete() override;
     void posproc(bool nega) override;
+    bool KopVerzZu() override;
+    TComp* SucheOffenesOder() override;
 
 private:
     bool PutIntoInput(TComp* p, int32_t level, bool takeWhenEmpty);
@@ -115,6 +118,7 @@ public:
     bool insertKop(TComp* p) override;
     void posproc(bool nega) override;
     bool KopVerzZu() override { return false; }
+    TComp* SucheOffenesOder() override { return nullptr; }
 };
 
 class TPfeil : public TComp {

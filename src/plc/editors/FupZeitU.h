@@ -60,6 +60,7 @@ public:
     int32_t QKomm = NoLine;
     bool HasConsumer() const { return pred && pred->typ != TCompTyp::Kreuz; }
     bool Delete() override;
+    bool KopVerzZu() override;
     bool WatchVal() override;
 };
 
