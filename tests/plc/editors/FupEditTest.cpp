@@ -116,19 +116,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Without a cursor the block reaches from the opening contact to the end of the series.
         CloseCase{"WithoutCursorToTheEnd", 1, -1,
-                  {"U E 0.0", "U(", "U E 0.1", "U E 0.2", "O", "U ??", ")", "= A 0.0"}},
+                  {"U E 0.0", "U(", "U E 0.1", "U E 0.2", "O ??", ")", "= A 0.0"}},
         CloseCase{"AtTheLastContactOfTheSeries", 1, 2,
-                  {"U E 0.0", "U(", "U E 0.1", "U E 0.2", "O", "U ??", ")", "= A 0.0"}},
+                  {"U E 0.0", "U(", "U E 0.1", "U E 0.2", "O ??", ")", "= A 0.0"}},
         CloseCase{"AtTheContactWhereItOpened", 1, 1, {"U E 0.0", "U(", "O E 0.1", "O ??", ")", "U E 0.2", "= A 0.0"}},
         CloseCase{"FromTheFirstContactAcrossTwo", 0, 1,
-                  {"U(", "U E 0.0", "U E 0.1", "O", "U ??", ")", "U E 0.2", "= A 0.0"}},
+                  {"U(", "U E 0.0", "U E 0.1", "O ??", ")", "U E 0.2", "= A 0.0"}},
         // A contact before the block is outside it: the block stays as it was opened.
         CloseCase{"BeforeTheBlockNothingCloses", 1, 0,
-                  {"U E 0.0", "U(", "U E 0.1", "U E 0.2", "O", "U ??", ")", "= A 0.0"}}),
+                  {"U E 0.0", "U(", "U E 0.1", "U E 0.2", "O ??", ")", "= A 0.0"}}),
     [](const auto& p) { return std::string(p.param.Name); });
 
 TEST_F(FupEdit, ClosingInsideTheOpenBranchOrAtTheCoilLeavesTheBlock) {
-    const std::vector<std::string> expected = {"U E 0.0", "U(", "U E 0.1", "U E 0.2", "O", "U ??", ")", "= A 0.0"};
+    const std::vector<std::string> expected = {"U E 0.0", "U(", "U E 0.1", "U E 0.2", "O ??", ")", "= A 0.0"};
     for (const bool atCoil : {false, true}) {
         SCOPED_TRACE(atCoil ? "coil" : "branch");
         Show({"U E 0.0", "U E 0.1", "U E 0.2", "= A 0.0"}, ndKOP);
