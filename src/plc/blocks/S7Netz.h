@@ -59,6 +59,9 @@ public:
     int32_t SIBNr = 0;
     bool NetzModified = false;
     bool Editiert = false;
+    // The network's statements in the load dialect, built by the FBD/LAD editor for the
+    // micro source; nullptr until built (not saved).
+    std::unique_ptr<TS7Netz> MicroList;
     // The FBD/LAD cursor cell, kept while the network is shown as STL (not saved).
     struct {
         int32_t X = 0, Y = 0;

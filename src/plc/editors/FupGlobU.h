@@ -176,6 +176,9 @@ public:
     // STL.
     virtual void schreibe();
     virtual void SchreibeEntry(bool immerMitKlammer);
+    // The subtree in the load dialect (LD, LDN, ULD, OLD, EU, ED and the timer boxes): the
+    // earlier members first, then the input.
+    virtual void SchreibeMicro();
     virtual void simplify();
 
     // Conversion and checks.

@@ -28,6 +28,7 @@ public:
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
     void schreibe() override;
+    void SchreibeMicro() override;
     bool check() override;
     void invert() override { neg = !neg; }
     void dump(std::string& out) override;
@@ -76,6 +77,7 @@ public:
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
     void schreibe() override;
+    void SchreibeMicro() override;
     void simplify() override;
     bool put(TComp* p, int32_t level) override;
     bool check() override;

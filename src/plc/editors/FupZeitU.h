@@ -93,6 +93,7 @@ public:
     bool KopWatch(bool vorVke) override;
     void KopKlickt(TPoint t) override;
     void schreibe() override;
+    void SchreibeMicro() override;
     void simplify() override;
     bool put(TComp* p, int32_t level) override;
     bool check() override;
