@@ -38,6 +38,12 @@ std::unique_ptr<TS7Line> CopyLine(const TS7Line* line);
 // texts are not compared.
 bool LineChanged(const TS7Line* l1, const TS7Line* l2);
 
+namespace korvex::blocks {
+// The question before one replacement at the place, unless all are replaced without it:
+// true to replace, false to leave this one; Cancel raises EAbbruchDurchBenutzer.
+bool ConfirmReplace(TSearchDaten& data, TLocation& place);
+}  // namespace korvex::blocks
+
 class TS7Netz {
 public:
     TS7Netz(TS7DeklaB* deklaB, TWatch* watchArr);
