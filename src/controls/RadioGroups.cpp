@@ -265,10 +265,18 @@ void ValueFormatGroupModel::ResizeButtons() {
 }
 
 void ValueFormatGroupModel::EnabledChanged() {
+    for (int32_t i : FLockedOff)
+        if (i >= 0 && i < static_cast<int32_t>(FButtons.size())) FButtons[static_cast<size_t>(i)].Enabled = false;
     if (FEx) return;
     // Only disables: a newly allowed format becomes usable through SetEnabled(true).
     for (auto& b : FButtons)
         if (!FAllowedAmorphs.Contains(static_cast<uint32_t>(b.Tag))) b.Enabled = false;
+}
+
+void ValueFormatGroupModel::LockButtonOff(int32_t index) {
+    if (std::find(FLockedOff.begin(), FLockedOff.end(), index) == FLockedOff.end()) FLockedOff.push_back(index);
+    EnabledChanged();
+    Show();
 }
 
 void ValueFormatGroupModel::ButtonClick(int32_t index) {

@@ -186,11 +186,15 @@ public:
     void ResizeButtons() override;
     void EnabledChanged() override;
     void ButtonClick(int32_t index) override;
+    // The button stays disabled whatever enables the group later (a run that ends, a signal
+    // switched on): a format the element shows but never lets the user choose.
+    void LockButtonOff(int32_t index);
     // Owned by the panel that embeds the group.
     std::vector<AmorphPanelModel*>* FAbhaengigList = nullptr;
 
 private:
     bool FEx;
+    std::vector<int32_t> FLockedOff;
 };
 
 // The six formats "BOOL", "BYTE", "INT", "DINT", "REAL", "ANY", all allowed.

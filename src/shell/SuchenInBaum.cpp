@@ -317,9 +317,11 @@ void SearchUdts(const TSearchRequest& request, std::vector<TSearchHit>& hits) {
     }
 }
 
-// The structured-text blocks ("*.ST"): their lines are searched as text. They are not
-// replaced in: their text has no operand fields to rewrite, and an open editor holds its own.
-void SearchStBlocks(const std::vector<std::filesystem::path>& files, TSearchDaten& data, std::vector<TSearchHit>& hits) {
+// The structured-text blocks ("*.ST"): their lines are searched as text. With a replacement
+// the block's file is written again; a block open in its editor is only searched, as the
+// editor holds the text it will save.
+void SearchStBlocks(const std::vector<std::filesystem::path>& files, TSearchDaten& data, bool replacing,
+                    std::vector<TSearchHit>& hits) {
     for (const auto& file : files) {
         TSTBau bau;
         try {
@@ -328,13 +330,13 @@ void SearchStBlocks(const std::vector<std::filesystem::path>& files, TSearchDate
             continue;  // a file that cannot be read is left out of the search, as the blocks are
         }
         const std::string name = file.stem().string();
-        const TBauLocInfo info{name, static_cast<uint8_t>(FCSOpt), 0, {}};
+        auto* editors = korvex::blocks::BlockEditors();
+        const bool open = editors && editors->IndexOfBau(name, FCSOpt, 0) >= 0;
+        data.FindOptions &= ~FindOpt(foReplace);
+        if (replacing && !open) data.FindOptions |= FindOpt(foReplace);
         const size_t before = data.LocationList.size();
-        for (size_t i = 0; i < bau.Text.size(); ++i) {
-            int32_t pos = 0;
-            if (SearchMatch(data.text, bau.Text[i], data.FindOptions & ~FindOpt(foReplace), pos))
-                data.LocationList.push_back(std::make_shared<TLocationS7Editor>(bau.Text[i], static_cast<int32_t>(i), 0, info));
-        }
+        bau.Search(data);
+        if (bau.FBauModified) bau.SaveToFileAs(file.filename().string());
         TakeBlockHits(name, data, before, hits);
     }
 }
@@ -386,7 +388,7 @@ void SearchBlocks(const std::filesystem::path& folder, const TSuchBereich& area,
         if (isCode && netze && ref.Code) ref.Code->Search(data);
         TakeBlockHits(name, data, before, hits);
     }
-    if (netze) SearchStBlocks(stFiles, data, hits);
+    if (netze) SearchStBlocks(stFiles, data, replacing, hits);
 }
 
 std::string SearchResultText(size_t hits, TSuchOptions options) {

@@ -315,7 +315,7 @@ TEST_F(ConveyorSample, TheSearchInTheCodeFindsTheCounterInTheNetworksAndReplaces
     EXPECT_TRUE(SPSProg()->GetModified()) << "the replaced networks are saved with the program";
 }
 
-TEST_F(ConveyorSample, TheSearchInTheCodeFindsTextInStructuredTextBlocksAndLeavesThemAsTheyAre) {
+TEST_F(ConveyorSample, TheSearchInTheCodeFindsAndReplacesTextInStructuredTextBlocks) {
     using namespace korvex::shell;
     OpenCopy();
     TSTBau st;
@@ -341,10 +341,10 @@ TEST_F(ConveyorSample, TheSearchInTheCodeFindsTextInStructuredTextBlocksAndLeave
     EXPECT_EQ(inMotor()[0]->BauLocInfo().LBauTyp, FCSOpt) << "the place opens the block's text editor";
     hits.clear();
     SearchBlocks(ProjectFolder(), area, MakeSearchRequest("anzahl", "Kisten", Opt(soReplace) | Opt(soReplaceAll)), hits);
-    EXPECT_EQ(inMotor().size(), 1u) << "found, not replaced";
+    EXPECT_EQ(inMotor().size(), 2u) << "both uses on the line are replaced";
     TSTBau back;
     back.LoadCodeFromFile((std::filesystem::path(ProjectFolder()) / "Motor.ST").string());
-    EXPECT_EQ(back.Text, st.Text);
+    EXPECT_EQ(back.Text, (std::vector<std::string>{"IF Taster THEN", "    Kisten := Kisten + 1;", "END_IF;"}));
 }
 
 }  // namespace

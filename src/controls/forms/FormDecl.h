@@ -172,6 +172,10 @@ struct TControlDecl {
     // Grid: the cursor left a data row (numbered from 0 below the titles): the row is
     // checked and completed; what it raises is shown.
     std::function<void(TFormState&, int32_t row)> OnRowLeft;
+    // Grid: Ctrl+C copies the data row (numbered from 0 below the titles) into the program's
+    // row-copy buffer, Ctrl+V puts the copied row in at it; none: the keys do nothing.
+    std::function<void(TFormState&, int32_t row)> OnRowCopy;
+    std::function<void(TFormState&, int32_t row)> OnRowPaste;
     // Grid: a double click on a data row, with its cells.
     std::function<void(TFormState&, const std::vector<std::string>& row)> OnRowActivated;
     // Grid: the cursor came to another data row (numbered from 0 below the titles). Such a

@@ -475,6 +475,18 @@ void TFormModel::RunRowCommand(size_t index, size_t command, const std::vector<s
     EvaluateRules();
 }
 
+void TFormModel::CopyPasteRow(size_t index, bool paste, int32_t row) {
+    if (index >= FControls.size()) return;
+    const auto& run = paste ? FControls[index].Decl->OnRowPaste : FControls[index].Decl->OnRowCopy;
+    if (!run) return;
+    try {
+        run(*this, row);
+    } catch (const std::exception& e) {
+        FFactory.ShowError(e.what());
+    }
+    EvaluateRules();
+}
+
 void TFormModel::ActivateRow(size_t index, const std::vector<std::string>& row) {
     if (index >= FControls.size() || !FControls[index].Decl->OnRowActivated) return;
     try {

@@ -129,6 +129,8 @@ public:
     void RunRowCommand(size_t index, size_t command, const std::vector<std::string>& row);
     // A data row of a table was activated (double click): its activation, with the row's cells.
     void ActivateRow(size_t index, const std::vector<std::string>& row);
+    // Ctrl+C (paste false) or Ctrl+V on a data row of a table that declares them.
+    void CopyPasteRow(size_t index, bool paste, int32_t row);
     // The cursor of a table came to data row `row` (from 0 below the titles).
     void RowEntered(size_t index, int32_t row);
     // The first of `formats` that table `index` takes at data row `row` and column `column`

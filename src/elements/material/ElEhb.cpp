@@ -368,6 +368,20 @@ void TElElektroHaengeBogen::ApplyType(TEhbType t) {
     }
     FEhbType = t;
     const int32_t w = FSize.kx, h = FSize.ky;
+    if (t.BaseType == ehbHalfCircle) {
+        // The diameter is the box's side at x = 0 (eh1Cent00) or x = w (eh1Cent10); the arc
+        // runs counter-clockwise (eh2p) or clockwise (eh2n) and keeps the picture it has.
+        const bool ccw = t.SubType2 == eh2p;
+        if (t.SubType2 != eh2p && t.SubType2 != eh2n) return;
+        if (t.SubType1 == eh1Cent00) {
+            StartPoint = ccw ? TVect{0, 0, 0} : TVect{0, h, 0};
+            EndPoint = ccw ? TVect{0, h, 0} : TVect{0, 0, 0};
+        } else if (t.SubType1 == eh1Cent10) {
+            StartPoint = ccw ? TVect{w, h, 0} : TVect{w, 0, 0};
+            EndPoint = ccw ? TVect{w, 0, 0} : TVect{w, h, 0};
+        }
+        return;
+    }
     struct Row {
         uint8_t Sub1, Group, Variant, Sub2A;
         TVect SA, EA;
@@ -446,7 +460,20 @@ TVect TElElektroHaengeBogen::PositionFunc(double para_SI) const {
         }
         return VectPlus(FAbsPos, VectPlus(c, {Round32(r * std::cos(ang)), Round32(r * std::sin(ang)), 0}));
     }
-    throw EMakroException("#101211_1202\r\nOnly quarter circle is implemented yet.");
+    if (t.BaseType == ehbHalfCircle) {
+        // Radius w across x and h / 2 along the diameter, so that the arc fills its box.
+        const double a = f * Pi;
+        TVect c{};
+        double ang = 0;
+        switch (t.SubType1) {
+            case eh1Cent00: c = {0, Round32(h / 2), 0}; ang = t.SubType2 == eh2p ? a - Pi / 2 : Pi / 2 - a; break;
+            case eh1Cent10: c = {Round32(w), Round32(h / 2), 0}; ang = t.SubType2 == eh2p ? Pi / 2 + a : 3 * Pi / 2 - a; break;
+            default: throw EMakroException("#101211_1202\r\nNoch nicht implementiert");
+        }
+        if (t.SubType2 != eh2p && t.SubType2 != eh2n) ang = 0;
+        return VectPlus(FAbsPos, VectPlus(c, {Round32(w * std::cos(ang)), Round32(h / 2 * std::sin(ang)), 0}));
+    }
+    throw EMakroException("#101211_1202\r\nEin freier EHB-Bogen hat keine Geometrie.");
 }
 
 double TElElektroHaengeBogen::EHB_Phi_SI(double para_SI) const {
@@ -470,6 +497,15 @@ double TElElektroHaengeBogen::EHB_Phi_SI(double para_SI) const {
         const int i = t.SubType1 - e1h000;
         if (t.SubType2 == eh2p) return qp[i] + f * Pi / 4;
         if (t.SubType2 == eh2n) return qn[i] - f * Pi / 4;
+        return 0;
+    }
+    if (t.BaseType == ehbHalfCircle) {
+        const double q = f * Pi;
+        if (t.SubType1 != eh1Cent00 && t.SubType1 != eh1Cent10)
+            throw EMakroException("#101211_1621\r\nDieser Sub-Typ ist noch nicht implementiert. ");
+        const bool atMinX = t.SubType1 == eh1Cent00;
+        if (t.SubType2 == eh2p) return atMinX ? q : q - Pi;
+        if (t.SubType2 == eh2n) return atMinX ? -q : Pi - q;
         return 0;
     }
     throw EMakroException("#101211_1620\r\nDieser Sub-Typ ist noch nicht implementiert. ");

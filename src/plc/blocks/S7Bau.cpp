@@ -17,6 +17,7 @@
 #include "core/platform/PlatformError.h"
 #include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/S7DLCompare.h"
+#include "plc/blocks/S7DLServices.h"
 #include "plc/cpu/S7MemU.h"
 #include "plc/types/BlockNames.h"
 #include "plc/types/OperandText.h"
@@ -992,6 +993,42 @@ std::string TSTBau::GetFileNameStr() {
 bool TSTBau::OperExists(const TAdrs&) const {
     WarningBox("Operanden in Structured Text Bausteinen werden noch nicht berücksichtigt", 613);
     return false;
+}
+
+void TSTBau::Search(TSearchDaten& data) {
+    const TBauLocInfo info{GetStName(), static_cast<uint8_t>(FCSOpt), 0, {}};
+    const bool replace = (data.FindOptions & FindOpt(foReplace)) != 0 && !data.text.empty();
+    const bool wholeWord = (data.FindOptions & FindOpt(foWholeWord)) != 0;
+    const TZqFindOptions inLine = data.FindOptions & ~FindOpt(foWholeWord);
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+        std::string& line = Text[i];
+        const auto lineNr = static_cast<int32_t>(i);
+        std::size_t from = 0;
+        while (from <= line.size()) {
+            int32_t pos = 0;
+            if (!SearchMatch(data.text, std::string_view(line).substr(from), inLine, pos)) break;
+            const std::size_t at = from + static_cast<std::size_t>(pos - 1);
+            // A whole word of the text stands between characters that cannot be in a name.
+            const std::size_t end = at + data.text.size();
+            if (wholeWord && ((at > 0 && korvex::IsIdentChar(line[at - 1])) ||
+                              (end < line.size() && korvex::IsIdentChar(line[end])))) {
+                from = at + 1;
+                continue;
+            }
+            if (!replace) {
+                data.LocationList.push_back(std::make_shared<TLocationS7Editor>(line, lineNr, 0, info));
+                break;  // one place per line
+            }
+            if (TLocationS7Editor ask(line, lineNr, 0, info); !korvex::blocks::ConfirmReplace(data, ask)) {
+                from = at + data.text.size();
+                continue;
+            }
+            line.replace(at, std::min(data.text.size(), line.size() - at), data.Replace);
+            FBauModified = true;
+            data.LocationList.push_back(std::make_shared<TLocationS7Editor>(line, lineNr, 0, info));
+            from = at + data.Replace.size();
+        }
+    }
 }
 
 void TSTBau::LoadCodeFromFile(const std::string& fileName) {

@@ -301,6 +301,10 @@ public:
     bool OperExists(const TAdrs& adr) const override;
     void LoadCodeFromFile(const std::string& fileName) override;
     bool SaveToFileAs(const std::string& fileName) override;
+    // The text lines are searched as text: every hit is a place of line i (network 0); with
+    // foReplace each hit is replaced (after its question unless foReplaceAll) and the block
+    // is marked modified.
+    void Search(TSearchDaten& data) override;
 };
 
 // The network clipboard of the PLC program.

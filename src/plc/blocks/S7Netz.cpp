@@ -286,6 +286,16 @@ bool TS7Netz::Suche(const std::string& s, int32_t& zeilNr, bool forward) const {
     return false;
 }
 
+bool korvex::blocks::ConfirmReplace(TSearchDaten& data, TLocation& place) {
+    if ((data.FindOptions & FindOpt(foReplaceAll)) != 0) return true;
+    switch (place.DialogResult("Ersetzen ?", korvex::mrCancel)) {
+    case korvex::mrCancel: throw EAbbruchDurchBenutzer("Ersetzen abgebrochen");
+    case korvex::mrYes: return true;
+    case korvex::mrAll: data.FindOptions |= FindOpt(foReplaceAll); return true;
+    default: return false;
+    }
+}
+
 void TS7Netz::Search(TSearchDaten& data, int32_t netzNr, const TBauLocInfo& info) {
     const auto has = [&](TZqFindOption o) { return (data.FindOptions & FindOpt(o)) != 0; };
     // One text of a line; true when it was replaced (text then holds the new one).
@@ -296,15 +306,7 @@ void TS7Netz::Search(TSearchDaten& data, int32_t netzNr, const TBauLocInfo& info
             data.LocationList.push_back(std::make_shared<TLocationS7Editor>(text, lineNr, netzNr, info));
             return false;
         }
-        if (!has(foReplaceAll)) {
-            TLocationS7Editor ask(text, lineNr, netzNr, info);
-            switch (ask.DialogResult("Ersetzen ?", korvex::mrCancel)) {
-            case korvex::mrCancel: throw EAbbruchDurchBenutzer("Ersetzen abgebrochen");
-            case korvex::mrYes: break;
-            case korvex::mrAll: data.FindOptions |= FindOpt(foReplaceAll); break;
-            default: return false;
-            }
-        }
+        if (TLocationS7Editor ask(text, lineNr, netzNr, info); !korvex::blocks::ConfirmReplace(data, ask)) return false;
         const std::size_t at = static_cast<std::size_t>(pos - 1);
         text.replace(at, std::min(data.text.size(), text.size() - at), data.Replace);
         NetzModified = true;
@@ -315,9 +317,30 @@ void TS7Netz::Search(TSearchDaten& data, int32_t netzNr, const TBauLocInfo& info
         TS7Line& l = *an(i);
         std::string operand = OperandTextOf(l);
         if (step(i, operand)) {
-            l.Arga.FSym = operand;
-            l.Arga.FAbs.clear();
-            l.ErrNo = 0;
+            // The line takes the new operand's address at once, so that what runs and what
+            // the cross references show is the replaced operand; without an operand reader
+            // (or for a text it cannot read) the text waits for the next compile.
+            const auto& read = korvex::blocks::CodeBlockServices().ReadOperand;
+            bool readOk = false;
+            if (read) {
+                std::unique_ptr<TS7Line> probe = CopyLine(&l);
+                try {
+                    readOk = read(operand, *probe, FDeklaB) && probe->ErrNo == 0;
+                } catch (const std::exception&) {
+                    readOk = false;
+                }
+                if (readOk) {
+                    // The breakpoint and the code position stay with the line.
+                    probe->BreakP = std::move(l.BreakP);
+                    probe->CPULn = l.CPULn;
+                    l = std::move(*probe);
+                }
+            }
+            if (!readOk) {
+                l.Arga.FSym = operand;
+                l.Arga.FAbs.clear();
+                l.ErrNo = 0;
+            }
         }
         if (has(foKommentare)) {
             std::string kom = l.K;

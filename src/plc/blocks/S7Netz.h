@@ -38,6 +38,12 @@ std::unique_ptr<TS7Line> CopyLine(const TS7Line* line);
 // texts are not compared.
 bool LineChanged(const TS7Line* l1, const TS7Line* l2);
 
+namespace korvex::blocks {
+// The question before one replacement at the place, unless all are replaced without it:
+// true to replace, false to leave this one; Cancel raises EAbbruchDurchBenutzer.
+bool ConfirmReplace(TSearchDaten& data, TLocation& place);
+}  // namespace korvex::blocks
+
 class TS7Netz {
 public:
     TS7Netz(TS7DeklaB* deklaB, TWatch* watchArr);
@@ -59,6 +65,9 @@ public:
     int32_t SIBNr = 0;
     bool NetzModified = false;
     bool Editiert = false;
+    // The network's statements in the load dialect, built by the FBD/LAD editor for the
+    // micro source; nullptr until built (not saved).
+    std::unique_ptr<TS7Netz> MicroList;
     // The FBD/LAD cursor cell, kept while the network is shown as STL (not saved).
     struct {
         int32_t X = 0, Y = 0;

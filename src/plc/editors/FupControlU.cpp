@@ -492,6 +492,23 @@ void TFupControl::GetFupData() {
     }
 }
 
+void TFupControl::GetMicroData() {
+    if (!FNetz) return;
+    FNetz->MicroList = TS7Netz::Double(*FNetz, FNetz->FDeklaB, nullptr);
+    if (!FupOk || !Root) return;
+    Activate();
+    TS7Netz* micro = FNetz->MicroList.get();
+    micro->ClearLines();
+    // The comments go to the micro lines without being used up for the network's own lines.
+    std::vector<std::string> komm = FupKommList;
+    SetFupNetzKomm(micro, &komm);
+    SetFupBau(FBau);
+    if (FDar == ndKOP) Root->DeleteVerbindungen();
+    Root->simplify();
+    Root->SchreibeMicro();
+    SetFupNetzKomm(FNetz, &FupKommList);
+}
+
 void TFupControl::FallBackToAwl(bool write) {
     if (write) GetFupData();
     // Not valid from here on: the owner's switch must not write the tree back again.

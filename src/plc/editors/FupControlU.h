@@ -81,6 +81,9 @@ public:
     bool SetFupData(TDar dar, int32_t& errCode);
     // Writes the tree back into FNetz (nothing when the tree is not valid).
     void GetFupData();
+    // Replaces the network's MicroList by a copy of it whose lines are the tree written in
+    // the load dialect; without a diagram the copy keeps the network's lines.
+    void GetMicroData();
     void Zeigen(TS7Netz* netz);
     // After the owner moved to another network of the block.
     void ShowNetz(TDar oldDar);

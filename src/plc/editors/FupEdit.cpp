@@ -561,6 +561,120 @@ void TPfeil::KopKlickt(TPoint t) {
     if (t.X >= where.X && t.X <= where.X + 9 && t.Y >= where.Y - 1 && t.Y <= where.Y) Fup().FupCursor = this;
 }
 
+// ---- closing a LAD branch ----------------------------------------------------------------------
+// An open branch is the arrow's parallel block: its OR head holds the arrow's series (the lower
+// branch), the head's next member the series it was opened beside (the upper branch), which
+// reaches from where the arrow went in to the end of its AND chain. Closing at a node of the
+// upper branch ends the parallel block behind that node.
+
+namespace {
+
+// Puts a new AND member above `node` and lets it close the branch.
+bool CloseWithAndAbove(TComp* node) {
+    if (!node->pred) return false;
+    auto* m = new TKnoten(node->FDar, TCompTyp::Und);
+    PutAbove(node, m);
+    return m->KopVerzZu();
+}
+
+}  // namespace
+
+TComp* TKnoten::SucheOffenesOder() {
+    if (typ == TCompTyp::Oder && pred && pred->Offen(2)) return this;
+    return TComp::SucheOffenesOder();
+}
+
+bool TKnoten::KopVerzZu() {
+    if (typ == TCompTyp::Oder) {
+        // The first ancestor that is no OR member decides.
+        TComp* child = this;
+        TComp* a = pred;
+        while (a && a->typ == TCompTyp::Oder) {
+            child = a;
+            a = a->pred;
+        }
+        if (!a) return false;
+        if (a->typ == TCompTyp::Und) return a->KopVerzZu();
+        switch (a->typ) {
+        case TCompTyp::Gleich:
+        case TCompTyp::FupJmp:
+        case TCompTyp::Flop:
+        case TCompTyp::ZeitR:
+        case TCompTyp::List:
+        case TCompTyp::KopNot: return CloseWithAndAbove(child);
+        default: return false;
+        }
+    }
+    if (typ != TCompTyp::Und) return TComp::KopVerzZu();
+    TComp* open = SucheOffenesOder();
+    if (!open) return false;
+    // The cursor is the last node of the upper branch: the block closes where it is.
+    if (pred == open) return true;
+    TComp* orHead = open->pred;
+    if (!orHead || orHead->typ != TCompTyp::Oder || orHead->nextk != open || !orHead->entry) return false;
+    TComp* lower = orHead->entry;
+    // Inside the open branch itself nothing closes.
+    for (TComp* c = this; c; c = c->pred)
+        if (c == lower) return false;
+    // A new AND member takes this member's place and holds a parallel block of two branches:
+    // this member with the members before it, and the open branch.
+    lower->LoosePred();
+    auto* n = new TKnoten(FDar, TCompTyp::Und);
+    auto* h = new TKnoten(FDar, TCompTyp::Oder);
+    auto* upper = new TKnoten(FDar, TCompTyp::Oder);
+    TakePlace(this, n);
+    upper->ExchEntry(this);
+    h->ExchEntry(lower);
+    h->ExchNext(upper);
+    n->ExchEntry(h);
+    h->SetFirst(h);
+    Fup().FupCursor = nullptr;
+    return true;
+}
+
+bool TBlatt::KopVerzZu() {
+    TComp* parent = pred;
+    if (!parent) return false;
+    switch (parent->typ) {
+    case TCompTyp::Und:
+    case TCompTyp::Oder:
+    case TCompTyp::XOd:
+    case TCompTyp::Verbind:
+    case TCompTyp::ctZwischen:
+    case TCompTyp::PFlanke:
+    case TCompTyp::NFlanke:
+    case TCompTyp::KopNot: return parent->KopVerzZu();
+    case TCompTyp::Gleich:
+    case TCompTyp::FupJmp: return true;
+    case TCompTyp::Flip:
+    case TCompTyp::Flop:
+    case TCompTyp::Zeit:
+    case TCompTyp::ZeitR:
+    case TCompTyp::Zaehl:
+    case TCompTyp::Jump:
+    case TCompTyp::List:
+        // A box's operand closes at the box; an input gets a series of its own that closes.
+        if (parent->nextk == this) return parent->KopVerzZu();
+        return CloseWithAndAbove(this);
+    default: ErrorBox("#150105_0513 Noch nicht fertig"); return false;
+    }
+}
+
+bool TMove::KopVerzZu() { return CloseWithAndAbove(this); }
+
+bool TFlip::KopVerzZu() {
+    TFlop* head = Head();
+    return head && CloseWithAndAbove(head);
+}
+
+TComp* TFlop::SucheOffenesOder() {
+    if (pred && pred->typ == TCompTyp::Oder && pred->pred && pred->pred->Offen(2))
+        return pred;
+    return TComp::SucheOffenesOder();
+}
+
+bool TPinBox::KopVerzZu() { return HasConsumer() && CloseWithAndAbove(this); }
+
 // ---- connections -----------------------------------------------------------------------------------
 
 bool TVerbindung::insert(TComp* p) {
@@ -1003,7 +1117,9 @@ void TFupControl::KopVerzweig() {
 void TFupControl::KopVerzweigZu() {
     if (BauWatching() || !Root) return;
     Simplify();
-    // The branch closes where its arrow stands: the arrow goes, the parallel block stays.
+    // At the cursor the open branch's block ends; without a cursor it stays as it was opened.
+    // Then the arrow goes.
+    if (TComp* c = Fup().FupCursor) c->KopVerzZu();
     Root->DeletePfeil();
     Fup().FupCursor = nullptr;
     Root->DeleteVerbindungen();

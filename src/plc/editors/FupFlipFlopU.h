@@ -37,6 +37,7 @@ public:
     bool insertKop(TComp* p) override;
     bool Delete() override;
     void posproc(bool nega) override;
+    bool KopVerzZu() override;
     int32_t Help() override { return 16210; }
 
 private:
@@ -74,6 +75,8 @@ public:
     bool Delete() override;
     bool KopDel() override;
     void posproc(bool nega) override;
+    bool KopVerzZu() override { return false; }
+    TComp* SucheOffenesOder() override;
     int32_t Help() override { return 16210; }
 
 private:

@@ -240,6 +240,19 @@ void TGleich::PaintCoil(uint8_t lineColour, uint8_t coilColour) {
     PutCell(where.Y, where.X + 10, 194, lineColour);
 }
 
+void TGleich::SchreibeMicro() {
+    if (entry && entry->typ == TCompTyp::ctZwischen) {
+        NewFupLine(uk_tok, Komm, Lbl);
+        entry->SchreibeMicro();
+        NewFupLine(k__tok, KKomm, "");
+    } else if (entry) {
+        entry->SchreibeMicro();
+    }
+    if (!nextk) return;
+    NewFupLine(SortTok(), Komm, Lbl);
+    nextk->SchreibeMicro();
+}
+
 void TGleich::schreibe() {
     if (entry && ChainsOutput()) {
         // After the output above, the result is already negated when that output is.

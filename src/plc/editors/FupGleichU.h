@@ -20,6 +20,7 @@ public:
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
     void schreibe() override;
+    void SchreibeMicro() override;
     bool put(TComp* p, int32_t level) override;
     bool BlattTypOkN(TOpt t, int32_t& errNo) override;
     int32_t Help() override;

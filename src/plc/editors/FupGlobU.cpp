@@ -357,6 +357,11 @@ void TComp::schreibe() {
     if (entry) entry->schreibe();
 }
 
+void TComp::SchreibeMicro() {
+    if (nextk) nextk->SchreibeMicro();
+    if (entry) entry->SchreibeMicro();
+}
+
 void TComp::simplify() {
     if (nextk) nextk->simplify();
     if (entry) entry->simplify();

@@ -147,6 +147,9 @@ public:
     virtual void NegProc() { neg = !neg; }
     virtual bool DeletePfeil();
     virtual bool KopVerzZu() { return pred && pred->KopVerzZu(); }
+    // LAD: the OR member whose branch is still open (its arrow within two steps), found on
+    // the way to the root; none at a root.
+    virtual TComp* SucheOffenesOder() { return pred ? pred->SucheOffenesOder() : nullptr; }
 
     // FBD layout and painting.
     virtual void ENSpace();
@@ -173,6 +176,9 @@ public:
     // STL.
     virtual void schreibe();
     virtual void SchreibeEntry(bool immerMitKlammer);
+    // The subtree in the load dialect (LD, LDN, ULD, OLD, EU, ED and the timer boxes): the
+    // earlier members first, then the input.
+    virtual void SchreibeMicro();
     virtual void simplify();
 
     // Conversion and checks.

@@ -337,6 +337,16 @@ void TBlatt::schreibe() {
     SetLineOperand(placeholder);
 }
 
+void TBlatt::SchreibeMicro() {
+    if (IsLeeresBlatt(this)) {
+        TSyms placeholder = FName;
+        if (placeholder.FSym.empty() && placeholder.FAbs.empty()) placeholder.FSym = "??";
+        SetLineOperand(placeholder);
+        return;
+    }
+    SetLineOperand(FName);
+}
+
 bool TBlatt::check() {
     const TOpt o = SymsOpt(FName);
     ErrNo = 0;
@@ -668,6 +678,30 @@ void TKnoten::WriteBoxInput(TCom open) {
         NewFupLine(NOTtok, NOTkom, NOTLbl);
     }
     NewFupLine(k__tok, KKomm, "");
+}
+
+// The load dialect knows no brackets: the first member loads its leaf, later leaves combine
+// with the result, and a box as a later member is combined with what stands before it by
+// ULD or OLD.
+void TKnoten::SchreibeMicro() {
+    if (nextk) nextk->SchreibeMicro();
+    TComp* e = entry;
+    if (!e) return;
+    const bool first = !nextk;
+    if (e->IsLeaf()) {
+        if (!static_cast<TBlatt*>(e)->visible) return;
+        const TCom tok = first ? (neg ? LDNTok : LD_Tok) : (neg ? NegTok(typ) : PlainTok(typ));
+        NewFupLine(tok, Komm, Lbl);
+        e->SchreibeMicro();
+        return;
+    }
+    if (e->typ != TCompTyp::Und && e->typ != TCompTyp::Oder && e->typ != TCompTyp::XOd) return;
+    e->SchreibeMicro();
+    if (first) return;
+    if (typ == TCompTyp::Und)
+        NewFupLine(ULDTok, NoLine, "");
+    else if (typ == TCompTyp::Oder)
+        NewFupLine(OLDtok, NoLine, "");
 }
 
 void TKnoten::schreibe() {

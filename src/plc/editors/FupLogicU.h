@@ -28,6 +28,7 @@ public:
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
     void schreibe() override;
+    void SchreibeMicro() override;
     bool check() override;
     void invert() override { neg = !neg; }
     void dump(std::string& out) override;
@@ -43,6 +44,7 @@ public:
         if (pred) pred->NegProc();
     }
     TPoint CursorPlace() override;
+    bool KopVerzZu() override;
 
     // The text of an output operand: centred when it fits ten characters.
     void FupNam(uint8_t colour);
@@ -75,6 +77,7 @@ public:
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
     void schreibe() override;
+    void SchreibeMicro() override;
     void simplify() override;
     bool put(TComp* p, int32_t level) override;
     bool check() override;
@@ -87,6 +90,8 @@ public:
     bool insertKop(TComp* p) override;
     bool Delete() override;
     void posproc(bool nega) override;
+    bool KopVerzZu() override;
+    TComp* SucheOffenesOder() override;
 
 private:
     bool PutIntoInput(TComp* p, int32_t level, bool takeWhenEmpty);
@@ -115,6 +120,7 @@ public:
     bool insertKop(TComp* p) override;
     void posproc(bool nega) override;
     bool KopVerzZu() override { return false; }
+    TComp* SucheOffenesOder() override { return nullptr; }
 };
 
 class TPfeil : public TComp {

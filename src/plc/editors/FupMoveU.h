@@ -142,6 +142,7 @@ public:
     void NegProc() override;
     int32_t EnoLine() const override { return BieKomm; }
     TPoint CursorPlace() override;
+    bool KopVerzZu() override;
 
 private:
     void Paint(uint8_t frame, uint8_t eno);

@@ -296,6 +296,13 @@ void TNamedVerb::WriteInput(bool leafNegated) {
     }
 }
 
+void TNamedVerb::WriteMicroInput(bool leafNegated) {
+    TComp* e = entry;
+    if (!e) return;
+    if (e->IsLeaf()) NewFupLine(leafNegated && neg ? LDNTok : LD_Tok, e->Komm, e->Lbl);
+    e->SchreibeMicro();
+}
+
 TZwischen::TZwischen(TDar aDar) : TNamedVerb(aDar) {
     typ = TCompTyp::ctZwischen;
     ExchNext(new TBlatt(aDar, TSyms{}));
@@ -303,6 +310,13 @@ TZwischen::TZwischen(TDar aDar) : TNamedVerb(aDar) {
 
 std::array<uint8_t, 10> TZwischen::FupRow() const { return NamedRow(neg, 91, 35, 93); }
 std::array<uint8_t, 10> TZwischen::KopRow() const { return NamedRow(neg, 40, 35, 41); }
+
+// The result stays on the stack after the assignment: the consumer goes on with it.
+void TZwischen::SchreibeMicro() {
+    WriteMicroInput(true);
+    NewFupLine(gl_tok, Komm, Lbl);
+    if (nextk) nextk->SchreibeMicro();
+}
 
 void TZwischen::schreibe() {
     WriteInput(true);
@@ -336,6 +350,12 @@ void TFlanke::schreibe() {
     if (neg) NewFupLine(NOTtok, NOTkom, NOTLbl);
     NewFupLine(typ == TCompTyp::PFlanke ? FP_tok : FN_tok, Komm, Lbl);
     if (nextk) nextk->schreibe();
+}
+
+// The edge of the load dialect needs no memory bit: EU or ED acts on the result.
+void TFlanke::SchreibeMicro() {
+    WriteMicroInput(false);
+    NewFupLine(typ == TCompTyp::PFlanke ? EU_Tok : ED_Tok, Komm, Lbl);
 }
 
 TKopNot::TKopNot(TDar aDar) : TNamedVerb(aDar) { typ = TCompTyp::KopNot; }

@@ -63,12 +63,15 @@ protected:
     virtual std::array<uint8_t, 10> KopRow() const = 0;
     // Writes the input the way the midline output and the edges do.
     void WriteInput(bool leafNegated);
+    // The same in the load dialect: a leaf is loaded (negated with the element when asked).
+    void WriteMicroInput(bool leafNegated);
 };
 
 class TZwischen : public TNamedVerb {
 public:
     explicit TZwischen(TDar aDar);
     void schreibe() override;
+    void SchreibeMicro() override;
     int32_t Help() override { return 16220; }
 
 protected:
@@ -80,6 +83,7 @@ class TFlanke : public TNamedVerb {
 public:
     TFlanke(TDar aDar, TCom aTok);
     void schreibe() override;
+    void SchreibeMicro() override;
     bool WatchVal() override { return WatchVke(); }
     int32_t Help() override { return typ == TCompTyp::PFlanke ? 15200 : 15190; }
 

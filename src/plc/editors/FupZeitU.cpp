@@ -1,6 +1,9 @@
 #include "plc/editors/FupZeitU.h"
 
+#include "core/MessageBoxes.h"
 #include "core/NumText.h"
+#include "core/TextUtils.h"
+#include "plc/types/TimeScan.h"
 #include "plc/types/LetterSet.h"
 #include "plc/editors/FupFlipFlopU.h"
 #include "plc/editors/FupGleichU.h"
@@ -466,6 +469,54 @@ void TZeit::schreibe() {
         if (TBlatt* name = Name()) SetLineOperand(name->FName);
     } else {
         WriteNopLine(QKomm, "");
+    }
+}
+
+namespace {
+
+// The time value of a timer box in milliseconds: an S5T# or T# constant; anything else is
+// refused with a message and counts as 0.
+int32_t MicroTimeMs(const std::string& text) {
+    int32_t errNo = 0;
+    std::size_t p = 0;
+    if (ScanS5TimePrefix(text, p)) {
+        auto pos = static_cast<int32_t>(p + 1);
+        uint16_t s5 = 0;
+        if (ScanS5Time(text, pos, s5, errNo)) return static_cast<int32_t>(S5TimeToMs(s5));
+    } else if (p = 0; ScanTimePrefix(text, p)) {
+        auto pos = static_cast<int32_t>(p + 1);
+        int32_t ms = 0;
+        if (ScanTime(text, pos, ms, errNo)) return ms;
+    }
+    ErrorBox("#110717_0921\r\nUnerlaubte Zeitkonstante");
+    return 0;
+}
+
+}  // namespace
+
+// The load dialect has the on-delay (TON) and the retentive on-delay (TONR); the preset
+// goes with the timer operand in tenths of a second.
+void TZeit::SchreibeMicro() {
+    if (TComp* e = entry) {
+        if (e->IsLeaf()) NewFupLine(neg ? LDNTok : LD_Tok, e->Komm, e->Lbl);
+        e->SchreibeMicro();
+    }
+    TCom kind = Art;
+    if (Art == SE_tok)
+        kind = TON_Tok;
+    else if (Art == SS_tok)
+        kind = TONRTok;
+    else
+        ErrorBox("#110717_0920\r\nS7-Micro kann diesen Zeittyp nicht");
+    NewFupLine(kind, Komm, Lbl);
+    TBlatt* name = Name();
+    if (!name) return;
+    SetLineOperand(name->FName);
+    if (TS7Line* line = Fup().FupLine) line->SetP3(static_cast<uint16_t>(MicroTimeMs(TW->Text()) / 100));
+    if (HasConsumer()) {
+        NewFupLine(NETTok, QKomm, Lbl);
+        NewFupLine(LD_Tok, name->Komm, "");
+        SetLineOperand(name->FName);
     }
 }
 

@@ -60,6 +60,7 @@ public:
     int32_t QKomm = NoLine;
     bool HasConsumer() const { return pred && pred->typ != TCompTyp::Kreuz; }
     bool Delete() override;
+    bool KopVerzZu() override;
     bool WatchVal() override;
 };
 
@@ -92,6 +93,7 @@ public:
     bool KopWatch(bool vorVke) override;
     void KopKlickt(TPoint t) override;
     void schreibe() override;
+    void SchreibeMicro() override;
     void simplify() override;
     bool put(TComp* p, int32_t level) override;
     bool check() override;

@@ -86,6 +86,57 @@ TEST_F(Monorail, QuarterCircleFollowsItsArc) {
     EXPECT_THROW(b->RunMoveTurn(TMatrixx{}), EMakroException);
 }
 
+// A half circle of a 1 m x 2 m box: its diameter is the box side at x = 0 or x = w, the
+// arc bulges across the box and the heading is the direction the points move in.
+TEST_F(Monorail, HalfCircleFollowsItsArc) {
+    struct Case {
+        uint8_t sub1, sub2;
+        TVect start, middle, end;
+        double phiStart;
+    } cases[] = {
+        {eh1Cent00, eh2p, {0, 0, 0}, {1000000, 1000000, 0}, {0, 2000000, 0}, 0},
+        {eh1Cent00, eh2n, {0, 2000000, 0}, {1000000, 1000000, 0}, {0, 0, 0}, 0},
+        {eh1Cent10, eh2p, {1000000, 2000000, 0}, {0, 1000000, 0}, {1000000, 0, 0}, -Pi},
+        {eh1Cent10, eh2n, {1000000, 0, 0}, {0, 1000000, 0}, {1000000, 2000000, 0}, Pi},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.sub1) << "/" << int(c.sub2));
+        auto* b = korvex::CreateElement<TElElektroHaengeBogen>();
+        b->SetAbsPosOhneLastMove({0, 0, 0});
+        b->FSize = {1000000, 2000000, 0};
+        b->SetEhbType({ehbHalfCircle, c.sub1, c.sub2, 0});
+        const TVect at{500000, 300000, 0};
+        b->SetAbsPosOhneLastMove(at);
+        EXPECT_EQ(b->AbsStartPoint(), VectPlus(at, c.start));
+        EXPECT_EQ(b->AbsEndPoint(), VectPlus(at, c.end));
+        const double len = b->EHB_Length_SI();
+        EXPECT_NEAR(len, Pi, 1e-9);
+        EXPECT_EQ(b->PositionFunc(0), VectPlus(at, c.start));
+        EXPECT_EQ(b->PositionFunc(len / 2), VectPlus(at, c.middle));
+        EXPECT_EQ(b->PositionFunc(len), VectPlus(at, c.end));
+        EXPECT_NEAR(b->EHB_Phi_SI(0), c.phiStart, 1e-12);
+        // Along the whole arc the heading points where the next point lies.
+        for (int i = 0; i < 10; ++i) {
+            const double p = len * i / 10;
+            const TVect d = VectMinus(b->PositionFunc(p + 0.001), b->PositionFunc(p));
+            const double phi = b->EHB_Phi_SI(p);
+            EXPECT_NEAR(std::cos(phi), d.kx / std::hypot(d.kx, d.ky), 0.01) << p;
+            EXPECT_NEAR(std::sin(phi), d.ky / std::hypot(d.kx, d.ky), 0.01) << p;
+        }
+    }
+}
+
+TEST_F(Monorail, FreeCurveAndOtherHalfCircleKindsStopTheHanger) {
+    auto* b = korvex::CreateElement<TElElektroHaengeBogen>();
+    b->FSize = {1000000, 2000000, 0};
+    b->SetEhbType({ehbHalfCircle, eh1Cent01, eh2p, 0});
+    EXPECT_THROW(b->PositionFunc(0.5), EMakroException);
+    EXPECT_THROW(b->EHB_Phi_SI(0.5), EMakroException);
+    b->SetEhbType({ehbCurve, eh1None, eh2None, 0});
+    EXPECT_THROW(b->PositionFunc(0.5), EMakroException);
+    EXPECT_THROW(b->EHB_Phi_SI(0.5), EMakroException);
+}
+
 TEST_F(Monorail, HangerRunsWhileThePowerRailIsOn) {
     TElElektroHaengeBahn* t = Track({0, 0, 0}, {10000000, 0, 0});
     TElGehaenge* g = Hanger(t, 0.5);

@@ -614,6 +614,61 @@ TEST(CodeBlock, TheProgramSearchFindsAndReplacesOperandsAndCommentsNetworkByNetw
     }
 }
 
+// A structured-text block is searched as text: every use on a line is a place of its own
+// when replaced, and a whole word does not match inside a longer name.
+TEST(CodeBlock, StructuredTextIsSearchedAndReplacedInItsLines) {
+    const std::vector<std::string> text{"IF anzahl > Anzahl2 THEN", "    Anzahl := Anzahl + 1;", "END_IF;"};
+    struct Case {
+        const char* What;
+        TZqFindOptions Options;
+        std::vector<int32_t> Answers;
+        std::vector<int32_t> Places;  // lines
+        std::vector<std::string> Text;
+        int32_t Asked;
+    } cases[] = {
+        {"search", 0, {}, {0, 1}, text, 0},
+        {"replace all", FindOpt(foReplace) | FindOpt(foReplaceAll), {}, {0, 0, 1, 1},
+         {"IF Kisten > Kisten2 THEN", "    Kisten := Kisten + 1;", "END_IF;"}, 0},
+        {"whole words", FindOpt(foReplace) | FindOpt(foReplaceAll) | FindOpt(foWholeWord), {}, {0, 1, 1},
+         {"IF Kisten > Anzahl2 THEN", "    Kisten := Kisten + 1;", "END_IF;"}, 0},
+        {"no, then all", FindOpt(foReplace), {korvex::mrNo, korvex::mrAll}, {0, 1, 1},
+         {"IF anzahl > Kisten2 THEN", "    Kisten := Kisten + 1;", "END_IF;"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        ReplaceAnswers boxes(c.Answers);
+        TSTBau st;
+        st.SetStName("Motor");
+        st.Text = text;
+        TSearchDaten d;
+        d.text = "ANZAHL";
+        d.Replace = "Kisten";
+        d.FindOptions = c.Options;
+        st.Search(d);
+        std::vector<int32_t> places;
+        for (const auto& loc : d.LocationList) {
+            const auto* at = dynamic_cast<const TLocationS7Editor*>(loc.get());
+            ASSERT_NE(at, nullptr);
+            EXPECT_EQ(at->BauLocInfo().LBauName, "Motor");
+            places.push_back(at->FLine);
+        }
+        EXPECT_EQ(places, c.Places);
+        EXPECT_EQ(st.Text, c.Text);
+        EXPECT_EQ(boxes.Asked, c.Asked);
+        EXPECT_EQ(st.FBauModified, c.Text != text);
+    }
+    // Cancel stops the run with the text as far as it was replaced.
+    ReplaceAnswers boxes({korvex::mrCancel});
+    TSTBau st;
+    st.Text = text;
+    TSearchDaten d;
+    d.text = "ANZAHL";
+    d.Replace = "Kisten";
+    d.FindOptions = FindOpt(foReplace);
+    EXPECT_THROW(st.Search(d), EAbbruchDurchBenutzer);
+    EXPECT_EQ(st.Text, text);
+}
+
 TEST(CodeBlock, AReplacedCommentKeepsTheOperand) {
     ReplaceAnswers boxes({});
     SearchBlock f;

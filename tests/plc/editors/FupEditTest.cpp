@@ -71,6 +71,84 @@ INSTANTIATE_TEST_SUITE_P(
                  {"O E 0.0", "O ??", "= A 0.0"}}),
     [](const auto& p) { return std::string(p.param.Name); });
 
+// LAD: F8 opens a branch at one contact, F2 puts a contact into it, and F9 at another contact
+// closes it there: the parallel block ends behind the contact the cursor is on.
+struct CloseCase {
+    const char* Name;
+    int32_t OpenAt;   // index of the contact where the branch opens
+    int32_t CloseAt;  // index of the contact the cursor is on when F9 closes it; -1: none
+    std::vector<std::string> Expected;
+};
+
+class CloseBranch : public FupEdit, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseBranch, EndsTheParallelBlockAtTheCursor) {
+    const CloseCase& c = GetParam();
+    const std::vector<std::string> lines = {"U E 0.0", "U E 0.1", "U E 0.2", "= A 0.0"};
+    Show(lines, ndKOP);
+    // The contacts stand in row 1, eleven columns apart.
+    const auto cell = [](int32_t contact) { return 1 + 11 * contact; };
+    Click(cell(c.OpenAt), 1);
+    ASSERT_NE(Fup().FupCursor, nullptr);
+    control->KeyDown(K::F8);
+    ASSERT_TRUE(control->PfeilDa) << Joined(boxes.Texts);
+    control->KeyDown(K::F2);
+    control->Redraw();
+    const std::string open = ScreenText(control->Screeen);
+    if (c.CloseAt >= 0) {
+        Click(cell(c.CloseAt), 1);
+        ASSERT_TRUE(Fup().FupCursor && Fup().FupCursor->IsLeaf()) << open;
+    } else {
+        Fup().FupCursor = nullptr;
+    }
+    control->KeyDown(K::F9);
+    EXPECT_FALSE(control->PfeilDa);
+    EXPECT_TRUE(boxes.Texts.empty()) << Joined(boxes.Texts);
+    EXPECT_EQ(Placeholders(Joined(WrittenBack())), Joined(c.Expected)) << open << ScreenText(control->Screeen);
+    // The closed network reads back as the same diagram.
+    int32_t err = 0;
+    ASSERT_TRUE(Convert(ndKOP, err)) << err;
+    EXPECT_EQ(Placeholders(Joined(WrittenBack())), Joined(c.Expected)) << ScreenText(control->Screeen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lad, CloseBranch,
+    ::testing::Values(
+        // Without a cursor the block reaches from the opening contact to the end of the series.
+        CloseCase{"WithoutCursorToTheEnd", 1, -1,
+                  {"U E 0.0", "U(", "U E 0.1", "U E 0.2", "O ??", ")", "= A 0.0"}},
+        CloseCase{"AtTheLastContactOfTheSeries", 1, 2,
+                  {"U E 0.0", "U(", "U E 0.1", "U E 0.2", "O ??", ")", "= A 0.0"}},
+        CloseCase{"AtTheContactWhereItOpened", 1, 1, {"U E 0.0", "U(", "O E 0.1", "O ??", ")", "U E 0.2", "= A 0.0"}},
+        CloseCase{"FromTheFirstContactAcrossTwo", 0, 1,
+                  {"U(", "U E 0.0", "U E 0.1", "O ??", ")", "U E 0.2", "= A 0.0"}},
+        // A contact before the block is outside it: the block stays as it was opened.
+        CloseCase{"BeforeTheBlockNothingCloses", 1, 0,
+                  {"U E 0.0", "U(", "U E 0.1", "U E 0.2", "O ??", ")", "= A 0.0"}}),
+    [](const auto& p) { return std::string(p.param.Name); });
+
+TEST_F(FupEdit, ClosingInsideTheOpenBranchOrAtTheCoilLeavesTheBlock) {
+    const std::vector<std::string> expected = {"U E 0.0", "U(", "U E 0.1", "U E 0.2", "O ??", ")", "= A 0.0"};
+    for (const bool atCoil : {false, true}) {
+        SCOPED_TRACE(atCoil ? "coil" : "branch");
+        Show({"U E 0.0", "U E 0.1", "U E 0.2", "= A 0.0"}, ndKOP);
+        Click(12, 1);
+        control->KeyDown(K::F8);
+        control->KeyDown(K::F2);
+        // The cursor stands on the contact typed into the branch, or on the coil's operand.
+        if (atCoil) {
+            control->Redraw();
+            Fup().FupCursor = nullptr;
+            for (int32_t col = 33; col < 60 && !Fup().FupCursor; ++col) Click(col, 0);
+            ASSERT_NE(Fup().FupCursor, nullptr) << ScreenText(control->Screeen);
+        }
+        ASSERT_NE(Fup().FupCursor, nullptr);
+        control->KeyDown(K::F9);
+        EXPECT_TRUE(boxes.Texts.empty()) << Joined(boxes.Texts);
+        EXPECT_EQ(Placeholders(Joined(WrittenBack())), Joined(expected)) << ScreenText(control->Screeen);
+    }
+}
+
 TEST_F(FupEdit, TypedOperandIsReadAndAFaultyOneIsShownWhereItIs) {
     Show({"U E 0.0", "U E 0.1", "= A 0.0"}, ndFUP);
     Click(0, 2);

@@ -113,6 +113,7 @@ public:
     std::function<void(size_t command, const std::vector<std::string>& row)> RunRowCommand;
     std::function<void(const std::vector<std::string>& row)> ActivateRow;
     std::function<void(int32_t row)> EnterRow;
+    std::function<void(bool paste, int32_t row)> CopyPasteRow;
     // The table's drop rule, through the form model: the format it takes at a data row and
     // column (-1, -1: anywhere), and the drop.
     std::function<std::string(const std::vector<std::string>& formats, int32_t row, int32_t column)> DropFormat;
@@ -220,6 +221,14 @@ protected:
                 if (e->modifiers() & Qt::ControlModifier) key = TGridKey::CutLine;
                 break;
             default: break;
+        }
+        // The row-copy buffer: Ctrl+C and Ctrl+V on a data row of a table that declares it.
+        if ((e->modifiers() & Qt::ControlModifier) && (e->key() == Qt::Key_C || e->key() == Qt::Key_V) && Decl &&
+            (e->key() == Qt::Key_C ? bool(Decl->OnRowCopy) : bool(Decl->OnRowPaste)) && CopyPasteRow) {
+            const int32_t row = currentIndex().isValid() ? currentIndex().row() : CurrentRow;
+            if (row >= FixedRows()) CopyPasteRow(e->key() == Qt::Key_V, row - FixedRows());
+            e->accept();
+            return;
         }
         // Enter ends a cell's edit; it never confirms the form around the table.
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
@@ -550,6 +559,7 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
                 FModel->RunRowCommand(index, command, row);
             };
             g->ActivateRow = [this, index](const std::vector<std::string>& row) { FModel->ActivateRow(index, row); };
+            g->CopyPasteRow = [this, index](bool paste, int32_t row) { FModel->CopyPasteRow(index, paste, row); };
             if (d.Drops.Declared()) {
                 g->DropFormat = [this, index](const std::vector<std::string>& formats, int32_t row, int32_t column) {
                     return FModel->DropFormat(index, formats, row, column);

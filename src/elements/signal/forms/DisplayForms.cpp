@@ -137,6 +137,22 @@ TControlDecl OperandTable(int32_t maxRows) {
         TMultiAdrTable* t = e ? e->FormTable() : nullptr;
         if (t) PostGridRow(f.Control<controls::TavuStringGridModel>("EditAdrs"), *t, row);
     };
+    // The program's row-copy buffer: a copied row goes in before the row the cursor is on.
+    d.OnRowCopy = [](TFormState& f, int32_t row) {
+        auto* e = dynamic_cast<TElMultiAdr*>(&f.Object());
+        TMultiAdrTable* t = e ? e->FormTable() : nullptr;
+        if (!t || t->IsNew(row)) return;
+        t->Ds.MoveTo(t->DsRow(row));
+        t->Ds.CopyLineToClipboard();
+    };
+    d.OnRowPaste = [](TFormState& f, int32_t row) {
+        auto* e = dynamic_cast<TElMultiAdr*>(&f.Object());
+        TMultiAdrTable* t = e ? e->FormTable() : nullptr;
+        if (!t || !TMultiAdrDataSet::ClipBoardAssigned()) return;
+        t->Ds.MoveTo(t->DsRow(row));
+        t->Ds.PasteLineFromClipboard();
+        ShowTableRows(f.Control<controls::TavuStringGridModel>("EditAdrs"), *t);
+    };
     d.RowMenuName = "MultiAdrGrid_LocalPopupMenu";
     d.RowMenu = {
         {"PICrossReference", "&Querverweise",

@@ -487,8 +487,8 @@ void EnableBarCodeFormats(TFormState& f) {
     if (!p || !p->FOwnerPanel) return;
     ValueFormatGroupModel& g = p->FOwnerPanel->FormatGroup();
     g.SetAllowedAmorphs({atSWord, atSDWord, atSingle});
+    g.LockButtonOff(2);
     g.SetEnabled(true);
-    g.SetButtonEnabled(2, false);
 }
 
 void BarCodeCaption(TFormState& f) {

@@ -28,6 +28,8 @@
 #include "core/Settings.h"
 #include "elements/signal/ElLED.h"
 #include "elements/signal/ElPoke2.h"
+#include "elements/signal/ElMultiAdr.h"
+#include "elements/signal/ElSensors.h"
 #include "elements/signal/ElTaster.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ElStatik.h"
@@ -263,6 +265,74 @@ TEST_F(ModulFormTest, StartDisablesTheControlsAndStopEnablesThemLampsAndJumpsSta
     EXPECT_TRUE(p.EdSymW->isEnabled());
     EXPECT_TRUE(p.BUseW->isEnabled());
     EXPECT_TRUE(name->isEnabled());
+}
+
+// The bar-code reader shows its code as INT or DINT; REAL is never offered, also not after
+// a run of the plant enabled the form again.
+TEST_F(ModulFormTest, TheBarCodeReadersRealFormatStaysLockedAfterAStop) {
+    auto* el = korvex::CreateElement<TElBarCode>();
+    el->SetElName("B");
+    UnDoList().Clear();
+    TModulForm* form = Open(*el);
+    ASSERT_NE(form, nullptr);
+    TValuePanel* vp = nullptr;
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (auto* v = dynamic_cast<TValuePanel*>(w)) vp = v;
+    ASSERT_NE(vp, nullptr);
+    const auto button = [&](const QString& text) -> QRadioButton* {
+        for (auto* b : vp->FormatGroupW->findChildren<QRadioButton*>())
+            if (b->text() == text) return b;
+        return nullptr;
+    };
+    ASSERT_NE(button("REAL"), nullptr);
+    ASSERT_NE(button("DINT"), nullptr);
+    form->show();
+    EXPECT_FALSE(button("REAL")->isEnabled());
+    form->FollowRun(true);
+    form->FollowRun(false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(button("DINT")->isEnabled()) << "the stop enables the group again";
+    EXPECT_FALSE(button("REAL")->isEnabled());
+    // A click on REAL leaves the format; one on DINT takes it.
+    QTest::mouseClick(button("REAL"), Qt::LeftButton, {}, button("REAL")->rect().center());
+    EXPECT_FALSE(button("REAL")->isChecked());
+    QTest::mouseClick(button("DINT"), Qt::LeftButton, {}, button("DINT")->rect().center());
+    EXPECT_TRUE(button("DINT")->isChecked());
+    form->close();
+}
+
+// The operand table's rows go through the program's row-copy buffer: Ctrl+C on a row, Ctrl+V
+// on another puts a copy in before it, and OK takes the table with the copy.
+TEST_F(ModulFormTest, TheOperandTableCopiesARowWithCtrlCAndPutsItInWithCtrlV) {
+    auto* el = korvex::CreateElement<TElMultiAdr>();
+    el->SetElName("M");
+    el->TakeTypedRows({{"E 0.1", "", ""}, {"MW 2", "", ""}}, 0);
+    UnDoList().Clear();
+    TModulForm* form = Open(*el);
+    ASSERT_NE(form, nullptr);
+    form->show();
+    auto* view = dynamic_cast<QTableView*>(form->ControlWidget("EditAdrs"));
+    ASSERT_NE(view, nullptr);
+    auto* grid = dynamic_cast<korvex::controls::TavuStringGridModel*>(view);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->RowCount(), 3);
+    const std::string first = grid->Cell(1, 1), second = grid->Cell(1, 2);
+    ASSERT_FALSE(first.empty());
+    const auto click = [view](int row) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(row, 2)).center());
+    };
+    click(1);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(grid->RowCount(), 3) << "copying changes nothing";
+    click(2);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(grid->Cell(1, 1), first);
+    EXPECT_EQ(grid->Cell(1, 2), first) << "the copy stands before the row the cursor was on";
+    EXPECT_EQ(grid->Cell(1, 3), second);
+    EXPECT_TRUE(form->BbOkClick());
+    EXPECT_EQ(el->TableCount(), 3);
 }
 
 // With "UseAlphaBlend" a form lets the plant show through while it runs; without, it stays opaque.
