@@ -20,9 +20,7 @@ public:
 
     TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrSpeedWord, TAntrBase);
     void AssignAntr(const TAntr& other) override;
     void SetMaxSpeed_SI_s(double v) override;
     int32_t GetMaxBei() const override { return FMaxBei; }
@@ -46,9 +44,7 @@ public:
     int32_t FMaxSpeed_u_unklar = 0;
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrWordD, TAntrBase);
     void AssignAntr(const TAntr& other) override;
     void SetMaxSpeed_SI_s(double v) override;
     int32_t GetMaxBei() const override { return FMaxBei; }

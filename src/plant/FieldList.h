@@ -82,6 +82,8 @@ void Write(TZStream& s, const V& v) {
 template <class V>
 void Read(TZStream& s, V& v) {
     if constexpr (std::is_same_v<V, bool>) v = s.ReadBoolean();
+    // Kept as read: F::Enum refuses a value beyond the last.
+    else if constexpr (std::is_enum_v<V>) v = static_cast<V>(s.ReadOrdinal());
     else if constexpr (std::is_same_v<V, uint8_t>) v = s.ReadByte();
     else if constexpr (std::is_same_v<V, int8_t>) v = s.ReadShortInt();
     else if constexpr (std::is_same_v<V, uint16_t>) v = s.ReadWord();
@@ -262,6 +264,29 @@ public:
         };
         f.Entry().FRead = [member](T& o, TZStream& s) {
             for (V& v : o.*member) fields_detail::Read(s, v);
+        };
+        return f;
+    }
+    // A slot that is written as zero and skipped when read (a reserve no member keeps).
+    template <class V>
+    static Entry Zero() {
+        Entry e;
+        e.FReserve = true;
+        e.FWrite = [](T&, TZStream& s) { fields_detail::Write(s, V{}); };
+        e.FRead = [](T&, TZStream& s) {
+            V ignored{};
+            fields_detail::Read(s, ignored);
+        };
+        return e;
+    }
+    // A reserve written as zero whatever its member holds (the member keeps what a file held
+    // until the next save).
+    template <class V>
+    static TFieldOf<T, V> Zero(V T::*member) {
+        TFieldOf<T, V> f = Reserve(member);
+        f.Entry().FWrite = [member](T& o, TZStream& s) {
+            o.*member = V{};
+            fields_detail::Write(s, o.*member);
         };
         return f;
     }

@@ -266,6 +266,19 @@ TControlDecl String(std::string name, std::string C::*field) {
     return String<C>(std::move(name), korvex::FieldOf(field).FCaption, Bind(field));
 }
 
+// A plain number (integers rounded when saved).
+template <class C, class V>
+TControlDecl Num(std::string name, V C::*field) {
+    return Num<C, V>(std::move(name), korvex::FieldOf(field).FCaption, Bind(field));
+}
+
+// A value held in SI, shown in the display unit of `set` (the form chooses it: a drive
+// shows metres or degrees as it moves).
+template <class C>
+TControlDecl Com(std::string name, double C::*field, TUnitSetType set) {
+    return Com<C>(std::move(name), korvex::FieldOf(field).FCaption, set, Bind(field));
+}
+
 // A number in its unit: held in SI, shown in the display unit of its set; held in
 // micrometres or millilitres, converted on the way; without a unit, a plain number.
 template <class C, class V>
