@@ -24,6 +24,7 @@
 // are Older steps, and what must follow the reading (a check, a derived value) is an
 // AfterLoad step, each at its place in the list.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,11 @@ constexpr TFieldUnit UnitMl(TUnitSetType set = usVolumeSet) noexcept { return {T
 // The stored slot of a member, from its type.
 namespace fields_detail {
 template <class V>
+struct IsArray : std::false_type {};
+template <class V, std::size_t N>
+struct IsArray<std::array<V, N>> : std::true_type {};
+
+template <class V>
 void Write(TZStream& s, const V& v) {
     if constexpr (std::is_same_v<V, bool>) s.WriteBoolean(v);
     else if constexpr (std::is_enum_v<V>) {
@@ -77,6 +83,9 @@ void Write(TZStream& s, const V& v) {
     else if constexpr (std::is_same_v<V, TVect>) s.WriteVect(v);
     else if constexpr (std::is_same_v<V, TRealVect>) s.WriteRealVect(v);
     else if constexpr (std::is_same_v<V, std::string>) s.WriteString(v);
+    // An array: its items one after the other.
+    else if constexpr (IsArray<V>::value)
+        for (const auto& x : v) Write(s, x);
     else static_assert(sizeof(V) == 0, "no stored slot for this type: use F::Step");
 }
 template <class V>
@@ -96,6 +105,8 @@ void Read(TZStream& s, V& v) {
     else if constexpr (std::is_same_v<V, TVect>) s.ReadVect(v);
     else if constexpr (std::is_same_v<V, TRealVect>) s.ReadRealVect(v);
     else if constexpr (std::is_same_v<V, std::string>) v = s.ReadString();
+    else if constexpr (IsArray<V>::value)
+        for (auto& x : v) Read(s, x);
     else static_assert(sizeof(V) == 0, "no stored slot for this type: use F::Step");
 }
 // The member pointer `m` of type M compared with the one an entry holds.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +50,27 @@ const korvex::TFieldList<TFieldsEl>& TFieldsEl::Fields() {
         F::Bit(1, &TFieldsEl::FRatsch, "Ratsch"),
         F::Of(&TFieldsEl::FText, "Text").Since('S'),
         F::AfterLoad([](TFieldsEl& e) { ++e.Loaded; }),
+    };
+    return list;
+}
+
+// Reserves as the records keep them: an array of slots, a slot written as zero whatever its
+// member holds, and one no member keeps.
+class TReservesEl : public TElStatik {
+public:
+    KORVEX_FIELD_LIST(TReservesEl);
+    std::array<uint16_t, 3> FRes{};
+    uint32_t FWasFlags = 0;
+    bool FLast = false;
+};
+
+const korvex::TFieldList<TReservesEl>& TReservesEl::Fields() {
+    using F = korvex::TFieldList<TReservesEl>;
+    static const F list{
+        F::Reserve(&TReservesEl::FRes),
+        F::Zero(&TReservesEl::FWasFlags),
+        F::Zero<double>(),
+        F::Of(&TReservesEl::FLast, "Last"),
     };
     return list;
 }
@@ -149,6 +171,27 @@ TEST_F(FieldList, EachFileVersionReadsItsOwnLayout) {
         EXPECT_EQ(e.FText, c.text);
         EXPECT_EQ(e.Loaded, 1);
     }
+}
+
+TEST_F(FieldList, ReservesKeepWhatTheFileHeldAndZeroSlotsAreWrittenAsZero) {
+    const auto record = [](uint32_t flags, double spare) {
+        return Bytes([&](TZStream& s) {
+            for (uint16_t w : {uint16_t{7}, uint16_t{8}, uint16_t{9}}) s.WriteWord(w);
+            s.WriteDWord(flags);
+            s.WriteReal(spare);
+            s.WriteBoolean(true);
+        });
+    };
+    TReservesEl e;
+    StreamFileVersion = korvex::kStreamFileVersionCurrent;
+    TZStream in;
+    in.ReadOpenMemory(record(0x11, 2.5));
+    TReservesEl::Fields().Load(e, in);
+    EXPECT_EQ(e.FRes, (std::array<uint16_t, 3>{7, 8, 9}));
+    EXPECT_EQ(e.FWasFlags, 0x11u) << "read for what follows the loading";
+    EXPECT_TRUE(e.FLast) << "the spare slot is skipped";
+    EXPECT_EQ(Bytes([&](TZStream& s) { TReservesEl::Fields().Store(e, s); }), record(0, 0.0));
+    EXPECT_EQ(e.FWasFlags, 0u);
 }
 
 TEST_F(FieldList, ARecordThatEndsEarlyIsRefused) {

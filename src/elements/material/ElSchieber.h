@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "elements/signal/ElBitBase.h"
+#include "plant/FieldList.h"
 #include "plant/IntfInfo.h"
 
 class TElSchieber : public TElBitBase {
@@ -23,10 +24,8 @@ public:
 
     int32_t AktElemVer() const override { return 1; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElSchieber, TElBitBase);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void BoxChanged() override;
     void EdiFlip(const TMatrixx& flip) override;
 
@@ -42,11 +41,6 @@ public:
     }
     virtual void SetSchieberAktiv(bool value);
     void RefreshRand();
-
-    void SetNurAmRand(bool v);
-    void SetStark(bool v);
-    void SetStarkX(bool v);
-    void SetStarkp(bool v);
 
 private:
     // Moves the row of products in front of the pusher out of its way.
@@ -92,9 +86,7 @@ public:
     TVect ElPresseVectRes1{}, ElPresseVectRes2{};
     uint32_t ElPresseReserve1 = 0, ElPresseReserve2 = 0;
 
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElPresse, TElStatik);
     // Squeezes every ordinary and rotatable product it overlaps.
     void Tic3() override;
 };

@@ -619,8 +619,8 @@ TFormDecl MakeSchieberForm() {
     // X-, Y-, X+, Y+ from the two flags: along x, and positive.
     enum : uint8_t { kXm, kYm, kXp, kYp, kNone = 255 };
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("CbNurAmRand", "Nur am Rand", Bind(&TElSchieber::FNurAmRand, &TElSchieber::SetNurAmRand)))
-        .Add(Check("CbStark", "Schneller Schieber", Bind(&TElSchieber::FStark, &TElSchieber::SetStark)))
+        .Add(Check("CbNurAmRand", &TElSchieber::FNurAmRand))
+        .Add(Check("CbStark", &TElSchieber::FStark))
         .Add(Radio("RgRichtung", "Richtung", {{"X-", kXm, {}}, {"Y-", kYm, {}}, {"X+", kXp, {}}, {"Y+", kYp, {}}},
                    BindFn<TElSchieber>(
                        [](const TElSchieber& s) -> uint8_t {
@@ -629,8 +629,8 @@ TFormDecl MakeSchieberForm() {
                        },
                        [](TElSchieber& s, uint8_t v) {
                            if (v == kNone) return;
-                           s.SetStarkX(v == kXm || v == kXp);
-                           s.SetStarkp(v == kXp || v == kYp);
+                           korvex::SetField(s, &TElSchieber::FStarkX, v == kXm || v == kXp);
+                           korvex::SetField(s, &TElSchieber::FStarkp, v == kXp || v == kYp);
                        }))
                  .EnabledIf({"CbStark"}, fast));
     return d;
@@ -795,7 +795,7 @@ TFormDecl MakeNase2Form() {
                           atSDWord, atHDWord, atCDWord, atSingle})
         formats.push_back({AmorphTypeName(t), t, {}});
     d.Page("TbBarCode", "BarCode")
-        .Add(Radio("AmorphBox", "Darstellung", std::move(formats), Bind(&TElNase2::FAmorphType, &TElNase2::SetAmorphTypeEdit)))
+        .Add(Radio("AmorphBox", "Darstellung", std::move(formats), Bind(&TElNase2::FAmorphType)))
         .Add(Live<TElNase2>("EdApBarCode", "BarCode", usZahlSet,
                             [](const TElNase2& n) { return static_cast<double>(n.ElKennung); }));
     return d;
