@@ -15,6 +15,8 @@
 #include <tuple>
 #include <utility>
 #include <vector>
+#include <sys/resource.h>
+#include <time.h>
 
 #include "core/RunModes.h"
 #include "plc/blocks/S7Bau.h"
@@ -379,6 +381,59 @@ void BM_CompileCallsOnNewInstanceDbs(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CompileCallsOnNewInstanceDbs)->Arg(80)->Arg(320)->Unit(benchmark::kMillisecond);
+
+struct TCpuTimes {
+    double User = 0, Sys = 0, Thread = 0;  // microseconds
+};
+TCpuTimes CpuTimesNow() {
+    rusage self{};
+    ::getrusage(RUSAGE_SELF, &self);
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    auto us = [](const timeval& v) { return static_cast<double>(v.tv_sec) * 1e6 + static_cast<double>(v.tv_usec); };
+    return {us(self.ru_utime), us(self.ru_stime), static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3};
+}
+
+// New instance DBs as a compile makes them, 100 at a time inside one deferred batch of
+// saves: each made, filled from its FB's defaults, written to its file and synced. Items are
+// DBs; the time is the process's CPU time (the sync threads' included).
+void BM_NewInstanceDbs(benchmark::State& state) {
+    TStlBench b;
+    const TInterface fbIf = {{"start", InDekla, "BOOL"}, {"setp", InDekla, "INT"}, {"run", OutDekla, "BOOL"},
+                             {"val", OutDekla, "INT"}, {"count", StatDekla, "INT"}, {"edge", StatDekla, "BOOL"}};
+    TS7Bau* fb = TStlBench::Block(FB_Opt, 1, {{{u__tok, "#start"}, {gl_tok, "#run"}}}, fbIf);
+    constexpr int kDbs = 100;
+    double userUs = 0, sysUs = 0, threadUs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DbList().ClearUpDbList();
+        for (const auto& e : std::filesystem::directory_iterator(b.Dir.Path()))
+            if (e.path().filename().string().starts_with("DB")) std::filesystem::remove(e.path());
+        const TCpuTimes before = CpuTimesNow();
+        state.ResumeTiming();
+        {
+            TDeferredIdbSaves deferred;
+            for (int i = 0; i < kDbs; ++i)
+                if (!DbList().CompilerNeedsIDB(static_cast<uint16_t>(100 + i), fb->FDeklaB)) {
+                    state.SkipWithError("no instance DB");
+                    return;
+                }
+        }
+        state.PauseTiming();
+        const TCpuTimes after = CpuTimesNow();
+        userUs += after.User - before.User;
+        sysUs += after.Sys - before.Sys;
+        threadUs += after.Thread - before.Thread;
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kDbs);
+    // Per DB: the process's user and system time, and the time of the thread that compiles.
+    const double dbs = static_cast<double>(state.iterations()) * kDbs;
+    state.counters["user_us"] = userUs / dbs;
+    state.counters["sys_us"] = sysUs / dbs;
+    state.counters["thread_us"] = threadUs / dbs;
+}
+BENCHMARK(BM_NewInstanceDbs)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 // Two nested LOOPs around DINT and INT arithmetic on flag words: 20 x 50 inner passes.
 void BM_NestedLoops(benchmark::State& state) {

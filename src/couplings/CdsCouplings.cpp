@@ -91,7 +91,14 @@ void TExternSchnittstelleCds3::SetAktiv(bool value) {
 void TExternSchnittstelleCds3::Send() {
     if (!FAktiv) return;
     const int64_t t0 = TickUs();
-    if (const std::string t = FWatch.CheckSilence(t0 / 1000, AnswerTimeoutMs); !t.empty()) AddMeldung(t);
+    if (std::string t = FWatch.CheckSilence(t0 / 1000, AnswerTimeoutMs); !t.empty()) {
+        // Part of an answer came: the partner's block is shorter than the output map says.
+        const size_t have = FExchange->PendingBytes(), want = FExchange->AnswerSize();
+        if (have > 0 && have < want)
+            t += "\r\nAntwort unvollständig: " + std::to_string(have) + " von " + std::to_string(want) +
+                 " Bytes\r\nEinstellung: \"Output mapping\" " + std::to_string(want) + " Bytes ab " + OutputStartText();
+        AddMeldung(t);
+    }
     const int32_t size = PackInputMap(FSendBuff.data());
     // The answer check is armed before the block goes out (a fast partner may answer at
     // once) and disarmed when it cannot go.

@@ -131,6 +131,8 @@ bool TCdsTcpExchange::Send(const uint8_t* data, size_t n) {
     return n == 0 || FSocket->Write(data, n) == static_cast<int64_t>(n);
 }
 
+size_t TCdsTcpExchange::PendingBytes() const { return FSocket ? FSocket->BytesAvailable() : 0; }
+
 bool TCdsTcpExchange::TakeAnswer(std::vector<uint8_t>& out) {
     std::lock_guard g(FLock);
     if (!FHaveAnswer) return false;

@@ -44,6 +44,8 @@ public:
     // The size of one answer (the output block); 0: nothing is read.
     void SetAnswerSize(size_t n);
     size_t AnswerSize() const;
+    // Bytes that arrived and do not make a whole answer yet. Any thread.
+    size_t PendingBytes() const;
     // Any thread: the bytes queued (false when the link is down).
     bool Send(const uint8_t* data, size_t n);
     // The newest whole answer since the last take; false when none came.

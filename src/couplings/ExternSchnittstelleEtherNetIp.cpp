@@ -291,6 +291,7 @@ void TExternSchnittstelleEtherNetIp::Verbinden() {
         FOtKnown = false;
         FIoOpen = false;
         FLossReported = false;
+        FOtSizeTold = false;
         FProducedAny = false;
         SendObject = {};
     }
@@ -355,6 +356,7 @@ bool TExternSchnittstelleEtherNetIp::TcpMessage(const uint8_t* msg, size_t size,
 void TExternSchnittstelleEtherNetIp::UdpRead(const uint8_t* data, size_t size) {
     ++UdpReceiveCounter;
     const auto p = ParseOtPacket(data, size);
+    std::string told;
     {
         std::lock_guard lock(FLock);
         const int64_t now = TickUs();
@@ -363,13 +365,28 @@ void TExternSchnittstelleEtherNetIp::UdpRead(const uint8_t* data, size_t size) {
         // Only the connection this adapter opened feeds the image.
         if (!p || (FOtKnown && p->ConnectionId != FOtNetworkId)) return;
         if (Receive_Groesse < 0 || Receive_Groesse > static_cast<int32_t>(TagsBytes) ||
-            p->ItemLength != Receive_Groesse + 6)
-            return;  // a size changed while active never writes past the image
-        // Every byte of the image, a last incomplete word too.
-        std::memcpy(TagsOut.data(), p->Data, static_cast<size_t>(Receive_Groesse));
-        FLastOtUs = now;
-        SendObject.FUdpReceiveCounter = UdpReceiveCounter;
-        ++FOtCount;
+            p->ItemLength != Receive_Groesse + 6) {
+            // A size changed while active never writes past the image. Told once, with the
+            // setting the scanner's data must fit, and again only after a datum that fitted.
+            if (!FOtSizeTold) {
+                FOtSizeTold = true;
+                told = "EtherNet/IP " + EdName + ": O->T-Daten mit " +
+                       std::to_string(std::max(0, static_cast<int32_t>(p->ItemLength) - 6)) +
+                       " Bytes nicht übernommen\r\nEinstellung: \"SPS -> Korvex\" Größe (in Bytes) " +
+                       std::to_string(Receive_Groesse);
+            }
+        } else {
+            FOtSizeTold = false;
+            // Every byte of the image, a last incomplete word too.
+            std::memcpy(TagsOut.data(), p->Data, static_cast<size_t>(Receive_Groesse));
+            FLastOtUs = now;
+            SendObject.FUdpReceiveCounter = UdpReceiveCounter;
+            ++FOtCount;
+        }
+    }
+    if (!told.empty()) {
+        AddMeldung(told);
+        return;
     }
     if (CbSyncOnReceive) EvReceive->Set();
 }

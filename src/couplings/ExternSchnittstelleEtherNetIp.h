@@ -180,6 +180,8 @@ private:
     int64_t FLastOtUs = 0;
     std::string FScanner;  // the address it was opened from
     bool FLossReported = false;
+    // A datum of another size than the receive image was told (again after a good one).
+    bool FOtSizeTold = false;
     TTags FLastProduced{};
     bool FProducedAny = false;
     // O->T data taken by the listener and by the receive phase.

@@ -60,6 +60,7 @@ void AddLines(std::vector<std::string>& memo, std::initializer_list<std::string>
 
 TExternSchnittstelleModbusTcp::TExternSchnittstelleModbusTcp(int32_t channel) : TExternSchnittstelle_Raw(channel) {
     if (auto* f = korvex::couplings::TransportFactory()) {
+        FRetryTimer = korvex::platform::CreateMainThreadTimer(static_cast<uint32_t>(MinRetryMs), [this] { RetryTimerTick(); });
         FSocket = f->MakeTcpClient();
         FSocket->SetReceiveLimit(TSendBuff::Size);  // the largest frame
         korvex::couplings::TTcpClientEvents ev;
@@ -110,6 +111,7 @@ TExternSchnittstelleModbusTcp::TExternSchnittstelleModbusTcp(int32_t channel) : 
             FRetryDelayMs = MinRetryMs;
             FLastRetryMs = NowMs();
             FRetry = true;
+            ArmRetryTimer();
             AddMeldung("Modbus TCP" + (EdName.empty() ? "" : " " + EdName) + ": Verbindung zum Partner " +
                        Tcp_FremdeAdr + ":" + std::to_string(Tcp_Port) + " verloren, neuer Versuch läuft.");
             korvex::platform::MainFormQueue().Post({korvex::msg::SchnittstellenStatusAenderung, 0, 0, nullptr});
@@ -121,6 +123,7 @@ TExternSchnittstelleModbusTcp::TExternSchnittstelleModbusTcp(int32_t channel) : 
 }
 
 TExternSchnittstelleModbusTcp::~TExternSchnittstelleModbusTcp() {
+    FRetryTimer.reset();  // no tick runs from here on
     if (FSocket) FSocket->SetEvents({});
 }
 
@@ -196,6 +199,7 @@ void TExternSchnittstelleModbusTcp::Verbinden() {
 void TExternSchnittstelleModbusTcp::Trennen() {
     FRetry = false;
     FLost = false;
+    if (FRetryTimer) FRetryTimer->SetEnabled(false);
     FClosing = true;
     if (FSocket) FSocket->Close();
     FClosing = false;
@@ -290,10 +294,28 @@ void TExternSchnittstelleModbusTcp::Receive() {
 void TExternSchnittstelleModbusTcp::RetryAfterRefusal() {
     if (!FRetry || CbConnected || !FSocket) return;
     const int64_t now = NowMs();
-    if (now - FLastRetryMs < std::min(FRetryDelayMs.load(), RetryIntervalMs)) return;
-    FLastRetryMs = now;
+    int64_t last = FLastRetryMs.load();
+    if (now - last < std::min(FRetryDelayMs.load(), RetryIntervalMs)) return;
+    // The scan and the timer may both find the step due: one of them connects.
+    if (!FLastRetryMs.compare_exchange_strong(last, now)) return;
     if (Tcp_Port < 0 || Tcp_Port > 0xFFFF) return;
     FSocket->Connect(Tcp_FremdeAdr, static_cast<uint16_t>(Tcp_Port));
+}
+
+void TExternSchnittstelleModbusTcp::ArmRetryTimer() {
+    if (FRetryTimer) FRetryTimer->SetEnabled(true);
+}
+
+void TExternSchnittstelleModbusTcp::RetryTimerTick() {
+    if (!FRetry || CbConnected) {
+        FRetryTimer->SetEnabled(false);
+        // A loss or refusal that came meanwhile keeps it going.
+        if (FRetry && !CbConnected) FRetryTimer->SetEnabled(true);
+        return;
+    }
+    // While the plant runs the scan tries (its thread does not wait for this one).
+    if (SimGlobals().Status() == TSimulationStatus::Run) return;
+    RetryAfterRefusal();
 }
 
 void TExternSchnittstelleModbusTcp::SendRequest(TRequest& req) {
@@ -337,6 +359,7 @@ void TExternSchnittstelleModbusTcp::Refuse(const std::string& why) {
     FLastRetryMs = NowMs();
     FRetryDelayMs = RetryIntervalMs;
     FRetry = true;
+    ArmRetryTimer();
     CbConnected = false;
     FClosing = true;
     FSocket->Close();
@@ -366,7 +389,11 @@ TExternSchnittstelleModbusTcp::TTakeOver TExternSchnittstelleModbusTcp::TakeOver
             const int32_t byteCount = len >= 3 ? b.Buff[8] : -1;
             const int32_t expected = LiOutputByteSize / 2;
             if (byteCount < 0 || byteCount + 3 != len || byteCount % 2 != 0 || byteCount / 2 > expected) {
-                why = korvex::FormatText("Funktion 3 mit %d Bytes, erwartet %d Register", {byteCount, expected});
+                // Said with the settings that give the registers asked for.
+                why = korvex::FormatText("Funktion 3 mit %d Bytes, erwartet %d Register", {byteCount, expected}) +
+                      korvex::FormatText("\r\nEinstellung: \"DB no for Outputs\" %d (%d Bytes), "
+                                         "\"Start Register in PLC (dez)\" %d",
+                                         {Receive_DbNr_Raw, LiOutputByteSize.load(), StartRegOutput});
                 return TTakeOver::Refused;
             }
             std::vector<uint16_t> regs(static_cast<size_t>(byteCount / 2));

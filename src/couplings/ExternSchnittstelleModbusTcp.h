@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/platform/MainThreadTimer.h"
 #include "couplings/Modbus_TCP_TypesU.h"
 #include "couplings/Transports.h"
 #include "signals/Coupling.h"
@@ -104,8 +105,12 @@ private:
     void ApplyPending();
     // Outside FLock: the close fires the disconnect event, whose handler takes it.
     void Refuse(const std::string& why);
-    // Scan: connects again after a refusal, at most every RetryIntervalMs.
+    // Scan and retry timer: connects again after a refusal or a loss, once per back-off step
+    // whichever of them comes first.
     void RetryAfterRefusal();
+    // A retry is due: the timer tries while the plant is stopped. Any thread.
+    void ArmRetryTimer();
+    void RetryTimerTick();
 
     std::unique_ptr<korvex::couplings::ITcpClient> FSocket;
     // The header, the logs and the response buffer are shared by the simulation thread
@@ -126,4 +131,6 @@ private:
     std::atomic<int32_t> FRetryDelayMs{MinRetryMs};
     // The partner went away (not a refusal): its return is told.
     std::atomic<bool> FLost{false};
+    // Tries again while no scan runs (main thread); on while a retry is due.
+    std::unique_ptr<korvex::platform::MainThreadTimer> FRetryTimer;
 };

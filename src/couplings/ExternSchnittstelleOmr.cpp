@@ -2,6 +2,7 @@
 
 #include "core/platform/Clock.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <sstream>
@@ -268,9 +269,26 @@ void TExternSchnittstelleOmr::Receive() {
     if (!data.empty()) {
         TImageState st{};
         const TImage img = ResolveImage(Receive_Bereich, Receive_DbNr_Raw, Receive_Start, static_cast<int32_t>(data.size()), st);
-        if (st == TImageState::Ok) korvex::couplings::CopyToImage(img, data.data());
+        if (st == TImageState::Ok) {
+            korvex::couplings::CopyToImage(img, data.data());
+            FImageTold = false;
+        } else if (!FImageTold) {
+            // The image went (a data block deleted while active): told once, with its setting.
+            FImageTold = true;
+            AddMeldung("Omron NJ" + (EdName.empty() ? "" : " " + EdName) + ": Antwort nicht übernommen: " +
+                       std::to_string(data.size()) + " Bytes passen nicht in das Abbild\r\nEinstellung: \"SPS -> Korvex\" " +
+                       OptToStr(Receive_Bereich) + (Receive_Bereich == DB_Opt ? " " + std::to_string(Receive_DbNr_Raw & 0xFFFF) : "") +
+                       ", Start " + std::to_string(Receive_Start));
+        }
     }
     if (answered) WaitForReceive = false;
+}
+
+std::string TExternSchnittstelleOmr::ReadParameterText() const {
+    char area[8];
+    std::snprintf(area, sizeof area, "%02X", ReadParameter.MemoryAreaCode);
+    return "\"Read (01 01)\" Bereich " + std::string(area) + ", Wort " + std::to_string(ReadParameter.WordAddr()) +
+           ", Anzahl " + std::to_string(ReadParameter.Count());
 }
 
 void TExternSchnittstelleOmr::Datagram(const uint8_t* d, size_t n) {
@@ -298,7 +316,9 @@ void TExternSchnittstelleOmr::Datagram(const uint8_t* d, size_t n) {
         } catch (const fins::EFinsFrame& e) {
             ++Refused;
             FLastRefusal = e.what();
-            told = FWatch.Refused(e.what());
+            // An answer to the read that cannot be unpacked names the parameter that asked.
+            if (match == &FRead) FLastRefusal += "\r\nEinstellung: " + ReadParameterText();
+            told = FWatch.Refused(FLastRefusal);
         }
     }
     if (!told.empty()) AddMeldung(told);

@@ -132,6 +132,10 @@ private:
     std::vector<uint8_t> FPendingRead;
     bool FHasPending = false;
     std::string FLastRefusal;
+    // The receive image could not take an answer; told again after one it took.
+    bool FImageTold = false;
+    // The read parameter as the page shows it, for the texts of refused answers.
+    std::string ReadParameterText() const;
     std::string FStatus = "Disconnected";
     korvex::couplings::TPeerWatch FWatch;
 };

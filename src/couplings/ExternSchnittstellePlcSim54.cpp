@@ -339,7 +339,11 @@ bool TExternSchnittstellePlcSim54::ReadStep(std::string& why) {
     std::vector<s7::TBytes> data;
     uint8_t itemCode = 0;
     if (!FClient->Read(items, data, AnswerTimeoutMs, why, itemCode)) {
-        why = Failed(why, itemCode, false, "#090217_0017\r\nError in PlcSim54.Receive");
+        // Said with the settings that asked for what could not be taken over.
+        std::string setting = "\r\nEinstellung: \"Outputs\" Start " + std::to_string(p.StartOutput) + ", End " +
+                              std::to_string(p.EndOutput);
+        for (int32_t f : p.OutFlags) setting += ", MD" + std::to_string(f);
+        why = Failed(why + setting, itemCode, false, "#090217_0017\r\nError in PlcSim54.Receive");
         return false;
     }
     size_t k = 0;

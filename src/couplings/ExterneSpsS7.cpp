@@ -226,6 +226,16 @@ std::string TExterneSpsS7::Place(const TIOBereich& a) const {
     return "MPI-Adr: " + std::to_string(node) + "\r\nSlot-Nr: " + std::to_string(slot);
 }
 
+std::string TExterneSpsS7::ReadSetting(const TIOBereich& a, size_t row) const {
+    static const char* const letters[] = {"-", "E", "A", "M", "DB"};
+    const bool db = a.IOOpt == brD;
+    return "\r\nEinstellung: I-/O-Konfiguration \"Ausgänge der externen SPS\", Zeile " + std::to_string(row + 1) +
+           ": " + letters[a.IOOpt <= brD ? a.IOOpt : 0] + (db ? " " + std::to_string(a.IoDbNr) : std::string()) +
+           " ab Byte " + std::to_string(a.IOStart) + ", " + std::to_string(a.IOSize()) + " Bytes aus " +
+           (FKind == TKind::Mpi || db ? "DB " + std::to_string(a.IoDbNrSPS) + " ab Byte " : std::string("Byte ")) +
+           std::to_string(a.IoStartSps);
+}
+
 void TExterneSpsS7::Fail(const std::string& text, int32_t help) {
     // The simulation thread only closes the connections; the sockets go with the next
     // activation or deactivation in the main thread.
@@ -388,8 +398,10 @@ void TExterneSpsS7::MpiReadAreas() {
                 continue;
             }
         }
+        // An answer that could not be read (or none came): said with the area that asked.
         if (code == 0)
-            Fail("#140219_0939\r\nFehler in: " + std::string(Library) + "\r\nExterne SPS wird deaktiviert.\r\n" + why,
+            Fail("#140219_0939\r\nFehler in: " + std::string(Library) + "\r\nExterne SPS wird deaktiviert.\r\n" + why +
+                     ReadSetting(a, k),
                  0);
         else
             Fail("#140219_0929\r\nFehler beim Lesen aus DB " + std::to_string(a.IoDbNrSPS) + " in externer SPS:\r\n" +
@@ -448,7 +460,7 @@ void TExterneSpsS7::IbhReadAreas() {
         }
         Fail("#110717_1710\r\nEin Fehler ist in " + std::string(Library) +
                  " aufgetreten.\r\nExterne SPS wird deaktiviert.\r\nStimmen die konfigurierten Byte-Zahlen?\r\n"
-                 "Meldung: Ein Fehler ist in RdVals aufgetreten: " + why,
+                 "Meldung: Ein Fehler ist in RdVals aufgetreten: " + why + (code == 0 ? ReadSetting(*out.GetIOItem(k), k) : std::string()),
              0);
         return;
     }

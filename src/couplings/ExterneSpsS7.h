@@ -110,6 +110,9 @@ private:
     // The message of a failed transfer; the coupling is switched off and the box shown.
     void Fail(const std::string& text, int32_t help);
     std::string Place(const TIOBereich& a) const;
+    // The area of the output list (`row` from 0) as its settings name it, for a read whose
+    // answer could not be taken over.
+    std::string ReadSetting(const TIOBereich& a, size_t row) const;
     void CloseConnections();
 
     TKind FKind;

@@ -135,22 +135,39 @@ protected:
 };
 
 TEST_F(EtherNetIpAdapter, TakesOnlyPacketsOfTheExpectedItemLength) {
+    // `told`: the message list names the size that the datum does not fit, once.
     struct Case {
         const char* what;
         std::vector<uint8_t> packet;
         bool taken;
+        const char* told;
     } cases[] = {
-        {"item length 14 for 8 bytes", OtPacket(0, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8}), true},
-        {"item length 12", OtPacket(0, 1, 1, {1, 2, 3, 4, 5, 6}), false},
-        {"datagram shorter than its item", [] { auto p = OtPacket(0, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8}); p.resize(28); return p; }(), false},
-        {"not an O->T packet", std::vector<uint8_t>(32, 0), false},
+        {"item length 14 for 8 bytes", OtPacket(0, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8}), true, nullptr},
+        {"item length 12", OtPacket(0, 1, 1, {1, 2, 3, 4, 5, 6}), false,
+         "O->T-Daten mit 6 Bytes nicht übernommen\r\nEinstellung: \"SPS -> Korvex\" Größe (in Bytes) 8"},
+        {"datagram shorter than its item", [] { auto p = OtPacket(0, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8}); p.resize(28); return p; }(), false, nullptr},
+        {"not an O->T packet", std::vector<uint8_t>(32, 0), false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        korvex::ClearAndCloseMeldungen();
         Coupling->Verbinden();
-        Coupling->UdpRead(c.packet.data(), c.packet.size());
+        for (int k = 0; k < 3; ++k) Coupling->UdpRead(c.packet.data(), c.packet.size());
         const TTags out = Coupling->TagsOutSnapshot();
         EXPECT_EQ(out[0] == 0x04030201u, c.taken);
+        const auto list = korvex::MeldungenSnapshot();
+        ASSERT_EQ(list.size(), c.told ? 1u : 0u) << (list.empty() ? "" : list[0].Text);
+        if (c.told) {
+            EXPECT_NE(list[0].Text.find(c.told), std::string::npos) << list[0].Text;
+            // Another size is told only once a datum fitted in between.
+            const auto other = OtPacket(0, 1, 1, {1, 2, 3, 4});
+            Coupling->UdpRead(other.data(), other.size());
+            EXPECT_EQ(korvex::MeldungenSnapshot().size(), 1u);
+            const auto good = OtPacket(0, 1, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+            Coupling->UdpRead(good.data(), good.size());
+            Coupling->UdpRead(other.data(), other.size());
+            EXPECT_EQ(korvex::MeldungenSnapshot().size(), 2u);
+        }
         Coupling.reset(new TExternSchnittstelleEtherNetIp(1));
         Coupling->EdRemoteAddress = "127.0.0.1";
         Coupling->Receive_Groesse = 8;

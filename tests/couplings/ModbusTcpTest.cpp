@@ -183,14 +183,18 @@ TEST_F(ModbusTcp, HostileResponsesAreRefusedOnceAndTheScanConnectsAgain) {
         {"length field 0", {0, 1, 0, 0, 0, 0, 1}, "Protokoll 0, Länge 0"},
         {"length field 1", {0, 1, 0, 0, 0, 1, 1}, "Protokoll 0, Länge 1"},
         {"length field beyond the frame buffer", {0, 1, 0, 0, 0x03, 0xEB, 1, 3}, "Protokoll 0, Länge 1003"},
-        {"more registers than asked", Response(1, 3, {4, 1, 2, 3, 4}), "Funktion 3 mit 4 Bytes, erwartet 1 Register"},
-        {"byte count beyond the frame", Response(1, 3, {200, 1, 2}), "Funktion 3 mit 200 Bytes"},
-        {"byte count off by one", Response(1, 3, {3, 1, 2}), "Funktion 3 mit 3 Bytes"},
+        // A response that does not fit the block names the settings that asked for it.
+        {"more registers than asked", Response(1, 3, {4, 1, 2, 3, 4}),
+         "Funktion 3 mit 4 Bytes, erwartet 1 Register\r\nEinstellung: \"DB no for Outputs\" 6 (2 Bytes), "
+         "\"Start Register in PLC (dez)\" 40"},
+        {"byte count beyond the frame", Response(1, 3, {200, 1, 2}), "Funktion 3 mit 200 Bytes, erwartet 1 Register\r\nEinstellung: \"DB no for Outputs\" 6"},
+        {"byte count off by one", Response(1, 3, {3, 1, 2}), "Funktion 3 mit 3 Bytes, erwartet 1 Register\r\nEinstellung: \"DB no for Outputs\" 6"},
         {"exception 0x83", Response(1, 0x83, {2}), "#110714_0841\r\nUnknown function code in response: 83"},
         {"garbage before a response", Joined({0x5A, 0xC3, 0x0F}, Response(1, 3, {2, 0, 1})), "Protokoll 3840, Länge 256"},
     };
     TS7DB* out = MakeDataBlock(6, {{"w", "WORD"}});
     Coupling->Receive_DbNr_Raw = 6;
+    Coupling->StartRegOutput = 40;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Coupling->GetAktiv());

@@ -3,14 +3,18 @@
 #include "core/platform/PlatformError.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
+#include <system_error>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -132,13 +136,15 @@ std::optional<TSaveTarget> CheckSaveTarget(const fs::path& requested, std::strin
     std::error_code ec;
     TSaveTarget t;
     t.Target = requested;
-    if (fs::is_symlink(t.Target, ec)) {
+    struct stat old {};
+    // One look at the name: a link is followed (the file it leads to is replaced).
+    t.Exists = ::lstat(requested.c_str(), &old) == 0;
+    if (t.Exists && S_ISLNK(old.st_mode)) {
         t.Target = fs::weakly_canonical(t.Target, ec);
         if (ec) throw MakeFileError("Cannot resolve", requested, ec.value());
+        t.Exists = ::stat(t.Target.c_str(), &old) == 0;
     }
     const fs::path& target = t.Target;
-    struct stat old {};
-    t.Exists = ::stat(target.c_str(), &old) == 0;
     if (!t.Exists && errno != ENOENT) throw MakeFileError("Cannot open", target, errno);
     if (t.Exists) {
         if (!S_ISREG(old.st_mode)) throw MakeFileError("Not a file, cannot replace", target, EISDIR);
@@ -161,15 +167,18 @@ std::optional<TSaveTarget> CheckSaveTarget(const fs::path& requested, std::strin
 
 fs::path FolderOf(const fs::path& target) { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
 
-// The bytes in a new temporary file beside the target, synced when `sync`; its path. The
-// temporary file is removed when this fails.
-fs::path WriteTemporary(const TSaveTarget& t, std::string_view bytes, mode_t newFileMode, bool sync) {
-    std::string pattern = (FolderOf(t.Target) / ("." + t.Target.filename().string() + ".XXXXXX")).string();
-    Fd fd(::mkstemp(pattern.data()));
-    if (fd.Get() < 0) throw MakeFileError("Cannot create a temporary file for", t.Target, errno);
+// The mode a saved file gets: the old file's, or for a new one the mode asked for minus the
+// umask (read here, in the thread that saves: umask can be read only by setting it).
+mode_t ModeOf(const TSaveTarget& t, mode_t newFileMode) { return t.Exists ? t.OldMode : (newFileMode & ~CurrentUmask()); }
+
+// The bytes in a new temporary file beside the target, with that mode, synced when `sync`;
+// its path. The temporary file is removed when this fails.
+fs::path WriteTemporaryFile(const fs::path& target, std::string_view bytes, mode_t mode, bool sync) {
+    std::string pattern = (FolderOf(target) / ("." + target.filename().string() + ".XXXXXX")).string();
+    Fd fd(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (fd.Get() < 0) throw MakeFileError("Cannot create a temporary file for", target, errno);
     const fs::path temp = pattern;
     try {
-        const mode_t mode = t.Exists ? t.OldMode : (newFileMode & ~CurrentUmask());
         if (::fchmod(fd.Get(), mode) != 0) throw MakeFileError("Cannot set the mode of", temp, errno);
         WriteAll(fd.Get(), bytes, temp);
         if (sync && ::fsync(fd.Get()) != 0) throw MakeFileError("Cannot write", temp, errno);
@@ -179,6 +188,12 @@ fs::path WriteTemporary(const TSaveTarget& t, std::string_view bytes, mode_t new
         throw;
     }
     return temp;
+}
+fs::path WriteTemporary(const fs::path& target, std::string_view bytes, mode_t mode) {
+    return WriteTemporaryFile(target, bytes, mode, true);
+}
+fs::path WriteUnsyncedTemporary(const fs::path& target, std::string_view bytes, mode_t mode) {
+    return WriteTemporaryFile(target, bytes, mode, false);
 }
 
 // Makes renames in the folder durable; failing here changes nothing about the result.
@@ -192,7 +207,7 @@ void SyncFolder(const fs::path& folder) {
 bool SaveFileIfChanged(const fs::path& requested, std::string_view bytes, mode_t newFileMode) {
     const auto t = CheckSaveTarget(requested, bytes);
     if (!t) return false;
-    const fs::path temp = WriteTemporary(*t, bytes, newFileMode, true);
+    const fs::path temp = WriteTemporary(t->Target, bytes, ModeOf(*t, newFileMode));
     if (::rename(temp.c_str(), t->Target.c_str()) != 0) {
         const int why = errno;
         ::unlink(temp.c_str());
@@ -202,47 +217,97 @@ bool SaveFileIfChanged(const fs::path& requested, std::string_view bytes, mode_t
     return true;
 }
 
-TSaveBatch::~TSaveBatch() {
-    for (const auto& s : FStaged) ::unlink(s.Temp.c_str());
-}
+TSaveBatch::~TSaveBatch() = default;
 
 bool TSaveBatch::Stage(const fs::path& target, std::string_view bytes, mode_t newFileMode) {
     const auto t = CheckSaveTarget(target, bytes);
     if (!t) return false;
-    FStaged.push_back({WriteTemporary(*t, bytes, newFileMode, false), t->Target});
+    // The umask is read once per batch (reading it means setting it twice).
+    if (!t->Exists && FUmask < 0) FUmask = static_cast<int>(CurrentUmask());
+    const mode_t mode = t->Exists ? t->OldMode : (newFileMode & ~static_cast<mode_t>(FUmask));
+    FStaged.push_back({t->Target, std::string(bytes), mode});
     return true;
 }
 
+namespace {
+
+// Runs job(i) for every i below n on a few threads at once (and this one). The kernel joins
+// the disk flushes of syncs that wait together, so that many small files cost about as much
+// as a few, and the thread that saves does not carry their system work alone.
+void OnFewThreads(std::size_t n, const std::function<void(std::size_t)>& job) {
+    constexpr std::size_t kThreads = 8;
+    const std::size_t threads = std::min(kThreads, n);
+    std::atomic<std::size_t> next{0};
+    const auto worker = [&] {
+        for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < n;) job(i);
+    };
+    std::vector<std::thread> pool;
+    if (threads > 1) {
+        pool.reserve(threads - 1);
+        try {
+            for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+        } catch (const std::system_error&) {
+            // No further thread: the ones there and this one do the rest.
+        }
+    }
+    worker();
+    for (auto& t : pool) t.join();
+}
+
+}  // namespace
+
 std::vector<TSaveBatch::TFailure> TSaveBatch::Commit() {
-    std::vector<TFailure> failed;
-    if (FStaged.empty()) return failed;
     std::vector<TStaged> staged = std::move(FStaged);
     FStaged.clear();
-    // One flush of the file system that holds the files writes all their data at once; a
-    // file whose data cannot be flushed is not renamed over its target.
-    const fs::path first = FolderOf(staged.front().Target);
-    bool synced = false;
-    {
-        Fd dir(::open(first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        synced = dir.Get() >= 0 && ::syncfs(dir.Get()) == 0;
+    std::vector<std::string> reasons(staged.size());
+    std::vector<fs::path> temps(staged.size());
+    // Each file is written beside its target, synced, and renamed over it; only these files
+    // and their folders are synced, never the whole file system (which would wait for what
+    // other programs write). Files are made and renamed one after the other (a folder takes
+    // one such change at a time), synced several at once. A file that cannot be written or
+    // synced keeps its old target.
+    const auto all = [&] {
+        for (std::size_t i = 0; i < staged.size(); ++i) {
+            try {
+                temps[i] = WriteUnsyncedTemporary(staged[i].Target, staged[i].Bytes, staged[i].Mode);
+            } catch (const FileError& e) {
+                reasons[i] = e.Reason();
+            } catch (const std::exception& e) {
+                reasons[i] = e.what();
+            }
+        }
+        OnFewThreads(staged.size(), [&](std::size_t i) {
+            if (!reasons[i].empty()) return;
+            Fd fd(::open(temps[i].c_str(), O_RDONLY | O_CLOEXEC));
+            if (fd.Get() < 0 || ::fsync(fd.Get()) != 0) reasons[i] = std::string("Cannot write: ") + std::strerror(errno);
+        });
+        for (std::size_t i = 0; i < staged.size(); ++i) {
+            if (reasons[i].empty()) {
+                if (::rename(temps[i].c_str(), staged[i].Target.c_str()) == 0) continue;
+                reasons[i] = std::string("Cannot replace: ") + std::strerror(errno);
+            }
+            if (!temps[i].empty()) ::unlink(temps[i].c_str());
+        }
+    };
+    // The system work of many files is not the saving thread's: it waits for a thread of
+    // its own.
+    if (staged.size() < 4) {
+        all();
+    } else {
+        try {
+            std::thread(all).join();
+        } catch (const std::system_error&) {
+            all();
+        }
     }
+    std::vector<TFailure> failed;
     std::vector<fs::path> folders;
-    for (const auto& s : staged) {
-        const fs::path folder = FolderOf(s.Target);
-        bool ok = true;
-        if (!synced || folder != first) {
-            Fd fd(::open(s.Temp.c_str(), O_RDONLY | O_CLOEXEC));
-            ok = fd.Get() >= 0 && ::fsync(fd.Get()) == 0;
-            if (!ok) failed.push_back({s.Target, std::string("Cannot write: ") + std::strerror(errno)});
-        }
-        if (ok && ::rename(s.Temp.c_str(), s.Target.c_str()) != 0) {
-            failed.push_back({s.Target, std::string("Cannot replace: ") + std::strerror(errno)});
-            ok = false;
-        }
-        if (!ok) {
-            ::unlink(s.Temp.c_str());
+    for (std::size_t i = 0; i < staged.size(); ++i) {
+        if (!reasons[i].empty()) {
+            failed.push_back({staged[i].Target, reasons[i]});
             continue;
         }
+        const fs::path folder = FolderOf(staged[i].Target);
         if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
     }
     for (const auto& f : folders) SyncFolder(f);

@@ -22,10 +22,11 @@ bool SaveFileIfChanged(const std::filesystem::path& target, std::string_view byt
                        mode_t newFileMode = 0666);
 
 // Saves of several files that become durable together, for many small files written at
-// once: Stage checks and writes each file as SaveFileIfChanged does, but into its temporary
-// file only; Commit flushes them all with one sync of the file system and then renames each
-// over its target. A target keeps its old bytes until its rename, so a crash never leaves a
-// half-written file. Temporary files of a batch not committed are removed.
+// once: Stage checks each target as SaveFileIfChanged does and keeps the bytes; Commit writes
+// each into a temporary file beside its target, syncs it and renames it over the target, a
+// few files at once on threads of their own, then syncs their folders. Only these files are
+// synced, never the whole file system. A target keeps its old bytes until its rename, so a
+// crash never leaves a half-written file; a batch not committed writes nothing.
 class TSaveBatch {
 public:
     struct TFailure {
@@ -38,17 +39,20 @@ public:
     TSaveBatch& operator=(const TSaveBatch&) = delete;
 
     // False when the target already holds these bytes (nothing to write); FileError as
-    // SaveFileIfChanged raises it.
+    // SaveFileIfChanged raises it for a target that cannot be replaced.
     bool Stage(const std::filesystem::path& target, std::string_view bytes, mode_t newFileMode = 0666);
-    // The targets that could not be replaced (their temporary files removed); empty when
-    // all were written.
+    // The targets that could not be written or replaced (with the reason; nothing of them
+    // is left behind); empty when all were written.
     std::vector<TFailure> Commit();
 
 private:
     struct TStaged {
-        std::filesystem::path Temp, Target;
+        std::filesystem::path Target;
+        std::string Bytes;
+        mode_t Mode;
     };
     std::vector<TStaged> FStaged;
+    int FUmask = -1;  // not read yet
 };
 
 // Removes what saves that were interrupted (the program killed, the machine off) left in

@@ -71,4 +71,12 @@ fs::path ResolveFileNoCase(const fs::path& folder, std::string_view name) {
     return folder / std::string(name);
 }
 
+TFolderNames::TFolderNames(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        FFolded.insert(Fold(it->path().filename().string()));
+}
+
+bool TFolderNames::Has(std::string_view name) const { return FFolded.count(Fold(name)) != 0; }
+
 }  // namespace korvex::platform

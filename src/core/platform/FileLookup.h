@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace korvex::platform {
 
@@ -23,5 +25,17 @@ std::filesystem::path ResolveFileNoCase(const std::filesystem::path& folder, std
 
 // Names compare equal ignoring case (as FindFileNoCase compares them).
 bool SameNameNoCase(std::string_view a, std::string_view b) noexcept;
+
+// The names in a folder, read once, for many look-ups while it does not change (a compile
+// that makes many instance DBs asks for each whether its file is there). Has() compares as
+// FindFileNoCase does; a folder that cannot be read has no names.
+class TFolderNames {
+public:
+    explicit TFolderNames(const std::filesystem::path& folder);
+    bool Has(std::string_view name) const;
+
+private:
+    std::unordered_set<std::string> FFolded;
+};
 
 }  // namespace korvex::platform

@@ -58,12 +58,22 @@ std::vector<std::string> SplitLines(const std::string& s) {
     return r;
 }
 
-void ReportLoadMessages(const TLoadMessages& messages, const std::string& shortName, std::shared_ptr<TLocation> loc) {
+void ReportUnder(const std::string& heading, const TLoadMessages& messages, std::shared_ptr<TLocation> loc) {
     if (messages.empty()) return;
     std::vector<korvex::TMeldung> entries;
     for (const auto& m : messages) entries.push_back({m.Text, m.Location});
-    AddMeldungWithList("Beim Laden der Deklaration von " + shortName + " sind folgende Ereignisse aufgetreten:",
-                       entries, std::move(loc));
+    AddMeldungWithList(heading, entries, std::move(loc));
+}
+
+void ReportLoadMessages(const TLoadMessages& messages, const std::string& shortName, std::shared_ptr<TLocation> loc) {
+    ReportUnder("Beim Laden der Deklaration von " + shortName + " sind folgende Ereignisse aufgetreten:", messages,
+                std::move(loc));
+}
+
+// The errors that the block's lines carry in the file (the last compile or edit found them)
+// are errors of the program, not of loading the declaration: they have a heading of their own.
+void ReportLineErrors(const TLoadMessages& errors, const std::string& shortName, std::shared_ptr<TLocation> loc) {
+    ReportUnder("Übersetzungsfehler in " + shortName + ":", errors, std::move(loc));
 }
 
 std::vector<uint8_t> ReadFileBytes(const fs::path& p, const std::string& missingText, const std::string& unreadablePrefix) {
@@ -814,10 +824,11 @@ void TS7Bau::LoadCodeFromBytes(std::span<const uint8_t> bytes, const std::string
     const int32_t count = in.I32();
     if (count < 0 || static_cast<std::size_t>(count) > in.Remaining() / 9)
         in.Fail("network count " + std::to_string(count) + " does not fit the file");
+    TLoadMessages lineErrors;
     for (int32_t i = 0; i < count; ++i) {
         auto n = std::make_unique<TS7Netz>(FDeklaB, WatchArr);
         try {
-            n->ReadFromFile(in, version, i + 1, BauLocInfo(), messages);
+            n->ReadFromFile(in, version, i + 1, BauLocInfo(), lineErrors);
         } catch (const EMakroException& e) {
             throw EMakroException(std::string(e.what()) + "\r\nIm Baustein " + ShortName() + " Netzwerk " +
                                   std::to_string(i + 1));
@@ -844,6 +855,7 @@ void TS7Bau::LoadCodeFromBytes(std::span<const uint8_t> bytes, const std::string
         // an early end of the file: the block keeps what was read
     }
     ReportLoadMessages(messages, ShortName(), MyLocation());
+    ReportLineErrors(lineErrors, ShortName(), MyLocation());
     if (FNetze.empty()) FNetze.push_back(std::make_unique<TS7Netz>(FDeklaB, WatchArr));
     FFNetz = nullptr;
     SetNetzNr_0(0);

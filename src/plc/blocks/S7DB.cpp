@@ -742,7 +742,12 @@ std::unique_ptr<TS7DB> TS7DBList::SicheresRemoveOhneFree(const TS7DB* item) {
 
 bool TS7DBList::CompilerNeedsIDB(uint16_t idbNr, TS7DeklaB* fbDekla) {
     if (IndexVon(idbNr) >= 0) return true;
-    if (FindDbFile(idbNr)) {
+    bool onDisk = true;
+    if (FDeferIdbSaves > 0) {
+        if (!FFolderNames) FFolderNames = std::make_unique<korvex::platform::TFolderNames>(korvex::blocks::BlockFolder());
+        onDisk = FFolderNames->Has(DbFileName(idbNr));
+    }
+    if (onDisk && FindDbFile(idbNr)) {
         int32_t err = 0;
         try {
             return LoadDbFromFile(idbNr, err) != nullptr && err == 0;
@@ -765,6 +770,7 @@ bool TS7DBList::CompilerNeedsIDB(uint16_t idbNr, TS7DeklaB* fbDekla) {
 
 void TS7DBList::EndDeferredIdbSaves() {
     if (FDeferIdbSaves > 0) --FDeferIdbSaves;
+    if (FDeferIdbSaves == 0) FFolderNames.reset();
     if (FDeferIdbSaves > 0 || FUnsavedIdbs.empty()) return;
     const std::vector<uint16_t> nrs = std::move(FUnsavedIdbs);
     FUnsavedIdbs.clear();

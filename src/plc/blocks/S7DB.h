@@ -13,6 +13,7 @@
 #include "plc/blocks/S7DLServices.h"
 #include "plc/cpu/NrSym.h"
 #include "plc/cpu/PlcArea.h"
+#include "core/platform/FileLookup.h"
 
 #include <functional>
 #include <memory>
@@ -166,6 +167,9 @@ private:
     std::vector<std::unique_ptr<TS7DB>> FItems;
     int32_t FDeferIdbSaves = 0;
     std::vector<uint16_t> FUnsavedIdbs;  // made while saves were deferred
+    // The project folder's names while saves are deferred: read once for all the instance
+    // DBs a compile looks for.
+    std::unique_ptr<korvex::platform::TFolderNames> FFolderNames;
 };
 
 // The instance DBs made by a compile are written once, together, when it ends.

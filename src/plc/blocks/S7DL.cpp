@@ -229,8 +229,10 @@ void TS7DL::SetParaTyp(const TParaTyp& para) {
         StruDekluB = std::make_unique<TS7List>(this, para.ParaTypI == UdtTyp ? "UdtB" : "FbB/SfbB");
         StruDekluB->CopyLines(*src, para.ParaTypI == UdtTyp ? moMitTemps : moOhneTemps);
         StruDekluB->FExpanded = etCollapsed;
-        StruDekluB->SetDeklaTyp(FDeklaTyp);
-        if (para.ParaTypI == UdtTyp) neu.BauNr = 65535;
+        if (para.ParaTypI == UdtTyp) {
+            StruDekluB->SetDeklaTyp(FDeklaTyp);
+            neu.BauNr = 65535;
+        }
         break;
     }
     default: break;
@@ -301,8 +303,12 @@ void TS7DL::SetKommentar(std::string_view text) {
 
 void TS7DL::SetDeklaTyp(TDeklaTyp d) {
     FDeklaTyp = d;
-    if (StruDekluB) StruDekluB->SetDeklaTyp(d);
+    if (StruDekluB && Code() != ParaFBtyp && Code() != ParaSFBtyp) StruDekluB->SetDeklaTyp(d);
     if (ArraDeklaB) ArraDeklaB->SetDeklaTyp(d);
+}
+
+void TS7DL::SectionIntoTypeCopy() {
+    if (Code() == UdtTyp && StruDekluB) StruDekluB->SetDeklaTyp(FDeklaTyp);
 }
 
 void TS7DL::IncDekla() {

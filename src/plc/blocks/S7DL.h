@@ -98,8 +98,14 @@ public:
     void SetDeklaName(std::string_view name);
     std::string Kommentar() const;
     void SetKommentar(std::string_view text);
+    // The section of the line; it reaches the lines below, except into the copy of an FB or
+    // SFB, which keeps the sections of the block's interface (a multi-instance lies as the
+    // block's own instance DB does).
     void SetDeklaTyp(TDeklaTyp d);
     void IncDekla();
+    // A UDT's copy below the line takes the line's section (the members are the line's
+    // data); an FB's or SFB's copy keeps its own.
+    void SectionIntoTypeCopy();
 
     bool DevelopAreVirgin() const;
     int32_t Tiefe() const;
@@ -275,6 +281,9 @@ TS7DL* ByteBitTypToLine(TS7List& list, int32_t byteNr, int32_t bitNr, TParaTypI 
 // The first difference of two declarations' definitions (names, types and nesting of every
 // line, at every level) as text; empty when they agree.
 std::string DefiDifference(const TS7List& neu, const TS7List& alt);
+// Gives every line of `copy` the section of the line at its place in `type`, at every level
+// (the two agree in their definitions, DefiDifference); lines beyond the other's end stay.
+void TakeSections(TS7List& copy, const TS7List& type);
 
 // What a declaration may take in memory while it is read from a file or an import: its own
 // lines, the elements of its arrays and the copies of the types it uses, all together, each

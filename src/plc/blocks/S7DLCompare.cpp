@@ -307,7 +307,7 @@ void ReplaceCopy(TS7DL& line, const TS7List& vorlage) {
     if (!line.StruDekluB) return;
     line.StruDekluB->ClearLines();
     line.StruDekluB->CopyLines(vorlage, moOhneTemps);
-    line.StruDekluB->SetDeklaTyp(line.FDeklaTyp);
+    line.SectionIntoTypeCopy();
 }
 
 }  // namespace

@@ -128,13 +128,17 @@ void RefreshTypeCopy(TS7DL& line, TLoadMessages& messages, TS7DeklaB* loadOwner)
     TS7List current(nullptr, "Vergleich");
     current.CopyLines(*type, temps);
     std::string diff = korvex::DefiDifference(*line.StruDekluB, current);
-    if (diff.empty()) return;
+    if (diff.empty()) {
+        // Files of earlier versions gave an FB's copy the section of the line that holds it.
+        if (temps == moOhneTemps) korvex::TakeSections(*line.StruDekluB, current);
+        return;
+    }
     AddMessage(messages, "-----------");
     AddMessage(messages, diff, LineLocation(loadOwner, &line));
     line.StruDekluB = std::make_unique<TS7List>(&line, line.Code() == UdtTyp ? "UdtB" : "FbB/SfbB");
     line.StruDekluB->CopyLines(*type, temps);
     line.StruDekluB->FExpanded = etCollapsed;
-    line.StruDekluB->SetDeklaTyp(line.FDeklaTyp);
+    line.SectionIntoTypeCopy();
     AddMessage(messages, korvex::FormatText("Deklaration von %s wurde geändert", {what}), LineLocation(loadOwner, &line));
     if (line.FNurMuster) line.FMerkeMusterHasChanged = true;
 }
@@ -208,7 +212,7 @@ std::unique_ptr<TS7DL> LoadFromFileV33(BoundedReader& in, TLoadMessages& message
     case UdtTyp: case ParaFBtyp: case ParaSFBtyp:
         line->StruDekluB = std::make_unique<TS7List>(line.get(), line->Code() == UdtTyp ? "UdtB" : "FbB/SfbB");
         LoadS7DLFromFileV33(in, *line->StruDekluB, messages, loadOwner);
-        line->StruDekluB->SetDeklaTyp(line->FDeklaTyp);
+        line->SectionIntoTypeCopy();
         break;
     case EndStruTyp: break;
     case StringTyp:
@@ -426,7 +430,7 @@ struct V32Reader {
         l.StruDekluB = std::make_unique<TS7List>(&l, l.Code() == UdtTyp ? "UdtB" : "FbB/SfbB");
         l.StruDekluB->CopyLines(*type, moOhneTemps);
         l.StruDekluB->FExpanded = etCollapsed;
-        l.StruDekluB->SetDeklaTyp(l.FDeklaTyp);
+        l.SectionIntoTypeCopy();
         int32_t size = type->HeapSize();
         if (size != s) {
             std::string key = l.Code() == UdtTyp ? "#110718_0650\r\nFalsche Größe von UDT" : "#110718_0649\r\nFalsche Größe von FB/SFB";

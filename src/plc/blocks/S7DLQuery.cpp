@@ -1,6 +1,8 @@
 // Name and address look-ups in declaration trees, as far as operand texts and the operand
 // reader need them.
 
+#include <algorithm>
+
 #include "core/TextUtils.h"
 #include "core/AsciiText.h"
 #include "plc/blocks/S7DL.h"
@@ -102,6 +104,17 @@ std::string DefiDifferenceBelow(const TS7List& neu, const TS7List& alt, const st
 namespace korvex {
 
 std::string DefiDifference(const TS7List& neu, const TS7List& alt) { return DefiDifferenceBelow(neu, alt, {}); }
+
+void TakeSections(TS7List& copy, const TS7List& type) {
+    const std::size_t n = std::min(copy.Count(), type.Count());
+    for (std::size_t i = 0; i < n; ++i) {
+        TS7DL& to = *copy.GetLine(i);
+        const TS7DL& from = *type.GetLine(i);
+        to.FDeklaTyp = from.FDeklaTyp;
+        if (to.StruDekluB && from.StruDekluB) TakeSections(*to.StruDekluB, *from.StruDekluB);
+        if (to.ArraDeklaB && from.ArraDeklaB) TakeSections(*to.ArraDeklaB, *from.ArraDeklaB);
+    }
+}
 
 bool SymToDeklaHit(TS7List& list, std::string_view name, TDeklaHit& hit) {
     hit = TDeklaHit{};

@@ -545,9 +545,14 @@ void TS7Netz::ReadFromFile(korvex::BoundedReader& in, int32_t version, int32_t n
     for (int32_t i = 0; i < n; ++i) {
         auto l = std::make_unique<TS7Line>();
         ReadLineFromFile(in, *l, version);
-        if (l->ErrNo != 0)
-            messages.push_back({ErrorNumberText(l->ErrNo),
-                                std::make_shared<TLocationS7Editor>(OperandTextOf(*l), i, netzNr1 - 1, loc)});
+        if (l->ErrNo != 0) {
+            // "Netzwerk 1, Zeile 2: 620 Hier wird ein Bit-Operand erwartet (MW 2)"
+            const std::string oper = OperandTextOf(*l);
+            messages.push_back({"Netzwerk " + std::to_string(netzNr1) + ", Zeile " + std::to_string(i + 1) + ": " +
+                                    std::to_string(l->ErrNo) + " " + ErrorNumberText(l->ErrNo) +
+                                    (oper.empty() ? std::string() : " (" + oper + ")"),
+                                std::make_shared<TLocationS7Editor>(oper, i, netzNr1 - 1, loc)});
+        }
         FLines.push_back(std::move(l));
     }
     if (version <= 9) Uberschrift = korvex::platform::Win1252ToUtf8(in.FixedShortString(40));

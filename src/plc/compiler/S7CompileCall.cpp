@@ -436,6 +436,8 @@ void TCallCompiler::Pass(TS7DeklaB& dekla, bool fb, bool output, const std::stri
             CopyIn(formal, actual, fb);
         if (e.Aborted()) return;
     }
+    // Fewer parameter lines than formals: a function would read parameters never passed.
+    if (!fb && i < count) e.Fehler(616, "Bei Funktionen müssen alle Parameter angegeben werden");
 }
 
 bool TCallCompiler::PeripheralAllowed(const TS7DL& formal, const TS7Line& actual) {

@@ -168,9 +168,16 @@ TS7Compiler::TS7Compiler(TS7Bau* bau) : FS7CompilerBau(bau) {}
 
 bool TS7Compiler::Watched() const { return FS7CompilerBau && FS7CompilerBau->WatchBauNw.load() != -1; }
 
+// The code of one block outgrows the code memory: the block, what it asks and the limit.
+std::string TS7Compiler::CodeTooLargeText() const {
+    return (FS7CompilerBau ? FS7CompilerBau->GetBauName() : std::string("Script")) + " braucht mehr als " +
+           std::to_string(kCodeLimit) + " Zellen Code; der Codespeicher fasst " + std::to_string(kCodeLimit) +
+           " Zellen";
+}
+
 void TS7Compiler::Emit(TS7Cell cell) {
     if (C >= kCodeLimit) {
-        if (!Abbruch) FehlerMelden(400, "");
+        if (!Abbruch) FehlerMelden(400, CodeTooLargeText());
         Abbruch = true;
         return;
     }
@@ -300,7 +307,13 @@ bool TS7Compiler::CompileGenauEinBau(int32_t& err, TUnfertige& unfertige, TNicht
         else
             for (auto& b : S7CompileBreaks) b = nullptr;  // block memory owns them now
         StoreInProgress = false;
-        if (err != 0) ErrorBoxNr("#150105_0542 ", err);
+        if (err == 400)
+            ErrorBox("#150105_0542 " + ErrorNumberText(400) + ": " + bau->GetBauName() + " braucht " + std::to_string(C) +
+                         " Zellen; von den " + std::to_string(kCodeLimit) + " Zellen des Codespeichers sind " +
+                         std::to_string(S7Mem().UsedCells()) + " belegt, so viele am Stück sind nicht mehr frei",
+                     400);
+        else if (err != 0)
+            ErrorBoxNr("#150105_0542 ", err);
         return true;
     }
     freeBreaks();
@@ -456,7 +469,8 @@ void TS7Compiler::EmitIndirect(TS7Step p, const std::string& name, TPtrTyp ptr) 
         return;
     }
     if (C + 2 >= kCodeLimit) {
-        FehlerMelden(400, "");
+        if (!Abbruch) FehlerMelden(400, CodeTooLargeText());
+        Abbruch = true;
         return;
     }
     S7CompileBuf[C + 2] = ProcCell(p);

@@ -138,6 +138,7 @@ private:
     void EmitElemMethodCells(const TS7Line& line, bool set);
     void CompileWatchDump(TS7Line& line);
     void CompileAufDB(TS7Line& line);
+    std::string CodeTooLargeText() const;
     void Emit(TS7Cell cell);
     void EmitProc(const std::string& name);
     bool Watched() const;

@@ -28,22 +28,7 @@ void SetStatusWord(uint16_t w) {
     Cpu.BR = (w & kStwBR) ? 1 : 0;
 }
 
-// The stacks refuse a 65th entry: the run ends with a runtime error instead of writing
-// past the arrays. Popping an empty stack gives a neutral value.
-
-bool PushCall(int32_t returnPos, uint32_t locCode) {
-    if (Cpu.CallCount >= kStackDepth) {
-        ReportRuntimeErrorNr(808, "Aufruftiefe > 64");
-        return false;
-    }
-    Cpu.CallStack[Cpu.CallCount++] = {returnPos, locCode};
-    return true;
-}
-
-int32_t PopCall() {
-    if (Cpu.CallCount <= 0) return Cpu.IP;
-    return Cpu.CallStack[--Cpu.CallCount].ReturnPos;
-}
+void ReportStackFull() { ReportRuntimeErrorNr(808, "Aufruftiefe > 64"); }
 
 void ClearCallStack() {
     Cpu.CallCount = 0;
@@ -66,25 +51,6 @@ bool BlockInUse(uint16_t coded) {
 
 void ClearFrames() { Cpu.FrameCount = 0; }
 
-bool PushFrame() {
-    if (Cpu.FrameCount >= kStackDepth) {
-        ReportRuntimeErrorNr(808, "Aufruftiefe > 64");
-        return false;
-    }
-    Cpu.Frames[Cpu.FrameCount++] = {Cpu.DBReg, Cpu.DIReg, Cpu.DBLow, Cpu.DILow, Cpu.WatchOff, Cpu.LocCode};
-    return true;
-}
-
-void PopFrame() {
-    if (Cpu.FrameCount <= 0) return;
-    const TFrameEntry& f = Cpu.Frames[--Cpu.FrameCount];
-    Cpu.DBReg = f.DBReg;
-    Cpu.DIReg = f.DIReg;
-    Cpu.DBLow = f.DBLow;
-    Cpu.DILow = f.DILow;
-    Cpu.WatchOff = f.WatchOff;
-    Cpu.LocCode = f.LocCode;
-}
 
 bool FrameHoldsDB(const uint8_t* top) {
     for (int32_t i = 0; i < Cpu.FrameCount; ++i)

@@ -127,9 +127,21 @@ uint16_t StatusWord();
 void SetStatusWord(uint16_t w);
 
 // Block-call stack. A push beyond 64 entries is refused and reported as runtime error
-// 808 (false is returned; the caller stops); popping an empty stack gives a neutral value.
-bool PushCall(int32_t returnPos, uint32_t locCode);  // false: refused and reported
-int32_t PopCall();
+// 808 (false is returned; the caller stops) instead of writing past the arrays; popping an
+// empty stack gives a neutral value. Inline: every block call and block end passes them.
+void ReportStackFull();
+inline bool PushCall(int32_t returnPos, uint32_t locCode) {  // false: refused and reported
+    if (Cpu.CallCount >= korvex::cpu::kStackDepth) {
+        ReportStackFull();
+        return false;
+    }
+    Cpu.CallStack[Cpu.CallCount++] = {returnPos, locCode};
+    return true;
+}
+inline int32_t PopCall() {
+    if (Cpu.CallCount <= 0) return Cpu.IP;
+    return Cpu.CallStack[--Cpu.CallCount].ReturnPos;
+}
 void ClearCallStack();
 int32_t CallStackCount();
 uint32_t CallStackCode(int32_t i);
@@ -137,8 +149,25 @@ bool BlockInUse(uint16_t codedBlockWord);
 
 // Call-frame stack.
 void ClearFrames();
-bool PushFrame();  // the current DB, DI, DB low limit, DI low limit, watch-off byte, location
-void PopFrame();
+// The current DB, DI, DB low limit, DI low limit, watch-off byte, location.
+inline bool PushFrame() {
+    if (Cpu.FrameCount >= korvex::cpu::kStackDepth) {
+        ReportStackFull();
+        return false;
+    }
+    Cpu.Frames[Cpu.FrameCount++] = {Cpu.DBReg, Cpu.DIReg, Cpu.DBLow, Cpu.DILow, Cpu.WatchOff, Cpu.LocCode};
+    return true;
+}
+inline void PopFrame() {
+    if (Cpu.FrameCount <= 0) return;
+    const korvex::cpu::TFrameEntry& f = Cpu.Frames[--Cpu.FrameCount];
+    Cpu.DBReg = f.DBReg;
+    Cpu.DIReg = f.DIReg;
+    Cpu.DBLow = f.DBLow;
+    Cpu.DILow = f.DILow;
+    Cpu.WatchOff = f.WatchOff;
+    Cpu.LocCode = f.LocCode;
+}
 bool FrameHoldsDB(const uint8_t* top);
 
 // Nesting stack (bytes).

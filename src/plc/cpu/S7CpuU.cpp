@@ -262,8 +262,21 @@ void ReportRange(int type, int32_t nr) {
 void ReportRangeLow(int type) { ReportRange(type, 810); }
 void ReportRangeHigh(int type) { ReportRange(type, 811); }
 
+namespace {
+// "DB 10, Byte 500" for the open DB or instance DB (its register names the block); the area
+// and the byte for the others ("M 500").
+std::string AccessPlace(const std::string& area, int64_t byteNr) {
+    if (area != "DB" && area != "DI") return area + " " + std::to_string(byteNr);
+    uint8_t* top = area == "DB" ? Cpu.DBReg : Cpu.DIReg;
+    const int32_t nr = top ? S7Mem().FindeDB(top) : 0;
+    const std::string block = nr > 0 ? "DB " + std::to_string(nr) + (area == "DI" ? " (Instanz)" : "")
+                                     : std::string(area == "DI" ? "kein Instanz-DB" : "kein DB") + " geöffnet";
+    return block + ", Byte " + std::to_string(byteNr);
+}
+}  // namespace
+
 void korvex::cpu::AreaAccessError(const char* area, int64_t byteNr, bool write) {
-    const std::string where = std::string(area) + " " + std::to_string(byteNr);
+    const std::string where = AccessPlace(area, byteNr);
     if (write) ReportRuntimeErrorNr(807, where);
     else ReportRuntimeErrorNr(808, "Bereichslängenfehler beim Lesen: " + where);
 }

@@ -3,6 +3,9 @@
 #include "plc/cpu/S7FastCode.h"
 
 #include <iterator>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -47,6 +50,14 @@ namespace {
     M(ALoad1_##a) M(ALoad2_##a) M(ALoad4_##a) M(ALoad8_##a)                                   \
     M(ATrans1_##a) M(ATrans2_##a) M(ATrans4_##a) M(ATrans8_##a)
 
+// A run of 2 to 7 checks U, UN, O, ON of fixed bits (LogicN), or such a run and the
+// assignment behind it (LogicAssignN): one item in front of the checks' own items decides the
+// RLO of the whole run at once (see RunLogic).
+#define KORVEX_LOGIC_N(M, n) M(Logic##n) M(LogicAssign##n)
+#define KORVEX_LOGIC_RUNS(M)                                                                  \
+    KORVEX_LOGIC_N(M, 2) KORVEX_LOGIC_N(M, 3) KORVEX_LOGIC_N(M, 4) KORVEX_LOGIC_N(M, 5)        \
+    KORVEX_LOGIC_N(M, 6) KORVEX_LOGIC_N(M, 7)
+
 // The kinds of statements a sequence runs itself. "A" forms address a bit or value below
 // the top of an area (the open DB, the instance DB, the local data, the call area), "R"
 // forms the register-indirect address that a RegAddr statement before them formed.
@@ -60,14 +71,19 @@ namespace {
     M(OpenAnd) M(OpenOr) M(CloseU) M(CloseUN) M(CloseO) M(CloseON) M(CloseX) M(CloseXN)       \
     M(OpenDB) M(OpenDI) M(OpenCall) M(SwapDB) M(SaveAccus) M(RestoreAccus) M(Loop)            \
     M(Dump)  /* a watch dump: passes while the watch is off, else the sequence ends */       \
+    KORVEX_LOGIC_RUNS(M)                                                                      \
+    M(TimerCheck) M(TimerStart) M(TimerReset)  /* the direct form of a timer */              \
+    M(CounterCheck) M(CounterOp)               /* and of a counter */                        \
+    M(CallBlock)  /* CALL of an FB or FC while the CPU runs free, on in the callee */         \
+    M(BlockEnd)   /* its block end, on behind the call */                                     \
     M(Call)  /* any other simple statement: its own procedure is called */                   \
     M(Go)    /* a block call, block end or computed jump: called, then on where it went */   \
     M(End)   /* the position after the sequence */
 
 // The accumulator operations a sequence runs in place: procedure, what it does on the
 // accumulators a1 and a2 (v: the statement's constant cell). Each reads and writes only
-// the low 32 bits of the accumulators, which the sequence keeps apart from the high ones:
-// an operation on more (LREAL, eight-byte values) is called instead.
+// the low 32 bits of the accumulators, which the sequence keeps apart from the high ones
+// (the LREAL operations below take the whole accumulators).
 #define KORVEX_FUSED_ARITH(M)                                                                              \
     M(pI_pr, (IntArith<IOp::Add, int16_t>(a1, a2))) M(mI_pr, (IntArith<IOp::Sub, int16_t>(a1, a2)))        \
     M(xI_pr, (IntArith<IOp::Mul, int16_t>(a1, a2))) M(pD_pr, (IntArith<IOp::Add, int32_t>(a1, a2)))        \
@@ -82,6 +98,10 @@ namespace {
     M(ODK__pr, (WordLogic<LOp::Or, 32>(a1, v))) M(XODK_pr, (WordLogic<LOp::Xor, 32>(a1, v)))               \
     M(ITD__pr, (IntToDInt(a1))) M(DTR__pr, (DIntToReal(a1))) M(TAK_pr, (SwapAccus(a1, a2)))                \
     M(INC_pr, (IncByte(a1, v))) M(DEC_pr, (DecByte(a1, v))) M(p__pr, (AddConstant(a1, v)))
+// The LREAL operations, on the whole accumulators (ACCU2 stays).
+#define KORVEX_FUSED_ARITH64(M)                                                                            \
+    M(pLR_pr, (RealArith<TRealOp::Add, double>(a1, a2))) M(mLR_pr, (RealArith<TRealOp::Sub, double>(a1, a2))) \
+    M(xLR_pr, (RealArith<TRealOp::Mul, double>(a1, a2))) M(dLR_pr, (RealArith<TRealOp::Div, double>(a1, a2)))
 // The comparisons that start a new logic string (first check 0).
 #define KORVEX_FUSED_COMPARE(M) \
     KORVEX_COMPARE_TYPE(M, I, int16_t) KORVEX_COMPARE_TYPE(M, D, int32_t) KORVEX_COMPARE_TYPE(M, R, float)
@@ -93,6 +113,7 @@ enum class TFuseKind : uint8_t {
     KORVEX_FUSE_KINDS(KORVEX_KIND_ENUM)
     KORVEX_JUMP_PROCS(KORVEX_JUMP_ENUM)
     KORVEX_FUSED_ARITH(KORVEX_ACCU_ENUM)
+    KORVEX_FUSED_ARITH64(KORVEX_ACCU_ENUM)
     KORVEX_FUSED_COMPARE(KORVEX_ACCU_ENUM)
 #undef KORVEX_KIND_ENUM
 #undef KORVEX_JUMP_ENUM
@@ -106,17 +127,24 @@ struct TFuseItem {
         uint8_t* Ptr;    // the operand's host address; OpenDB, OpenDI, OpenCall: the DB's record
         uint32_t Value;  // Marker: location code; LoadK, word logic: the constant; jumps: the
                          // target cell; A forms: displacement (bits: byte); RegAddr: offset
+        uint64_t Masks;  // logic runs: byte k + 1 the bit mask of check k; byte 0 see LogicRun
     };
     int32_t Pos;          // the statement's cell (End: the position after the sequence)
     TFuseKind Kind;
     uint8_t Mask;         // bit mask of the bit forms; End: 1 when the next sequence follows
     // Checks: bit 2 + rlo * 4 + first check * 2 + value holds the RLO after the check.
     // RegAddr: bit 0 AR1 (else AR2), bit 1 a bit access follows. Jumps: see kFarTarget.
+    // Logic runs: see LogicRun.
     uint16_t Aux;
 };
 static_assert(sizeof(TFuseItem) == 16);
 
 alignas(64) TFuseItem S7FuseItems[kCodeCells];
+
+// Statements after which the run goes on elsewhere (in the callee, behind the call).
+constexpr bool IsCallOrEnd(TFuseKind k) {
+    return k == TFuseKind::Go || k == TFuseKind::CallBlock || k == TFuseKind::BlockEnd;
+}
 
 // A jump's Aux: its target's first item relative to its own, or this when too far.
 constexpr int16_t kFarTarget = INT16_MIN;
@@ -218,6 +246,25 @@ struct TFusible {
         Add(&FP__cr, K::AEdgeP_Call, F::BitOff);
         Add(&FN__cr, K::AEdgeN_Call, F::BitOff);
         Add(&gl__ar, K::RAssign, F::None);
+        // Timers of the direct form: checks, starts and the reset.
+#define KORVEX_TIMER_CHECK_FORM(name, op, f_) Add(&name##f_, K::TimerCheck, F::Address, TruthOf<TCheckOp::op>() << 2);
+        KORVEX_CHECK_OPS(KORVEX_TIMER_CHECK_FORM, tr)
+#undef KORVEX_TIMER_CHECK_FORM
+        Add(&eN__tr, K::TimerCheck, F::Address, TruthOf<TCheckOp::eN>() << 2);
+#define KORVEX_TIMER_START_FORM(name, op, f_) \
+        Add(&name##f_, K::TimerStart, F::Address, static_cast<uint16_t>(TTimerStart::op));
+        KORVEX_TIMER_STARTS(KORVEX_TIMER_START_FORM, tr)
+#undef KORVEX_TIMER_START_FORM
+        Add(&R___tr, K::TimerReset, F::Address);
+        // Counters of the direct form: checks, ZV, ZR, S and R.
+#define KORVEX_COUNTER_CHECK_FORM(name, op, f_) Add(&name##f_, K::CounterCheck, F::Address, TruthOf<TCheckOp::op>() << 2);
+        KORVEX_CHECK_OPS(KORVEX_COUNTER_CHECK_FORM, zr)
+#undef KORVEX_COUNTER_CHECK_FORM
+        Add(&eN__zr, K::CounterCheck, F::Address, TruthOf<TCheckOp::eN>() << 2);
+        Add(&ZV__zr, K::CounterOp, F::Address, static_cast<uint16_t>(TCounterOp::ZV));
+        Add(&ZR__zr, K::CounterOp, F::Address, static_cast<uint16_t>(TCounterOp::ZR));
+        Add(&S___zr, K::CounterOp, F::Address, static_cast<uint16_t>(TCounterOp::S));
+        Add(&R___zr, K::CounterOp, F::Address, static_cast<uint16_t>(TCounterOp::R));
         Add(&S___ar, K::RSet, F::None);
         Add(&R___ar, K::RReset, F::None);
         // Brackets.
@@ -271,11 +318,15 @@ struct TFusible {
 #undef KORVEX_JUMP_FORM
         Add(&Loop_pr, K::Loop, F::Jump);
         // Calls, block ends and the jump list: called, and on where they went.
-        for (TS7Step p : {&CallFB_pr, &CallFC_pr, &UC__FB_pr, &UC__FC_pr, &CC__FB_pr, &CC__FC_pr, &UC__Fx_ar,
-                          &CC__Fx_ar, &BE_pr, &BEBpr, &SPL__pr})
+        for (TS7Step p : {&UC__FB_pr, &UC__FC_pr, &CC__FB_pr, &CC__FC_pr, &UC__Fx_ar, &CC__Fx_ar, &BEBpr, &SPL__pr})
             Add(p, K::Go, F::None);
+        // The plain calls and block ends in place (else as Go).
+        Add(&CallFB_pr, K::CallBlock, F::Address, 1);
+        Add(&CallFC_pr, K::CallBlock, F::Address, 0);
+        Add(&BE_pr, K::BlockEnd, F::None);
 #define KORVEX_ACCU_FORM(name, ...) Add(&name, K::name##_run, F::Constant);
         KORVEX_FUSED_ARITH(KORVEX_ACCU_FORM)
+        KORVEX_FUSED_ARITH64(KORVEX_ACCU_FORM)
         KORVEX_FUSED_COMPARE(KORVEX_ACCU_FORM)
 #undef KORVEX_ACCU_FORM
         // Families whose plain procedures neither jump nor call: a call item checks the
@@ -355,6 +406,7 @@ struct TRun {
     int32_t Start = 0;
     int32_t End = 0;
     std::vector<TFuseItem> Items;
+    std::vector<TFuseItem> Scratch;  // the items with their logic runs, kept for the next
 };
 
 struct TPacking {
@@ -363,7 +415,77 @@ struct TPacking {
     int32_t LastEndPos = 0;
 };
 
+// The checks a logic run takes: U, UN, O and ON of fixed bits (by their truth tables).
+struct TLogicOp {
+    bool Ok = false, Inv = false, Or = false;
+};
+TLogicOp LogicOpOf(const TFuseItem& it) {
+    if (it.Kind != TFuseKind::Check) return {};
+    const auto is = [&](uint8_t truth) { return it.Aux == static_cast<uint16_t>(truth << 2); };
+    if (is(TruthOf<TCheckOp::U>())) return {true, false, false};
+    if (is(TruthOf<TCheckOp::UN>())) return {true, true, false};
+    if (is(TruthOf<TCheckOp::O>())) return {true, false, true};
+    if (is(TruthOf<TCheckOp::ON>())) return {true, true, true};
+    return {};
+}
+
+constexpr int kLogicMax = 7;
+
+TFuseKind LogicKind(int n, bool assign) {
+    return static_cast<TFuseKind>(static_cast<int>(TFuseKind::Logic2) + 2 * (n - 2) + (assign ? 1 : 0));
+}
+
+// The items with a logic run item in front of every run of 2 to 7 such checks (LogicRun
+// says what it holds), which takes the assignment behind the run when there is one; into out.
+void WithLogicRuns(const std::vector<TFuseItem>& items, std::vector<TFuseItem>& out) {
+    out.clear();
+    for (std::size_t i = 0; i < items.size();) {
+        std::size_t j = i;
+        while (j < items.size() && j - i < kLogicMax && LogicOpOf(items[j]).Ok) ++j;
+        const int n = static_cast<int>(j - i);
+        if (n < 2) {
+            out.push_back(items[i++]);
+            continue;
+        }
+        TFuseItem head{};
+        head.Pos = items[i].Pos;
+        // Aux: a check's zero bit turns into its deciding bit (above the run's bits no check
+        // decides; bit 0, the RLO met, always does).
+        uint32_t aux = ~((1u << (n + 1)) - 1u) & 0xFFFFu, asOne = 0;
+        for (int m = 0; m < n; ++m) {
+            const TFuseItem& c = items[i + static_cast<std::size_t>(m)];
+            const TLogicOp op = LogicOpOf(c);
+            head.Masks |= static_cast<uint64_t>(c.Mask) << (8 * (m + 1));
+            // U decides (as 0) at a 0, UN at a 1; O decides (as 1) at a 1, ON at a 0: the
+            // checks that decide at a 1 have their bit in Aux.
+            if (op.Inv != op.Or) aux |= 2u << m;
+            if (op.Or) asOne |= 2u << m;
+        }
+        // The RLO that check 0 meets: at a new logic string the neutral value of its
+        // operation (1 for an and, 0 for an or), which gives it its own value.
+        const uint8_t neutral = LogicOpOf(items[i]).Or ? 0 : 1;
+        head.Masks |= static_cast<uint64_t>((neutral << 2) | (1u << 4) | (neutral << 6));
+        head.Aux = static_cast<uint16_t>(aux);
+        head.Mask = static_cast<uint8_t>(asOne);
+        head.Kind = LogicKind(n, j < items.size() && items[j].Kind == TFuseKind::Assign);
+        out.push_back(head);
+        out.insert(out.end(), items.begin() + static_cast<std::ptrdiff_t>(i), items.begin() + static_cast<std::ptrdiff_t>(j));
+        i = j;
+    }
+}
+
+bool HasLogicRun(const std::vector<TFuseItem>& items) {
+    for (std::size_t i = 1; i < items.size(); ++i)
+        if (LogicOpOf(items[i]).Ok && LogicOpOf(items[i - 1]).Ok) return true;
+    return false;
+}
+
 void CloseRun(TRun& r, TPacking& pack) {
+    // Logic runs need an item more each; a sequence without the room keeps its checks.
+    if (HasLogicRun(r.Items)) {
+        WithLogicRuns(r.Items, r.Scratch);
+        if (static_cast<int32_t>(r.Scratch.size()) + 1 <= r.End - r.Start) r.Items.swap(r.Scratch);
+    }
     const int32_t n = static_cast<int32_t>(r.Items.size());
     if (n >= 2 && n + 1 <= r.End - r.Start) {
         const int32_t first = pack.Next;
@@ -400,7 +522,7 @@ TS7Step korvex::cpu::FastProcAt(int32_t i) { return LoadFast(i); }
 
 bool korvex::cpu::RunsInPlace(TS7Step proc) {
     const auto it = Fusible().Inline.find(proc);
-    return it != Fusible().Inline.end() && it->second.Kind != TFuseKind::Go;
+    return it != Fusible().Inline.end() && !IsCallOrEnd(it->second.Kind);
 }
 
 void korvex::cpu::ForgetFastCode(int32_t start, int32_t len) {
@@ -456,7 +578,7 @@ void korvex::cpu::BuildFastCode(int32_t start, int32_t len) {
             run.Items.push_back(item);
             run.End = pos + e->Cells;
             // Where a call returns (or a block end went on) a sequence must start.
-            if (item.Kind == TFuseKind::Go) CloseRun(run, pack);
+            if (IsCallOrEnd(item.Kind)) CloseRun(run, pack);
         }
         pos += e->Cells;
     }
@@ -494,26 +616,67 @@ void korvex::cpu::PatchCodeProc(int32_t i, TS7Step proc) {
 // ---- the procedures -------------------------------------------------------------------
 
 namespace {
+// An area as the A forms of a sequence see it: its top and how far below the top its
+// bytes reach (-1 without the area). Kept in the sequence's locals, so that the accesses
+// need not read the registers again after every write into PLC memory.
+struct TAreaView {
+    uintptr_t Top = 0;
+    intptr_t Span = -1;
+};
+inline TAreaView ViewOf(uint8_t* top, uint8_t* low) {
+    if (!top || !low) return {};
+    return {reinterpret_cast<uintptr_t>(top), static_cast<intptr_t>(top - low)};
+}
+
 // The N bytes of an A form whose lowest byte lies d bytes below the area's top; nullptr
 // when they are not all inside the area (the checks of DownAddr, for a d the builder
-// took: at least N - 1 in the areas whose top is their highest byte).
+// took: at least N - 1 in the areas whose top is their highest byte). The local data are
+// found through LP (the view is not used).
 template <TArea A, unsigned N>
-inline uint8_t* AreaValue(uint32_t value) {
+inline uint8_t* AreaValue(uint32_t value, const TAreaView& v) {
     const int64_t d = static_cast<int32_t>(value);
     if constexpr (A == TArea::L) {
+        (void)v;
         const uintptr_t lp = reinterpret_cast<uintptr_t>(Cpu.LP);
         const uintptr_t a = lp - static_cast<uintptr_t>(d);
         if (lp == 0 || a - reinterpret_cast<uintptr_t>(S7LocalStack) > kLocalStackSize - N) return nullptr;
         return reinterpret_cast<uint8_t*>(a);
     } else {
-        const uintptr_t top = reinterpret_cast<uintptr_t>(AreaOf<A>::Top());
-        const uintptr_t low = reinterpret_cast<uintptr_t>(AreaOf<A>::Low());
-        if (top == 0 || low == 0 || static_cast<intptr_t>(top - low) < d) return nullptr;
-        return reinterpret_cast<uint8_t*>(top - static_cast<uintptr_t>(d));
+        if (v.Span < d) return nullptr;
+        return reinterpret_cast<uint8_t*>(v.Top - static_cast<uintptr_t>(d));
     }
 }
 template <TArea A>
-inline uint8_t* AreaByte(uint32_t value) { return AreaValue<A, 1>(value); }
+inline uint8_t* AreaByte(uint32_t value, const TAreaView& v) { return AreaValue<A, 1>(value, v); }
+
+// Bit k set when byte k of w is 0 (bits 8 to 15 always).
+inline unsigned ZeroBytes(uint64_t w) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_cvtsi64_si128(static_cast<long long>(w));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_setzero_si128())));
+#else
+    constexpr uint64_t k7 = 0x7F7F7F7F7F7F7F7Full, k80 = 0x8080808080808080ull;
+    const uint64_t t = (w | ((w & k7) + k7)) & k80;
+    return ~static_cast<unsigned>(((t >> 7) * 0x0102040810204080ull) >> 56) & 0xFFFFu;
+#endif
+}
+
+// The state s (RLO * 4 + first check * 2) after the logic run whose item is head: the RLO
+// is that of the last check in the run that decides it (an and at its 0, an or at its 1),
+// else the RLO the run met. All operands are read at once, with no dependence from check to
+// check. Bit k + 1 stands for check k, bit 0 for the RLO met: Masks' byte k + 1 is check
+// k's bit mask, its byte 0 the RLO met for each s (bit s); Aux XORed with the checks' zero
+// bits gives the bits that decide (bit 0 always); Mask has the bits that decide as 1.
+template <int N>
+inline unsigned LogicRun(const TFuseItem* head, unsigned s) {
+    uint64_t w = 0;
+#pragma GCC unroll 8
+    for (int k = 0; k < N; ++k) w |= static_cast<uint64_t>(*head[1 + k].Ptr) << (8 * (k + 1));
+    const unsigned decides = ZeroBytes(w & head->Masks) ^ head->Aux;
+    const unsigned met = (static_cast<unsigned>(head->Masks) >> s) & 1u;
+    const unsigned values = head->Mask | met;
+    return ((values >> (31 - __builtin_clz(decides))) & 1u) << 2;
+}
 
 // PushAccu and SetAccu1 on accumulators in halves.
 template <unsigned N>
@@ -560,6 +723,7 @@ KORVEX_FUSED_RUN_TUNING void FusedRun_pr() {
         KORVEX_FUSE_KINDS(KORVEX_KIND_LABEL)
         KORVEX_JUMP_PROCS(KORVEX_JUMP_LABEL)
         KORVEX_FUSED_ARITH(KORVEX_ACCU_LABEL)
+        KORVEX_FUSED_ARITH64(KORVEX_ACCU_LABEL)
         KORVEX_FUSED_COMPARE(KORVEX_ACCU_LABEL)
 #undef KORVEX_KIND_LABEL
 #undef KORVEX_JUMP_LABEL
@@ -575,6 +739,10 @@ KORVEX_FUSED_RUN_TUNING void FusedRun_pr() {
     uint32_t l2 = static_cast<uint32_t>(Cpu.Accu2), h2 = static_cast<uint32_t>(Cpu.Accu2 >> 32);
     int32_t next = 0;  // a jump's target
     uint8_t* p = nullptr;
+    // The open DB, the instance DB and the call area (the registers stay what counts).
+    TAreaView viewDB = ViewOf(Cpu.DBReg, Cpu.DBLow), viewDI = ViewOf(Cpu.DIReg, Cpu.DILow);
+    TAreaView viewCall = ViewOf(Cpu.CallArea, Cpu.CallAreaLow);
+    const TAreaView viewL;
 #define KORVEX_A1 ((static_cast<uint64_t>(h1) << 32) | l1)
 #define KORVEX_A2 ((static_cast<uint64_t>(h2) << 32) | l2)
 #define KORVEX_SET_HALVES(l, h, x)                     \
@@ -610,6 +778,9 @@ KORVEX_FUSED_RUN_TUNING void FusedRun_pr() {
         KORVEX_SET_HALVES(l2, h2, Cpu.Accu2);                    \
         s = Cpu.RLO * 4u + Cpu.FirstCheck * 2u;                  \
         sta = Cpu.STA;                                           \
+        viewDB = ViewOf(Cpu.DBReg, Cpu.DBLow);                   \
+        viewDI = ViewOf(Cpu.DIReg, Cpu.DILow);                   \
+        viewCall = ViewOf(Cpu.CallArea, Cpu.CallAreaLow);        \
     } while (0)
 #define KORVEX_RLO static_cast<uint8_t>(s >> 2)
     // The byte of an R bit form; nullptr when it lies outside (the statement reports).
@@ -661,6 +832,27 @@ Assign:
     p = it->Ptr;
     sta = KORVEX_RLO;
     KORVEX_WRITE_BIT();
+    // A run and its assignment: the network's end (mostly next) is reached without a
+    // dispatch.
+#define KORVEX_LOGIC_RUN(n)                                                             \
+    Logic##n : s = LogicRun<n>(it, s);                                                  \
+    it += n;                                                                            \
+    KORVEX_NEXT;                                                                        \
+    LogicAssign##n : s = LogicRun<n>(it, s);                                            \
+    it += n + 1;                                                                        \
+    p = it->Ptr;                                                                        \
+    sta = KORVEX_RLO;                                                                   \
+    *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -KORVEX_RLO));             \
+    s |= 2u;                                                                            \
+    if ((++it)->Kind == TFuseKind::End) goto End;                                       \
+    KORVEX_DISPATCH;
+    KORVEX_LOGIC_RUN(2)
+    KORVEX_LOGIC_RUN(3)
+    KORVEX_LOGIC_RUN(4)
+    KORVEX_LOGIC_RUN(5)
+    KORVEX_LOGIC_RUN(6)
+    KORVEX_LOGIC_RUN(7)
+#undef KORVEX_LOGIC_RUN
 Set:
     sta = KORVEX_RLO;
     p = sta ? it->Ptr : &dummy;
@@ -680,33 +872,33 @@ EdgeN:
     p = it->Ptr;
     KORVEX_EDGE(false);
 #define KORVEX_AREA_BIT_FORMS(a)                                                                 \
-    ACheck_##a : p = AreaByte<TArea::a>(it->Value);                                              \
+    ACheck_##a : p = AreaByte<TArea::a>(it->Value, view##a);                                              \
     if (!p) goto call;                                                                           \
     s = (static_cast<unsigned>(it->Aux) >> (s + ((*p & it->Mask) != 0))) & 4u;                  \
     KORVEX_NEXT;                                                                                 \
-    AAssign_##a : p = AreaByte<TArea::a>(it->Value);                                             \
+    AAssign_##a : p = AreaByte<TArea::a>(it->Value, view##a);                                             \
     if (!p) goto call;                                                                           \
     KORVEX_WRITE_BIT();                                                                          \
     /* S and R in an area touch the bit only with RLO 1, except that the DB form checks */       \
     /* its address in every case. */                                                             \
     ASet_##a : if (KORVEX_RLO || TArea::a == TArea::DB) {                                        \
-        p = AreaByte<TArea::a>(it->Value);                                                       \
+        p = AreaByte<TArea::a>(it->Value, view##a);                                                       \
         if (!p) goto call;                                                                       \
         if (KORVEX_RLO) *p = static_cast<uint8_t>(*p | it->Mask);                                \
     }                                                                                            \
     s = (s & 4u) | 2u;                                                                           \
     KORVEX_NEXT;                                                                                 \
     AReset_##a : if (KORVEX_RLO || TArea::a == TArea::DB) {                                      \
-        p = AreaByte<TArea::a>(it->Value);                                                       \
+        p = AreaByte<TArea::a>(it->Value, view##a);                                                       \
         if (!p) goto call;                                                                       \
         if (KORVEX_RLO) *p = static_cast<uint8_t>(*p & ~it->Mask);                               \
     }                                                                                            \
     s = (s & 4u) | 2u;                                                                           \
     KORVEX_NEXT;                                                                                 \
-    AEdgeP_##a : p = AreaByte<TArea::a>(it->Value);                                              \
+    AEdgeP_##a : p = AreaByte<TArea::a>(it->Value, view##a);                                              \
     if (!p) goto call;                                                                           \
     KORVEX_EDGE(true);                                                                           \
-    AEdgeN_##a : p = AreaByte<TArea::a>(it->Value);                                              \
+    AEdgeN_##a : p = AreaByte<TArea::a>(it->Value, view##a);                                              \
     if (!p) goto call;                                                                           \
     KORVEX_EDGE(false);
     KORVEX_AREA_BIT_FORMS(DB)
@@ -750,6 +942,44 @@ RReset:
     KORVEX_REG_ADDR_RUN(L)
 #undef KORVEX_REG_ADDR_RUN
 
+    // ---- timers of the direct form ----
+TimerCheck: {
+    // A check whose result the RLO decides leaves the timer as it is (reading it would
+    // bring it up to date).
+    const unsigned a = it->Aux;
+    if ((s & 2u) || (((a >> (2 + s)) ^ (a >> (3 + s))) & 1u)) {
+        auto& t = *reinterpret_cast<TTimerRec*>(it->Ptr);
+        UpdateTimer(t, TimerNow());
+        s = (a >> (s + t.Q)) & 4u;
+    }
+    KORVEX_NEXT;
+}
+TimerStart:
+    // A start whose time value is no BCD number reports it itself.
+    if (!TimerStartCannotFail(static_cast<uint16_t>(l1))) goto call;
+    TimerStartOf(*reinterpret_cast<TTimerRec*>(it->Ptr), static_cast<TTimerStart>(it->Aux), KORVEX_RLO,
+                 static_cast<uint16_t>(l1));
+    s |= 2u;
+    KORVEX_NEXT;
+TimerReset:
+    if (KORVEX_RLO) TimerResetOf(*reinterpret_cast<TTimerRec*>(it->Ptr));
+    s |= 2u;
+    KORVEX_NEXT;
+
+    // ---- counters of the direct form ----
+CounterCheck:
+    // Reading a counter changes nothing: decided or not, its value gives the same RLO.
+    s = (static_cast<unsigned>(it->Aux) >> (s + (reinterpret_cast<TCounterRec*>(it->Ptr)->Count > 0))) & 4u;
+    KORVEX_NEXT;
+CounterOp:
+    // A preset that is no BCD number is reported by the statement itself.
+    if (static_cast<TCounterOp>(it->Aux) == TCounterOp::S && !CounterSetCannotFail(static_cast<uint16_t>(l1)))
+        goto call;
+    CounterOpOf(*reinterpret_cast<TCounterRec*>(it->Ptr), static_cast<TCounterOp>(it->Aux), KORVEX_RLO,
+                static_cast<uint16_t>(l1));
+    s |= 2u;
+    KORVEX_NEXT;
+
     // ---- brackets ----
 OpenAnd:
     if (Cpu.NestingTopIx >= kStackDepth - 1) goto call;
@@ -785,13 +1015,13 @@ LoadK:
     SetHalves<4>(l1, h1, it->Value);
     KORVEX_NEXT;
 #define KORVEX_AREA_LOAD_TRANSFER(n, a)                                                           \
-    ALoad##n##_##a : p = AreaValue<TArea::a, n>(it->Value);                                       \
+    ALoad##n##_##a : p = AreaValue<TArea::a, n>(it->Value, view##a);                                       \
     if (!p) goto call;                                                                            \
     /* the loads of the call area fill ACCU1 only */                                              \
     if (TArea::a != TArea::Call) PushHalves<n>(l1, h1, l2, h2);                                   \
     SetHalves<n>(l1, h1, ReadValue<n>(p));                                                        \
     KORVEX_NEXT;                                                                                  \
-    ATrans##n##_##a : p = AreaValue<TArea::a, n>(it->Value);                                      \
+    ATrans##n##_##a : p = AreaValue<TArea::a, n>(it->Value, view##a);                                      \
     if (!p) goto call;                                                                            \
     WriteValue<n>(p, KORVEX_A1);                                                                  \
     KORVEX_NEXT;
@@ -820,22 +1050,24 @@ LoadK:
 
     // ---- data blocks and parameters ----
     // A DB not in memory yet: the statement asks the host for it.
-#define KORVEX_OPEN(label, top_, low_)                                                    \
+#define KORVEX_OPEN(label, top_, low_, view)                                              \
     label : {                                                                             \
         auto* rec = reinterpret_cast<RDBRec*>(it->Ptr);                                   \
         uint8_t* top = rec->S7Start.load(std::memory_order_acquire);                      \
         if (!top) goto call;                                                              \
         Cpu.top_ = top;                                                                   \
         Cpu.low_ = rec->IntelStart.load(std::memory_order_acquire);                       \
+        view = ViewOf(Cpu.top_, Cpu.low_);                                                \
         KORVEX_NEXT;                                                                      \
     }
-    KORVEX_OPEN(OpenDB, DBReg, DBLow)
-    KORVEX_OPEN(OpenDI, DIReg, DILow)
-    KORVEX_OPEN(OpenCall, CallArea, CallAreaLow)
+    KORVEX_OPEN(OpenDB, DBReg, DBLow, viewDB)
+    KORVEX_OPEN(OpenDI, DIReg, DILow, viewDI)
+    KORVEX_OPEN(OpenCall, CallArea, CallAreaLow, viewCall)
 #undef KORVEX_OPEN
 SwapDB:
     std::swap(Cpu.DBReg, Cpu.DIReg);
     std::swap(Cpu.DBLow, Cpu.DILow);
+    std::swap(viewDB, viewDI);
     KORVEX_NEXT;
 SaveAccus:
     // The low halves wait in the high ones (SavedHalves).
@@ -854,6 +1086,7 @@ RestoreAccus:
     s = Cpu.SavedRLO * 4u + 2u;
     Cpu.DBReg = Cpu.SavedDBReg;
     Cpu.DBLow = Cpu.SavedDBLow;
+    viewDB = ViewOf(Cpu.DBReg, Cpu.DBLow);
     KORVEX_NEXT;
 
     // ---- jumps ----
@@ -904,6 +1137,16 @@ jump:
     }
     KORVEX_FUSED_ARITH(KORVEX_ARITH_RUN)
 #undef KORVEX_ARITH_RUN
+#define KORVEX_ARITH64_RUN(name, body)                   \
+    name##_run : {                                       \
+        uint64_t a1 = KORVEX_A1;                         \
+        [[maybe_unused]] const uint64_t a2 = KORVEX_A2;  \
+        body;                                            \
+        KORVEX_SET_HALVES(l1, h1, a1);                   \
+        KORVEX_NEXT;                                     \
+    }
+    KORVEX_FUSED_ARITH64(KORVEX_ARITH64_RUN)
+#undef KORVEX_ARITH64_RUN
 #define KORVEX_COMPARE_RUN(name, rel, T)                \
     name##_run : CompareAccus<TCmpRel::rel, T>(l1, l2);   \
     s = Cpu.RLO * 4u;                                   \
@@ -926,7 +1169,45 @@ Call: call: {
     if (s > 6) return;
     KORVEX_NEXT;
 }
-Go: {
+CallBlock: {
+    // In place while the CPU runs free and everything fits; a missing block, a full stack
+    // and the stepping modes are the procedure's.
+    if (state != csRunFree || Cpu.CallCount >= kStackDepth || Cpu.FrameCount >= kStackDepth) goto go;
+    const auto* rec = reinterpret_cast<const RCodeMemAddr*>(it->Ptr);
+    const int32_t start = rec ? rec->Start.load(std::memory_order_acquire) : 0;
+    TBlockEntry entry;
+    if (start == 0 || PlanBlockEntry(start, entry) != 0) goto go;
+    ++CallDepth;
+    PushCall(it->Pos + 2, Cpu.LocCode);
+    PushFrame();
+    EnterPlannedBlock(entry, start);
+    if (it->Aux) {
+        Cpu.DIReg = Cpu.CallArea;
+        Cpu.DILow = Cpu.CallAreaLow;
+        viewDI = viewCall;
+    }
+    s |= 2u;
+    next = start + 2;
+    goto enter;
+}
+BlockEnd:
+    if (state != csRunFree || Cpu.CallCount == 0) goto go;
+    LeaveCalledBlock();
+    viewDB = ViewOf(Cpu.DBReg, Cpu.DBLow);
+    viewDI = ViewOf(Cpu.DIReg, Cpu.DILow);
+    next = Cpu.IP;
+    goto enter;
+enter:
+    // On in the sequence there, unless it runs unfused or the state changed (the watchdog,
+    // the debugger): the loop decides then.
+    if (next <= 0 || next >= kCodeCells || LoadFast(next) != &FusedRun_pr ||
+        CpuState.load(std::memory_order_relaxed) != state) {
+        KORVEX_FLUSH(next);
+        return;
+    }
+    it = &S7FuseItems[gSeqItem[next]];
+    KORVEX_DISPATCH;
+Go: go: {
     const int32_t pos = it->Pos;
     KORVEX_FLUSH(pos);
     S7Code[pos].proc();

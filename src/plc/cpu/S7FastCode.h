@@ -14,13 +14,15 @@
 // breakpoints is gone.
 //
 // A sequence runs its statements in place where it can: bit logic with brackets and
-// edges, loads and transfers of fixed addresses, of the open DB and instance DB, the local
-// data and the call area, register-indirect through AR1 and AR2, constants, word logic and
-// arithmetic, the DB openings and the accumulator save and restore around parameters, and
-// the jumps and LOOP inside the block. Other simple statements are called. A block call,
-// a block end and a computed jump are called too, and the run goes on in the sequence
-// that starts where they leave the position: in the called block, or behind the call when
-// the block ends. Whatever a statement would report (an access outside its area, a full
+// edges (a run of U, UN, O, ON checks of fixed bits decided at once), loads and transfers
+// of fixed addresses, of the open DB and instance DB, the local data and the call area,
+// register-indirect through AR1 and AR2, constants, word logic and arithmetic (LREAL too),
+// timers and counters of the direct form, the DB openings and the accumulator save and
+// restore around parameters, the jumps and LOOP inside the block, and, while the CPU runs
+// free, CALL of an FB or FC and the block end. Other simple statements are called. Other
+// block calls, ends and a computed jump are called too. After a call and a block end the
+// run goes on in the sequence that starts where they leave the position: in the called
+// block, or behind the call when the block ends. Whatever a statement would report (an access outside its area, a full
 // stack, a DB that is not there) it reports itself: the sequence hands the registers back
 // and calls it at its place. A jump, a call and a block end hand back when the state
 // changed (the watchdog, the debugger), so that the loop sees it between two statements.

@@ -78,6 +78,13 @@ int32_t TS7MemManager::FindFreeStart(int32_t alen) const {
     return 0;
 }
 
+int32_t TS7MemManager::UsedCells() const {
+    int64_t n = 0;
+    for (const RCodeMemAddr* r : UsedCodeList)
+        if (r->Start.load(std::memory_order_relaxed) != 0) n += r->Len;
+    return static_cast<int32_t>(std::min<int64_t>(n, kCodeCells));
+}
+
 void TS7MemManager::RebuildFastCode() {
     for (const RCodeMemAddr* r : UsedCodeList) {
         const int32_t s = r->Start.load(std::memory_order_relaxed);

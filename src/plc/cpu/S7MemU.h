@@ -69,6 +69,8 @@ public:
     int32_t PoiToDbNum(const void* poi) const;
     std::string BauPoiToStr(const void* poi) const;
     bool GiveNameAndLen(TOpt typ, uint16_t nr, std::string& nameAndLen);
+    // The cells the stored blocks take (a store that finds no room says how full it is).
+    int32_t UsedCells() const;
     // The lines of the "Bausteine in dem AS" list: OB 1-127, FB 1-8000, FC 1-8000, SFB and
     // SFC 1-127, SIB 1-4095, DB 1-8191, each block in memory once.
     std::vector<std::string> BlockListing();

@@ -16,35 +16,15 @@ using namespace korvex::cpu;
 
 namespace {
 
-// Frame header above LP: the link (offset of the caller's LP in the local stack, or the
-// top marker) at LP+1, the block's local data size at LP+5; 4 bytes each.
-inline uint32_t HeaderLink(const uint8_t* lp) { return HostDWord(lp + 1); }
-inline int32_t HeaderSize(const uint8_t* lp) { return static_cast<int32_t>(HostDWord(lp + 5)); }
-
 // Enters the block at code start `start`: pushes the local data frame and continues at
 // its cell 2. False when the frame does not fit the local stack (reported).
 bool EnterBlock(int32_t start) {
-    if (start <= 0 || start + 2 >= kCodeCells) {
-        ReportRuntimeErrorNr(804);
-        return false;
+    TBlockEntry e;
+    switch (PlanBlockEntry(start, e)) {
+    case 0: EnterPlannedBlock(e, start); return true;
+    case 804: ReportRuntimeErrorNr(804); return false;
+    default: ReportRuntimeErrorNr(808, "Lokaldatenstack voll"); return false;
     }
-    uint8_t* oldLp = Cpu.LP;
-    const int64_t callerSize = HeaderSize(oldLp);
-    const int64_t f = S7Code[start].i;
-    const int64_t s = S7Code[start + 1].i;
-    const int64_t newOff = (oldLp - S7LocalStack) - callerSize - f;
-    // The callee's header (8 bytes above its top) and its local data must lie in the stack.
-    if (callerSize < 0 || f < 8 || s < 0 || newOff - s + 1 < 0 || newOff + 8 >= kLocalStackSize) {
-        ReportRuntimeErrorNr(808, "Lokaldatenstack voll");
-        return false;
-    }
-    uint8_t* lp = S7LocalStack + newOff;
-    SetHostDWord(lp + 1, static_cast<uint32_t>(oldLp - S7LocalStack));
-    SetHostDWord(lp + 5, static_cast<uint32_t>(s));
-    Cpu.LP = lp;
-    Cpu.IP = start + 2;
-    Cpu.OS = 0;  // as every block call on S7
-    return true;
 }
 
 // Pushes the call-stack entry and the frame; false when refused (reported).
@@ -152,15 +132,10 @@ void EndBlock() {
         return;
     }
     const uint32_t ending = Cpu.LocCode;
-    Cpu.IP = PopCall();
-    --CallDepth;
+    LeaveCalledBlock();
     const uint8_t st = CpuState.load(std::memory_order_relaxed);
     if (st == csSingleStep || st == csTrace)
         CpuHost().PostMainMessage(CmSpsCloseBau, static_cast<int16_t>(ending & 0xFFFF), 0);
-    PopFrame();
-    const uint32_t link = HeaderLink(Cpu.LP);
-    Cpu.LP = link < kLocalStackSize ? S7LocalStack + link : LocalStartTop();
-    Cpu.OS = 0;  // as every block end on S7
 }
 
 void EndProgram() {

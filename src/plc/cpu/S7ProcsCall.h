@@ -16,7 +16,13 @@
 //   TDB_pr SaveAc_pr RecaAc_pr ErrorBauNichtVorhanden            1
 //   SetNetzNrPr                                                  2: location code
 
+#include <cstdint>
 #include <span>
+
+#include "plc/cpu/PlcArea.h"
+#include "plc/cpu/S7CpuRegs.h"
+#include "plc/cpu/S7CpuU.h"
+#include "plc/cpu/S7Step.h"
 
 #include "plc/cpu/S7ProcTable.h"
 
@@ -38,4 +44,49 @@ KORVEX_CALL_PROCS(KORVEX_DECLARE_CALL_PROC)
 
 namespace korvex::cpu {
 std::span<const TProcEntry> CallProcTable();
+
+// The steps of a block call and a block end, for the procedures and for the fused sequences
+// that run them in place while the CPU runs free.
+//
+// Where the frame of the block at code start `start` goes: its LP and the two header words
+// above it (the link to the caller's LP at LP+1, the local data size at LP+5, 4 bytes each). 0 when the block can be
+// entered, else the runtime error its entry reports: 804 for a start outside the code, 808
+// when the frame does not fit the local stack.
+struct TBlockEntry {
+    uint8_t* Lp = nullptr;
+    uint32_t Link = 0, Size = 0;
+};
+inline int32_t PlanBlockEntry(int32_t start, TBlockEntry& e) {
+    if (start <= 0 || start + 2 >= kCodeCells) return 804;
+    uint8_t* oldLp = Cpu.LP;
+    const int64_t callerSize = static_cast<int32_t>(HostDWord(oldLp + 5));
+    const int64_t f = S7Code[start].i;
+    const int64_t s = S7Code[start + 1].i;
+    const int64_t newOff = (oldLp - S7LocalStack) - callerSize - f;
+    // The callee's header (8 bytes above its top) and its local data must lie in the stack.
+    if (callerSize < 0 || f < 8 || s < 0 || newOff - s + 1 < 0 || newOff + 8 >= kLocalStackSize) return 808;
+    e.Lp = S7LocalStack + newOff;
+    e.Link = static_cast<uint32_t>(oldLp - S7LocalStack);
+    e.Size = static_cast<uint32_t>(s);
+    return 0;
+}
+// Enters the planned block: its frame, on at its cell 2, the OS bit cleared (as every block
+// call on S7).
+inline void EnterPlannedBlock(const TBlockEntry& e, int32_t start) {
+    SetHostDWord(e.Lp + 1, e.Link);
+    SetHostDWord(e.Lp + 5, e.Size);
+    Cpu.LP = e.Lp;
+    Cpu.IP = start + 2;
+    Cpu.OS = 0;
+}
+// The end of a called block (the call stack is not empty): back at the return position with
+// the caller's registers and local data, the OS bit cleared (as every block end on S7).
+inline void LeaveCalledBlock() {
+    Cpu.IP = PopCall();
+    --CallDepth;
+    PopFrame();
+    const uint32_t link = HostDWord(Cpu.LP + 1);
+    Cpu.LP = link < kLocalStackSize ? S7LocalStack + link : LocalStartTop();
+    Cpu.OS = 0;
+}
 }

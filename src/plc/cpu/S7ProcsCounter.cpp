@@ -42,12 +42,9 @@ inline void Check() {
 
 enum class ZOp { ZV, ZR, S, R, LZ, LCZ, Ze };
 
-template <ZOp O, class F>
-inline void Op() {
-    TCounterRec* pz = F::Get();
-    if (!pz) return;
-    TCounterRec& z = *pz;
-    const uint8_t rlo = Cpu.RLO;
+// ZV, ZR, S and R on a counter at the RLO; S takes the preset from ACCU1's low word w.
+template <ZOp O>
+inline void CountBody(TCounterRec& z, uint8_t rlo, uint16_t w) {
     if constexpr (O == ZOp::ZV) {
         if (rlo && !z.Up && ++z.Count >= 1000) z.Count = 999;
         z.Up = rlo;
@@ -56,10 +53,20 @@ inline void Op() {
         z.Down = rlo;
     } else if constexpr (O == ZOp::S) {
         // The preset is decoded first: a bad digit leaves count and edge as they were.
-        if (rlo && !z.Set) z.Count = CheckedBcd(static_cast<uint16_t>(Cpu.Accu1), 4);
+        if (rlo && !z.Set) z.Count = CheckedBcd(w, 4);
         z.Set = rlo;
-    } else if constexpr (O == ZOp::R) {
+    } else {
         if (rlo) z.Count = 0;  // the edge memories stay
+    }
+}
+
+template <ZOp O, class F>
+inline void Op() {
+    TCounterRec* pz = F::Get();
+    if (!pz) return;
+    TCounterRec& z = *pz;
+    if constexpr (O == ZOp::ZV || O == ZOp::ZR || O == ZOp::S || O == ZOp::R) {
+        CountBody<O>(z, Cpu.RLO, static_cast<uint16_t>(Cpu.Accu1));
     } else if constexpr (O == ZOp::LZ) {
         PushAccu<4>();
         SetAccu1<4>(static_cast<uint32_t>(z.Count));
@@ -74,6 +81,17 @@ inline void Op() {
 }
 
 }  // namespace
+
+// ---- the counter statements of a fused sequence ---------------------------------------
+
+void korvex::cpu::CounterOpOf(TCounterRec& z, TCounterOp op, uint8_t rlo, uint16_t w) {
+    switch (op) {
+    case TCounterOp::ZV: CountBody<ZOp::ZV>(z, rlo, w); break;
+    case TCounterOp::ZR: CountBody<ZOp::ZR>(z, rlo, w); break;
+    case TCounterOp::S: CountBody<ZOp::S>(z, rlo, w); break;
+    case TCounterOp::R: CountBody<ZOp::R>(z, rlo, w); break;
+    }
+}
 
 // ---- the procedures -----------------------------------------------------------------
 

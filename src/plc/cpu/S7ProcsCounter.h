@@ -10,7 +10,10 @@
 //   zf  displacement of a WORD in the local data holding the counter number
 //   zx  none: the number in the indirect number register (signed)
 
+#include <cstdint>
 #include <span>
+
+#include "plc/cpu/S7CpuU.h"
 
 #include "plc/cpu/S7ProcTable.h"
 #include "plc/cpu/S7ProcsBit.h"
@@ -31,4 +34,16 @@ KORVEX_COUNTER_NEG_FORMS(KORVEX_DECLARE_COUNTER_NEG)
 
 namespace korvex::cpu {
 std::span<const TProcEntry> CounterProcTable();
+
+// What ZV, ZR, S and R of the direct form (zr) do to their record at the RLO, for the fused
+// sequences that run them in place (the first check follows, which the caller sets); w is
+// ACCU1's low word, the preset of S.
+enum class TCounterOp : uint8_t { ZV, ZR, S, R };
+void CounterOpOf(TCounterRec& z, TCounterOp op, uint8_t rlo, uint16_t w);
+// S with this preset raises no BCD error.
+inline bool CounterSetCannotFail(uint16_t w) {
+    for (int i = 0; i < 4; ++i)
+        if (((w >> (4 * i)) & 0xF) > 9) return false;
+    return true;
+}
 }

@@ -86,12 +86,11 @@ inline void Check() {
 
 // ---- starts and reset ---------------------------------------------------------------
 
-enum class TStart { SE, SA, SI, SV, SS };
+using TStart = TTimerStart;
 
-// S5TIME in ACCU1's low word: three BCD digits, the base in bits 12 and 13.
-void Start(TTimerRec& t, uint8_t kind, int32_t now, bool clearReset) {
+// S5TIME in ACCU1's low word w: three BCD digits, the base in bits 12 and 13.
+void Start(TTimerRec& t, uint8_t kind, uint16_t w, int32_t now, bool clearReset) {
     static constexpr int32_t kBases[4] = {10, 100, 1000, 10000};
-    const auto w = static_cast<uint16_t>(Cpu.Accu1);
     const int32_t value = CheckedBcd(w & 0x0FFF, 3);
     const int32_t base = kBases[(w >> 12) & 3];
     const int32_t duration = value * base;
@@ -103,23 +102,18 @@ void Start(TTimerRec& t, uint8_t kind, int32_t now, bool clearReset) {
     if (clearReset) t.Reset = 0;
 }
 
-template <TStart S, class F>
-inline void StartProc() {
-    TTimerRec* pt = F::Get();
-    if (!pt) return;
-    TTimerRec& t = *pt;
-    const uint8_t rlo = Cpu.RLO;
-    const int32_t now = Now();
+template <TStart S>
+inline void StartBody(TTimerRec& t, uint8_t rlo, uint16_t w, int32_t now) {
     if constexpr (S == TStart::SE || S == TStart::SI) {
         if (rlo) {
-            if (!t.Input) Start(t, S == TStart::SE ? kOnDelay : kPulse, now, true);
+            if (!t.Input) Start(t, S == TStart::SE ? kOnDelay : kPulse, w, now, true);
             t.Input = 1;
         } else {
             t.Running = 0;
             t.Input = 0;
         }
     } else if constexpr (S == TStart::SV) {
-        if (rlo && !t.Input) Start(t, kExtPulse, now, true);  // also while it runs: retriggered
+        if (rlo && !t.Input) Start(t, kExtPulse, w, now, true);  // also while it runs: retriggered
         t.Input = rlo;
     } else if constexpr (S == TStart::SA) {
         if (rlo) {
@@ -127,33 +121,44 @@ inline void StartProc() {
             t.Input = 1;
             t.Reset = 0;
         } else {
-            if (t.Input) Start(t, kOffDelay, now, false);
+            if (t.Input) Start(t, kOffDelay, w, now, false);
             t.Input = 0;
         }
     } else {
         if (rlo && !t.Input && !t.Q) {
-            Start(t, kRetentive, now, true);
+            Start(t, kRetentive, w, now, true);
             t.WasRunning = 0;
         }
         t.Input = rlo;
         t.WasRunning = t.Running;
     }
+}
+
+template <TStart S, class F>
+inline void StartProc() {
+    TTimerRec* pt = F::Get();
+    if (!pt) return;
+    StartBody<S>(*pt, Cpu.RLO, static_cast<uint16_t>(Cpu.Accu1), Now());
     Cpu.FirstCheck = 1;
     Cpu.IP += 1 + F::kCells;
 }
 
 // The input memory stays, so that an on-delay held at 1 starts again only after a 0.
+void ResetBody(TTimerRec& t, int32_t now) {
+    t.EndTime = now;
+    t.Rest = 0;
+    t.Q = 0;
+    t.Running = 0;
+    t.WasRunning = 0;
+    t.Reset = 1;
+}
+
 template <class F>
 inline void ResetProc() {
     if (Cpu.RLO) {
         TTimerRec* t = F::Get();
         if (!t) return;
-        t->EndTime = Now();
-        t->Rest = 0;
-        t->Q = 0;
-        t->Running = 0;
-        t->WasRunning = 0;
-        t->Reset = 1;
+        ResetBody(*t, Now());
     }
     Cpu.FirstCheck = 1;
     Cpu.IP += 1 + F::kCells;
@@ -212,6 +217,23 @@ template <class F>
 constexpr uint8_t CellsOf() { return 1 + F::kCells; }
 
 }  // namespace
+
+// ---- the timer statements of a fused sequence -----------------------------------------
+
+int32_t korvex::cpu::TimerNow() { return Now(); }
+
+void korvex::cpu::TimerStartOf(TTimerRec& t, TTimerStart start, uint8_t rlo, uint16_t w) {
+    const int32_t now = Now();
+    switch (start) {
+    case TStart::SE: StartBody<TStart::SE>(t, rlo, w, now); break;
+    case TStart::SA: StartBody<TStart::SA>(t, rlo, w, now); break;
+    case TStart::SI: StartBody<TStart::SI>(t, rlo, w, now); break;
+    case TStart::SV: StartBody<TStart::SV>(t, rlo, w, now); break;
+    case TStart::SS: StartBody<TStart::SS>(t, rlo, w, now); break;
+    }
+}
+
+void korvex::cpu::TimerResetOf(TTimerRec& t) { ResetBody(t, Now()); }
 
 // ---- the procedures -----------------------------------------------------------------
 

@@ -31,6 +31,20 @@ namespace korvex::cpu {
 int32_t CheckedBcd(uint32_t v, int digits);
 // Brings a timer up to date at virtual time `now`: remaining time, running flag and Q.
 void UpdateTimer(TTimerRec& t, int32_t now);
+
+// What the statements of the direct form (tr) do to their record, for the fused sequences
+// that run them in place; the procedures do the same.
+enum class TTimerStart : uint8_t { SE, SA, SI, SV, SS };
+// The virtual time the timers read.
+int32_t TimerNow();
+// A start with this S5TIME word (ACCU1's low word) raises no BCD error.
+inline bool TimerStartCannotFail(uint16_t w) {
+    return (w & 0xF) <= 9 && ((w >> 4) & 0xF) <= 9 && ((w >> 8) & 0xF) <= 9;
+}
+// The start at the RLO (the first check follows, which the caller sets).
+void TimerStartOf(TTimerRec& t, TTimerStart start, uint8_t rlo, uint16_t w);
+// R with RLO 1.
+void TimerResetOf(TTimerRec& t);
 }  // namespace korvex::cpu
 
 // X_(form, suffix of the loads and the watch value).

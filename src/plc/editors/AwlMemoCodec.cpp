@@ -453,8 +453,7 @@ void TAwlCodec::CheckByCommand(TS7Line& line) const {
     }
 }
 
-void TAwlCodec::ReadParameters(std::vector<std::string>& memo, std::size_t& mi, TOpt kind, int32_t nr,
-                               TAwlParseResult& result) {
+void TAwlCodec::ReadParameters(std::vector<std::string>& memo, std::size_t& mi, TS7Line& call, TOpt kind, int32_t nr) {
     if (nr < 0) return;
     TS7DeklaB* dekla = nullptr;
     try {
@@ -466,8 +465,34 @@ void TAwlCodec::ReadParameters(std::vector<std::string>& memo, std::size_t& mi, 
     if (!dekla) return;
     const bool fb = kind == FB_Opt || kind == SFBOpt;
     const int32_t n = SchnittAnz(*dekla);
-    for (int32_t j = 0; mi < memo.size() && j < n; ++j) {
+    // The parameter of a line "name := actual": the formal of that name when it comes at j or
+    // later (a source leaves out the parameters of an FB that it does not assign), else the
+    // formal j.
+    auto formalOf = [&](const std::string& text, int32_t j) {
+        std::size_t b = 0;
+        while (b < text.size() && IsBlank(text[b])) ++b;
+        std::size_t e = b;
+        while (e < text.size() && !IsBlank(text[e]) && text[e] != ':') ++e;
+        const std::string name = text.substr(b, e - b);
+        for (int32_t k = j; k < n; ++k)
+            if (korvex::SameTextAscii(dekla->GetLine(static_cast<std::size_t>(k))->FDeklaName, name)) return k;
+        return j;
+    };
+    auto emptyParameter = [&] {
+        auto p = std::make_unique<TS7Line>();
+        p->C = partok;
+        p->O = O__Opt;
+        p->ErrNo = fb ? 0 : AwlErrNoOperand;
+        FNetz.Add(std::move(p));
+    };
+    int32_t j = 0;
+    for (; mi < memo.size() && j < n; ++j) {
         const std::string text = CutAwlLine(memo[mi]);
+        const int32_t m = MatchParaName(text);
+        // A line that is not of the form "name := actual" ends the parameter list: it is the
+        // next statement (a CALL without parameters, or one whose list a source ended early).
+        if (m < 0) break;
+        for (const int32_t k = formalOf(text, j); j < k; ++j) emptyParameter();
         TS7DL& formal = *dekla->GetLine(static_cast<std::size_t>(j));
         auto p = std::make_unique<TS7Line>();
         p->C = partok;
@@ -477,27 +502,18 @@ void TAwlCodec::ReadParameters(std::vector<std::string>& memo, std::size_t& mi, 
         case StructTyp: SetSimpleParaTyp(p->LinePara, StructTyp); break;
         default: p->O = O__Opt; break;
         }
-        const int32_t m = MatchParaName(text);
-        auto symbolFrom = [&](std::size_t from) {
-            std::string rest = from < text.size() ? text.substr(from) : std::string();
-            if (const auto slash = rest.find('/'); slash != std::string::npos) rest.resize(slash);
-            p->O = O__Opt;
-            ClearSyms(p->Arga);
-            p->Arga.FSym = Trimmed(rest);
-        };
-        bool matched = m >= 0;
-        if (!matched) {
-            // The statement standing here gets a blank line in front; it is read again.
-            symbolFrom(static_cast<std::size_t>(-1 - m));
-            memo.insert(memo.begin() + static_cast<std::ptrdiff_t>(mi), " ");
-            result.TextChanged = true;
-        } else {
-            int32_t pos = m + 1;
-            std::string oper, comment;
-            SplitStlLine(text, pos, oper, comment);
-            if (!oper.empty()) {
-                RCorrName corr;
-                if (!ReadInto(oper, *p, FNetz.FDeklaB, corr)) symbolFrom(static_cast<std::size_t>(m));
+        int32_t pos = m + 1;
+        std::string oper, comment;
+        SplitStlLine(text, pos, oper, comment);
+        if (!oper.empty()) {
+            RCorrName corr;
+            if (!ReadInto(oper, *p, FNetz.FDeklaB, corr)) {
+                // The text stays as the parameter's symbol, as typed.
+                std::string rest = static_cast<std::size_t>(m) < text.size() ? text.substr(static_cast<std::size_t>(m)) : std::string();
+                if (const auto slash = rest.find('/'); slash != std::string::npos) rest.resize(slash);
+                p->O = O__Opt;
+                ClearSyms(p->Arga);
+                p->Arga.FSym = Trimmed(rest);
             }
         }
         if (p->O == O__Opt)
@@ -506,12 +522,13 @@ void TAwlCodec::ReadParameters(std::vector<std::string>& memo, std::size_t& mi, 
             p->ErrNo = CheckOperand(formal, *p);
         p->Lbl.clear();
         p->K.clear();
-        if (matched)
-            if (const auto slash = text.find('/', static_cast<std::size_t>(m)); slash != std::string::npos)
-                p->K = text.substr(slash);
+        if (const auto slash = text.find('/', static_cast<std::size_t>(m)); slash != std::string::npos)
+            p->K = text.substr(slash);
         FNetz.Add(std::move(p));
         ++mi;
     }
+    // A function needs all its parameters; an FB's missing ones stay unassigned.
+    if (!fb && j < n && call.ErrNo == 0) call.ErrNo = AwlErrMissingParameters;
 }
 
 void TAwlCodec::ReadLine(std::vector<std::string>& memo, std::size_t& mi, TAwlParseResult& result) {
@@ -578,15 +595,15 @@ void TAwlCodec::ReadLine(std::vector<std::string>& memo, std::size_t& mi, TAwlPa
         // A misfit is renewed by the check; the CALL says so until it is read again.
         const bool fits = InstanceFits(fbDekla, line.P3());
         if (!CheckInstanzDb(fbDekla, line.P3()) || !fits) line.ErrNo = 290;
-        ReadParameters(memo, mi, line.O, line.By(), result);
+        ReadParameters(memo, mi, line, line.O, line.By());
         break;
     }
-    case FC_Opt: case SFCOpt: case OB_Opt: ReadParameters(memo, mi, line.O, line.By(), result); break;
+    case FC_Opt: case SFCOpt: case OB_Opt: ReadParameters(memo, mi, line, line.O, line.By()); break;
     case IFBOpt: case ISFOpt: {
         TOpt kind;
         int32_t nr;
         CalledDekla(line, &kind, &nr);
-        ReadParameters(memo, mi, kind, nr, result);
+        ReadParameters(memo, mi, line, kind, nr);
         break;
     }
     case ErrOpt: break;

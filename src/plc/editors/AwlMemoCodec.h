@@ -44,9 +44,8 @@ TAwlColour LineColour(const TS7Line& line);
 
 // What a parse found besides the lines it stored.
 struct TAwlParseResult {
-    // The memo text changed on the way (blank lines inserted before a statement that stood
-    // where a parameter line was expected, a name the reader corrected): the view shows
-    // `Memo` again.
+    // The memo text changed on the way (a name the reader corrected): the view shows `Memo`
+    // again.
     bool TextChanged = false;
     // A name was corrected: the view's modified flag is cleared.
     bool Corrected = false;
@@ -89,8 +88,9 @@ private:
     TS7DeklaB* CalledDekla(const TS7Line& call, TOpt* kind = nullptr, int32_t* nr = nullptr) const;
 
     void ReadLine(std::vector<std::string>& memo, std::size_t& mi, TAwlParseResult& result);
-    void ReadParameters(std::vector<std::string>& memo, std::size_t& mi, TOpt kind, int32_t nr,
-                        TAwlParseResult& result);
+    // The parameter lines behind a CALL: they end at the first line that is no
+    // "name := actual"; a function without all its parameters marks its CALL.
+    void ReadParameters(std::vector<std::string>& memo, std::size_t& mi, TS7Line& call, TOpt kind, int32_t nr);
     void CheckByCommand(TS7Line& line) const;
     void KeepWithStatements(std::vector<std::unique_ptr<TS7Line>>& old, TAwlParseResult& result);
 
@@ -105,5 +105,6 @@ inline constexpr int32_t AwlErrNameUnknown = 260;
 inline constexpr int32_t AwlErrNoOperand = 280;
 inline constexpr int32_t AwlErrUnknownCommand = 283;
 inline constexpr int32_t AwlErrLabelAlone = 293;
+inline constexpr int32_t AwlErrMissingParameters = 616;
 
 }  // namespace korvex::editors

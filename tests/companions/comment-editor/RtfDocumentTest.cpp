@@ -167,7 +167,7 @@ class WithLibreOffice : public ::testing::Test {
 protected:
     void SetUp() override {
         std::error_code ec;
-        if (!fs::exists("/usr/bin/soffice", ec)) GTEST_SKIP() << "LibreOffice is not installed";
+        if (!fs::exists("/usr/bin/soffice", ec)) FAIL() << "LibreOffice is not installed (scripts/install-deps.sh installs it)";
     }
     // Converts `file` into `format` in the folder; the converted file's path.
     fs::path Convert(const fs::path& file, const std::string& format, const std::string& extension) {

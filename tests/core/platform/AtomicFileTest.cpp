@@ -234,20 +234,23 @@ TEST(AtomicFile, ABatchReplacesItsTargetsOnlyAtCommitAndLeavesNoTemporary) {
     EXPECT_EQ(dir.Read("DB1.S7"), "new one");
     EXPECT_EQ(EntryCount(dir.Path()), 3u);
 
-    // A file that does not fit fails at once; a target that became a folder fails at Commit
-    // with its name, and the others are written.
+    // A file that does not fit on the disk and a target that became a folder fail at Commit
+    // with their names, and the others are written.
     korvex::platform::TSaveBatch batch;
-    {
-        korvex::test::DiskFullScope full;
-        EXPECT_THROW(batch.Stage(dir / "DB1.S7", std::string(4096, 'x')), FileError);
-    }
+    EXPECT_TRUE(batch.Stage(dir / "DB1.S7", std::string(4096, 'x')));
     EXPECT_TRUE(batch.Stage(dir / "DB4.S7", "four"));
     EXPECT_TRUE(batch.Stage(dir / "DB5.S7", "five"));
     fs::create_directory(dir / "DB4.S7");
-    const auto failed = batch.Commit();
-    ASSERT_EQ(failed.size(), 1u);
-    EXPECT_EQ(failed[0].Target, dir / "DB4.S7");
+    std::vector<korvex::platform::TSaveBatch::TFailure> failed;
+    {
+        korvex::test::DiskFullScope full;
+        failed = batch.Commit();
+    }
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_EQ(failed[0].Target, dir / "DB1.S7");
+    EXPECT_EQ(failed[1].Target, dir / "DB4.S7");
     EXPECT_FALSE(failed[0].Reason.empty());
+    EXPECT_FALSE(failed[1].Reason.empty());
     EXPECT_EQ(dir.Read("DB5.S7"), "five");
     EXPECT_EQ(dir.Read("DB1.S7"), "new one");
     EXPECT_EQ(EntryCount(dir.Path()), 5u) << "DB1 to DB3, the folder DB4.S7 and DB5, no temporary";

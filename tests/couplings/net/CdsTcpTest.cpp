@@ -212,6 +212,27 @@ TEST_F(CdsTcp, ASilentControllerIsToldOnceAndItsReturnOnce) {
     korvex::ClearAndCloseMeldungen();
 }
 
+// A controller whose block is shorter than the output map: no whole answer comes, and the
+// silence is told with the bytes that came and the map that asks for more.
+TEST_F(CdsTcp, AShortAnswerIsToldWithTheOutputMapping) {
+    korvex::ClearAndCloseMeldungen();
+    ControllerStandIn plc(12, 12, ControllerStandIn::TMode::Whole);
+    Make(plc.Port);
+    C->AnswerTimeoutMs = 100;
+    Scan();
+    ASSERT_TRUE(korvex::test::PumpUntil([&] { return plc.Blocks.load() >= 1; }));
+    korvex::test::PumpUntil([] { return false; }, std::chrono::milliseconds(200));
+    Scan();
+    const auto list = korvex::MeldungenSnapshot();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NE(list[0].Text.find("\r\nAntwort unvollständig: 12 von 16 Bytes\r\n"
+                                "Einstellung: \"Output mapping\" 16 Bytes ab ADR(%MB200)"),
+              std::string::npos)
+        << list[0].Text;
+    EXPECT_EQ(C->CountRece.load(), 0);
+    korvex::ClearAndCloseMeldungen();
+}
+
 TEST_F(CdsTcp, AnEmptyOutputMapWaitsWithoutSpinning) {
     ControllerStandIn plc(12, 16, ControllerStandIn::TMode::Whole);
     Make(plc.Port);

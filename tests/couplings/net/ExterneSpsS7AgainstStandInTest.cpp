@@ -176,6 +176,42 @@ TEST_F(ExterneSpsS7Net, MpiChangeOnlyTelegramsLieBehindTheAreaAndTheAnswerIsUnpa
     EXPECT_FALSE(MpiCoupling().Active());
 }
 
+// A read answer that carries fewer bytes than asked cannot be taken over: the box says so
+// with the output area of the I/O configuration that asked for it, and the coupling goes off.
+TEST_F(ExterneSpsS7Net, AReadAnswerThatDoesNotFitNamesItsArea) {
+    struct TCase {
+        const char* Name;
+        TExterneSpsS7& Coupling;
+        TBereich Kind;
+        int32_t DbNr;
+        const char* Setting;
+    } cases[] = {
+        {"MPI into a data block", MpiCoupling(), brD, 6,
+         "Einstellung: I-/O-Konfiguration \"Ausgänge der externen SPS\", Zeile 2: DB 6 ab Byte 2, 4 Bytes aus DB 10 ab "
+         "Byte 8"},
+        {"IBH into the outputs", IbhCoupling(), brA, 0,
+         "Einstellung: I-/O-Konfiguration \"Ausgänge der externen SPS\", Zeile 2: A ab Byte 2, 4 Bytes aus Byte 8"},
+    };
+    Peer->AddDb(10, 40);
+    for (TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        IOOutputs().IOClear();
+        Messages.Texts.clear();
+        Area(IOOutputs(), brKein, 0, 2, 0, 0, 0);
+        Area(IOOutputs(), c.Kind, 2, 4, c.DbNr, 10, 8);
+        std::string why;
+        ASSERT_TRUE(c.Coupling.Activate(why)) << why;
+        Peer->ShortRead = true;
+        Scans(c.Coupling, 2);
+        Peer->ShortRead = false;
+        EXPECT_FALSE(c.Coupling.Active());
+        ASSERT_TRUE(PumpUntil([&] { return !Messages.Texts.empty(); }, std::chrono::seconds(10)));
+        EXPECT_NE(Messages.Texts[0].find("mit 3 statt 4 Bytes"), std::string::npos) << Messages.Texts[0];
+        EXPECT_NE(Messages.Texts[0].find(c.Setting), std::string::npos) << Messages.Texts[0];
+        c.Coupling.Deactivate();
+    }
+}
+
 TEST_F(ExterneSpsS7Net, ARefusedItemIsShownWithItsCodeAndPlaceAndSwitchesTheCouplingOff) {
     Area(IOInputs(), brE, 0, 4, 0, 99, 0).IORSLNode = 3;
     std::string why;

@@ -35,6 +35,7 @@ public:
     std::atomic<bool> WrongSid{false};     // answers carry SID + 1
     std::atomic<bool> NotSwapped{false};   // answers keep the request's addresses
     std::atomic<bool> Silent{false};
+    std::atomic<bool> ShortRead{false};    // read answers carry one word less than asked
     std::atomic<int32_t> Reads{0}, Writes{0}, Ignored{0};
     uint16_t Port = 0;
 
@@ -130,6 +131,7 @@ private:
                     data.push_back(static_cast<uint8_t>(it->second[word + i] >> 8));
                     data.push_back(static_cast<uint8_t>(it->second[word + i]));
                 }
+                if (ShortRead && data.size() >= 2) data.resize(data.size() - 2);
             } else if (q.size() != 18 + 2 * count) {
                 code = 0x1003;  // the data do not match the count
             } else {

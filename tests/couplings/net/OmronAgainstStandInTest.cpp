@@ -148,6 +148,33 @@ TEST_F(OmronNet, AnswersThatBelongToNoRequestAreRefused) {
     EXPECT_NE(Coupling->LastRefusal().find("Adressen nicht vertauscht"), std::string::npos) << Coupling->LastRefusal();
 }
 
+// A read answer with fewer words than the read parameter asks for is refused, and the message
+// names that parameter; the image keeps its bytes.
+TEST_F(OmronNet, AReadAnswerThatDoesNotFitNamesTheReadParameter) {
+    korvex::ClearAndCloseMeldungen();
+    Coupling->EdName = "Presse";
+    Coupling->ReadParameter.SetWordAddr(100);
+    Coupling->ReadParameter.SetCount(5);
+    Coupling->Verbinden();
+    ASSERT_TRUE(Coupling->GetAktiv()) << Coupling->ParameterRefusal() << Coupling->EdUdpStatus();
+    Peer->ShortRead = true;
+    SetImageBytes(A__Opt, 8, {0x5A});
+    for (int i = 0; i < 3; ++i) {
+        const int32_t refused = Coupling->Refused.load();
+        Coupling->Send();
+        ASSERT_TRUE(WaitFor([&] { return Coupling->Refused.load() > refused; }));
+        Coupling->Receive();
+    }
+    EXPECT_EQ(ImageBytes(A__Opt, 8, 1), Bytes{0x5A});
+    const auto list = korvex::MeldungenSnapshot();
+    ASSERT_EQ(list.size(), 1u) << "once, not per answer";
+    EXPECT_NE(list[0].Text.find("Leseantwort mit"), std::string::npos) << list[0].Text;
+    EXPECT_NE(list[0].Text.find("Einstellung: \"Read (01 01)\" Bereich B0, Wort 100, Anzahl 5"), std::string::npos)
+        << list[0].Text;
+    Coupling->Trennen();
+    korvex::ClearAndCloseMeldungen();
+}
+
 // The "Aktiv" box of the channel dialog switches it on (Verbinden); a controller that goes
 // silent is told once after the answer time-out and once when it answers again; refused
 // answers are told once until a good one comes between.

@@ -175,6 +175,22 @@ TEST_F(S7Net, PlcSimDefaultsCarryInputsOutputsAndFlagDoubleWordsEveryScan) {
     EXPECT_EQ(Peer->Refused.load(), 0);
 }
 
+// A read answer one byte short of the outputs: the scan halts with the settings that asked.
+TEST_F(S7Net, APlcSimReadAnswerThatDoesNotFitNamesTheOutputSettings) {
+    MakeCoupling();
+    Coupling->MemoOutputFlags = {"40"};
+    Coupling->SetAktiv(true);
+    ASSERT_TRUE(Coupling->GetAktiv()) << Coupling->LogText();
+    EXPECT_EQ(Scans(2), "");
+    Peer->ShortRead = true;
+    const std::string error = Scans(1);
+    EXPECT_NE(error.find("statt"), std::string::npos) << error;
+    EXPECT_NE(error.find("Einstellung: \"Outputs\" Start " + std::to_string(Coupling->FStartOutput) + ", End " +
+                         std::to_string(Coupling->FEndOutput) + ", MD40"),
+              std::string::npos)
+        << error;
+}
+
 // Whether the scan or the socket's event finds it first, the coupling switches itself off
 // with the "not connected" text; a scan that was under way halts with it.
 TEST_F(S7Net, ACpuThatGoesAwaySwitchesTheCouplingOffWithTheNotConnectedText) {

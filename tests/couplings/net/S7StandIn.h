@@ -43,6 +43,7 @@ public:
     int32_t Rack = 0, Slot = 2;
     uint16_t Pdu = 480;  // the most it grants
     std::atomic<bool> Silent{false};         // jobs get no answer
+    std::atomic<bool> ShortRead{false};      // a byte range read answers one byte short
     std::atomic<int32_t> CloseAfterJobs{-1};  // after so many more jobs: close
     std::atomic<int32_t> Connections{0}, Refused{0}, Jobs{0}, Reads{0}, Writes{0}, Setups{0};
     std::atomic<size_t> LargestRequest{0}, LargestReply{0};
@@ -278,6 +279,7 @@ private:
                 continue;
             }
             const bool bit = items[i].Ts == 0x01;
+            if (ShortRead && !bit && len > 1) --len;
             rd.push_back(0xFF);
             rd.push_back(bit ? 0x03 : 0x04);
             Put16(rd, bit ? 1u : static_cast<uint32_t>(len * 8));

@@ -69,6 +69,34 @@ TEST_F(DataBlocks, SaveLoadRoundTripPutsTheValuesIntoMemory) {
     EXPECT_EQ(korvex::platform::ReadWholeFile(dir / "DB5.S7", korvex::blocks::BlockFileLimit), first) << "the file comes back byte for byte";
 }
 
+// Inside one compile's batch, an instance DB whose file lies in the folder (in any case of
+// its name) is read from it; one without a file is made and written when the batch ends.
+TEST_F(DataBlocks, ACompilesInstanceDbsAreReadFromTheirFilesOrMadeAndWrittenAtItsEnd) {
+    auto own = std::make_unique<TS7DeklaB>(nullptr, nullptr, FB_Opt, 3, nullptr, "FB3");
+    AddDecl(*own, "w1", StatDekla, "WORD");
+    AddDecl(*own, "w2", StatDekla, "WORD");
+    AddDecl(*own, "i", StatDekla, "INT");
+    own->UpdateMainDekla();
+    TS7DeklaB& fb = *own;
+    DeklaList().PutDekla(std::move(own), mmOhneMeldung);
+    TS7DB* five = MakeDb(5, -2);
+    five->DekloB()->FInstAdr = TAdrs{0, 3, 0, FB_Opt, 0};
+    ASSERT_TRUE(five->SaveToFile());
+    DbList().ClearUpDbList();
+    fs::rename(dir / "DB5.S7", dir / "db5.s7");
+    {
+        TDeferredIdbSaves batch;
+        ASSERT_TRUE(DbList().CompilerNeedsIDB(5, &fb));
+        ASSERT_TRUE(DbList().CompilerNeedsIDB(6, &fb));
+        EXPECT_EQ(DbList().GiveDBlock(5)->GetByteAtPos(5), 0xFE) << "read from its file";
+        EXPECT_EQ(DbList().GiveDBlock(6)->GetByteAtPos(5), 0x00) << "made from the FB";
+        EXPECT_FALSE(fs::exists(dir / "DB6.S7"));
+    }
+    EXPECT_TRUE(fs::exists(dir / "DB6.S7"));
+    EXPECT_FALSE(fs::exists(dir / "DB5.S7")) << "the file of DB 5 keeps its name";
+    EXPECT_TRUE(boxes.Texts.empty()) << boxes.Texts.front();
+}
+
 TEST_F(DataBlocks, UnchangedSaveLeavesTheFileAndItsDateAlone) {
     TS7DB* db = MakeDb(5, 1);
     db->SaveToFile();

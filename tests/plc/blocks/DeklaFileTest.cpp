@@ -14,6 +14,7 @@
 #include <span>
 
 #include "core/platform/AtomicFile.h"
+#include "support/BlockState.h"
 #include "support/TempFolder.h"
 
 using namespace korvex::test;
@@ -132,22 +133,57 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"unknown section", [](auto& b) { b[CountAt + 4 + 2 + 12 + 2] = 77; }},
                       BrokenCase{"unknown block kind", [](auto& b) { b[10] = 0xFE; }}));
 
+// The lines written as the current version writes them and read back into `back`.
+void WriteAndReadBack(const TS7List& list, TS7List& back, TLoadMessages& messages) {
+    ByteWriter w;
+    SaveS7DLToFileV33(w, list);
+    std::vector<uint8_t> bytes = w.Take();
+    BoundedReader r(std::span<const uint8_t>(bytes), "lines");
+    LoadS7DLFromFileV33(r, back, messages, nullptr);
+}
+
 TEST(DeklaLines, DigitFirstNamesGetAnUnderscoreAndOneMessage) {
     RecordedBoxes boxes;
     TS7List list(nullptr, "t");
     AddDecl(list, "x", StatDekla, "INT")->FDeklaName = "1abc";
     AddDecl(list, "y", StatDekla, "INT")->FDeklaName = "2def";
-    ByteWriter w;
-    SaveS7DLToFileV33(w, list);
-    std::vector<uint8_t> bytes = w.Take();
-    BoundedReader r(std::span<const uint8_t>(bytes), "t");
     TS7List back(nullptr, "t");
     TLoadMessages messages;
-    LoadS7DLFromFileV33(r, back, messages, nullptr);
+    WriteAndReadBack(list, back, messages);
     EXPECT_EQ(back.GetLine(0)->FDeklaName, "_1abc");
     EXPECT_EQ(back.GetLine(1)->FDeklaName, "_2def");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].Text, "Number as first char is not allowed. Corrected!");
+}
+
+// Files written before multi-instances kept their FB's sections hold copies whose lines all
+// have the section of the instance line: read back, the copy takes the FB's sections (and so
+// its size) without a message, its values kept.
+TEST(DeklaLines, MultiInstanceOfAnOlderFileTakesItsFbsSections) {
+    const BlockReset reset;
+    RecordedBoxes boxes;
+    auto fb = std::make_unique<TS7DeklaB>(nullptr, nullptr, FB_Opt, 9, nullptr, "FB9");
+    AddDecl(*fb, "a", InDekla, "BOOL");
+    AddDecl(*fb, "q", OutDekla, "BOOL");
+    AddDecl(*fb, "n", StatDekla, "INT");
+    fb->UpdateMainDekla();
+    DeklaList().PutDekla(std::move(fb), mmOhneMeldung);
+    TS7List list(nullptr, "FB1");
+    TS7DL* inst = AddDecl(list, "inst", StatDekla, "FB9");
+    ASSERT_EQ(inst->Code(), ParaFBtyp);
+    inst->StruDekluB->SetDeklaTyp(StatDekla);  // as the older files have it
+    inst->StruDekluB->GetLine(2)->FValue.V[0] = 42;
+    TS7List back(nullptr, "FB1");
+    TLoadMessages messages;
+    WriteAndReadBack(list, back, messages);
+    EXPECT_TRUE(messages.empty()) << messages.front().Text;
+    const TS7List& copy = *back.GetLine(0)->StruDekluB;
+    EXPECT_EQ(copy.GetLine(0)->FDeklaTyp, InDekla);
+    EXPECT_EQ(copy.GetLine(1)->FDeklaTyp, OutDekla);
+    EXPECT_EQ(copy.GetLine(2)->FDeklaTyp, StatDekla);
+    EXPECT_EQ(copy.GetLine(2)->FValue.V[0], 42);
+    back.UpdateMainDekla();
+    EXPECT_EQ(back.GetLine(0)->SizeOfS7Type(), 6 * 8) << "a 0.0, q 2.0, n 4";
 }
 
 TEST(DeklaLines, FunctionSectionsOfOldRecordsAreMapped) {

@@ -4,6 +4,7 @@
 #include "support/BlockState.h"
 
 #include "core/MakroExceptionBase.h"
+#include "plc/blocks/S7DB.h"
 
 #include <functional>
 
@@ -205,6 +206,63 @@ TEST(DeclarationProfiles, ForcingAProfileReachesInstanceBlocks) {
     EXPECT_TRUE(raw->FAlignOrder.IstFuerRSL());
     EXPECT_TRUE(list.FAlignOrder.IstFuerRSL());
     EXPECT_FALSE(list.AlignOrderIstS7());
+}
+
+}  // namespace
+
+namespace {
+
+// An FB declared twice in the static section of another (two multi-instances) and an INT
+// behind them: each instance takes exactly the room of the FB's own instance DB, with its
+// variables where that DB has them, so that the two instances and the INT never share a
+// byte. The FBs hold BOOLs and INTs in every mix of their four sections: a section change
+// aligns to a word, which a copy with one section for all would lose.
+TEST(MultiInstanceLayout, EveryInstanceLiesAsTheFbsOwnInstanceDb) {
+    const BlockReset reset;
+    RecordedBoxes boxes;
+    const TDeklaTyp sections[] = {InDekla, OutDekla, InOutDekla, StatDekla};
+    const char* contents[] = {"", "B", "I", "BI", "IB"};
+    constexpr int kMixes = 5 * 5 * 5 * 5;
+    for (int mix = 0; mix < kMixes; ++mix) {
+        const uint16_t nr = static_cast<uint16_t>(100 + mix);
+        auto fb = std::make_unique<TS7DeklaB>(nullptr, nullptr, FB_Opt, nr, nullptr, "FB");
+        std::string what;
+        for (int s = 0, m = mix; s < 4; ++s, m /= 5) {
+            const std::string c = contents[m % 5];
+            what += std::string(s ? " " : "") + DeklaTypToStr(sections[s]) + ":" + (c.empty() ? "-" : c);
+            for (std::size_t k = 0; k < c.size(); ++k)
+                fb->AddNewLine("v" + std::to_string(s) + std::to_string(k), sections[s], c[k] == 'B' ? "BOOL" : "INT");
+        }
+        if (fb->Empty()) continue;
+        fb->UpdateMainDekla();
+        TS7DeklaB* fbDekla = fb.get();
+        DeklaList().PutDekla(std::move(fb), mmOhneMeldung);
+        const TS7DB idb(DB_Opt, NrSym(1), fbDekla);
+        TS7DeklaB& own = *idb.DekloB();
+        own.UpdateMainDekla();
+        const int32_t len = own.HeapSize();
+
+        TS7List owner(nullptr, "FB 99");
+        TS7DL* a = AddDecl(owner, "a", StatDekla, "FB" + std::to_string(nr));
+        TS7DL* b = AddDecl(owner, "b", StatDekla, "FB" + std::to_string(nr));
+        TS7DL* counter = AddDecl(owner, "counter", StatDekla, "INT");
+        owner.UpdateMainDekla();
+        ASSERT_EQ(a->Code(), ParaFBtyp) << what;
+        EXPECT_EQ(a->SizeOfS7Type(), 8 * len) << what;
+        EXPECT_EQ(b->ByteNr, a->ByteNr + len) << what;
+        EXPECT_EQ(counter->ByteNr, b->ByteNr + len) << what;
+        for (TS7DL* inst : {a, b}) {
+            ASSERT_EQ(inst->StruDekluB->Count(), own.Count()) << what;
+            for (std::size_t i = 0; i < own.Count(); ++i) {
+                const TS7DL& in = *inst->StruDekluB->GetLine(i);
+                const TS7DL& db = *own.GetLine(i);
+                EXPECT_EQ(in.FDeklaTyp, db.FDeklaTyp) << what << ", " << db.FDeklaName;
+                EXPECT_EQ(Pos(in), Pos(db)) << what << ", " << db.FDeklaName;
+            }
+        }
+        if (HasFailure()) return;
+    }
+    EXPECT_TRUE(boxes.Texts.empty()) << boxes.Texts.front();
 }
 
 }  // namespace

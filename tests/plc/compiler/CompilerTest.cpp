@@ -12,6 +12,7 @@
 #include "StmtLines.h"
 #include "support/StlBlock.h"
 #include "core/ErrorNumbers.h"
+#include "core/Meldungen.h"
 #include "plc/compiler/StUnit.h"
 #include "core/platform/AtomicFile.h"
 #include "plc/blocks/BlockFiles.h"
@@ -803,5 +804,47 @@ INSTANTIATE_TEST_SUITE_P(
                        {l__tok, "MW 14"}, {t__tok, "MW 16"}},
                       {{u__tok, "E 0.2"}, {FP_tok, "M 3.0"}, {uk_tok, ""}, {o__tok, "E 0.3"}, {on_tok, "M 1.1"},
                        {k__tok, ""}, {gl_tok, "A 0.3"}}}}));
+
+}  // namespace
+
+namespace {
+
+// A block for which the code memory has no room left says which block asked for how many
+// cells, and how full the memory of its fixed size is.
+TEST_F(CompilerTest, ABlockWithoutRoomInTheCodeMemoryNamesItsSizeAndTheLimit) {
+    std::vector<TS7Cell> filler(499000, IntCell(0));
+    int32_t err = 0;
+    ASSERT_NE(S7Mem().PutCodeBau(FC_Opt, 99, static_cast<int32_t>(filler.size()), filler.data(), nullptr, err), 0);
+    TS7Bau* ob1 = NewBlock(OB_Opt, 1, std::vector<std::pair<TCom, std::string>>(400, {u__tok, "E 0.0"}));
+    boxes.Shown.clear();
+    EXPECT_NE(Compile(ob1), 0);
+    ASSERT_FALSE(boxes.Shown.empty());
+    const std::string& text = boxes.Shown.back().RMessage;
+    const std::string asked = ob1->GetBauName() + " braucht ";
+    for (const std::string& part : {std::string("Kein Speicher mehr"), asked, std::string(" Zellen"),
+                                    std::string("von den 500000 Zellen"), std::string("499000 belegt")})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+}
+
+}  // namespace
+
+namespace {
+
+// The errors a compile left on a block's lines come back with the block's file under a
+// heading of their own, each with its place, never as events of loading the declaration.
+TEST_F(CompilerTest, ACompileErrorReadBackWithTheBlockIsHeadedAsOne) {
+    TS7Bau* ob1 = NewBlock(OB_Opt, 1, {{u__tok, "E 0.0"}, {u__tok, "MW 2"}, {gl_tok, "A 0.0"}});
+    EXPECT_NE(Compile(ob1), 0);
+    ASSERT_EQ(ob1->an(0)->an(1)->ErrNo, 620);
+    ASSERT_TRUE(ob1->SaveToFile());
+    korvex::ClearAndCloseMeldungen();
+    TS7Bau again(OB_Opt, 1);
+    again.LoadCodeFromFile("OB1.S7");
+    std::vector<std::string> texts;
+    for (const auto& m : korvex::MeldungenSnapshot()) texts.push_back(m.Text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Übersetzungsfehler in " + again.ShortName() + ":",
+                                               "Netzwerk 1, Zeile 2: 620 Hier wird ein Bit-Operand erwartet (MW 2)"}));
+    korvex::ClearAndCloseMeldungen();
+}
 
 }  // namespace

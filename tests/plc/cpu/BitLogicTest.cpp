@@ -212,6 +212,35 @@ INSTANTIATE_TEST_SUITE_P(
                       OutsideCase{"gl__ix", 4 * 8, 807},           // a write outside DI
                       OutsideCase{"gl__mx", 0x7FFFFFFF, 807}));
 
+// A read outside a data block names the block and the byte, for the open DB and the
+// instance DB alike.
+TEST_F(BitProcTest, ReadOutsideADataBlockNamesTheBlockAndTheByte) {
+    int32_t err = 0;
+    S7Mem().MakeDB(10, 20, err);
+    S7Mem().MakeDB(7, 4, err);
+    ASSERT_EQ(err, 0);
+    RDBRec* db10 = S7Mem().GiveDbStart(NrSym(10), err);
+    RDBRec* db7 = S7Mem().GiveDbStart(NrSym(7), err);
+    struct {
+        const char* proc;
+        int64_t cell;
+        const char* place;
+    } cases[] = {{"LWDpr", 501, "DB 10, Byte 500"}, {"U___dr", 20 * 8, "DB 10, Byte 20"},
+                 {"U___ir", 4 * 8 + 3, "DB 7 (Instanz), Byte 4"}};
+    for (const auto& c : cases) {
+        ResetCpu();
+        Cpu.DBReg = db10->S7Start.load();
+        Cpu.DBLow = db10->IntelStart.load();
+        Cpu.DIReg = db7->S7Start.load();
+        Cpu.DILow = db7->IntelStart.load();
+        Cpu.LocCode = LocCode(OB_Opt, 1, 1);
+        EXPECT_THROW(ExecName(c.proc, {IntCell(static_cast<intptr_t>(c.cell))}), ES7CpuLmError) << c.proc;
+        EXPECT_EQ(LastRuntimeError.Nr, 808) << c.proc;
+        EXPECT_NE(LastRuntimeError.Text.find(std::string("Bereichslängenfehler beim Lesen: ") + c.place), std::string::npos)
+            << LastRuntimeError.Text;
+    }
+}
+
 TEST_F(BitProcTest, BracketsPushTheNeutralValueAtAStringStart) {
     struct {
         const char* open;

@@ -137,6 +137,23 @@ const SequenceCase kSequences[] = {
          ob.P("ON__pr").IN(1, 4).P("X___pr").IN(2, 5).P("XN__pr").IN(2, 6).P("gl__pr").OUT(0, 0);
          ob.P(&eN__pr).IN(3, 7).P("X___pr").IN(4, 0).P("gl__pr").OUT(0, 1);
      }},
+    {"runs of 1 to 12 checks U, UN, O, ON, each behind an assignment or an X",
+     [](Block& ob, ProcessImage& img) {
+         std::mt19937 rng(7);
+         const char* ops[] = {"U___pr", "UN__pr", "O___pr", "ON__pr"};
+         for (int n = 1; n <= 12; ++n)
+             for (int start = 0; start < 2; ++start) {
+                 // A new logic string after "=", or the string of an X going on.
+                 if (start) ob.P("X___pr").IN(7, n % 8);
+                 for (int k = 0; k < n; ++k) ob.P(ops[rng() % 4]).IN(rng() % 8, static_cast<int>(rng() % 8));
+                 ob.P("gl__pr").OUT(1 + n % 6, start * 4 + n % 4);
+             }
+         // A run that ends in S and R, and one behind a closing bracket.
+         ob.P("U___pr").IN(0, 1).P("UN__pr").IN(0, 2).P("O___pr").IN(1, 3).P("S___pr").FLAG(32, 0);
+         ob.P("U___pr").IN(2, 1).P("R___pr").FLAG(32, 1);
+         ob.P("Uk__pr").P("O___pr").IN(3, 3).P("O___pr").IN(3, 4).P("kU__pr").P("U___pr").IN(4, 4);
+         ob.P("UN__pr").IN(4, 5).P("gl__pr").OUT(7, 0);
+     }},
     {"a check that starts the logic string after an assignment",
      [](Block& ob, ProcessImage& img) {
          ob.P("U___pr").IN(0, 0).P("gl__pr").OUT(0, 0).P("UN__pr").IN(0, 0).P("O___pr").IN(5, 1);

@@ -102,26 +102,27 @@ TEST_F(AwlTest, LineIsReadWithAtMost255Bytes) {
     EXPECT_EQ(cut.size(), 510u);  // 255 characters of two UTF-8 bytes
 }
 
-TEST_F(AwlTest, CallOfAnFcReadsItsParametersAndMakesRoomForMissingOnes) {
+TEST_F(AwlTest, CallOfAnFcWithoutItsParametersIsMarkedAndShownWithRoomForThem) {
     Block(FC_Opt, 1, {{"a", InDekla, "BOOL"}, {"b", InDekla, "BOOL"}, {"c", OutDekla, "BOOL"}});
     const TAwlParseResult r = Parse({"CALL FC 1", "U E 1.0"});
-    // Three parameter lines stand where the statement stood; it is read after them.
-    EXPECT_TRUE(r.TextChanged);
-    EXPECT_EQ(FMemo, (std::vector<std::string>{"CALL FC 1", " ", " ", " ", "U E 1.0", ""}));
-    ASSERT_EQ(Netz().Count(), 6);
-    for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(Line(i).C, partok);
-        EXPECT_EQ(Line(i).ErrNo, 280) << i;
-        EXPECT_EQ(Line(i).Arga.FSym, "E 1.0") << i;
-    }
-    EXPECT_EQ(Line(4).C, u__tok);
-    EXPECT_EQ(Line(4).ErrNo, 0);
-    // Shown with the names of the FC's interface, the name column as wide as the longest.
+    // The statement behind the CALL stays a statement; the CALL lacks its parameters.
+    EXPECT_FALSE(r.TextChanged);
+    ASSERT_EQ(Netz().Count(), 3);
+    EXPECT_EQ(Line(0).ErrNo, AwlErrMissingParameters);
+    EXPECT_EQ(Line(1).C, u__tok);
+    EXPECT_EQ(Line(1).ErrNo, 0);
+    // Shown with an empty line for each parameter of the FC's interface, the name column as
+    // wide as the longest.
     const auto texts = Texts();
     EXPECT_EQ(texts[0], Pad("      CALL FC 1", 40));
-    EXPECT_EQ(texts[1], Pad("      a := E 1.0", 40));
-    EXPECT_EQ(texts[3], Pad("      c := E 1.0", 40));
+    EXPECT_EQ(texts[1], Pad("      a := ", 40));
+    EXPECT_EQ(texts[3], Pad("      c := ", 40));
     EXPECT_EQ(texts[4], "      U  E 1.0");
+    // Read again, the empty parameters are the errors.
+    std::vector<std::string> shown(texts.begin(), texts.end() - 1);
+    Parse(shown);
+    EXPECT_EQ(Line(0).ErrNo, 0);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(Line(i).ErrNo, AwlErrNoOperand) << i;
 }
 
 TEST_F(AwlTest, CallParametersAreCheckedAgainstTheInterface) {

@@ -718,7 +718,7 @@ TEST_F(Graf2DWindow, AShortRightClickOpensTheFormAndAHeldOneTheMenuBesideThePres
 // shows the plant as the window does. Read back with poppler's tools, where installed.
 TEST_F(Graf2DWindow, PrintingPutsTheWindowOnOnePageOfAJobNamedAfterThePlant) {
     if (std::system("command -v pdfinfo >/dev/null && command -v pdftoppm >/dev/null") != 0)
-        GTEST_SKIP() << "poppler-utils are not installed";
+        FAIL() << "poppler-utils are not installed (scripts/install-deps.sh installs them)";
     TEl* band = Place("Band", {100000, 200000, 0}, {300000, 60000, 10000}, "TElFBand");
     const QRgb pen = korvex::ToQColor(Form().BildMitMutterElSchonDa(band)->Image->PenColor).rgb();
     const std::filesystem::path pdf = Projects() / "anlage.pdf";

@@ -240,7 +240,7 @@ TEST_F(Graf3DWindow, GlTheSampleBeltShowsItsBlendedColourAndPrintsWithItsLine) {
     EXPECT_NEAR(qBlue(mid), blend((c >> 16) & 0xFF), 3);
 
     if (std::system("command -v pdfinfo >/dev/null && command -v pdftoppm >/dev/null") != 0)
-        GTEST_SKIP() << "poppler-utils are not installed";
+        FAIL() << "poppler-utils are not installed (scripts/install-deps.sh installs them)";
     const fs::path pdf = Projects() / "drei.pdf";
     korvex::shell::ui::SetPrintDialogProbe([&](QPrinter& p) {
         p.setOutputFormat(QPrinter::PdfFormat);

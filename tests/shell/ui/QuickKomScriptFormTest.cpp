@@ -87,7 +87,7 @@ TEST_F(QuickKomScriptForm, FollowsFreezesAndPrintsSeveralElementsIntoOneJob) {
     form.EndPrint();
     EXPECT_FALSE(form.PrintPending());
     const std::string text = korvex::test::PdfText(pdf);
-    if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_FALSE(text.empty()) << "pdftotext read nothing (poppler-utils, installed by scripts/install-deps.sh)";
     const auto weiche = text.find("U E 2.0"), band = text.find("= A 1.0");
     ASSERT_NE(weiche, std::string::npos) << text;
     ASSERT_NE(band, std::string::npos) << text;
@@ -147,7 +147,7 @@ TEST_F(QuickKomScriptInMain, APrintedScriptListsTheSymbolsItUses) {
     form->EndPrint();
     TQuickKomScriptForm::ChoosePrinter() = saved;
     const std::string text = korvex::test::PdfText(pdf);
-    if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_FALSE(text.empty()) << "pdftotext read nothing (poppler-utils, installed by scripts/install-deps.sh)";
     const auto script = text.find("= \"Band\""), symbols = text.find("Symbole:");
     ASSERT_NE(script, std::string::npos) << text;
     ASSERT_NE(symbols, std::string::npos) << text;

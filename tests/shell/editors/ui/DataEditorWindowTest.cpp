@@ -409,7 +409,7 @@ TEST_F(DataEditorWindow, APrintedDbIsATextTable) {
     }
     ASSERT_TRUE(fs::exists(pdf));
     const std::string text = korvex::test::PdfText(pdf);
-    if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_FALSE(text.empty()) << "pdftotext read nothing (poppler-utils, installed by scripts/install-deps.sh)";
     EXPECT_NE(text.find("Adresse|Name"), std::string::npos) << text;
     EXPECT_NE(text.find("speed"), std::string::npos) << text;
     EXPECT_NE(text.find("Drehzahl"), std::string::npos) << text;

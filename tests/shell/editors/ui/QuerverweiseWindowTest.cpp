@@ -158,7 +158,7 @@ TEST_F(QuerverweiseWindow, ThePrintoutIsATextTableOfTheUses) {
     }
     ASSERT_TRUE(fs::exists(pdf));
     const std::string text = korvex::test::PdfText(pdf);
-    if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_FALSE(text.empty()) << "pdftotext read nothing (poppler-utils, installed by scripts/install-deps.sh)";
     EXPECT_NE(text.find(korvex::app::ConveyorSampleName + std::string("\\Querverweise")), std::string::npos) << text;
     EXPECT_NE(text.find("Operand   |Symbol          |Baustein"), std::string::npos) << text;
     EXPECT_NE(text.find("\"Taster\""), std::string::npos) << text;
