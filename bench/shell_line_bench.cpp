@@ -136,12 +136,12 @@ void BuildLine(const TAddresses& a, int i) {
 
     const int32_t y3 = y + Curve;
     auto* b3 = Place<TElFBand>("Band3", {xc + Curve - BeltWidth, y3, 0}, {BeltWidth, Belt3, BeltHeight});
-    b3->SetEckRVect({0, 1, 0});
+    korvex::SetField(*b3, &TElFBand::FEckRVect, {0, 1, 0});
     Motor(*b3, a.At("A", oBelt3, i), 0.5);
     const int32_t yb = y3 + Belt3 - 300000;
     Barrier(xc + Curve - BeltWidth - 100000, yb, xc + Curve + 100000, yb, a.At("E", iBarrier3, i));
     auto* end = Place<TElTerminator>("Ende", {xc + Curve - BeltWidth, y3 + Belt3, 0}, {BeltWidth, 400000, BeltHeight});
-    end->SetNurVernichterFkt(true);
+    korvex::SetField(*end, &TElTerminator::FNurVernichterFkt, true);
     Motor(*end, a.At("A", oTerminator, i), 0.5);
 
     auto* table = Place<TElDrehTisch>("Drehtisch", {x0 + 500000, y + BeltWidth + 1000000, 0},

@@ -16,13 +16,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/MakroException.h"
+
 namespace korvex::ads {
 
 using TBytes = std::vector<uint8_t>;
 
-class EAdsFrame : public std::runtime_error {
+class EAdsFrame : korvex::TNotedAs<EAdsFrame>, public EPlainError {
 public:
-    using std::runtime_error::runtime_error;
+    using EPlainError::EPlainError;
 };
 
 inline constexpr uint16_t AmsTcpPort = 48898;

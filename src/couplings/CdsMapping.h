@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MakroException.h"
 #include "plc/types/OperandRecords.h"
 
 namespace pugi {
@@ -57,9 +58,9 @@ private:
 };
 
 // A refused map: the text names the place and the value.
-class ECdsMapRefused : public std::runtime_error {
+class ECdsMapRefused : korvex::TNotedAs<ECdsMapRefused>, public EPlainError {
 public:
-    using std::runtime_error::runtime_error;
+    using EPlainError::EPlainError;
 };
 
 // Checks every area (rows counted from 1); raises ECdsMapRefused naming `where`.
@@ -102,9 +103,9 @@ void BuildExchangeMaps(TCdsGlobalVarList& list, TCdsMappingAreaList& in, TCdsMap
                        std::vector<TCdsExchangePiece>& pieces);
 
 // The modified export was made by this program: it is not imported again.
-class ECdsAlreadyModified : public std::runtime_error {
+class ECdsAlreadyModified : korvex::TNotedAs<ECdsAlreadyModified>, public EPlainError {
 public:
-    using std::runtime_error::runtime_error;
+    using EPlainError::EPlainError;
 };
 inline constexpr const char* KorvexModifiedMarker = "(* @KORVEX_MODIFIED *)";
 // Text export: the addresses in `text` replaced by the new ones. Raises

@@ -14,15 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "core/MakroException.h"
 #include "couplings/CdsMapping.h"
 
 namespace korvex::fins {
 
 using TBytes = std::vector<uint8_t>;
 
-class EFinsFrame : public std::runtime_error {
+class EFinsFrame : korvex::TNotedAs<EFinsFrame>, public EPlainError {
 public:
-    using std::runtime_error::runtime_error;
+    using EPlainError::EPlainError;
 };
 
 inline constexpr uint16_t FinsUdpPort = 9600;

@@ -14,18 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "core/MakroException.h"
+
 namespace korvex::s7 {
 
 using TBytes = std::vector<uint8_t>;
 
-class ES7Frame : public std::runtime_error {
+class ES7Frame : korvex::TNotedAs<ES7Frame>, public EPlainError {
 public:
-    using std::runtime_error::runtime_error;
+    using EPlainError::EPlainError;
 };
 // A well-formed answer by which the CPU refuses what was asked (the link stays).
-class ES7Refused : public std::runtime_error {
+class ES7Refused : korvex::TNotedAs<ES7Refused>, public EPlainError {
 public:
-    using std::runtime_error::runtime_error;
+    using EPlainError::EPlainError;
 };
 
 inline constexpr uint16_t IsoTcpPort = 102;

@@ -10,6 +10,7 @@
 
 #include "core/FloatCell.h"
 #include "drives/Antr.h"
+#include "plant/FieldList.h"
 #include "signals/MethInfo.h"
 #include "plant/UnDoEdit.h"
 

@@ -7,32 +7,17 @@
 #include "plant/El.h"
 #include "plant/UnDoEdit.h"
 
-void TAntrGelenk::InitDefaults() {
-    TAntrBase::InitDefaults();
-    FPosition.MakeDefaults(u_rad);
-    FUebersetzung = 1.0;
-    ElGelenk2 = nullptr;
-}
-
-void TAntrGelenk::Store(TZStream& s) {
-    TAntrBase::Store(s);
-    s.PutPtr(ElGelenk2);
-    s.WriteDWord(FAntrGelenkOpts);
-    s.WriteReal(FUebersetzung);
-    s.WriteDWord(AntrGelenkReserve1);
-    s.WriteDWord(AntrGelenkReserve2);
-}
-
-void TAntrGelenk::Load(TZStream& s) {
-    TAntrBase::Load(s);
-    ElGelenk2 = nullptr;
-    s.GetPtr(ElGelenk2);
-    if (StreamFileVersion >= 'A') FAntrGelenkOpts = s.ReadDWord();
-    FUebersetzung = StreamFileVersion >= 'B' ? s.ReadReal() : 1.0;
-    if (StreamFileVersion >= 'E') {
-        AntrGelenkReserve1 = s.ReadDWord();
-        AntrGelenkReserve2 = s.ReadDWord();
-    }
+const korvex::TFieldList<TAntrGelenk>& TAntrGelenk::Fields() {
+    using F = korvex::TFieldList<TAntrGelenk>;
+    static const F list{
+        F::Ptr(&TAntrGelenk::ElGelenk2, "Gelenk").Default(nullptr),
+        F::Of(&TAntrGelenk::FAntrGelenkOpts).Since('A'),
+        F::Of(&TAntrGelenk::FUebersetzung, "Uebersetzung").Caption("Übersetzung").Since('B').Default(1.0).DefaultWhenOlder(),
+        F::Reserve(&TAntrGelenk::AntrGelenkReserve1).Since('E'),
+        F::Reserve(&TAntrGelenk::AntrGelenkReserve2).Since('E'),
+        F::AfterDefaults([](TAntrGelenk& a) { a.FPosition.MakeDefaults(u_rad); }),
+    };
+    return list;
 }
 
 void TAntrGelenk::AssignAntr(const TAntr& other) {
@@ -91,7 +76,3 @@ void TAntrGelenk::SetGelenk(TEl* joint) {
 }
 
 void TAntrGelenk::SetGelenkRef(const TAtomRef& joint) { SetGelenk(dynamic_cast<TEl*>(joint.Resolve())); }
-
-void TAntrGelenk::SetUebersetzung(double v) {
-    SetWithUnDo(*this, FUebersetzung, v, KORVEX_UNDO_SETTER(TAntrGelenk, SetUebersetzung));
-}

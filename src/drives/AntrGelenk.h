@@ -16,9 +16,7 @@ public:
     TEl* ElGelenk2 = nullptr;  // the joint followed; not owned
 
     TAntriebTyp AntriebTyp() const override { return atKurbel; }
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrGelenk, TAntrBase);
     void AssignAntr(const TAntr& other) override;
     // The joint's angle times the ratio; 0 without a joint.
     double Stellung_SI() override;
@@ -31,7 +29,6 @@ public:
     void ChangeLoadPointert(TModul* oldM, TModul* newM) override;
     void ForgetFreed(TModul* freed) override;
     std::string VisGetHint() const;
-    void SetUebersetzung(double v);
     // The joint followed, with an undo step that holds it by its atom id.
     void SetGelenk(TEl* joint);
     void SetGelenkRef(const TAtomRef& joint);

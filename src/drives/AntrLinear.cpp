@@ -12,23 +12,15 @@
 
 // ---- the common part ----
 
-void TAntrLinear::Store(TZStream& s) {
-    TAntrBase::Store(s);
-    s.PutPtr(Linear);
-    s.WriteDWord(FAntrLinearOpts);
-    s.WriteDWord(AntrLinearReserve1);
-    s.WriteDWord(AntrLinearReserve2);
-}
-
-void TAntrLinear::Load(TZStream& s) {
-    TAntrBase::Load(s);
-    Linear = nullptr;
-    s.GetPtr(Linear);
-    if (StreamFileVersion >= 'A') FAntrLinearOpts = s.ReadDWord();
-    if (StreamFileVersion >= 'E') {
-        AntrLinearReserve1 = s.ReadDWord();
-        AntrLinearReserve2 = s.ReadDWord();
-    }
+const korvex::TFieldList<TAntrLinear>& TAntrLinear::Fields() {
+    using F = korvex::TFieldList<TAntrLinear>;
+    static const F list{
+        F::Ptr(&TAntrLinear::Linear, "Linear"),
+        F::Of(&TAntrLinear::FAntrLinearOpts).Since('A'),
+        F::Reserve(&TAntrLinear::AntrLinearReserve1).Since('E'),
+        F::Reserve(&TAntrLinear::AntrLinearReserve2).Since('E'),
+    };
+    return list;
 }
 
 void TAntrLinear::AssignAntr(const TAntr& other) {
@@ -87,13 +79,30 @@ void TAntrLinear::SetLinear(TEl* mover) { Linear = mover; }
 
 // ---- joint angle ----
 
-void TAntrRealLinear::InitDefaults() {
-    TAntrLinear::InitDefaults();
-    FPosition.MakeDefaults(u_rad);
-    FMinLimit_SI = 0;
-    FMaxLimit_SI = 6.283185307179586;
-    FEinheit = geGrad;
-    RefreshBereich();
+const korvex::TFieldList<TAntrRealLinear>& TAntrRealLinear::Fields() {
+    using F = korvex::TFieldList<TAntrRealLinear>;
+    static const F list{
+        F::Of(&TAntrRealLinear::FMinLimit_SI, "MinLimit_SI")
+            .Caption("Min-Wert")
+            .Default(0)
+            .Changed(&TAntrRealLinear::RefreshBereich),
+        F::Of(&TAntrRealLinear::FMaxLimit_SI, "MaxLimit_SI")
+            .Caption("Max-Wert")
+            .Default(6.283185307179586)
+            .Changed(&TAntrRealLinear::RefreshBereich),
+        F::Enum(&TAntrRealLinear::FEinheit, geGrad).Default(geGrad),
+        F::Flags(&TAntrRealLinear::FAntrRealLinOpts).Since('A'),
+        F::Bit(0, &TAntrRealLinear::FRatschVor),
+        F::Bit(1, &TAntrRealLinear::FRatschZur),
+        F::Reserve(&TAntrRealLinear::AntrRealLinearReserve1).Since('E'),
+        F::Reserve(&TAntrRealLinear::AntrRealLinearReserve2).Since('E'),
+        F::AfterLoad(&TAntrRealLinear::RefreshBereich),
+        F::AfterDefaults([](TAntrRealLinear& a) {
+            a.FPosition.MakeDefaults(u_rad);
+            a.RefreshBereich();
+        }),
+    };
+    return list;
 }
 
 void TAntrRealLinear::RefreshBereich() {
@@ -101,32 +110,6 @@ void TAntrRealLinear::RefreshBereich() {
     FLimit.FTyp = ltLimited;
     FLimit.FMin_SI = FMinLimit_SI + 1e-6;
     FLimit.FMax_SI = FMaxLimit_SI - 1e-6;
-}
-
-void TAntrRealLinear::Store(TZStream& s) {
-    TAntrLinear::Store(s);
-    s.WriteReal(FMinLimit_SI);
-    s.WriteReal(FMaxLimit_SI);
-    s.WriteOrdinalOf(FEinheit);
-    FAntrRealLinOpts = (FAntrRealLinOpts & ~3u) | (FRatschVor ? 1u : 0u) | (FRatschZur ? 2u : 0u);
-    s.WriteDWord(FAntrRealLinOpts);
-    s.WriteDWord(AntrRealLinearReserve1);
-    s.WriteDWord(AntrRealLinearReserve2);
-}
-
-void TAntrRealLinear::Load(TZStream& s) {
-    TAntrLinear::Load(s);
-    FMinLimit_SI = s.ReadReal();
-    FMaxLimit_SI = s.ReadReal();
-    FEinheit = s.ReadOrdinalAs(geGrad);
-    if (StreamFileVersion >= 'A') FAntrRealLinOpts = s.ReadDWord();
-    if (StreamFileVersion >= 'E') {
-        AntrRealLinearReserve1 = s.ReadDWord();
-        AntrRealLinearReserve2 = s.ReadDWord();
-    }
-    FRatschVor = (FAntrRealLinOpts & 1u) != 0;
-    FRatschZur = (FAntrRealLinOpts & 2u) != 0;
-    RefreshBereich();
 }
 
 void TAntrRealLinear::AssignAntr(const TAntr& other) {
@@ -153,42 +136,24 @@ double TAntrRealLinear::GetRPos_SI() {
 
 double TAntrRealLinear::MonitorAktPosition_SI() const { return OwnerEl ? OwnerEl->EdiMonitorAktPosition_SI() : 0; }
 
-void TAntrRealLinear::SetMinLimit_SI(double v) {
-    SetWithUnDo(*this, FMinLimit_SI, v, KORVEX_UNDO_SETTER(TAntrRealLinear, SetMinLimit_SI));
-    RefreshBereich();
-}
-
-void TAntrRealLinear::SetMaxLimit_SI(double v) {
-    SetWithUnDo(*this, FMaxLimit_SI, v, KORVEX_UNDO_SETTER(TAntrRealLinear, SetMaxLimit_SI));
-    RefreshBereich();
-}
-
 void TAntrRealLinear::SetLimits_SI(double mn, double mx) {
     if (mn > mx) std::swap(mn, mx);
-    SetMinLimit_SI(mn);
-    SetMaxLimit_SI(mx);
+    korvex::SetField(*this, &TAntrRealLinear::FMinLimit_SI, mn);
+    korvex::SetField(*this, &TAntrRealLinear::FMaxLimit_SI, mx);
 }
 
 // ---- heater and pump ----
 
-void TAntrHeizLinear::InitDefaults() {
-    TAntrLinear::InitDefaults();
-    FSpeed.FMax_SI_s = 1000;
-}
-
-void TAntrHeizLinear::Store(TZStream& s) {
-    TAntrLinear::Store(s);
-    s.WriteDWord(AntrHeizLinearReserve1);
-    s.WriteDWord(AntrHeizLinearReserve2);
-}
-
-void TAntrHeizLinear::Load(TZStream& s) {
-    TAntrLinear::Load(s);
-    if (StreamFileVersion < 'S') FSpeed.FMax_SI_s = 1000.0 * s.ReadSingle();
-    if (StreamFileVersion >= 'E') {
-        AntrHeizLinearReserve1 = s.ReadDWord();
-        AntrHeizLinearReserve2 = s.ReadDWord();
-    }
+const korvex::TFieldList<TAntrHeizLinear>& TAntrHeizLinear::Fields() {
+    using F = korvex::TFieldList<TAntrHeizLinear>;
+    static const F list{
+        // Before 'S' the maximum power was stored here, in kilowatts.
+        F::Older('S', [](TAntrHeizLinear& a, TZStream& s) { a.FSpeed.FMax_SI_s = 1000.0 * s.ReadSingle(); }),
+        F::Reserve(&TAntrHeizLinear::AntrHeizLinearReserve1).Since('E'),
+        F::Reserve(&TAntrHeizLinear::AntrHeizLinearReserve2).Since('E'),
+        F::AfterDefaults([](TAntrHeizLinear& a) { a.FSpeed.FMax_SI_s = 1000; }),
+    };
+    return list;
 }
 
 double TAntrHeizLinear::GetReal_SI_s() {
@@ -196,28 +161,22 @@ double TAntrHeizLinear::GetReal_SI_s() {
     return FSpeed.Ist_SI_s;
 }
 
-void TAntrPumpLinear::InitDefaults() {
-    TAntrLinear::InitDefaults();
-    FSpeed.FMax_SI_s = 0.001;
-}
-
-void TAntrPumpLinear::Store(TZStream& s) {
-    TAntrLinear::Store(s);
-    s.WriteReal(FSpeed.FMax_SI_s);
-    s.WriteDWord(AntrPumpLinearReserve1);
-    s.WriteDWord(AntrPumpLinearReserve2);
-}
-
-void TAntrPumpLinear::Load(TZStream& s) {
-    TAntrLinear::Load(s);
-    if (StreamFileVersion >= 'R')
-        FSpeed.FMax_SI_s = s.ReadReal();
-    else
-        FSpeed.FMax_SI_s = s.ReadSingle() / 1000.0 / 60.0;
-    if (StreamFileVersion >= 'E') {
-        AntrPumpLinearReserve1 = s.ReadDWord();
-        AntrPumpLinearReserve2 = s.ReadDWord();
-    }
+const korvex::TFieldList<TAntrPumpLinear>& TAntrPumpLinear::Fields() {
+    using F = korvex::TFieldList<TAntrPumpLinear>;
+    static const F list{
+        // The maximum flow in m³/s; before 'R' a Single in litres per minute.
+        F::Step([](TAntrPumpLinear& a, TZStream& s) { s.WriteReal(a.FSpeed.FMax_SI_s); },
+                [](TAntrPumpLinear& a, TZStream& s) {
+                    if (StreamFileVersion >= 'R')
+                        a.FSpeed.FMax_SI_s = s.ReadReal();
+                    else
+                        a.FSpeed.FMax_SI_s = s.ReadSingle() / 1000.0 / 60.0;
+                }),
+        F::Reserve(&TAntrPumpLinear::AntrPumpLinearReserve1).Since('E'),
+        F::Reserve(&TAntrPumpLinear::AntrPumpLinearReserve2).Since('E'),
+        F::AfterDefaults([](TAntrPumpLinear& a) { a.FSpeed.FMax_SI_s = 0.001; }),
+    };
+    return list;
 }
 
 double TAntrPumpLinear::GetReal_SI_s() {

@@ -14,8 +14,7 @@ public:
     uint32_t AntrLinearReserve2 = 0;
     TEl* Linear = nullptr;  // the mover followed; not owned
 
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrLinear, TAntrBase);
     void AssignAntr(const TAntr& other) override;
     // The owner follows an edited mover while the plant stands: it joins the stop ticks.
     void JoinGlobalLists() override;
@@ -46,15 +45,11 @@ public:
     uint32_t AntrRealLinearReserve2 = 0;
 
     TAntriebTyp AntriebTyp() const override { return atSinTurAbs; }
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrRealLinear, TAntrLinear);
     void AssignAntr(const TAntr& other) override;
     // The angle; the end-switch signals follow the limits (the move is not corrected).
     double GetRPos_SI() override;
     double MonitorAktPosition_SI() const override;
-    void SetMinLimit_SI(double v);
-    void SetMaxLimit_SI(double v);
     // The form's pair: a minimum above the maximum swaps the two.
     void SetLimits_SI(double mn, double mx);
 
@@ -69,9 +64,7 @@ public:
     uint32_t AntrHeizLinearReserve2 = 0;
 
     TAntriebTyp AntriebTyp() const override { return atSinHeiz; }
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrHeizLinear, TAntrLinear);
     // Watts: the place on the stroke times the maximum power.
     double GetReal_SI_s() override;
     double GetAktSpeed_SI_s() const override { return FSpeed.Ist_SI_s; }
@@ -83,9 +76,7 @@ public:
     uint32_t AntrPumpLinearReserve2 = 0;
 
     TAntriebTyp AntriebTyp() const override { return atSinPump; }
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrPumpLinear, TAntrLinear);
     // m³/s: the place on the stroke times the maximum flow.
     double GetReal_SI_s() override;
 };

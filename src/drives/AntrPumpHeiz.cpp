@@ -18,23 +18,17 @@ void TAntrPumpBit1::IntfInfoNames(TIntfInfoPhase phase) {
     DeclareSignal(phase, IntfPumpe, korvex::Caption4("Pumpe", "Pump", "Pompe", "Bomba"), atBit, mbAusg, true);
 }
 
-void TAntrPumpBit1::InitDefaults() {
-    TAntrBase::InitDefaults();
-    SetMaxSpeed_SI_s(0.001);
-    RampsForMaxSpeed();
-}
-
-void TAntrPumpBit1::Store(TZStream& s) {
-    TAntrBase::Store(s);
-    AntrPumpBit1Reserve1 = 0;
-    s.WriteDWord(AntrPumpBit1Reserve1);
-    s.WriteDWord(AntrPumpBit1Reserve2);
-}
-
-void TAntrPumpBit1::Load(TZStream& s) {
-    TAntrBase::Load(s);
-    AntrPumpBit1Reserve1 = s.ReadDWord();
-    AntrPumpBit1Reserve2 = s.ReadDWord();
+const korvex::TFieldList<TAntrPumpBit1>& TAntrPumpBit1::Fields() {
+    using F = korvex::TFieldList<TAntrPumpBit1>;
+    static const F list{
+        F::Zero(&TAntrPumpBit1::AntrPumpBit1Reserve1),
+        F::Reserve(&TAntrPumpBit1::AntrPumpBit1Reserve2),
+        F::AfterDefaults([](TAntrPumpBit1& a) {
+            a.SetMaxSpeed_SI_s(0.001);
+            a.RampsForMaxSpeed();
+        }),
+    };
+    return list;
 }
 
 void TAntrPumpBit1::AssignAntr(const TAntr& other) {
@@ -60,34 +54,36 @@ void TAntrPumpWord::IntfInfoNames(TIntfInfoPhase phase) {
     DeclareSignal(phase, IntfLeist, Leistung(), atSWord, mbAusg, true);
 }
 
-void TAntrPumpWord::InitDefaults() {
-    TAntrBase::InitDefaults();
-    FSpeed.FAmorphType = atSWord;
-    FSpeed.SetMax_SI_s(0.001, BeiDefault);
-    StartRampe.SetA_SI(1);
-    StopRampe.SetA_SI(1);
-    RampsForMaxSpeed();
-    LastLeistung_SI = 0;
-}
-
-void TAntrPumpWord::Store(TZStream& s) {
-    TAntrBase::Store(s);
-    s.WriteReal(GetMaxSpeed_SI_s());
-    s.WriteInteger(FSpeed.GetBeiDigits());
-    s.WriteDWord(FAntrPumpWordOpts);
-    s.WriteDWord(AntrPumpWordReserve1);
-    s.WriteDWord(AntrPumpWordReserve2);
-}
-
-void TAntrPumpWord::Load(TZStream& s) {
-    TAntrBase::Load(s);
-    const double vmax = s.ReadReal();
-    FSpeed.SetMax_SI_s(vmax, s.ReadInteger());
-    FAntrPumpWordOpts = s.ReadDWord();
-    AntrPumpWordReserve1 = s.ReadDWord();
-    AntrPumpWordReserve2 = s.ReadDWord();
-    FSpeed.FAmorphType = atSWord;
-    LastLeistung_SI = 0;
+const korvex::TFieldList<TAntrPumpWord>& TAntrPumpWord::Fields() {
+    using F = korvex::TFieldList<TAntrPumpWord>;
+    static const F list{
+        // The maximum flow and the PLC value it is reached at.
+        F::Step(
+            [](TAntrPumpWord& a, TZStream& s) {
+                s.WriteReal(a.GetMaxSpeed_SI_s());
+                s.WriteInteger(a.FSpeed.GetBeiDigits());
+            },
+            [](TAntrPumpWord& a, TZStream& s) {
+                const double vmax = s.ReadReal();
+                a.FSpeed.SetMax_SI_s(vmax, s.ReadInteger());
+            }),
+        F::Of(&TAntrPumpWord::FAntrPumpWordOpts),
+        F::Reserve(&TAntrPumpWord::AntrPumpWordReserve1),
+        F::Reserve(&TAntrPumpWord::AntrPumpWordReserve2),
+        F::AfterLoad([](TAntrPumpWord& a) {
+            a.FSpeed.FAmorphType = atSWord;
+            a.LastLeistung_SI = 0;
+        }),
+        F::AfterDefaults([](TAntrPumpWord& a) {
+            a.FSpeed.FAmorphType = atSWord;
+            a.FSpeed.SetMax_SI_s(0.001, BeiDefault);
+            a.StartRampe.SetA_SI(1);
+            a.StopRampe.SetA_SI(1);
+            a.RampsForMaxSpeed();
+            a.LastLeistung_SI = 0;
+        }),
+    };
+    return list;
 }
 
 void TAntrPumpWord::AssignAntr(const TAntr& other) {
@@ -111,15 +107,14 @@ void TAntrHeizBit1::IntfInfoNames(TIntfInfoPhase phase) {
     DeclareSignal(phase, IntfHeiz, Einschalten(), atBit, mbAusg, true);
 }
 
-void TAntrHeizBit1::InitDefaults() {
-    TAntrBase::InitDefaults();
-    SetMaxSpeed_SI_s(1000);
-}
-
-void TAntrHeizBit1::Load(TZStream& s) {
-    TAntrBase::Load(s);
-    // Layout 'R' kept the power here; later files keep it in the speed record only.
-    if (StreamFileVersion < 'S') SetMaxSpeed_SI_s(s.ReadReal());
+const korvex::TFieldList<TAntrHeizBit1>& TAntrHeizBit1::Fields() {
+    using F = korvex::TFieldList<TAntrHeizBit1>;
+    static const F list{
+        // Before 'S' the power was stored here; later files keep it in the speed record only.
+        F::Older('S', [](TAntrHeizBit1& a, TZStream& s) { a.SetMaxSpeed_SI_s(s.ReadReal()); }),
+        F::AfterDefaults([](TAntrHeizBit1& a) { a.SetMaxSpeed_SI_s(1000); }),
+    };
+    return list;
 }
 
 double TAntrHeizBit1::GetReal_SI_s() {
@@ -135,25 +130,16 @@ void TAntrHeizB1W1::IntfInfoNames(TIntfInfoPhase phase) {
     DeclareSignal(phase, IntfHeizLeist, Leistung(), atSWord, mbAusg, true);
 }
 
-void TAntrHeizB1W1::InitDefaults() {
-    TAntrBase::InitDefaults();
-    IntfHeizLeist->SetScale_SI_digit(1.0);
-}
-
-void TAntrHeizB1W1::Store(TZStream& s) {
-    TAntrBase::Store(s);
-    s.WriteDWord(AntrHeizB1W1Reserve1);
-    s.WriteDWord(AntrHeizB1W1Reserve2);
-}
-
-void TAntrHeizB1W1::Load(TZStream& s) {
-    TAntrBase::Load(s);
-    double p = 0;
-    if (StreamFileVersion < 'S') p = s.ReadReal();
-    AntrHeizB1W1Reserve1 = s.ReadDWord();
-    AntrHeizB1W1Reserve2 = s.ReadDWord();
-    // Before 'S' the power per PLC unit was the drive's own value.
-    if (StreamFileVersion < 'S') IntfHeizLeist->SetScale_SI_digit(p);
+const korvex::TFieldList<TAntrHeizB1W1>& TAntrHeizB1W1::Fields() {
+    using F = korvex::TFieldList<TAntrHeizB1W1>;
+    static const F list{
+        // Before 'S' the power per PLC unit was the drive's own value.
+        F::Older('S', [](TAntrHeizB1W1& a, TZStream& s) { a.IntfHeizLeist->SetScale_SI_digit(s.ReadReal()); }),
+        F::Reserve(&TAntrHeizB1W1::AntrHeizB1W1Reserve1),
+        F::Reserve(&TAntrHeizB1W1::AntrHeizB1W1Reserve2),
+        F::AfterDefaults([](TAntrHeizB1W1& a) { a.IntfHeizLeist->SetScale_SI_digit(1.0); }),
+    };
+    return list;
 }
 
 double TAntrHeizB1W1::GetReal_SI_s() {

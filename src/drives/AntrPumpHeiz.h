@@ -14,9 +14,7 @@ public:
 
     TAntriebTyp AntriebTyp() const override { return atSinPump; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrPumpBit1, TAntrBase);
     void AssignAntr(const TAntr& other) override;
     void EdiOnStart() override;
     double GetReal_SI_s() override;
@@ -33,9 +31,7 @@ public:
 
     TAntriebTyp AntriebTyp() const override { return atSinPump; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrPumpWord, TAntrBase);
     void AssignAntr(const TAntr& other) override;
     double GetReal_SI_s() override;
     virtual TIntfInfo* V32IntfInfoByNum(int32_t num) const { return num == 0 ? IntfLeist : nullptr; }
@@ -47,8 +43,7 @@ public:
 
     TAntriebTyp AntriebTyp() const override { return atSinHeiz; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrHeizBit1, TAntrBase);
     double GetReal_SI_s() override;
     virtual TIntfInfo* V32IntfInfoByNum(int32_t num) const { return num == 0 ? IntfHeiz : nullptr; }
 };
@@ -62,9 +57,7 @@ public:
 
     TAntriebTyp AntriebTyp() const override { return atSinHeiz; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrHeizB1W1, TAntrBase);
     double GetReal_SI_s() override;
     virtual TIntfInfo* V32IntfInfoByNum(int32_t num) const;
 };

@@ -12,13 +12,6 @@
 
 namespace {
 
-// Option bits of the servo record.
-constexpr uint32_t OptSofort = 1u << 1;
-constexpr uint32_t OptValNWFrei = 1u << 3;
-constexpr uint32_t OptRelativ = 1u << 4;
-constexpr uint32_t OptZurEingang = 1u << 6;
-constexpr uint32_t OptJogMitFreigabe = 1u << 7;
-
 bool PositionFormat(TAmorphType t) {
     return t == atSWord || t == atSDWord || t == atSingle || t == atOkto || t == atReal;
 }
@@ -68,60 +61,56 @@ void TAntrServo::IntfInfoNames(TIntfInfoPhase phase) {
     IntfAuswahl->SetUsed(FZielWahl == zwTabelle);
 }
 
-void TAntrServo::InitDefaults() {
-    TAntrBase::InitDefaults();
-    FBitCoded = false;
-    FZielWahl = zwDirekt;
-    FPosition.FAmorphType = atSWord;
-    Positionen.assign(1, TPosInfo{});
-    // The stop ramp follows the start ramp.
-    StopRampe.SetRampUse(false);
-}
-
-void TAntrServo::Store(TZStream& s) {
-    TAntrBase::Store(s);
-    s.WriteReal(FMaxDiff_SI);
-    s.WriteBoolean(ShortestWay);
-    s.WriteBoolean(FBitCoded);
-    s.WriteInteger(static_cast<int32_t>(Positionen.size()));
-    for (const TPosInfo& p : Positionen) {
-        s.WriteReal(p.FPosition_SI);
-        s.WriteString(p.Komment);
-    }
-    s.WriteDWord((FSofort ? OptSofort : 0) | (FValNWFrei ? OptValNWFrei : 0) | (FRelativ ? OptRelativ : 0) |
-                 (FZurEingang ? OptZurEingang : 0) | (FJogMitFreigabe ? OptJogMitFreigabe : 0));
-    s.WriteOrdinalOf(FZielWahl);
-}
-
-void TAntrServo::Load(TZStream& s) {
-    TAntrBase::Load(s);
-    FMaxDiff_SI = s.ReadReal();
-    ShortestWay = s.ReadBoolean();
-    FBitCoded = s.ReadBoolean();
-    const int32_t n = s.ReadCount(12);  // a position and at least a string length
-    std::vector<TPosInfo> table(static_cast<std::size_t>(n));
-    for (TPosInfo& p : table) {
-        p.FPosition_SI = s.ReadReal();
-        p.Komment = s.ReadString();
-    }
-    const uint32_t opts = s.ReadDWord();
-    FSofort = (opts & OptSofort) != 0;
-    FValNWFrei = (opts & OptValNWFrei) != 0;
-    FRelativ = (opts & OptRelativ) != 0;
-    SetZurEingangDirect((opts & OptZurEingang) != 0);
-    FJogMitFreigabe = (opts & OptJogMitFreigabe) != 0;
-    FZielWahl = s.ReadOrdinalAs(zwTabelle);
-    if (table.empty()) table.emplace_back();
-    Positionen = std::move(table);
-    valid = false;
-    RefreshServo();
+const korvex::TFieldList<TAntrServo>& TAntrServo::Fields() {
+    using F = korvex::TFieldList<TAntrServo>;
+    static const F list{
+        F::Of(&TAntrServo::FMaxDiff_SI, "MaxDiff_SI").Caption("Max. Diff"),
+        F::Of(&TAntrServo::ShortestWay),
+        F::Of(&TAntrServo::FBitCoded, "BitCoded").Caption("Bit-codiert").Default(false),
+        // The position table: a count, then per row the position and its comment.
+        F::Step(
+            [](TAntrServo& a, TZStream& s) {
+                s.WriteInteger(static_cast<int32_t>(a.Positionen.size()));
+                for (const TPosInfo& p : a.Positionen) {
+                    s.WriteReal(p.FPosition_SI);
+                    s.WriteString(p.Komment);
+                }
+            },
+            [](TAntrServo& a, TZStream& s) {
+                const int32_t n = s.ReadCount(12);  // a position and at least a string length
+                a.Positionen.assign(static_cast<std::size_t>(n), TPosInfo{});
+                for (TPosInfo& p : a.Positionen) {
+                    p.FPosition_SI = s.ReadReal();
+                    p.Komment = s.ReadString();
+                }
+            }),
+        F::Flags<uint32_t>(),
+        F::Bit(1, &TAntrServo::FSofort, "Sofort").Caption("Neue Position sofort übernehmen"),
+        F::Bit(3, &TAntrServo::FValNWFrei, "ValNWfrei").Caption("Position nur bei Freigabe melden"),
+        F::Bit(4, &TAntrServo::FRelativ, "Relativ").Caption("Relative Positionierung"),
+        F::Bit(6, &TAntrServo::FZurEingang, "ZurEingang").Caption("Rückwärts-Eingang"),
+        F::Bit(7, &TAntrServo::FJogMitFreigabe, "JogMitFreigabe").Caption("Tippen nur bei Reglerfreigabe"),
+        F::Enum(&TAntrServo::FZielWahl, zwTabelle, "ZielWahl").Caption("Zielauswahl").Default(zwDirekt),
+        F::AfterLoad([](TAntrServo& a) {
+            if (a.Positionen.empty()) a.Positionen.emplace_back();
+            a.valid = false;
+            a.RefreshServo();
+        }),
+        F::AfterDefaults([](TAntrServo& a) {
+            a.FPosition.FAmorphType = atSWord;
+            a.Positionen.assign(1, TPosInfo{});
+            // The stop ramp follows the start ramp.
+            a.StopRampe.SetRampUse(false);
+        }),
+    };
+    return list;
 }
 
 void TAntrServo::AssignAntr(const TAntr& other) {
     TAntrBase::AssignAntr(other);
     const auto* o = dynamic_cast<const TAntrServo*>(&other);
     if (!o) return;
-    SetMaxDiff_SI(o->FMaxDiff_SI);
+    korvex::SetField(*this, &TAntrServo::FMaxDiff_SI, o->FMaxDiff_SI);
     ShortestWay = o->ShortestWay;
     FBitCoded = o->FBitCoded;
     FZielWahl = o->FZielWahl;
@@ -320,23 +309,3 @@ std::unique_ptr<TPokeList> TAntrServo::PokeProcList() {
     return list;
 }
 
-// ---- setters with undo ----
-
-void TAntrServo::SetMaxDiff_SI(double v) {
-    SetWithUnDo(*this, FMaxDiff_SI, v, KORVEX_UNDO_SETTER(TAntrServo, SetMaxDiff_SI));
-}
-void TAntrServo::SetBitCoded(bool v) { SetWithUnDo(*this, FBitCoded, v, KORVEX_UNDO_SETTER(TAntrServo, SetBitCoded)); }
-void TAntrServo::SetSofort(bool v) { SetWithUnDo(*this, FSofort, v, KORVEX_UNDO_SETTER(TAntrServo, SetSofort)); }
-void TAntrServo::SetValNWfrei(bool v) {
-    SetWithUnDo(*this, FValNWFrei, v, KORVEX_UNDO_SETTER(TAntrServo, SetValNWfrei));
-}
-void TAntrServo::SetRelativ(bool v) { SetWithUnDo(*this, FRelativ, v, KORVEX_UNDO_SETTER(TAntrServo, SetRelativ)); }
-void TAntrServo::SetZurEingang(bool v) {
-    SetWithUnDo(*this, FZurEingang, v, KORVEX_UNDO_SETTER(TAntrServo, SetZurEingang));
-}
-void TAntrServo::SetJogMitFreigabe(bool v) {
-    SetWithUnDo(*this, FJogMitFreigabe, v, KORVEX_UNDO_SETTER(TAntrServo, SetJogMitFreigabe));
-}
-void TAntrServo::SetZielWahl(TZielWahl v) {
-    SetWithUnDo(*this, FZielWahl, v, KORVEX_UNDO_SETTER(TAntrServo, SetZielWahl));
-}

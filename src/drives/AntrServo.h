@@ -49,9 +49,7 @@ public:
     TIntfInfo* IntfAuswahl = nullptr;
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrServo, TAntrBase);
     void AssignAntr(const TAntr& other) override;
     // The speed query of speed drives: the actual speed, nothing computed.
     double GetCalcSpeed_SI_s() override { return FSpeed.Ist_SI_s; }
@@ -92,16 +90,7 @@ public:
     // and the speed fits the maximum.
     void RefreshServo();
 
-    // ---- setters with undo ----
-    void SetMaxDiff_SI(double v);
-    void SetBitCoded(bool v);
-    void SetSofort(bool v);
-    void SetValNWfrei(bool v);
-    void SetRelativ(bool v);
-    void SetZurEingang(bool v);
-    void SetJogMitFreigabe(bool v);
-    void SetZielWahl(TZielWahl v);
-    // Loading and copying.
+    // Copying.
     void SetZurEingangDirect(bool v) { FZurEingang = v; }
 
 protected:
@@ -214,9 +203,7 @@ public:
     uint32_t AntrServoLinReserve2 = 0;
 
     TAntriebTyp AntriebTyp() const override { return atSinLinMove; }
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrServoLin, TAntrServo);
 
     double SollEinheit() const override { return 0.001; }
     TUnit SpeedRampeDiffEinheit() const override { return u_m; }

@@ -7,25 +7,20 @@
 #include "signals/IntfInfo.h"
 #include "signals/MethKeywords.h"
 
-void TAntrServoLin::InitDefaults() {
-    TAntrServo::InitDefaults();
-    SetMaxSpeed_SI_s(0.2);
-    StartRampe.SetWay(0.2, 0.2);
-    FMaxDiff_SI = 0.001;
-    FPosition.Skal_SI_digit = 0.001;
-    RefreshServo();
-}
-
-void TAntrServoLin::Store(TZStream& s) {
-    TAntrServo::Store(s);
-    s.WriteDWord(AntrServoLinReserve1);
-    s.WriteDWord(AntrServoLinReserve2);
-}
-
-void TAntrServoLin::Load(TZStream& s) {
-    TAntrServo::Load(s);
-    AntrServoLinReserve1 = s.ReadDWord();
-    AntrServoLinReserve2 = s.ReadDWord();
+const korvex::TFieldList<TAntrServoLin>& TAntrServoLin::Fields() {
+    using F = korvex::TFieldList<TAntrServoLin>;
+    static const F list{
+        F::Reserve(&TAntrServoLin::AntrServoLinReserve1),
+        F::Reserve(&TAntrServoLin::AntrServoLinReserve2),
+        F::AfterDefaults([](TAntrServoLin& a) {
+            a.SetMaxSpeed_SI_s(0.2);
+            a.StartRampe.SetWay(0.2, 0.2);
+            a.FMaxDiff_SI = 0.001;
+            a.FPosition.Skal_SI_digit = 0.001;
+            a.RefreshServo();
+        }),
+    };
+    return list;
 }
 
 int32_t TAntrServoLin::RealSIToDirektPos(double v) const { return korvex::RoundEvenInt32(v / FPosition.Skal_SI_digit); }

@@ -41,42 +41,34 @@ void TAntrSimpleFRQ::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TAntrSimpleFRQ::InitDefaults() {
-    TAntrBase::InitDefaults();
-    if (!OldAntr()) {
-        SetMaxSpeed_SI_s(0.2);
-        FRampUnit_SI = 0.001;
-    }
-    FV_GleichNullBei = 0;
-    FSpeed.SetBeiDigits(BeiDefault);
-    if (auto* old = dynamic_cast<TAntrSpeedBit*>(OldAntr())) {
-        IntfVor->AssignIntf(*old->IntfVor);
-        IntfZur->AssignIntf(*old->IntfZur);
-    }
-    IntfVor->SetUsed(true);
-    IntfSpeed->SetUsed(true);
-    RampsForMaxSpeed();
-}
-
-void TAntrSimpleFRQ::Store(TZStream& s) {
-    TAntrBase::Store(s);
-    s.WriteDWord(FFreigabeNotwendig ? 1u : 0u);
-    s.WriteDWord(Hersteller);
-    s.WriteReal(FRampUnit_SI);
-    s.PutPtr(FAntrMaster);
-    s.WriteInteger(FV_GleichNullBei);
-}
-
-void TAntrSimpleFRQ::Load(TZStream& s) {
-    TAntrBase::Load(s);
-    AntrSimpleFRQOpts = s.ReadDWord();
-    Hersteller = s.ReadDWord();
-    FRampUnit_SI = s.ReadReal();
-    FAntrMaster = nullptr;
-    s.GetPtr(FAntrMaster);
-    FV_GleichNullBei = s.ReadInteger();
-    FFreigabeNotwendig = (AntrSimpleFRQOpts & 1u) != 0;
-    FMasterSlave = false;  // follows the master reference once the stream has resolved it
+const korvex::TFieldList<TAntrSimpleFRQ>& TAntrSimpleFRQ::Fields() {
+    using F = korvex::TFieldList<TAntrSimpleFRQ>;
+    static const F list{
+        F::Flags<uint32_t>(),
+        F::Bit(0, &TAntrSimpleFRQ::FFreigabeNotwendig, "FreigabeNotwendig").Caption("Freigabe notwendig"),
+        F::Of(&TAntrSimpleFRQ::Hersteller),
+        F::Of(&TAntrSimpleFRQ::FRampUnit_SI, "RampUnit_SI"),
+        F::Ptr(&TAntrSimpleFRQ::FAntrMaster),
+        F::Of(&TAntrSimpleFRQ::FV_GleichNullBei),
+        // The slave mode follows the master reference once the stream has resolved it.
+        F::AfterLoad([](TAntrSimpleFRQ& a) { a.FMasterSlave = false; }),
+        F::AfterDefaults([](TAntrSimpleFRQ& a) {
+            if (!a.OldAntr()) {
+                a.SetMaxSpeed_SI_s(0.2);
+                a.FRampUnit_SI = 0.001;
+            }
+            a.FV_GleichNullBei = 0;
+            a.FSpeed.SetBeiDigits(BeiDefault);
+            if (auto* old = dynamic_cast<TAntrSpeedBit*>(a.OldAntr())) {
+                a.IntfVor->AssignIntf(*old->IntfVor);
+                a.IntfZur->AssignIntf(*old->IntfZur);
+            }
+            a.IntfVor->SetUsed(true);
+            a.IntfSpeed->SetUsed(true);
+            a.RampsForMaxSpeed();
+        }),
+    };
+    return list;
 }
 
 void TAntrSimpleFRQ::EdiDoAfterLoadIntfInfos() {
@@ -181,14 +173,6 @@ void TAntrSimpleFRQ::PeekRampDownS(uint32_t& v) { v = korvex::FloatCell(static_c
 void TAntrSimpleFRQ::PokeRampDownS(uint32_t& v) { StopRampe.SetT_SI(korvex::CellFloat(v)); }
 
 // ---- setters with undo ----
-
-void TAntrSimpleFRQ::SetRampUnit_SI(double v) {
-    SetWithUnDo(*this, FRampUnit_SI, v, KORVEX_UNDO_SETTER(TAntrSimpleFRQ, SetRampUnit_SI));
-}
-
-void TAntrSimpleFRQ::SetFreigabeNotwendig(bool v) {
-    SetWithUnDo(*this, FFreigabeNotwendig, v, KORVEX_UNDO_SETTER(TAntrSimpleFRQ, SetFreigabeNotwendig));
-}
 
 int32_t TAntrSimpleFRQ::GetBeiDigits() const {
     return Clamp32(static_cast<int64_t>(FV_GleichNullBei) + FSpeed.GetBeiDigits());

@@ -14,7 +14,6 @@ class TElGetrieben;
 class TAntrSimpleFRQ : public TAntrBase {
 public:
     double FRampUnit_SI = 0.001;
-    uint32_t AntrSimpleFRQOpts = 0;
     int32_t FV_GleichNullBei = 0;
     bool FFreigabeNotwendig = false;
     uint32_t Hersteller = 0;
@@ -32,9 +31,7 @@ public:
 
     TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrSimpleFRQ, TAntrBase);
     void AssignAntr(const TAntr& other) override;
     double GetCalcSpeed_SI_s() override;
     void MechanischStopped() override { FSpeed.Ist_SI_s = 0; }
@@ -55,8 +52,6 @@ public:
     void PokeRampDownS(uint32_t& v) override;
 
     // ---- setters with undo ----
-    void SetRampUnit_SI(double v);
-    void SetFreigabeNotwendig(bool v);
     // The PLC value at maximum speed: the zero value plus the speed record's digits (held
     // inside 32 bits).
     int32_t GetBeiDigits() const;

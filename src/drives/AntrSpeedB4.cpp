@@ -47,38 +47,33 @@ void TAntrSpeedB4::NameSignals() {
     for (int32_t i = 0; i < 4; ++i) signals[i]->SetIntfName(BitName(FVorZurLanSchn, i));
 }
 
-void TAntrSpeedB4::InitDefaults() {
-    TAntrBase::InitDefaults();
-    if (auto* old = dynamic_cast<TAntrSpeedBit2*>(OldAntr())) {
-        FSlowSpeed_SI_s = old->FSlowSpeed_SI_s;
-        Intf0->AssignIntf(*old->IntfVor);
-        Intf1->AssignIntf(*old->IntfZur);
-        Intf3->AssignIntf(*old->IntfSpeed2);
-    } else {
-        FSlowSpeed_SI_s = GetMaxSpeed_SI_s() * 0.5;
-    }
-    FVorZurLanSchn = true;
-    NameSignals();
-    for (TIntfInfo* s : {Intf0, Intf1, Intf2, Intf3})
-        if (!s->Used()) s->SetUsed(true);
-}
-
-void TAntrSpeedB4::Store(TZStream& s) {
-    TAntrBase::Store(s);
-    s.WriteWordFlags({FVorZurLanSchn, false});
-    s.WriteWord(AntrSpeedB4Reserve);
-    s.WriteDWord(AntrSpeedB4Reserve2);
-}
-
-void TAntrSpeedB4::Load(TZStream& s) {
-    TAntrBase::Load(s);
-    // Layout 'R' kept the slow speed here; later files keep it in the common record.
-    if (StreamFileVersion < 'S') FSlowSpeed_SI_s = s.ReadReal();
-    bool reserved = false;
-    s.ReadWordFlags({&FVorZurLanSchn, &reserved});
-    AntrSpeedB4Reserve = s.ReadWord();
-    AntrSpeedB4Reserve2 = s.ReadDWord();
-    NameSignals();
+const korvex::TFieldList<TAntrSpeedB4>& TAntrSpeedB4::Fields() {
+    using F = korvex::TFieldList<TAntrSpeedB4>;
+    static const F list{
+        // Layout 'R' kept the slow speed here; later files keep it in the common record.
+        F::Older('S', [](TAntrSpeedB4& a, TZStream& s) { a.FSlowSpeed_SI_s = s.ReadReal(); }),
+        F::Flags<uint16_t>(),
+        // The four signals take the captions of the meaning.
+        F::Bit(0, &TAntrSpeedB4::FVorZurLanSchn, "VorZurLanSchn").Changed(&TAntrSpeedB4::NameSignals),
+        F::Reserve(&TAntrSpeedB4::AntrSpeedB4Reserve),
+        F::Reserve(&TAntrSpeedB4::AntrSpeedB4Reserve2),
+        F::AfterLoad(&TAntrSpeedB4::NameSignals),
+        F::AfterDefaults([](TAntrSpeedB4& a) {
+            if (auto* old = dynamic_cast<TAntrSpeedBit2*>(a.OldAntr())) {
+                a.FSlowSpeed_SI_s = old->FSlowSpeed_SI_s;
+                a.Intf0->AssignIntf(*old->IntfVor);
+                a.Intf1->AssignIntf(*old->IntfZur);
+                a.Intf3->AssignIntf(*old->IntfSpeed2);
+            } else {
+                a.FSlowSpeed_SI_s = a.GetMaxSpeed_SI_s() * 0.5;
+            }
+            a.FVorZurLanSchn = true;
+            a.NameSignals();
+            for (TIntfInfo* s : {a.Intf0, a.Intf1, a.Intf2, a.Intf3})
+                if (!s->Used()) s->SetUsed(true);
+        }),
+    };
+    return list;
 }
 
 void TAntrSpeedB4::AssignAntr(const TAntr& other) {
@@ -90,11 +85,6 @@ void TAntrSpeedB4::AssignAntr(const TAntr& other) {
 }
 
 TIntfInfo* TAntrSpeedB4::V32IntfInfoByNum(int32_t num) const { return SignalByNum({Intf0, Intf1, Intf2, Intf3}, num); }
-
-void TAntrSpeedB4::SetVorZurLanSchn(bool v) {
-    SetWithUnDo(*this, FVorZurLanSchn, v, KORVEX_UNDO_SETTER(TAntrSpeedB4, SetVorZurLanSchn));
-    NameSignals();
-}
 
 double TAntrSpeedB4::GetCalcSpeed_SI_s() {
     const bool b0 = ReadBit(Intf0), b1 = ReadBit(Intf1), b2 = ReadBit(Intf2), b3 = ReadBit(Intf3);
@@ -126,30 +116,25 @@ void TAntrSpeedBit42::IntfInfoNames(TIntfInfoPhase phase) {
     DeclareSignal(phase, IntfVentil, VentilName(), atBit, mbAusg);
 }
 
-void TAntrSpeedBit42::InitDefaults() {
-    TAntrBase::InitDefaults();
-    FZurSpeed_SI_s = GetMaxSpeed_SI_s();
-    FWieVorSpeed = true;
-    IntfVentil->SetUsed(true);
-}
-
-void TAntrSpeedBit42::Store(TZStream& s) {
-    TAntrBase::Store(s);
-    s.WriteReal(FZurSpeed_SI_s);
-    s.WriteBoolean(FWieVorSpeed);
-    s.WriteDWord(FAntrSpeedBit42Opts);
-    s.WriteDWord(AntrSpeedBit42Reserve1);
-    s.WriteDWord(AntrSpeedBit42Reserve2);
-}
-
-void TAntrSpeedBit42::Load(TZStream& s) {
-    TAntrBase::Load(s);
-    FZurSpeed_SI_s = s.ReadReal();
-    FWieVorSpeed = StreamFileVersion >= 'S' ? s.ReadBoolean() : s.ReadLongBool();
-    FAntrSpeedBit42Opts = s.ReadDWord();
-    AntrSpeedBit42Reserve1 = s.ReadDWord();
-    AntrSpeedBit42Reserve2 = s.ReadDWord();
-    if (FWieVorSpeed) FZurSpeed_SI_s = GetMaxSpeed_SI_s();
+const korvex::TFieldList<TAntrSpeedBit42>& TAntrSpeedBit42::Fields() {
+    using F = korvex::TFieldList<TAntrSpeedBit42>;
+    static const F list{
+        F::Of(&TAntrSpeedBit42::FZurSpeed_SI_s, "ZurSpeed_SI_s").Caption("Speed zurück"),
+        F::Of(&TAntrSpeedBit42::FWieVorSpeed, "WieVorSpeed").Caption("Wie Speed vor").Since('S'),
+        F::Older('S', [](TAntrSpeedBit42& a, TZStream& s) { a.FWieVorSpeed = s.ReadLongBool(); }),
+        F::Of(&TAntrSpeedBit42::FAntrSpeedBit42Opts),
+        F::Reserve(&TAntrSpeedBit42::AntrSpeedBit42Reserve1),
+        F::Reserve(&TAntrSpeedBit42::AntrSpeedBit42Reserve2),
+        F::AfterLoad([](TAntrSpeedBit42& a) {
+            if (a.FWieVorSpeed) a.FZurSpeed_SI_s = a.GetMaxSpeed_SI_s();
+        }),
+        F::AfterDefaults([](TAntrSpeedBit42& a) {
+            a.FZurSpeed_SI_s = a.GetMaxSpeed_SI_s();
+            a.FWieVorSpeed = true;
+            a.IntfVentil->SetUsed(true);
+        }),
+    };
+    return list;
 }
 
 void TAntrSpeedBit42::AssignAntr(const TAntr& other) {
@@ -159,14 +144,6 @@ void TAntrSpeedBit42::AssignAntr(const TAntr& other) {
         FWieVorSpeed = o->FWieVorSpeed;
         FAntrSpeedBit42Opts = o->FAntrSpeedBit42Opts;
     }
-}
-
-void TAntrSpeedBit42::SetZurSpeed_SI_s(double v) {
-    SetWithUnDo(*this, FZurSpeed_SI_s, v, KORVEX_UNDO_SETTER(TAntrSpeedBit42, SetZurSpeed_SI_s));
-}
-
-void TAntrSpeedBit42::SetWieVorSpeed(bool v) {
-    SetWithUnDo(*this, FWieVorSpeed, v, KORVEX_UNDO_SETTER(TAntrSpeedBit42, SetWieVorSpeed));
 }
 
 double TAntrSpeedBit42::GetCalcSpeed_SI_s() {

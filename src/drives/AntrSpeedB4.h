@@ -18,16 +18,12 @@ public:
 
     TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrSpeedB4, TAntrBase);
     void AssignAntr(const TAntr& other) override;
     double GetCalcSpeed_SI_s() override;
 
     // The signal of an old signal number (0 to 3), else nil.
     virtual TIntfInfo* V32IntfInfoByNum(int32_t num) const;
-    // With an undo step; the four signals take the captions of the new meaning.
-    void SetVorZurLanSchn(bool v);
     // The caption of bit 0 to 3 in a meaning.
     static TLanguageDependentName BitName(bool vorZurLanSchn, int32_t bit);
 
@@ -48,15 +44,11 @@ public:
     std::string EdiElemName() const override;
     TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrSpeedBit42, TAntrBase);
     void AssignAntr(const TAntr& other) override;
     double GetCalcSpeed_SI_s() override;
     void PeekRampeS(uint32_t& v) override { PeekRampeAsMaxByA(v); }
     void PokeRampeS(uint32_t& v) override { PokeRampeAsMaxByA(v); }
 
-    void SetZurSpeed_SI_s(double v);
-    void SetWieVorSpeed(bool v);
     static TLanguageDependentName VentilName();
 };

@@ -27,15 +27,6 @@ void TAntrSpeedBit::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TAntrSpeedBit::InitDefaults() {
-    TAntrBase::InitDefaults();
-    if (auto* old = dynamic_cast<TAntrSpeedBit2*>(OldAntr())) {
-        IntfVor->AssignIntf(*old->IntfVor);
-        IntfZur->AssignIntf(*old->IntfZur);
-    }
-    SetMode(amForw);
-}
-
 void TAntrSpeedBit::SetMode(TAntriebMode m) {
     FMode = m;
     switch (m) {
@@ -57,27 +48,32 @@ void TAntrSpeedBit::SetMode(TAntriebMode m) {
     }
 }
 
-void TAntrSpeedBit::Store(TZStream& s) {
-    TAntrBase::Store(s);
-    s.WriteOrdinal(FMode);
-    s.WriteDWord(FAntrSpeedBitOpts);
-    s.WriteDWord(AntrSpeedBitReserve1);
-    s.WriteDWord(AntrSpeedBitReserve2);
-    s.WriteInt64(AntrSpeedBitReserve3);
-    s.WriteInt64(AntrSpeedBitReserve4);
-}
-
-void TAntrSpeedBit::Load(TZStream& s) {
-    TAntrBase::Load(s);
-    const uint8_t m = s.ReadOrdinal();
-    FAntrSpeedBitOpts = s.ReadDWord();
-    AntrSpeedBitReserve1 = s.ReadDWord();
-    AntrSpeedBitReserve2 = s.ReadDWord();
-    AntrSpeedBitReserve3 = s.ReadInt64();
-    AntrSpeedBitReserve4 = s.ReadInt64();
-    if (m > amFreeBackW)
-        throw korvex::EStreamCorrupt("Datei ist beschädigt: Modus " + std::to_string(m) + " des Antriebs");
-    SetMode(static_cast<TAntriebMode>(m));
+const korvex::TFieldList<TAntrSpeedBit>& TAntrSpeedBit::Fields() {
+    using F = korvex::TFieldList<TAntrSpeedBit>;
+    static const F list{
+        F::Step([](TAntrSpeedBit& a, TZStream& s) { s.WriteOrdinal(a.FMode); },
+                [](TAntrSpeedBit& a, TZStream& s) {
+                    const uint8_t m = s.ReadOrdinal();
+                    if (m > amFreeBackW)
+                        throw korvex::EStreamCorrupt("Datei ist beschädigt: Modus " + std::to_string(m) + " des Antriebs");
+                    a.FMode = static_cast<TAntriebMode>(m);
+                }),
+        F::Of(&TAntrSpeedBit::FAntrSpeedBitOpts),
+        F::Reserve(&TAntrSpeedBit::AntrSpeedBitReserve1),
+        F::Reserve(&TAntrSpeedBit::AntrSpeedBitReserve2),
+        F::Reserve(&TAntrSpeedBit::AntrSpeedBitReserve3),
+        F::Reserve(&TAntrSpeedBit::AntrSpeedBitReserve4),
+        // The mode says which run bits are used.
+        F::AfterLoad([](TAntrSpeedBit& a) { a.SetMode(a.FMode); }),
+        F::AfterDefaults([](TAntrSpeedBit& a) {
+            if (auto* old = dynamic_cast<TAntrSpeedBit2*>(a.OldAntr())) {
+                a.IntfVor->AssignIntf(*old->IntfVor);
+                a.IntfZur->AssignIntf(*old->IntfZur);
+            }
+            a.SetMode(amForw);
+        }),
+    };
+    return list;
 }
 
 void TAntrSpeedBit::AssignAntr(const TAntr& other) {
@@ -154,28 +150,23 @@ void TAntrSpeedBit2::IntfInfoNames(TIntfInfoPhase phase) {
     if (phase == iiCreate || phase == iiInit) IntfSpeed2->InitBlind(name, atBit, mbAusg);
 }
 
-void TAntrSpeedBit2::InitDefaults() {
-    TAntrSpeedBit::InitDefaults();
-    if (auto* old = dynamic_cast<TAntrSpeedBit*>(OldAntr()); old && !dynamic_cast<TAntrSpeedBit2*>(old)) {
-        IntfVor->AssignIntf(*old->IntfVor);
-        IntfZur->AssignIntf(*old->IntfZur);
-    }
-    IntfSpeed2->SetUsed(true);
-    FSlowSpeed_SI_s = GetMaxSpeed_SI_s() * 0.5;
-}
-
-void TAntrSpeedBit2::Store(TZStream& s) {
-    TAntrSpeedBit::Store(s);
-    s.WriteDWord(AntrSpeedBit2Reserve1);
-    s.WriteDWord(AntrSpeedBit2Reserve2);
-}
-
-void TAntrSpeedBit2::Load(TZStream& s) {
-    TAntrSpeedBit::Load(s);
-    // Layout 'R' kept the slow speed here; later files keep it in the common record.
-    if (StreamFileVersion < 'S') FSlowSpeed_SI_s = s.ReadReal();
-    AntrSpeedBit2Reserve1 = s.ReadDWord();
-    AntrSpeedBit2Reserve2 = s.ReadDWord();
+const korvex::TFieldList<TAntrSpeedBit2>& TAntrSpeedBit2::Fields() {
+    using F = korvex::TFieldList<TAntrSpeedBit2>;
+    static const F list{
+        // Layout 'R' kept the slow speed here; later files keep it in the common record.
+        F::Older('S', [](TAntrSpeedBit2& a, TZStream& s) { a.FSlowSpeed_SI_s = s.ReadReal(); }),
+        F::Reserve(&TAntrSpeedBit2::AntrSpeedBit2Reserve1),
+        F::Reserve(&TAntrSpeedBit2::AntrSpeedBit2Reserve2),
+        F::AfterDefaults([](TAntrSpeedBit2& a) {
+            if (auto* old = dynamic_cast<TAntrSpeedBit*>(a.OldAntr()); old && !dynamic_cast<TAntrSpeedBit2*>(old)) {
+                a.IntfVor->AssignIntf(*old->IntfVor);
+                a.IntfZur->AssignIntf(*old->IntfZur);
+            }
+            a.IntfSpeed2->SetUsed(true);
+            a.FSlowSpeed_SI_s = a.GetMaxSpeed_SI_s() * 0.5;
+        }),
+    };
+    return list;
 }
 
 double TAntrSpeedBit2::GetCalcSpeed_SI_s() {
@@ -202,34 +193,31 @@ void TAntrSpeedDriveRoll::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TAntrSpeedDriveRoll::InitDefaults() {
-    TAntrSpeedBit2::InitDefaults();
-    if (auto* old = dynamic_cast<TAntrSpeedBit2*>(OldAntr())) IntfSpeed2->AssignIntf(*old->IntfSpeed2);
-    IntfSlow->SetUsed(true);
-    IntfFast->SetUsed(true);
-}
-
-void TAntrSpeedDriveRoll::Store(TZStream& s) {
-    TAntrSpeedBit2::Store(s);
-    s.WriteDWord(AntrSpeedDriveRollReserve1);
-    s.WriteDWord(AntrSpeedDriveRollReserve2);
-    s.WriteReal(AntrSpeedDriveRollReserve3);
-}
-
-void TAntrSpeedDriveRoll::Load(TZStream& s) {
-    TAntrSpeedBit2::Load(s);
-    if (StreamFileVersion < 'S') {
-        IntfSlow->SetFixedValue(s.ReadReal());
-        IntfFast->SetFixedValue(s.ReadReal());
-        IntfSlow->SetSpsOffset(s.ReadReal());
-    }
-    AntrSpeedDriveRollReserve1 = s.ReadDWord();
-    AntrSpeedDriveRollReserve2 = s.ReadDWord();
-    AntrSpeedDriveRollReserve3 = s.ReadReal();
-    if (StreamFileVersion < 'S') {
-        IntfSlow->SetScale_SI_digit(FSpeed.FSkal_SI_digit_speed);
-        IntfFast->SetScale_SI_digit(FSpeed.FSkal_SI_digit_speed);
-    }
+const korvex::TFieldList<TAntrSpeedDriveRoll>& TAntrSpeedDriveRoll::Fields() {
+    using F = korvex::TFieldList<TAntrSpeedDriveRoll>;
+    static const F list{
+        // Before 'S' the slow and fast speeds and the offset were the drive's own values.
+        F::Older('S',
+                 [](TAntrSpeedDriveRoll& a, TZStream& s) {
+                     a.IntfSlow->SetFixedValue(s.ReadReal());
+                     a.IntfFast->SetFixedValue(s.ReadReal());
+                     a.IntfSlow->SetSpsOffset(s.ReadReal());
+                 }),
+        F::Reserve(&TAntrSpeedDriveRoll::AntrSpeedDriveRollReserve1),
+        F::Reserve(&TAntrSpeedDriveRoll::AntrSpeedDriveRollReserve2),
+        F::Reserve(&TAntrSpeedDriveRoll::AntrSpeedDriveRollReserve3),
+        F::AfterLoad([](TAntrSpeedDriveRoll& a) {
+            if (StreamFileVersion >= 'S') return;
+            a.IntfSlow->SetScale_SI_digit(a.FSpeed.FSkal_SI_digit_speed);
+            a.IntfFast->SetScale_SI_digit(a.FSpeed.FSkal_SI_digit_speed);
+        }),
+        F::AfterDefaults([](TAntrSpeedDriveRoll& a) {
+            if (auto* old = dynamic_cast<TAntrSpeedBit2*>(a.OldAntr())) a.IntfSpeed2->AssignIntf(*old->IntfSpeed2);
+            a.IntfSlow->SetUsed(true);
+            a.IntfFast->SetUsed(true);
+        }),
+    };
+    return list;
 }
 
 void TAntrSpeedDriveRoll::RunState() {

@@ -26,9 +26,7 @@ public:
 
     TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrSpeedBit, TAntrBase);
     void AssignAntr(const TAntr& other) override;
     double GetCalcSpeed_SI_s() override;
     bool IsDauernd() const override { return FMode == amDauernd; }
@@ -54,9 +52,7 @@ public:
     TIntfInfo* IntfSpeed2 = nullptr;  // on: fast
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrSpeedBit2, TAntrSpeedBit);
     double GetCalcSpeed_SI_s() override;
 };
 
@@ -69,9 +65,7 @@ public:
     TIntfInfo* IntfFast = nullptr;
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrSpeedDriveRoll, TAntrSpeedBit2);
     double GetCalcSpeed_SI_s() override;
 
 protected:

@@ -33,13 +33,6 @@ void TAntrSpeedWord::IntfInfoNames(TIntfInfoPhase phase) {
     DeclareSignal(phase, IntfWord, SpeedCaption(), atSWord, mbAusg);
 }
 
-void TAntrSpeedWord::InitDefaults() {
-    TAntrBase::InitDefaults();
-    FMaxBei = 27648;
-    SetMaxSpeed_SI_s(0.5);
-    IntfWord->SetUsed(true);
-}
-
 void TAntrSpeedWord::RefreshRatio() { FRatio_SI = Ratio(GetMaxSpeed_SI_s(), FMaxBei); }
 
 void TAntrSpeedWord::SetMaxSpeed_SI_s(double v) {
@@ -52,25 +45,23 @@ void TAntrSpeedWord::SetMaxBei(int32_t v) {
     RefreshRatio();
 }
 
-void TAntrSpeedWord::Store(TZStream& s) {
-    TAntrBase::Store(s);
-    s.WriteInteger(FMaxBei);
-    s.WriteDWord(FAntrSpeedWordOpts);
-    s.WriteReal(FRampUpTime);
-    s.WriteReal(FRampDnTime);
-    s.WriteDWord(AntrSpeedWordReserve1);
-    s.WriteDWord(AntrSpeedWordReserve2);
-}
-
-void TAntrSpeedWord::Load(TZStream& s) {
-    TAntrBase::Load(s);
-    FMaxBei = s.ReadInteger();
-    FAntrSpeedWordOpts = s.ReadDWord();
-    FRampUpTime = s.ReadReal();
-    FRampDnTime = s.ReadReal();
-    AntrSpeedWordReserve1 = s.ReadDWord();
-    AntrSpeedWordReserve2 = s.ReadDWord();
-    RefreshRatio();
+const korvex::TFieldList<TAntrSpeedWord>& TAntrSpeedWord::Fields() {
+    using F = korvex::TFieldList<TAntrSpeedWord>;
+    static const F list{
+        F::Of(&TAntrSpeedWord::FMaxBei).Caption("bei SPS-Wert"),
+        F::Of(&TAntrSpeedWord::FAntrSpeedWordOpts),
+        F::Of(&TAntrSpeedWord::FRampUpTime),
+        F::Of(&TAntrSpeedWord::FRampDnTime),
+        F::Reserve(&TAntrSpeedWord::AntrSpeedWordReserve1),
+        F::Reserve(&TAntrSpeedWord::AntrSpeedWordReserve2),
+        F::AfterLoad(&TAntrSpeedWord::RefreshRatio),
+        F::AfterDefaults([](TAntrSpeedWord& a) {
+            a.FMaxBei = 27648;
+            a.SetMaxSpeed_SI_s(0.5);
+            a.IntfWord->SetUsed(true);
+        }),
+    };
+    return list;
 }
 
 void TAntrSpeedWord::AssignAntr(const TAntr& other) {
@@ -99,12 +90,6 @@ void TAntrWordD::IntfInfoNames(TIntfInfoPhase phase) {
     DeclareSignal(phase, IntfDWord, SpeedCaption(), atSDWord, mbAusg);
 }
 
-void TAntrWordD::InitDefaults() {
-    TAntrBase::InitDefaults();
-    IntfDWord->SetUsed(true);
-    RefreshRatio();
-}
-
 void TAntrWordD::RefreshRatio() { Ratio = ::Ratio(GetMaxSpeed_SI_s(), FMaxBei); }
 
 void TAntrWordD::SetMaxSpeed_SI_s(double v) {
@@ -125,28 +110,26 @@ void TAntrWordD::SetRampDnTime(double v) {
     SetWithUnDo(*this, FRampDnTime, v, KORVEX_UNDO_SETTER(TAntrWordD, SetRampDnTime));
 }
 
-void TAntrWordD::Store(TZStream& s) {
-    TAntrBase::Store(s);
-    s.WriteInteger(FMaxBei);
-    s.WriteDWord(FAntrWordDOpts);
-    s.WriteWord(0);
-    s.WriteReal(FRampUpTime);
-    s.WriteReal(FRampDnTime);
-    s.WriteDWord(AntrWordDReserve1);
-    s.WriteDWord(AntrWordDReserve2);
-}
-
-void TAntrWordD::Load(TZStream& s) {
-    TAntrBase::Load(s);
-    FMaxBei = s.ReadInteger();
-    FAntrWordDOpts = s.ReadDWord();
-    (void)s.ReadWord();
-    FRampUpTime = s.ReadReal();
-    FRampDnTime = s.ReadReal();
-    AntrWordDReserve1 = s.ReadDWord();
-    AntrWordDReserve2 = s.ReadDWord();
-    FSpeed.Ist_SI_s = 0;
-    RefreshRatio();
+const korvex::TFieldList<TAntrWordD>& TAntrWordD::Fields() {
+    using F = korvex::TFieldList<TAntrWordD>;
+    static const F list{
+        F::Of(&TAntrWordD::FMaxBei),
+        F::Of(&TAntrWordD::FAntrWordDOpts),
+        F::Zero<uint16_t>(),
+        F::Of(&TAntrWordD::FRampUpTime),
+        F::Of(&TAntrWordD::FRampDnTime),
+        F::Reserve(&TAntrWordD::AntrWordDReserve1),
+        F::Reserve(&TAntrWordD::AntrWordDReserve2),
+        F::AfterLoad([](TAntrWordD& a) {
+            a.FSpeed.Ist_SI_s = 0;
+            a.RefreshRatio();
+        }),
+        F::AfterDefaults([](TAntrWordD& a) {
+            a.IntfDWord->SetUsed(true);
+            a.RefreshRatio();
+        }),
+    };
+    return list;
 }
 
 void TAntrWordD::AssignAntr(const TAntr& other) {

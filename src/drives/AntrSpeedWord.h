@@ -20,9 +20,7 @@ public:
 
     TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrSpeedWord, TAntrBase);
     void AssignAntr(const TAntr& other) override;
     void SetMaxSpeed_SI_s(double v) override;
     int32_t GetMaxBei() const override { return FMaxBei; }
@@ -48,9 +46,7 @@ public:
     // A speed drive like the word motor: offered to the elements that take those.
     TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrWordD, TAntrBase);
     void AssignAntr(const TAntr& other) override;
     void SetMaxSpeed_SI_s(double v) override;
     int32_t GetMaxBei() const override { return FMaxBei; }

@@ -6,22 +6,17 @@
 #include "plant/ElGetrieben.h"
 #include "signals/MethKeywords.h"
 
-void TAntrSynchron::Store(TZStream& s) {
-    TAntrBase::Store(s);
-    s.PutPtr(Getrieben);
-    s.WriteReal(FUebersetzung);
-    s.WriteDWord(FSynchronOpts);
-    for (int64_t r : FSynchronRes) s.WriteInt64(r);
-}
-
-void TAntrSynchron::Load(TZStream& s) {
-    TAntrBase::Load(s);
-    Getrieben = nullptr;
-    s.GetPtr(Getrieben);
-    FUebersetzung = s.ReadReal();
-    FSynchronOpts = s.ReadDWord();
-    for (int64_t& r : FSynchronRes) r = s.ReadInt64();
-    Gekoppelt = true;
+const korvex::TFieldList<TAntrSynchron>& TAntrSynchron::Fields() {
+    using F = korvex::TFieldList<TAntrSynchron>;
+    static const F list{
+        F::Ptr(&TAntrSynchron::Getrieben, "Master"),
+        F::Of(&TAntrSynchron::FUebersetzung, "Uebersetzung").Caption("Übersetzung"),
+        F::Of(&TAntrSynchron::FSynchronOpts),
+        F::Reserve(&TAntrSynchron::FSynchronRes),
+        // Every load couples again.
+        F::AfterLoad([](TAntrSynchron& a) { a.Gekoppelt = true; }),
+    };
+    return list;
 }
 
 void TAntrSynchron::AssignAntr(const TAntr& other) {
@@ -73,10 +68,6 @@ TPokeProc TAntrSynchron::EdiElemNumGetMethod(TPokeNum num, int32_t subNr) {
 TPokeProc TAntrSynchron::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
     if (num == pnSynchronBit) return [this](uint32_t& v) { PokeSynchronBit(v); };
     return TAntrBase::EdiElemNumSetMethod(num, subNr);
-}
-
-void TAntrSynchron::SetUebersetzung(double v) {
-    SetWithUnDo(*this, FUebersetzung, v, KORVEX_UNDO_SETTER(TAntrSynchron, SetUebersetzung));
 }
 
 void TAntrSynchron::SetMaster(TElGetrieben* master) {

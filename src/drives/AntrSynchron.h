@@ -24,8 +24,7 @@ public:
     TElGetrieben* Getrieben = nullptr;
 
     TAntriebTyp AntriebTyp() const override { return atIntLinSpeed; }
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrSynchron, TAntrBase);
     void AssignAntr(const TAntr& other) override;
     // The master's speed times the ratio in the same scan, no ramp; 0 while uncoupled.
     double GetCalcSpeed_SI_s() override;
@@ -40,7 +39,6 @@ public:
 
     virtual void PeekSynchronBit(uint32_t& v);
     virtual void PokeSynchronBit(uint32_t& v);
-    void SetUebersetzung(double v);
     // Sets the master with an undo step; the step keeps the master by its atom id, so that
     // undo still finds a master that was deleted and brought back.
     void SetMaster(TElGetrieben* master);

@@ -87,38 +87,32 @@ void TAntrTurnBit::ApplyWiring() {
     }
 }
 
-void TAntrTurnBit::InitDefaults() {
-    TAntrBase::InitDefaults();
-    FTurnBitType = tbt1BitStartStop;
-    SetMaxSpeed_SI_s(1.0471975511965976);
-    FSlowSpeed_SI_s = 0.20943951023931956;
-    StartRampe.SetA_SI(1);
-    StopRampe.SetA_SI(1);
-    RampsForMaxSpeed();
-    ApplyWiring();
-}
-
-void TAntrTurnBit::Store(TZStream& s) {
-    TAntrBase::Store(s);
-    s.WriteOrdinalOf(FTurnBitType);
-    s.WriteByte(FTurnBitResB);
-    s.WriteWord(FTurnBitResW);
-}
-
-void TAntrTurnBit::Load(TZStream& s) {
-    TAntrBase::Load(s);
-    uint8_t wiring = 0;
-    if (StreamFileVersion >= 'S') {
-        wiring = s.ReadOrdinal();
-        FTurnBitResB = s.ReadByte();
-        FTurnBitResW = s.ReadWord();
-    } else {
-        FTurnBitOptions = s.ReadDWord();
-        wiring = static_cast<uint8_t>(FTurnBitOptions & 0xFF);
-        FSlowSpeed_SI_s = s.ReadReal();
-    }
-    // A wiring beyond the seven sets up no signal and gives no speed (kept as read).
-    FTurnBitType = static_cast<TTurnBitType>(wiring);
+const korvex::TFieldList<TAntrTurnBit>& TAntrTurnBit::Fields() {
+    using F = korvex::TFieldList<TAntrTurnBit>;
+    static const F list{
+        // A wiring beyond the seven sets up no signal and gives no speed (kept as read).
+        F::Of(&TAntrTurnBit::FTurnBitType, "EdiTurnBitType")
+            .Caption("    Anzahl  |  Bedeutung der Bits")
+            .Since('S')
+            .Default(tbt1BitStartStop),
+        F::Reserve(&TAntrTurnBit::FTurnBitResB).Since('S'),
+        F::Reserve(&TAntrTurnBit::FTurnBitResW).Since('S'),
+        F::Older('S',
+                 [](TAntrTurnBit& a, TZStream& s) {
+                     a.FTurnBitOptions = s.ReadDWord();
+                     a.FTurnBitType = static_cast<TTurnBitType>(a.FTurnBitOptions & 0xFF);
+                     a.FSlowSpeed_SI_s = s.ReadReal();
+                 }),
+        F::AfterDefaults([](TAntrTurnBit& a) {
+            a.SetMaxSpeed_SI_s(1.0471975511965976);
+            a.FSlowSpeed_SI_s = 0.20943951023931956;
+            a.StartRampe.SetA_SI(1);
+            a.StopRampe.SetA_SI(1);
+            a.RampsForMaxSpeed();
+            a.ApplyWiring();
+        }),
+    };
+    return list;
 }
 
 void TAntrTurnBit::AssignAntr(const TAntr& other) {

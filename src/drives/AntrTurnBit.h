@@ -23,9 +23,7 @@ public:
 
     TAntriebTyp AntriebTyp() const override { return atSinTurMove; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntrTurnBit, TAntrBase);
     void AssignAntr(const TAntr& other) override;
     using TAntr::Servo_SI;
     double Servo_SI(double istPos_SI) override;

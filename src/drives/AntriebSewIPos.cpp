@@ -72,83 +72,66 @@ void TAntriebSewIPos::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TAntriebSewIPos::InitDefaults() {
-    TAntrBase::InitDefaults();
-    FPosition.MakeDefaults(u_m);
-    FSpeed.MakeDefaults(u_m);
-    StartRampe.MakeDefaults(u_m);
-    StopRampe.MakeDefaults(u_m);
-    // The inverter's ramps are times to the ramp reference speed (the PLC words are ms).
-    for (TRampe* r : {&StartRampe, &StopRampe}) {
-        r->SetRampWahl(rwTime);
-        r->SetRampUse(true);
-        r->SetVmax_SI(FVRampBezug_SI);
-    }
-    FDataMode = sd12Words;
-    FTipSpeed_SI = 0.05;
-    FSpeedSlow_SI = 0.01;
-    FSpeedHigh_SI = 0.1;
-    FVRampBezug_SI = 0.5;
-    FRefTyp = rtZur;
-    FMaxDiff_SI = 0.001;
-    if (IntfSollSpeed) {
-        IntfSollSpeed->SetFixedValue(0.5);
-        IntfSollSpeed->SetScale_SI_digit(FSpeed.FSkal_SI_digit_speed);
-    }
-    if (IntfIstSpeed) IntfIstSpeed->SetScale_SI_digit(FSpeed.FSkal_SI_digit_speed);
-    FPosition.FAmorphType = atSDWord;
-}
-
-void TAntriebSewIPos::Store(TZStream& s) {
-    TAntrBase::Store(s);
-    s.WriteDWord(AntriebSewIPosOpts);
-    s.WriteOrdinalOf(FDataMode);
-    s.WriteBoolean(FTipSpeedVonSPS);
-    s.WriteWord(AntriebSewIPosOptsWord);
-    s.WriteDWord(AntriebSewIPosOpts2);
-    s.WriteDWord(Hersteller);
-    s.WriteReal(FVRampBezug_SI);
-    s.WriteReal(FTipSpeed_SI);
-    s.WriteDWord(TipRes0);
-    s.WriteOrdinalOf(FRefTyp);
-    s.WriteReal(FSpeedSlow_SI);
-    s.WriteReal(FSpeedHigh_SI);
-    s.WriteReal(FRefValue_SI);
-    s.WriteOrdinalOf(FRefUnit);
-    s.WriteDWord(RefRes0);
-    s.WriteReal(IntfSollSpeed ? IntfSollSpeed->FixedValue() : 0.0);
-    s.WriteReal(FMaxDiff_SI);
-    s.WriteWord(PosiResWord0);
-    s.WriteDWord(PosiRes1);
-    s.WriteReal(0.0);
-}
-
-void TAntriebSewIPos::Load(TZStream& s) {
-    // The common drive record refuses layouts before 'R', so only the current one is read.
-    TAntrBase::Load(s);
-    AntriebSewIPosOpts = s.ReadDWord();
-    FDataMode = s.ReadOrdinalAs(sd12Words);
-    FTipSpeedVonSPS = (s.ReadByte() & 1u) != 0;
-    AntriebSewIPosOptsWord = s.ReadWord();
-    AntriebSewIPosOpts2 = s.ReadDWord();
-    Hersteller = s.ReadDWord();
-    FVRampBezug_SI = s.ReadReal();
-    FTipSpeed_SI = s.ReadReal();
-    TipRes0 = s.ReadDWord();
-    FRefTyp = s.ReadOrdinalAs(rtVor);
-    FSpeedSlow_SI = s.ReadReal();
-    FSpeedHigh_SI = s.ReadReal();
-    FRefValue_SI = s.ReadReal();
-    FRefUnit = s.ReadOrdinalAs(ruGrad);
-    RefRes0 = s.ReadDWord();
-    const double fixed = s.ReadReal();
-    if (IntfSollSpeed) IntfSollSpeed->SetFixedValue(fixed);
-    FMaxDiff_SI = s.ReadReal();
-    PosiResWord0 = s.ReadWord();
-    PosiRes1 = s.ReadDWord();
-    (void)s.ReadReal();
-    StartRampe.SetRampUse(true);
-    StopRampe.SetRampUse(true);
+const korvex::TFieldList<TAntriebSewIPos>& TAntriebSewIPos::Fields() {
+    using F = korvex::TFieldList<TAntriebSewIPos>;
+    static const F list{
+        F::Of(&TAntriebSewIPos::AntriebSewIPosOpts),
+        F::Enum(&TAntriebSewIPos::FDataMode, sd12Words, "DataMode").Caption("Datenquelle / -senke"),
+        F::Flags<uint8_t>(),
+        F::Bit(0, &TAntriebSewIPos::FTipSpeedVonSPS, "TipSpeedVonSps").Caption("Geschwindigkeit aus SPS"),
+        F::Of(&TAntriebSewIPos::AntriebSewIPosOptsWord),
+        F::Of(&TAntriebSewIPos::AntriebSewIPosOpts2),
+        F::Of(&TAntriebSewIPos::Hersteller),
+        F::Of(&TAntriebSewIPos::FVRampBezug_SI, "VRampBezug_SI").Caption("V - Bezug"),
+        F::Of(&TAntriebSewIPos::FTipSpeed_SI, "TipSpeed_SI").Caption("Geschwindigkeit"),
+        F::Reserve(&TAntriebSewIPos::TipRes0),
+        F::Enum(&TAntriebSewIPos::FRefTyp, rtVor, "RefTyp").Caption("Referenzfahrttyp"),
+        F::Of(&TAntriebSewIPos::FSpeedSlow_SI, "SpeedSlow_SI").Caption("Speed slow"),
+        F::Of(&TAntriebSewIPos::FSpeedHigh_SI, "SpeedHigh_SI").Caption("Speed high"),
+        F::Of(&TAntriebSewIPos::FRefValue_SI, "RefValue_SI").Caption("Referenzwert"),
+        F::Enum(&TAntriebSewIPos::FRefUnit, ruGrad, "RefUnit").Caption("Einheit (fraglich ob so sinnvoll)"),
+        F::Reserve(&TAntriebSewIPos::RefRes0),
+        // The fixed set speed is the speed signal's own value.
+        F::Step([](TAntriebSewIPos& a, TZStream& s) { s.WriteReal(a.IntfSollSpeed ? a.IntfSollSpeed->FixedValue() : 0.0); },
+                [](TAntriebSewIPos& a, TZStream& s) {
+                    const double fixed = s.ReadReal();
+                    if (a.IntfSollSpeed) a.IntfSollSpeed->SetFixedValue(fixed);
+                }),
+        F::Of(&TAntriebSewIPos::FMaxDiff_SI, "MaxDiff_SI").Caption("Diff für Pos. OK"),
+        F::Reserve(&TAntriebSewIPos::PosiResWord0),
+        F::Reserve(&TAntriebSewIPos::PosiRes1),
+        F::Zero<double>(),
+        F::AfterLoad([](TAntriebSewIPos& a) {
+            a.StartRampe.SetRampUse(true);
+            a.StopRampe.SetRampUse(true);
+        }),
+        F::AfterDefaults([](TAntriebSewIPos& a) {
+            a.FPosition.MakeDefaults(u_m);
+            a.FSpeed.MakeDefaults(u_m);
+            a.StartRampe.MakeDefaults(u_m);
+            a.StopRampe.MakeDefaults(u_m);
+            // The inverter's ramps are times to the ramp reference speed (the PLC words are ms).
+            for (TRampe* r : {&a.StartRampe, &a.StopRampe}) {
+                r->SetRampWahl(rwTime);
+                r->SetRampUse(true);
+                r->SetVmax_SI(a.FVRampBezug_SI);
+            }
+            a.FDataMode = sd12Words;
+            a.FTipSpeed_SI = 0.05;
+            a.FSpeedSlow_SI = 0.01;
+            a.FSpeedHigh_SI = 0.1;
+            a.FVRampBezug_SI = 0.5;
+            a.FRefTyp = rtZur;
+            a.FMaxDiff_SI = 0.001;
+            if (a.IntfSollSpeed) {
+                a.IntfSollSpeed->SetFixedValue(0.5);
+                a.IntfSollSpeed->SetScale_SI_digit(a.FSpeed.FSkal_SI_digit_speed);
+            }
+            if (a.IntfIstSpeed) a.IntfIstSpeed->SetScale_SI_digit(a.FSpeed.FSkal_SI_digit_speed);
+            a.FPosition.FAmorphType = atSDWord;
+        }),
+    };
+    return list;
 }
 
 void TAntriebSewIPos::AssignAntr(const TAntr& other) {
@@ -373,39 +356,6 @@ void TAntriebSewIPos::SetAddressesInDB(TSewDataMode mode) {
         IntfSpsStartRampe->SetScale_SI_digit(0.001);
         IntfSpsStopRampe->SetScale_SI_digit(0.001);
     }
-}
-
-// ---- setters ----
-
-void TAntriebSewIPos::SetMaxDiff_SI(double v) {
-    SetWithUnDo(*this, FMaxDiff_SI, v, KORVEX_UNDO_SETTER(TAntriebSewIPos, SetMaxDiff_SI));
-}
-void TAntriebSewIPos::SetTipSpeed_SI(double v) {
-    SetWithUnDo(*this, FTipSpeed_SI, v, KORVEX_UNDO_SETTER(TAntriebSewIPos, SetTipSpeed_SI));
-}
-void TAntriebSewIPos::SetRefValue_SI(double v) {
-    SetWithUnDo(*this, FRefValue_SI, v, KORVEX_UNDO_SETTER(TAntriebSewIPos, SetRefValue_SI));
-}
-void TAntriebSewIPos::SetSpeedSlow_SI(double v) {
-    SetWithUnDo(*this, FSpeedSlow_SI, v, KORVEX_UNDO_SETTER(TAntriebSewIPos, SetSpeedSlow_SI));
-}
-void TAntriebSewIPos::SetSpeedHigh_SI(double v) {
-    SetWithUnDo(*this, FSpeedHigh_SI, v, KORVEX_UNDO_SETTER(TAntriebSewIPos, SetSpeedHigh_SI));
-}
-void TAntriebSewIPos::SetVRampBezug_SI(double v) {
-    SetWithUnDo(*this, FVRampBezug_SI, v, KORVEX_UNDO_SETTER(TAntriebSewIPos, SetVRampBezug_SI));
-}
-void TAntriebSewIPos::SetTipSpeedVonSps(bool v) {
-    SetWithUnDo(*this, FTipSpeedVonSPS, v, KORVEX_UNDO_SETTER(TAntriebSewIPos, SetTipSpeedVonSps));
-}
-void TAntriebSewIPos::SetRefTyp(TRefTyp v) {
-    SetWithUnDo(*this, FRefTyp, v, KORVEX_UNDO_SETTER(TAntriebSewIPos, SetRefTyp));
-}
-void TAntriebSewIPos::SetDataMode(TSewDataMode v) {
-    SetWithUnDo(*this, FDataMode, v, KORVEX_UNDO_SETTER(TAntriebSewIPos, SetDataMode));
-}
-void TAntriebSewIPos::SetRefUnit(TRefUnit v) {
-    SetWithUnDo(*this, FRefUnit, v, KORVEX_UNDO_SETTER(TAntriebSewIPos, SetRefUnit));
 }
 
 // ---- the rotary axis ----

@@ -69,9 +69,7 @@ public:
 
     TAntriebTyp AntriebTyp() const override { return atSinLinMove; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TAntriebSewIPos, TAntrBase);
     void AssignAntr(const TAntr& other) override;
 
     // The mode the two control-mode bits choose.
@@ -88,17 +86,6 @@ public:
     // "Generieren": the signals get their places in the data block (and the limit-switch
     // bits go to the owner's end switches). The data mode is taken as given.
     void SetAddressesInDB(TSewDataMode mode);
-
-    void SetMaxDiff_SI(double v);
-    void SetTipSpeed_SI(double v);
-    void SetRefValue_SI(double v);
-    void SetSpeedSlow_SI(double v);
-    void SetSpeedHigh_SI(double v);
-    void SetVRampBezug_SI(double v);
-    void SetTipSpeedVonSps(bool v);
-    void SetRefTyp(TRefTyp v);
-    void SetDataMode(TSewDataMode v);
-    void SetRefUnit(TRefUnit v);
 
 protected:
     // The actual position the tick computes in (the offset of the start of the tick).

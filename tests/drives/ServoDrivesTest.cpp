@@ -85,7 +85,7 @@ TEST_F(ServoTest, PositionsFromStandstillWithoutOvershoot) {
 TEST_F(ServoTest, TableSelectionByNumberAndByBit) {
     TAntrServoLin* s = Linear(0.5, 1.0);
     s->Positionen = {{0.1, "A"}, {0.2, "B"}, {0.3, "C"}};
-    s->SetZielWahl(zwTabelle);
+    korvex::SetField(*s, &TAntrServo::FZielWahl, zwTabelle);
     s->IntfAuswahl->SetUsed(true);
     Bind(s->IntfAuswahl, "AW 4");
     Bind(s->IntfPosOk, "E 0.0");
@@ -106,7 +106,7 @@ TEST_F(ServoTest, TableSelectionByNumberAndByBit) {
         {false, atUDWord, "AD 4", 65537, false, 65537, "a double word beyond the table"},
     };
     for (const Case& c : cases) {
-        s->SetBitCoded(c.bitCoded);
+        korvex::SetField(*s, &TAntrServo::FBitCoded, c.bitCoded);
         s->IntfAuswahl->SetAmorphType(c.format);
         Bind(s->IntfAuswahl, c.operand);
         SetOutputDWord(4, c.format == atUDWord ? c.value : c.format == atMByte ? c.value << 24 : c.value << 16);
@@ -279,7 +279,7 @@ TEST_F(ServoTest, RotaryTargetsTakeTheCommandedWayRoundTheTurn) {
     };
     for (const Case& c : cases) {
         auto* r = Drive<TAntrServoGelenk>("TAntrServoGelenk", "Gelenk");
-        r->SetZurEingang(c.modulo);
+        korvex::SetField(*r, &TAntrServo::FZurEingang, c.modulo);
         Bind(r->IntfSollPos, "AW 2");
         Bind(r->IntfZur, "A 0.1");
         SetOutputBit(0, 1, c.backward);
@@ -294,7 +294,7 @@ TEST_F(ServoTest, RotaryKeptTargetIsReachedOnceAndNotChased) {
     EXPECT_DOUBLE_EQ(r->GetMaxSpeed_SI_s(), 0.3490658503988659);
     EXPECT_NEAR(r->StartRampe.FA_SI, 0.6981317, 1e-6);
     EXPECT_DOUBLE_EQ(r->FMaxDiff_SI, Grad);
-    r->SetZurEingang(true);
+    korvex::SetField(*r, &TAntrServo::FZurEingang, true);
     r->FSofort = true;
     Bind(r->IntfSollPos, "AW 2");
     Bind(r->IntfIstPos, "EW 4");
@@ -465,12 +465,12 @@ TEST_F(ServoTest, ServoSettersRecordUndoSteps) {
         std::function<void()> set;
         std::function<bool()> changed;
     } cases[] = {
-        {"target selection", [&] { r->SetZielWahl(zwTabelle); }, [&] { return r->FZielWahl == zwTabelle; }},
-        {"tolerance", [&] { r->SetMaxDiff_SI(0.1); }, [&] { return r->FMaxDiff_SI == 0.1; }},
-        {"modulo", [&] { r->SetZurEingang(true); }, [&] { return r->FZurEingang && r->ModuloAktiv(); }},
-        {"at once", [&] { r->SetSofort(true); }, [&] { return r->FSofort; }},
-        {"bit-coded", [&] { r->SetBitCoded(true); }, [&] { return r->FBitCoded; }},
-        {"jog with enable", [&] { r->SetJogMitFreigabe(true); }, [&] { return r->FJogMitFreigabe; }},
+        {"target selection", [&] { korvex::SetField(*r, &TAntrServo::FZielWahl, zwTabelle); }, [&] { return r->FZielWahl == zwTabelle; }},
+        {"tolerance", [&] { korvex::SetField(*r, &TAntrServo::FMaxDiff_SI, 0.1); }, [&] { return r->FMaxDiff_SI == 0.1; }},
+        {"modulo", [&] { korvex::SetField(*r, &TAntrServo::FZurEingang, true); }, [&] { return r->FZurEingang && r->ModuloAktiv(); }},
+        {"at once", [&] { korvex::SetField(*r, &TAntrServo::FSofort, true); }, [&] { return r->FSofort; }},
+        {"bit-coded", [&] { korvex::SetField(*r, &TAntrServo::FBitCoded, true); }, [&] { return r->FBitCoded; }},
+        {"jog with enable", [&] { korvex::SetField(*r, &TAntrServo::FJogMitFreigabe, true); }, [&] { return r->FJogMitFreigabe; }},
     };
     for (const Case& c : cases) {
         UnDoList().Clear();

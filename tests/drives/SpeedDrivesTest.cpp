@@ -122,7 +122,7 @@ TEST_F(DriveTypeTest, FourBitMotorTakesOverATwoSpeedMotorAndRenamesItsBits) {
 
     EXPECT_EQ(d->Intf1->Caption(), "Rückwärts");
     UnDoList().Clear();
-    d->SetVorZurLanSchn(false);
+    korvex::SetField(*d, &TAntrSpeedB4::FVorZurLanSchn, false);
     EXPECT_EQ(d->Intf1->Caption(), "Schnell vor");
     EXPECT_EQ(d->Intf3->Caption(), "Schnell zurück");
     UnDoList().UnDo();
@@ -578,7 +578,7 @@ TEST_F(DriveTypeTest, SynchronousDriveFollowsItsMasterTimesTheRatio) {
     EXPECT_EQ(d->VisGetHint(), "Master");
     master->FSpeed.Ist_SI_s = 0.3;
     EXPECT_DOUBLE_EQ(d->GetCalcSpeed_SI_s(), 0.3);
-    d->SetUebersetzung(-1);
+    korvex::SetField(*d, &TAntrSynchron::FUebersetzung, -1);
     EXPECT_DOUBLE_EQ(d->GetCalcSpeed_SI_s(), -0.3) << "ratio -1 runs backward";
 
     // "SYNCHRON" uncouples at once and couples again.
@@ -689,10 +689,10 @@ TEST_F(DriveTypeTest, DriveSettersRecordOneUndoStepEachAndOnlyOnChange) {
     } cases[] = {
         {"zero value", [&] { frq->SetV_GleichNullBei(1000); }, [&] { return frq->FV_GleichNullBei == 1000; }},
         {"value at maximum", [&] { frq->SetBeiDigits(10000); }, [&] { return frq->GetBeiDigits() == 10000; }},
-        {"enable needed", [&] { frq->SetFreigabeNotwendig(true); }, [&] { return frq->FFreigabeNotwendig; }},
-        {"gear ratio", [&] { syn->SetUebersetzung(2.5); }, [&] { return syn->FUebersetzung == 2.5; }},
+        {"enable needed", [&] { korvex::SetField(*frq, &TAntrSimpleFRQ::FFreigabeNotwendig, true); }, [&] { return frq->FFreigabeNotwendig; }},
+        {"gear ratio", [&] { korvex::SetField(*syn, &TAntrSynchron::FUebersetzung, 2.5); }, [&] { return syn->FUebersetzung == 2.5; }},
         {"wiring", [&] { turn->SetEdiTurnBitType(tbt2BitVorZur); }, [&] { return turn->FTurnBitType == tbt2BitVorZur; }},
-        {"return speed", [&] { valve->SetZurSpeed_SI_s(0.05); }, [&] { return valve->FZurSpeed_SI_s == 0.05; }},
+        {"return speed", [&] { korvex::SetField(*valve, &TAntrSpeedBit42::FZurSpeed_SI_s, 0.05); }, [&] { return valve->FZurSpeed_SI_s == 0.05; }},
     };
     for (const Case& c : cases) {
         UnDoList().Clear();

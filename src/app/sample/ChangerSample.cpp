@@ -59,7 +59,7 @@ void BuildPlant() {
 
     // The second belt takes them along y into the cooling star's input half.
     auto* belt2 = Place<TElFBand>("Band2", {3300000, 600000, 0}, {400000, 4 * M, Box});
-    belt2->SetEckRVect({0, 1, 0});
+    korvex::SetField(*belt2, &TElFBand::FEckRVect, {0, 1, 0});
     BindSignal(sample::BrakedDrive<TAntrSpeedBit>(belt2, 0.5)->IntfVor, Bit("A", 0, Belt2Bit));
     auto* star = Place<TElKuehlSternWender>("Kuehlstern", {2500000, 3600000, 0}, {2 * M, 2 * M, 2 * M});
     star->FKernDurchM_SI = 1.0;

@@ -75,7 +75,7 @@ TAntrSpeedBit* Motor(TElGetrieben* el, const char* operand, double speed = BeltS
 
 TElFBand* Belt(const char* name, TVect pos, TVect size, TVect direction, const char* operand) {
     auto* belt = Place<TElFBand>(name, pos, size);
-    belt->SetEckRVect(direction);
+    korvex::SetField(*belt, &TElFBand::FEckRVect, direction);
     Motor(belt, operand);
     return belt;
 }
@@ -128,7 +128,7 @@ void BuildLine() {
     const int32_t curveY = LineY + FeedWidth + SideLength;
     auto* curve = Place<TElFBogen>(CurveName, {PusherX - SideWidth / 2, curveY, 0}, {CurveSide, CurveSide, BeltHeight});
     curve->SetBogenRichtung(fdBog10);  // about its lower right corner
-    curve->SetRevers(true);            // clockwise: in from below, out to the right
+    korvex::SetField(*curve, &TElFBogenX::FFRevers, true);  // clockwise: in from below, out to the right
     Motor(curve, io::LargeBelts);
     const int32_t outX = PusherX - SideWidth / 2 + CurveSide, outY = curveY + CurveSide - SideWidth;
     Belt(OutBeltName, {outX, outY, 0}, {EndX - outX, SideWidth, BeltHeight}, {1, 0, 0}, io::LargeBelts);

@@ -38,7 +38,7 @@ constexpr int32_t SawX = 300000, SawLength = 60000, SawFrom = LineY - 100000, Sa
 void BuildPlant() {
     TUnDoBlockScope noUndo;
     auto* belt = Place<TElFBand>("Band", {0, BeltY, 0}, {BeltLength, BeltWidth, BeltTop});
-    belt->SetEckRVect({1, 0, 0});
+    korvex::SetField(*belt, &TElFBand::FEckRVect, {1, 0, 0});
     // A little faster than the strand grows: the pieces leave it with a gap.
     BitMotor(belt, 1.5 * StrandSpeed, "A 0.1");
     Place<TElTerminator>("Vernichter", {BeltLength, BeltY, 0}, {400000, BeltWidth, BeltTop - 50000});

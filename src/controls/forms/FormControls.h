@@ -40,6 +40,8 @@
 #include "controls/ValuePanels.h"
 #include "controls/VectPanels.h"
 #include "controls/forms/FormDecl.h"
+#include "core/SiUnits.h"
+#include "plant/FieldList.h"
 #include "plant/Modul.h"
 
 namespace korvex::forms {
@@ -242,6 +244,68 @@ TControlDecl String(std::string name, std::string caption, TProp<T, std::string>
         },
         [p](auto& m, T& o, auto&) { m.GetDummyStr(Sink([&](const std::string& v) { p.Set(o, v); })); });
     return d;
+}
+
+// ---- listed fields: the caption, the unit and the undoable setter (SetField) come from the
+// class's field list (plant/FieldList.h).
+//
+//   .Add(Check("CbStark", &TElFBand::FFStark))
+
+template <class C, class V>
+TProp<C, V> Bind(V C::*field) {
+    return {[field](const C& o) -> V { return o.*field; }, [field](C& o, const V& v) { korvex::SetField(o, field, v); }};
+}
+
+template <class C>
+TControlDecl Check(std::string name, bool C::*field) {
+    return Check<C>(std::move(name), korvex::FieldOf(field).FCaption, Bind(field));
+}
+
+template <class C>
+TControlDecl String(std::string name, std::string C::*field) {
+    return String<C>(std::move(name), korvex::FieldOf(field).FCaption, Bind(field));
+}
+
+// A plain number (integers rounded when saved).
+template <class C, class V>
+TControlDecl Num(std::string name, V C::*field) {
+    return Num<C, V>(std::move(name), korvex::FieldOf(field).FCaption, Bind(field));
+}
+
+// A value held in SI, shown in the display unit of `set` (the form chooses it: a drive
+// shows metres or degrees as it moves).
+template <class C>
+TControlDecl Com(std::string name, double C::*field, TUnitSetType set) {
+    return Com<C>(std::move(name), korvex::FieldOf(field).FCaption, set, Bind(field));
+}
+
+// A number in its unit: held in SI, shown in the display unit of its set; held in
+// micrometres or millilitres, converted on the way; without a unit, a plain number.
+template <class C, class V>
+TControlDecl Com(std::string name, V C::*field) {
+    static_assert(std::is_arithmetic_v<V>);
+    const auto& e = korvex::FieldOf(field);
+    const auto scaled = [field](double (*toSi)(double), double (*fromSi)(double)) {
+        return TProp<C, double>{[field, toSi](const C& o) { return toSi(static_cast<double>(o.*field)); },
+                                [field, fromSi](C& o, const double& v) {
+                                    const double x = fromSi(v);
+                                    if constexpr (std::is_integral_v<V>)
+                                        korvex::SetField(o, field, static_cast<V>(std::nearbyint(x)));
+                                    else
+                                        korvex::SetField(o, field, static_cast<V>(x));
+                                }};
+    };
+    switch (e.FUnit.Scale) {
+        case korvex::TFieldScale::My:
+            return Com<C>(std::move(name), e.FCaption, e.FUnit.Set, scaled(&korvex::MyToSi, &korvex::SiToMy));
+        case korvex::TFieldScale::Ml:
+            return Com<C>(std::move(name), e.FCaption, e.FUnit.Set, scaled(&korvex::MlToSi, &korvex::SiToMl));
+        case korvex::TFieldScale::Si:
+            return Com<C>(std::move(name), e.FCaption, e.FUnit.Set,
+                          scaled([](double v) { return v; }, [](double v) { return v; }));
+        case korvex::TFieldScale::None: break;
+    }
+    return Num<C, V>(std::move(name), e.FCaption, Bind(field));
 }
 
 // Lines of text in a memo; a memo emptied by differing objects writes nobody.

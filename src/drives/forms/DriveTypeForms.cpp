@@ -256,7 +256,7 @@ TFormDecl SpeedB4Form(const TFormDecl& base) {
         .Add(Radio<TAntrSpeedB4, bool>("CrgBitType", "Bedeutung der Bits",
                                        {{"LanVor / SchnVor / LanZur / SchnVor", 0, {}},
                                         {"Vor / Zurück  /  Langsam / Schnell", 1, {}}},
-                                       Bind(&TAntrSpeedB4::FVorZurLanSchn, &TAntrSpeedB4::SetVorZurLanSchn))
+                                       Bind(&TAntrSpeedB4::FVorZurLanSchn))
                  .Behaviour(NameB4Panels));
     for (int32_t i = 0; i < 4; ++i) d.Add(Signal("Ip" + std::to_string(i), 4 + i));
     return d;
@@ -279,12 +279,11 @@ TFormDecl SpeedBit42Form(const TFormDecl& base) {
          ZurFollowsVor(f, filling);
          if (!filling) RampPageLogic(f);
      }))
-        .Add(Com<TAntrSpeedBit42>("CpZurSpeed", "Speed zurück", usSpeedSet,
-                                  Bind(&TAntrSpeedBit42::FZurSpeed_SI_s, &TAntrSpeedBit42::SetZurSpeed_SI_s))
+        .Add(Com("CpZurSpeed", &TAntrSpeedBit42::FZurSpeed_SI_s, usSpeedSet)
                  .Range(0.001, 10)
                  .EnabledIf({"cbWieMaxSpeed"},
                             [](const TFormState& f) { return !f.Control<ChickBoxModel>("cbWieMaxSpeed").Checked(); }))
-        .Add(Check("cbWieMaxSpeed", "Wie Speed vor", Bind(&TAntrSpeedBit42::FWieVorSpeed, &TAntrSpeedBit42::SetWieVorSpeed))
+        .Add(Check("cbWieMaxSpeed", &TAntrSpeedBit42::FWieVorSpeed)
                  .Behaviour(ZurFollowsVor))
         .Add(Signal("IpVentil", 4));
     return d;
@@ -436,7 +435,7 @@ TFormDecl SynchronForm(const TFormDecl& base) {
                                                       }))
               .InGroup("Master - Slave")
               .EnabledIf({}, [](const TFormState& f) { return !f.Group(); }))
-        .Add(Num("NpUebersetzung", "Übersetzung", Bind(&TAntrSynchron::FUebersetzung, &TAntrSynchron::SetUebersetzung))
+        .Add(Num("NpUebersetzung", &TAntrSynchron::FUebersetzung)
                  .Range(-1e6, 1e6)
                  .InGroup("Master - Slave"));
     return d;
@@ -451,8 +450,7 @@ TFormDecl SimpleFrqForm(const TFormDecl& base, std::string formClass, TUnitSetTy
                  .Range(-2147483647, 2147483647))
         .Add(Num("CpV_0_Bei", "V=0 bei", Bind(&TAntrSimpleFRQ::FV_GleichNullBei, &TAntrSimpleFRQ::SetV_GleichNullBei))
                  .Range(-2147483647, 2147483647))
-        .Add(Check("CbFreigabe", "Freigabe notwendig",
-                   Bind(&TAntrSimpleFRQ::FFreigabeNotwendig, &TAntrSimpleFRQ::SetFreigabeNotwendig)))
+        .Add(Check("CbFreigabe", &TAntrSimpleFRQ::FFreigabeNotwendig))
         .Add(Signal("IpVor", 4))
         .Add(Signal("IpZur", 5))
         .Add(Signal("IpSpeed", 6))
@@ -571,7 +569,7 @@ TFormDecl ServoForm(const TFormDecl& base, std::string formClass, TDriveUnits u,
     auto positionOk = [](const TFormState& f) { return SignalUsed(f, "IpPosOk"); };
     d.Add(Radio<TAntrServo, TZielWahl>("RgZielauswahl", "Zielauswahl",
                                        {{"Direkte Vorgabe", zwDirekt, {}}, {"Aus Tabelle", zwTabelle, {}}},
-                                       Bind(&TAntrServo::FZielWahl, &TAntrServo::SetZielWahl))
+                                       Bind(&TAntrServo::FZielWahl))
               .Behaviour(TargetChoiceClicked))
         .Add(Signal("IpVor", 4, "Start / Vor"));
     d.Page("TbDirekt", "Direkte Vorgabe")
@@ -585,8 +583,8 @@ TFormDecl ServoForm(const TFormDecl& base, std::string formClass, TDriveUnits u,
                                               [](TAntrBase& a, double v) { a.SetPosition_Skal_SI_digit(v); }))
                  .Range(0.0001, 10))
         .Add(AlwaysUsed(Signal("IpSollPos", 5, "Soll-Position")))
-        .Add(Check("CBSofort", "Neue Position sofort übernehmen", Bind(&TAntrServo::FSofort, &TAntrServo::SetSofort)))
-        .Add(Check("CbRelativ", "Relative Positionierung", Bind(&TAntrServo::FRelativ, &TAntrServo::SetRelativ)))
+        .Add(Check("CBSofort", &TAntrServo::FSofort))
+        .Add(Check("CbRelativ", &TAntrServo::FRelativ))
         .Add(Live<TAntrBase>("LpSollPos", "Soll-Position", u.Way, [](const TAntrBase& a) { return a.FPosition.Soll_SI; }))
         .Add(Live<TAntrBase>("LpIstPos", "Ist-Position", u.Way, [](const TAntrBase& a) { return a.FPosition.Ist_SI; }))
         .Add(Button("BIst_Null", "-> 0", PositionToZero)
@@ -599,11 +597,10 @@ TFormDecl ServoForm(const TFormDecl& base, std::string formClass, TDriveUnits u,
                  }))
         .Add(Signal("IpIstPos", 6, "Rückmeldung Istposition"))
         .Add(Signal("IpPosOk", 7, "Position erreicht"))
-        .Add(Com<TAntrServo>("CpMaxDiff", "Max. Diff", u.Way, Bind(&TAntrServo::FMaxDiff_SI, &TAntrServo::SetMaxDiff_SI))
+        .Add(Com("CpMaxDiff", &TAntrServo::FMaxDiff_SI, u.Way)
                  .Range(0.0003, 100)
                  .EnabledIf({"IpPosOk"}, positionOk))
-        .Add(Check("CBValidNurWennFrei", "Position nur bei Freigabe melden",
-                   Bind(&TAntrServo::FValNWFrei, &TAntrServo::SetValNWfrei))
+        .Add(Check("CBValidNurWennFrei", &TAntrServo::FValNWFrei)
                  .EnabledIf({"IpPosOk"}, positionOk));
     d.Page("TbSpeed", "Speed")
         .Add(MaxSpeed("CpMaxVal", "V-Max", u.Speed, 0.001, vmax))
@@ -613,14 +610,13 @@ TFormDecl ServoForm(const TFormDecl& base, std::string formClass, TDriveUnits u,
     d.Page("TbTippen", "Tippen")
         .Add(Signal("IpTipVor", 10, "Tippen vor "))
         .Add(Signal("IpTipZur", 11, "Tippen zurück "))
-        .Add(Check("cbJogMitFreigabe", "Tippen nur bei Reglerfreigabe",
-                   Bind(&TAntrServo::FJogMitFreigabe, &TAntrServo::SetJogMitFreigabe)));
+        .Add(Check("cbJogMitFreigabe", &TAntrServo::FJogMitFreigabe));
     d.Page("TbTabelle", "Positions-Tabelle")
         .Add(Label("LDirekteVorwahlIstGewaehlt", "\"Direkte Vorgabel\" ist gewählt"))
         .Add(Grid<TAntrServo>("PosGrid", {"Nr", positionTitle, "Kommentar"}, BindFn<TAntrServo>(&TableRows, &TakeTable))
                  .EnabledIf({"RgZielauswahl"}, [](const TFormState& f) { return TableChosen(f) && !f.Group(); }))
         .Add(Button("BTeach", "Teach", TeachRow))
-        .Add(Check("CBBitCoded", "Bit-codiert", Bind(&TAntrServo::FBitCoded, &TAntrServo::SetBitCoded))
+        .Add(Check("CBBitCoded", &TAntrServo::FBitCoded)
                  .EnabledIf({"RgZielauswahl"}, [](const TFormState& f) { return TableChosen(f) && !f.Group(); })
                  .Behaviour([](TFormState& f, bool filling) {
                      if (!filling) OfferSelectionFormat(f);
@@ -642,7 +638,7 @@ TFormDecl ServoLinForm(const TFormDecl& base) {
 TFormDecl ServoGelenkForm(const TFormDecl& base) {
     TFormDecl d = ServoForm(base, "TAntrServoGelenkForm", DriveUnits(atSinTurMove), usPhiDigitSet, 100, "Position");
     d.HidePage("TbTippen");
-    d.AddAfter("IpVor", Check("CBZurEingang", "Rückwärts-Eingang", Bind(&TAntrServo::FZurEingang, &TAntrServo::SetZurEingang))
+    d.AddAfter("IpVor", Check("CBZurEingang", &TAntrServo::FZurEingang)
                             .Behaviour([](TFormState& f, bool filling) {
                                 if (filling || f.Group()) return;
                                 if (IntfPanelModel* p = Panel(f, "IpZur"))
@@ -724,8 +720,7 @@ TFormDecl SewForm(const TFormDecl& base, std::string formClass, TDriveUnits u, T
         .Add(Signal("IpIstSpeed", 25))
         .Add(Signal("IpLaeuft", 10, "Läuft (n <> 0)"));
     d.Page("TbRampen", "Rampen")
-        .Add(Com<TAntriebSewIPos>("CpVBezug", "V - Bezug", u.Speed,
-                                  Bind(&TAntriebSewIPos::FVRampBezug_SI, &TAntriebSewIPos::SetVRampBezug_SI))
+        .Add(Com("CpVBezug", &TAntriebSewIPos::FVRampBezug_SI, u.Speed)
                  .Range(0.001, 10)
                  .Behaviour(RampSpeedSourceChanged))
         .Add(RampeSignal(antr::RampeSignalStart, 20, "StartRampe"))
@@ -740,22 +735,19 @@ TFormDecl SewForm(const TFormDecl& base, std::string formClass, TDriveUnits u, T
     d.Page("TbReferenz", "Referenz")
         .Add(Radio<TAntriebSewIPos, TRefTyp>("CrgRefTyp", "Referenzfahrttyp",
                                              {{"Sofort", rtSofort, {}}, {"Nach zurück", rtZur, {}}, {"Nach vor", rtVor, {}}},
-                                             Bind(&TAntriebSewIPos::FRefTyp, &TAntriebSewIPos::SetRefTyp)))
+                                             Bind(&TAntriebSewIPos::FRefTyp)))
         .Add(Signal("IpEsZur", 17, "Endschalter zurück (Öffner)"))
         .Add(Signal("IpEsVor", 18, "Endschalter vorwärts (Öffner)"))
         .Add(Signal("IpRefOk", 19, "Referenz OK"))
-        .Add(Com<TAntriebSewIPos>("CpRefValue", "Referenzwert", u.Way,
-                                  Bind(&TAntriebSewIPos::FRefValue_SI, &TAntriebSewIPos::SetRefValue_SI))
+        .Add(Com("CpRefValue", &TAntriebSewIPos::FRefValue_SI, u.Way)
                  .Range(-10000, 10000))
-        .Add(Com<TAntriebSewIPos>("CpSpeedHigh", "Speed high", u.Speed,
-                                  Bind(&TAntriebSewIPos::FSpeedHigh_SI, &TAntriebSewIPos::SetSpeedHigh_SI))
+        .Add(Com("CpSpeedHigh", &TAntriebSewIPos::FSpeedHigh_SI, u.Speed)
                  .Range(0.001, 10))
-        .Add(Com<TAntriebSewIPos>("CpSpeedSlow", "Speed slow", u.Speed,
-                                  Bind(&TAntriebSewIPos::FSpeedSlow_SI, &TAntriebSewIPos::SetSpeedSlow_SI))
+        .Add(Com("CpSpeedSlow", &TAntriebSewIPos::FSpeedSlow_SI, u.Speed)
                  .Range(0.001, 10))
         .Add(Radio<TAntriebSewIPos, TRefUnit>("CrgRefUnit", "Einheit (fraglich ob so sinnvoll)",
                                               {{"rad", ruRad, {}}, {"grad", ruGrad, {}}},
-                                              Bind(&TAntriebSewIPos::FRefUnit, &TAntriebSewIPos::SetRefUnit))
+                                              Bind(&TAntriebSewIPos::FRefUnit))
                  .Hide())
         .Add(Button("BReferenzJetzt", "Referenziere JETZT", ReferenzJetzt).InGroup("Referenz jetzt"))
         .Add(Com<TAntriebSewIPos>("cpReferenzJetzt", "auf", u.Way,
@@ -766,10 +758,8 @@ TFormDecl SewForm(const TFormDecl& base, std::string formClass, TDriveUnits u, T
     d.Page("TbTippen", "Tippen")
         .Add(Signal("IpTipVor", 15, "Tippen vorwärts"))
         .Add(Signal("IpTipZur", 16, "Tippen Rückwärts"))
-        .Add(Check("cbTipSpeedSPS", "Geschwindigkeit aus SPS",
-                   Bind(&TAntriebSewIPos::FTipSpeedVonSPS, &TAntriebSewIPos::SetTipSpeedVonSps)))
-        .Add(Com<TAntriebSewIPos>("CpTipSpeed", "Geschwindigkeit", u.Speed,
-                                  Bind(&TAntriebSewIPos::FTipSpeed_SI, &TAntriebSewIPos::SetTipSpeed_SI))
+        .Add(Check("cbTipSpeedSPS", &TAntriebSewIPos::FTipSpeedVonSPS))
+        .Add(Com("CpTipSpeed", &TAntriebSewIPos::FTipSpeed_SI, u.Speed)
                  .Range(0.001, 10)
                  .EnabledIf({"cbTipSpeedSPS"},
                             [](const TFormState& f) { return !f.Control<ChickBoxModel>("cbTipSpeedSPS").Checked(); }));
@@ -777,8 +767,7 @@ TFormDecl SewForm(const TFormDecl& base, std::string formClass, TDriveUnits u, T
         .Add(Signal("IpPosOk", 26, "Position OK"))
         .Add(Signal("IpSetPoint", 22, "Soll-Position"))
         .Add(Signal("IpIstPoint", 23, "Ist-Position"))
-        .Add(Com<TAntriebSewIPos>("CpMaxDiff", "Diff für Pos. OK", u.Way,
-                                  Bind(&TAntriebSewIPos::FMaxDiff_SI, &TAntriebSewIPos::SetMaxDiff_SI))
+        .Add(Com("CpMaxDiff", &TAntriebSewIPos::FMaxDiff_SI, u.Way)
                  .Range(0.001, 100))
         .Add(Com<TAntrBase>("CpSkalPos", "Skalierung", wayDigits,
                             BindFn<TAntrBase>([](const TAntrBase& a) { return a.FPosition.Skal_SI_digit; },
@@ -797,7 +786,7 @@ TFormDecl SewForm(const TFormDecl& base, std::string formClass, TDriveUnits u, T
                                                   {{"Einzeln angeben", sdEinzeln, {}},
                                                    {"Aus DB (6  Worte , 3 In / 3 Out)", sd6Words, {}},
                                                    {"Aus DB (12 Worte, 6 In / 6 Out)", sd12Words, {}}},
-                                                  Bind(&TAntriebSewIPos::FDataMode, &TAntriebSewIPos::SetDataMode)))
+                                                  Bind(&TAntriebSewIPos::FDataMode)))
         .Add(Button("BGenerieren", "Generieren", Generieren));
     d.Page("TbAllgemein", "Allgemein");
     return d;
@@ -825,7 +814,7 @@ TFormDecl GelenkForm(const TFormDecl& base) {
                               [](const TAntrGelenk& a) { return ElementsWhere(a.OwnerEl, &IsJoint); },
                               BindFn<TAntrGelenk>([](const TAntrGelenk& a) -> TModul* { return a.ElGelenk2; },
                                                   [](TAntrGelenk& a, TModul* m) { a.SetGelenk(dynamic_cast<TEl*>(m)); })))
-        .Add(Num("NpUebersetzung", "Übersetzung", Bind(&TAntrGelenk::FUebersetzung, &TAntrGelenk::SetUebersetzung))
+        .Add(Num("NpUebersetzung", &TAntrGelenk::FUebersetzung)
                  .Range(-1e9, 1e9));
     return d;
 }
@@ -854,12 +843,10 @@ TFormDecl RealLinearForm(const TFormDecl& base) {
             if (!filling && o) o->UnChick();
         };
     };
-    d.Add(Com<TAntrRealLinear>("CpMinVal", "Min-Wert", usPhiSet,
-                               Bind(&TAntrRealLinear::FMinLimit_SI, &TAntrRealLinear::SetMinLimit_SI))
+    d.Add(Com("CpMinVal", &TAntrRealLinear::FMinLimit_SI, usPhiSet)
               .Range(-62831.85307179587, 62831.85307179587)
               .Behaviour(swap))
-        .Add(Com<TAntrRealLinear>("CpMaxVal", "Max-Wert", usPhiSet,
-                                  Bind(&TAntrRealLinear::FMaxLimit_SI, &TAntrRealLinear::SetMaxLimit_SI))
+        .Add(Com("CpMaxVal", &TAntrRealLinear::FMaxLimit_SI, usPhiSet)
                  .Range(-62831.85307179587, 62831.85307179587)
                  .Behaviour(swap))
         .Add(Check("CBRatschVor", "Nur Vorwärts", Bind(&TAntr::FRatschVor, &TAntr::SetRatschVor))

@@ -21,10 +21,25 @@
 
 // ---- end switch ----
 
-void TElEndS::InitDefaults() {
-    TElBitBase::InitDefaults();
-    SetVisColorRun(255);
-    EdiNotSizeable();
+const korvex::TFieldList<TElEndS>& TElEndS::Fields() {
+    using F = korvex::TFieldList<TElEndS>;
+    static const F list{
+        F::Flags<uint32_t>().Since('S'),
+        F::Bit(0, &TElEndS::FNaseWieIch),
+        F::Reserve(&TElEndS::FReserveVect).Since('S'),
+        // Files before 'R' hold the switching type (from '!' on) in this place.
+        F::Older('R',
+                 [](TElEndS& e, TZStream& s) {
+                     if (StreamFileVersion >= '!') e.FTyp = s.ReadOrdinalAs(stKeiner);
+                 }),
+        F::Reserve(&TElEndS::ElEndSReserve1).Since('E'),
+        F::Reserve(&TElEndS::ElEndSReserve2).Since('E'),
+        F::AfterDefaults([](TElEndS& e) {
+            e.SetVisColorRun(255);
+            e.EdiNotSizeable();
+        }),
+    };
+    return list;
 }
 
 void TElEndS::IntfInfoNames(TIntfInfoPhase phase) {
@@ -35,28 +50,6 @@ void TElEndS::IntfInfoNames(TIntfInfoPhase phase) {
     bit->InitUsed(korvex::Caption4("ausgelöst", "tripped", "déclenché", "se ha disparado"), atBit, mbEing);
     // A normally closed contact starts closed.
     if (FTyp == stOeffner && bit->Used()) bit->SXX(true);
-}
-
-void TElEndS::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteDworFlags({FNaseWieIch});
-    s.WriteVect(FReserveVect);
-    s.WriteDWord(ElEndSReserve1);
-    s.WriteDWord(ElEndSReserve2);
-}
-
-void TElEndS::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    const int32_t v = StreamFileVersion;
-    if (v >= 'S') {
-        s.ReadDWorFlags({&FNaseWieIch});
-        s.ReadVect(FReserveVect);
-    } else if (v < 'R') {
-        if (v >= '!') FTyp = s.ReadOrdinalAs(stKeiner);
-        if (v < 'E') return;
-    }
-    ElEndSReserve1 = s.ReadDWord();
-    ElEndSReserve2 = s.ReadDWord();
 }
 
 void TElEndS::EdiDoAfterLoad() {
@@ -121,9 +114,16 @@ uint32_t TElEndS::GetVisColor3D() const {
 
 // ---- cam ----
 
-void TElNase2::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    SetVisColorRun(0x008000);
+const korvex::TFieldList<TElNase2>& TElNase2::Fields() {
+    using F = korvex::TFieldList<TElNase2>;
+    static const F list{
+        F::Enum(&TElNase2::FAmorphType, atOkto, "AmorphTypeEdit").Caption("Darstellung"),
+        F::Of(&TElNase2::FAutoCreateSize),
+        F::Reserve(&TElNase2::ElNaseReserve1),
+        F::Reserve(&TElNase2::ElNaseReserve2),
+        F::AfterDefaults([](TElNase2& n) { n.SetVisColorRun(0x008000); }),
+    };
+    return list;
 }
 
 void TElNase2::IntfInfoNames(TIntfInfoPhase phase) {
@@ -133,22 +133,6 @@ void TElNase2::IntfInfoNames(TIntfInfoPhase phase) {
     IntfKennung = korvex::SignalAt(*this, 0);
     // Declared for the form only: the cam never reads or writes it.
     if (IntfKennung) IntfKennung->InitBlind(korvex::Caption4("Kennung", "ID", "ID", "ID"), atSWord, mbAusg);
-}
-
-void TElNase2::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteOrdinalOf(FAmorphType);
-    s.WriteVect(FAutoCreateSize);
-    s.WriteDWord(ElNaseReserve1);
-    s.WriteDWord(ElNaseReserve2);
-}
-
-void TElNase2::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    FAmorphType = s.ReadOrdinalAs(atOkto);
-    s.ReadVect(FAutoCreateSize);
-    ElNaseReserve1 = s.ReadDWord();
-    ElNaseReserve2 = s.ReadDWord();
 }
 
 void TElNase2::JoinGlobalLists() {
@@ -194,10 +178,6 @@ TPokeProc TElNase2::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
             };
         default: return TElAmorphAdr::EdiElemNumSetMethod(num, subNr);
     }
-}
-
-void TElNase2::SetAmorphTypeEdit(TAmorphType t) {
-    SetWithUnDo(*this, FAmorphType, t, KORVEX_UNDO_SETTER(TElNase2, SetAmorphTypeEdit));
 }
 
 TElStatik* TElEndS::NaseVater() const {

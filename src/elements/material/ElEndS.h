@@ -10,6 +10,7 @@
 #include "elements/material/ElKasten.h"
 #include "elements/signal/ElBitBase.h"
 #include "plant/ElAmorphAdr.h"
+#include "plant/FieldList.h"
 
 class TElNase2;
 
@@ -26,10 +27,8 @@ public:
     uint32_t ElEndSReserve2 = 0;
 
     bool NeedMaster() const override { return true; }
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElEndS, TElBitBase);
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
     void EdiOnStart() override;
     void Tic6c() override;
@@ -53,10 +52,8 @@ public:
     TIntfInfo* IntfKennung = nullptr;
     uint32_t ElKennung = 0;  // the identifier
 
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElNase2, TElAmorphAdr);
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     // Cams join the cam list and never carry products.
     void JoinGlobalLists() override;
     uint32_t GetElKennung() const override { return ElKennung; }
@@ -67,7 +64,6 @@ public:
     bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
     TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
     TPokeProc EdiElemNumSetMethod(TPokeNum num, int32_t subNr) override;
-    void SetAmorphTypeEdit(TAmorphType t);
     // A cam in the place of an old cam element (its place in the tree, name, position, size).
     static TElNase2* CreateAusNase(TElStatik& old);
 };

@@ -32,16 +32,6 @@ TElFBand::TElFBand() {
 #pragma GCC diagnostic pop
 TElFBand::~TElFBand() = default;
 
-void TElFBand::InitDefaults() {
-    TElGetrieben::InitDefaults();
-    KorrBandSizeZ();
-    FVisColor = 0xFF0000;
-    FVisActiveColor = 0x0000FF;
-    FFFlug = false;
-    FFSchnellerFall = false;
-    FEckRVect = {1, 0, 0};
-}
-
 void TElFBand::JoinGlobalLists() {
     TElGetrieben::JoinGlobalLists();
     UpdateCarrierLists();
@@ -78,40 +68,51 @@ void TElFBand::EdiDoAfterLoad() {
 
 // ---- stream ----
 
-void TElFBand::Store(TZStream& s) {
-    TElGetrieben::Store(s);
-    s.WriteVect(FEckRVect);
-    s.WriteByteFlags({FFFlug, FFFlugDyn, FFFlugPlatte, FFSchnellerFall, FFStark, FFallAusrichten});
-    s.WriteWord(ElFBandReserveW1);
-    s.WriteDWord(ElFBandReserve2);
-}
-
-void TElFBand::Load(TZStream& s) {
-    TElGetrieben::Load(s);
-    s.ReadVect(FEckRVect);
-    if (StreamFileVersion >= 'R') {
-        s.ReadByteFlags({&FFFlug, &FFFlugDyn, &FFFlugPlatte, &FFSchnellerFall, &FFStark, &FFallAusrichten});
-        ElFBandReserveW1 = s.ReadWord();
-        ElFBandReserve2 = s.ReadDWord();
-    } else if (StreamFileVersion >= 'E') {
-        (void)s.ReadInteger();
-        (void)s.ReadInteger();
-        (void)s.ReadColor();
-        FVisActiveColor = 255;
-        (void)s.ReadByte();
-        ElFBandOpts = s.ReadByte();
-        ElFBandReserveW1 = s.ReadWord();
-        ElFBandReserve2 = s.ReadDWord();
-    } else {
-        (void)s.ReadColor();
-        FVisActiveColor = 255;
-    }
-    // A direction must be one unit step along one axis: anything else would move products
-    // by a multiple of the belt's move.
-    if (!DirectionOk(FEckRVect))
-        throw korvex::EStreamCorrupt("Datei ist beschädigt: Richtung (" + std::to_string(FEckRVect.kx) + ", " +
-                             std::to_string(FEckRVect.ky) + ", " + std::to_string(FEckRVect.kz) + ") von '" +
-                             GetElName() + "'");
+const korvex::TFieldList<TElFBand>& TElFBand::Fields() {
+    using F = korvex::TFieldList<TElFBand>;
+    static const F list{
+        F::Of(&TElFBand::FEckRVect, "EckRVect").Default({1, 0, 0}),
+        F::Flags<uint8_t>().Since('R'),
+        F::Bit(0, &TElFBand::FFFlug, "Flug").Caption("Weiterfliegen nach Verlassen").Default(false),
+        F::Bit(1, &TElFBand::FFFlugDyn),
+        F::Bit(2, &TElFBand::FFFlugPlatte),
+        F::Bit(3, &TElFBand::FFSchnellerFall, "SchnellerFall").Caption("Schneller Fall nach Verlassen").Default(false),
+        F::Bit(4, &TElFBand::FFStark, "Stark").Caption("Schiebend"),
+        F::Bit(5, &TElFBand::FFallAusrichten, "FallAusrichten").Caption("Dabei ausrichten"),
+        F::Reserve(&TElFBand::ElFBandReserveW1).Since('R'),
+        F::Reserve(&TElFBand::ElFBandReserve2).Since('R'),
+        F::Older('R',
+                 [](TElFBand& b, TZStream& s) {
+                     if (StreamFileVersion >= 'E') {
+                         (void)s.ReadInteger();
+                         (void)s.ReadInteger();
+                         (void)s.ReadColor();
+                         b.FVisActiveColor = 255;
+                         (void)s.ReadByte();
+                         b.ElFBandOpts = s.ReadByte();
+                         b.ElFBandReserveW1 = s.ReadWord();
+                         b.ElFBandReserve2 = s.ReadDWord();
+                     } else {
+                         (void)s.ReadColor();
+                         b.FVisActiveColor = 255;
+                     }
+                 }),
+        // A direction must be one unit step along one axis: anything else would move
+        // products by a multiple of the belt's move.
+        F::AfterLoad([](TElFBand& b) {
+            const TVect& v = b.FEckRVect;
+            if (!b.DirectionOk(v))
+                throw korvex::EStreamCorrupt("Datei ist beschädigt: Richtung (" + std::to_string(v.kx) + ", " +
+                                             std::to_string(v.ky) + ", " + std::to_string(v.kz) + ") von '" +
+                                             b.GetElName() + "'");
+        }),
+        F::AfterDefaults([](TElFBand& b) {
+            b.KorrBandSizeZ();
+            b.FVisColor = 0xFF0000;
+            b.FVisActiveColor = 0x0000FF;
+        }),
+    };
+    return list;
 }
 
 bool TElFBand::DirectionOk(const TVect& v) const {
@@ -229,7 +230,7 @@ void TElFBand::MoveHotspotRelativ(const TVect& v) {
 void TElFBand::EdiFlip(const TMatrixx& flip) {
     TElGetrieben::EdiFlip(flip);
     const TVect d = flip.Mul(FEckRVect);
-    SetEckRVect(d);
+    korvex::SetField(*this, &TElFBand::FEckRVect, d);
 }
 
 void TElFBand::GetAusrichtung(TVect& kante, TVect& richt) const {
@@ -255,26 +256,6 @@ uint32_t TElFBand::GetVisColor3D() const {
 }
 
 // ---- properties ----
-
-void TElFBand::SetEckRVect(const TVect& v) {
-    SetWithUnDo(*this, FEckRVect, v, KORVEX_UNDO_SETTER(TElFBand, SetEckRVect));
-}
-
-void TElFBand::SetFlug(bool v) {
-    SetWithUnDo(*this, FFFlug, v, KORVEX_UNDO_SETTER(TElFBand, SetFlug));
-}
-
-void TElFBand::SetSchnellerFall(bool v) {
-    SetWithUnDo(*this, FFSchnellerFall, v, KORVEX_UNDO_SETTER(TElFBand, SetSchnellerFall));
-}
-
-void TElFBand::SetStark(bool v) {
-    SetWithUnDo(*this, FFStark, v, KORVEX_UNDO_SETTER(TElFBand, SetStark));
-}
-
-void TElFBand::SetFallAusrichten(bool v) {
-    SetWithUnDo(*this, FFallAusrichten, v, KORVEX_UNDO_SETTER(TElFBand, SetFallAusrichten));
-}
 
 void TElFBand::SetDirection_III(int32_t v) {
     switch (v) {

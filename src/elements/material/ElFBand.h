@@ -10,6 +10,7 @@
 #include "drives/AntriebClassList.h"
 #include "plant/ElDyn.h"
 #include "plant/ElGetrieben.h"
+#include "plant/FieldList.h"
 
 class TAntr;
 
@@ -43,10 +44,8 @@ public:
 
     TVect EdiCreatePxlSize() const override { return {80, 30, 10}; }
     std::string EdiDefaultAntrieb() const override { return "TAntrSpeedBit"; }
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElFBand, TElGetrieben);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     // Binds the loaded signals of the element and of its drives.
     void EdiDoAfterLoad() override;
 
@@ -78,11 +77,6 @@ public:
     virtual void KorrBandSizeZ();
     // A direction the belt may have: one unit step along one axis.
     virtual bool DirectionOk(const TVect& v) const;
-    void SetEckRVect(const TVect& v);
-    void SetFlug(bool v);
-    void SetSchnellerFall(bool v);
-    void SetStark(bool v);
-    void SetFallAusrichten(bool v);
     // Script direction: 0 +y, 2 +x, 4 -y, 6 -x; others are ignored (no undo step).
     void SetDirection_III(int32_t v);
     double EdiMonitorAktPosition_SI() const override;

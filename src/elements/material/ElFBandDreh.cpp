@@ -12,13 +12,6 @@
 
 // ---- turnable belt -----------------------------------------------------------------------------
 
-void TElFBandDreh::InitDefaults() {
-    FRunTurnable = true;
-    TElFBand::InitDefaults();
-    FVisIsLabel = false;
-    KorrBandSizeZ();
-}
-
 void TElFBandDreh::JoinGlobalLists() {
     TElFBand::JoinGlobalLists();
     if (GroupDummy) return;
@@ -26,25 +19,25 @@ void TElFBandDreh::JoinGlobalLists() {
     AddToList(SimGlobals().DynAbmeldeListe);
 }
 
-void TElFBandDreh::Store(TZStream& s) {
-    TElFBand::Store(s);
-    s.WriteBoolean(FDrehWandeln);
-    s.WriteByte(ElFBandDrehReserveB);
-    s.WriteWord(ElFBandDrehReserveW);
-    s.WriteDWord(ElFBandDrehReserve2);
-}
-
-void TElFBandDreh::Load(TZStream& s) {
-    TElFBand::Load(s);
-    if (StreamFileVersion >= 'E') {
-        FDrehWandeln = s.ReadBoolean();
-        ElFBandDrehReserveB = s.ReadByte();
-        ElFBandDrehReserveW = s.ReadWord();
-        ElFBandDrehReserve2 = s.ReadDWord();
-    }
-    FRunTurnable = true;
-    FRunNoGlide = false;
-    RechtWinkligXY = Ausgerichtet();
+const korvex::TFieldList<TElFBandDreh>& TElFBandDreh::Fields() {
+    using F = korvex::TFieldList<TElFBandDreh>;
+    static const F list{
+        F::Of(&TElFBandDreh::FDrehWandeln, "DrehWandeln").Caption("Automatisch nach drehbar wandeln").Since('E'),
+        F::Reserve(&TElFBandDreh::ElFBandDrehReserveB).Since('E'),
+        F::Reserve(&TElFBandDreh::ElFBandDrehReserveW).Since('E'),
+        F::Reserve(&TElFBandDreh::ElFBandDrehReserve2).Since('E'),
+        F::AfterLoad([](TElFBandDreh& b) {
+            b.FRunTurnable = true;
+            b.FRunNoGlide = false;
+            b.RechtWinkligXY = b.Ausgerichtet();
+        }),
+        F::AfterDefaults([](TElFBandDreh& b) {
+            b.FRunTurnable = true;
+            b.FVisIsLabel = false;
+            b.KorrBandSizeZ();
+        }),
+    };
+    return list;
 }
 
 void TElFBandDreh::KorrBandSizeZ() {
@@ -80,7 +73,7 @@ void TElFBandDreh::EdiFlip(const TMatrixx& flip) {
     TElGetrieben::EdiFlip(flip);
     const TRealVect flipped = flip.MulRealVect(inPlant);
     const TRealVect back = ReverseMatrix(Matrix).MulRealVect(flipped);
-    SetEckRVect({korvex::RoundMy(back.x), korvex::RoundMy(back.y), korvex::RoundMy(back.z)});
+    korvex::SetField(*this, &TElFBand::FEckRVect, {korvex::RoundMy(back.x), korvex::RoundMy(back.y), korvex::RoundMy(back.z)});
 }
 
 void TElFBandDreh::Tic3() {
@@ -167,17 +160,19 @@ void TElFBandDreh::RemoveAusLokalenListen(TModul* removed) {
     TElFBand::RemoveAusLokalenListen(removed);
 }
 
-void TElFBandDreh::SetDrehWandeln(bool v) {
-    SetWithUnDo(*this, FDrehWandeln, v, KORVEX_UNDO_SETTER(TElFBandDreh, SetDrehWandeln));
-}
-
 // ---- diagonal belt -----------------------------------------------------------------------------
 
-void TElFBandArc::InitDefaults() {
-    TElFBand::InitDefaults();
-    FEckRVect = {1, 1, 0};
-    SetVisColorRun(0x008000);
-    FVisColor = 0x008000;
+const korvex::TFieldList<TElFBandArc>& TElFBandArc::Fields() {
+    using F = korvex::TFieldList<TElFBandArc>;
+    static const F list{
+        F::Reserve(&TElFBandArc::ElFBandArcReserve).Since('E'),
+        F::AfterDefaults([](TElFBandArc& b) {
+            b.FEckRVect = {1, 1, 0};
+            b.SetVisColorRun(0x008000);
+            b.FVisColor = 0x008000;
+        }),
+    };
+    return list;
 }
 
 bool TElFBandArc::DirectionOk(const TVect& v) const {
@@ -185,46 +180,28 @@ bool TElFBandArc::DirectionOk(const TVect& v) const {
     return unit(v.kx) && unit(v.ky) && v.kz == 0;
 }
 
-void TElFBandArc::Store(TZStream& s) {
-    TElFBand::Store(s);
-    for (uint32_t r : ElFBandArcReserve) s.WriteDWord(r);
-}
-
-void TElFBandArc::Load(TZStream& s) {
-    TElFBand::Load(s);
-    if (StreamFileVersion >= 'E')
-        for (uint32_t& r : ElFBandArcReserve) r = s.ReadDWord();
-}
-
 // ---- turntable ---------------------------------------------------------------------------------
 
 bool TElDrehTisch::AntrOk(const TAntriebClassInfo& cls) { return cls.AntriebTyp == atIntLinSpeed; }
 
-void TElDrehTisch::InitDefaults() {
-    TElFBand::InitDefaults();
-    const int32_t minZ = korvex::RoundMy(1.25 * SimGlobals().PlattFormDicke);
-    if (FSize.kz < minZ) FSize.kz = minZ;
-    FVisColor = 0xFF0000;
-    SetVisColorRun(0xFF0000);
-    FVisActiveColor = 255;
-    FVisImageRec = TImageTypeRec::OfType(itZylinder);
-    FVisImageRec.ISubType1 = st1ZAchse;
-    RefreshPhiConst();
-}
-
-void TElDrehTisch::Store(TZStream& s) {
-    TElFBand::Store(s);
-    s.WriteDWord(ElDrehTischReserve1);
-    s.WriteDWord(ElDrehTischReserve2);
-}
-
-void TElDrehTisch::Load(TZStream& s) {
-    TElFBand::Load(s);
-    if (StreamFileVersion >= 'E') {
-        ElDrehTischReserve1 = s.ReadDWord();
-        ElDrehTischReserve2 = s.ReadDWord();
-    }
-    RefreshPhiConst();
+const korvex::TFieldList<TElDrehTisch>& TElDrehTisch::Fields() {
+    using F = korvex::TFieldList<TElDrehTisch>;
+    static const F list{
+        F::Reserve(&TElDrehTisch::ElDrehTischReserve1).Since('E'),
+        F::Reserve(&TElDrehTisch::ElDrehTischReserve2).Since('E'),
+        F::AfterLoad(&TElDrehTisch::RefreshPhiConst),
+        F::AfterDefaults([](TElDrehTisch& t) {
+            const int32_t minZ = korvex::RoundMy(1.25 * SimGlobals().PlattFormDicke);
+            if (t.FSize.kz < minZ) t.FSize.kz = minZ;
+            t.FVisColor = 0xFF0000;
+            t.SetVisColorRun(0xFF0000);
+            t.FVisActiveColor = 255;
+            t.FVisImageRec = TImageTypeRec::OfType(itZylinder);
+            t.FVisImageRec.ISubType1 = st1ZAchse;
+            t.RefreshPhiConst();
+        }),
+    };
+    return list;
 }
 
 void TElDrehTisch::BoxChanged() {

@@ -23,10 +23,8 @@ public:
 
     int32_t AktElemVer() const override { return 1; }
     bool IsFBandDreh() const override { return true; }
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElFBandDreh, TElFBand);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
 
     void KorrBandSizeZ() override;
     void SetSize(const TVect& s) override;
@@ -43,16 +41,13 @@ public:
     bool RunAreYouMyPlattform(TElDynamik& owner, const TEcke& corner, bool& ownerUnTot) override;
     bool RunAreYouMyHookTurned(TElDyn* dyn) override { return DrehHoList.Contains(dyn); }
     void RemoveAusLokalenListen(TModul* removed) override;
-    void SetDrehWandeln(bool v);
 };
 
 class TElFBandArc : public TElFBand {
 public:
     uint32_t ElFBandArcReserve[8]{};
 
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElFBandArc, TElFBand);
     // One of (+-1, +-1, 0).
     bool DirectionOk(const TVect& v) const override;
 };
@@ -65,9 +60,7 @@ public:
 
     // Only speed drives.
     static bool AntrOk(const TAntriebClassInfo& cls);
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElDrehTisch, TElFBand);
     void BoxChanged() override;
     void RefreshPhiConst();
 

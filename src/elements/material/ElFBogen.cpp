@@ -29,14 +29,6 @@ bool LongInY(TFBDirection d) { return d == fdBow045 || d == fdBow090 || d == fdB
 
 // ---- base --------------------------------------------------------------------------------------
 
-void TElFBogenX::InitDefaults() {
-    TElGetrieben::InitDefaults();
-    FVisActiveColor = 255;
-    const int32_t minZ = korvex::RoundMy(1.25 * SimGlobals().PlattFormDicke);
-    if (FSize.kz < minZ) FSize.kz = minZ;
-    FDrehWandeln = true;
-}
-
 void TElFBogenX::JoinGlobalLists() {
     TElGetrieben::JoinGlobalLists();
     if (GroupDummy) return;
@@ -46,66 +38,74 @@ void TElFBogenX::JoinGlobalLists() {
 
 bool TElFBogenX::AntrOk(const TAntriebClassInfo& cls) { return TElFBand::AntrOk(cls); }
 
-void TElFBogenX::Store(TZStream& s) {
-    TElGetrieben::Store(s);
-    s.WriteVect(FTurnPoint);
-    s.WriteWordFlags({FFRevers, FDrehWandeln});
-    s.WriteOrdinalOf(FBogenRichtung);
-    for (const TVect* v : {&ElBogenV1Res, &ElBogenV2Res, &ElBogenV3Res, &ElBogenV4Res}) s.WriteVect(*v);
-    s.WriteDWord(ElBogenReserve1);
-    s.WriteWord(ElBogenReserveW);
-    s.WriteByte(ElBogenReserveB);
+namespace {
+void ReadBogenRichtung(TElFBogenX& b, TZStream& s) {
+    const uint8_t d = s.ReadByte();
+    if (d > fdBow315) throw korvex::EStreamCorrupt("Datei ist beschädigt: Bogen-Richtung " + std::to_string(d));
+    b.FBogenRichtung = static_cast<TFBDirection>(d);
 }
 
-void TElFBogenX::Load(TZStream& s) {
-    TElGetrieben::Load(s);
+// The direction and the reserves, as every file from 'E' on ends the record.
+void ReadBogenTail(TElFBogenX& b, TZStream& s) {
+    ReadBogenRichtung(b, s);
+    for (TVect* r : {&b.ElBogenV1Res, &b.ElBogenV2Res, &b.ElBogenV3Res, &b.ElBogenV4Res}) s.ReadVect(*r);
+    b.ElBogenReserve1 = s.ReadDWord();
+    b.ElBogenReserveW = s.ReadWord();
+    b.ElBogenReserveB = s.ReadByte();
+}
+
+// Files before 'S': the old colour and option fields before the turn point, the options in one word.
+void ReadBogenBeforeS(TElFBogenX& b, TZStream& s) {
     const int32_t v = StreamFileVersion;
     TVect ignored{};
-    auto tail = [&] {
-        const uint8_t d = s.ReadByte();
-        if (d > fdBow315) throw korvex::EStreamCorrupt("Datei ist beschädigt: Bogen-Richtung " + std::to_string(d));
-        FBogenRichtung = static_cast<TFBDirection>(d);
-        for (TVect* r : {&ElBogenV1Res, &ElBogenV2Res, &ElBogenV3Res, &ElBogenV4Res}) s.ReadVect(*r);
-        ElBogenReserve1 = s.ReadDWord();
-        ElBogenReserveW = s.ReadWord();
-        ElBogenReserveB = s.ReadByte();
-    };
-    auto options = [&] {
-        FOptions = s.ReadWord();
-        FFRevers = FOptions & 1u;
-        FDrehWandeln = FOptions & 2u;
-    };
-    if (v >= 'S') {
-        s.ReadVect(FTurnPoint);
-        s.ReadWordFlags({&FFRevers, &FDrehWandeln});
-        tail();
-    } else if (v == 'R') {
-        s.ReadVect(ignored);
+    s.ReadVect(ignored);
+    if (v == 'R') {
         (void)s.ReadByte();
         (void)s.ReadWord();
         (void)s.ReadDWord();
-        s.ReadVect(FTurnPoint);
-        options();
-        tail();
     } else if (v >= 'E') {
-        s.ReadVect(ignored);
         (void)s.ReadDWord();
         (void)s.ReadDWord();
         (void)s.ReadColor();
-        FVisActiveColor = 255;
+        b.FVisActiveColor = 255;
         (void)s.ReadByte();
         (void)s.ReadByte();
         (void)s.ReadWord();
         (void)s.ReadDWord();
-        s.ReadVect(FTurnPoint);
-        options();
-        tail();
     } else {
-        s.ReadVect(ignored);
         (void)s.ReadColor();
-        s.ReadVect(FTurnPoint);
-        options();
     }
+    s.ReadVect(b.FTurnPoint);
+    b.FOptions = s.ReadWord();
+    b.FFRevers = b.FOptions & 1u;
+    b.FDrehWandeln = b.FOptions & 2u;
+    if (v >= 'E') ReadBogenTail(b, s);
+}
+}  // namespace
+
+const korvex::TFieldList<TElFBogenX>& TElFBogenX::Fields() {
+    using F = korvex::TFieldList<TElFBogenX>;
+    static const F list{
+        F::Of(&TElFBogenX::FTurnPoint).Since('S'),
+        F::Flags<uint16_t>().Since('S'),
+        F::Bit(0, &TElFBogenX::FFRevers, "Revers").Caption("&Rev.").Changed(&TElFBogenX::RefreshPhiConst),
+        F::Bit(1, &TElFBogenX::FDrehWandeln, "DrehWandeln").Caption("Automatisch nach drehbar wandeln").Default(true),
+        F::Step([](TElFBogenX& b, TZStream& s) { s.WriteOrdinalOf(b.FBogenRichtung); }, &ReadBogenRichtung).Since('S'),
+        F::Reserve(&TElFBogenX::ElBogenV1Res).Since('S'),
+        F::Reserve(&TElFBogenX::ElBogenV2Res).Since('S'),
+        F::Reserve(&TElFBogenX::ElBogenV3Res).Since('S'),
+        F::Reserve(&TElFBogenX::ElBogenV4Res).Since('S'),
+        F::Reserve(&TElFBogenX::ElBogenReserve1).Since('S'),
+        F::Reserve(&TElFBogenX::ElBogenReserveW).Since('S'),
+        F::Reserve(&TElFBogenX::ElBogenReserveB).Since('S'),
+        F::Older('S', &ReadBogenBeforeS),
+        F::AfterDefaults([](TElFBogenX& b) {
+            b.FVisActiveColor = 255;
+            const int32_t minZ = korvex::RoundMy(1.25 * SimGlobals().PlattFormDicke);
+            if (b.FSize.kz < minZ) b.FSize.kz = minZ;
+        }),
+    };
+    return list;
 }
 
 void TElFBogenX::EdiDoAfterLoad() {
@@ -223,18 +223,9 @@ void TElFBogenX::SetBogenRichtung(TFBDirection d) {
     KorrBogenSize();
 }
 
-void TElFBogenX::SetRevers(bool v) {
-    SetWithUnDo(*this, FFRevers, v, KORVEX_UNDO_SETTER(TElFBogenX, SetRevers));
-    RefreshPhiConst();
-}
-
 void TElFBogenX::SetReversRun(bool v) {
     FFRevers = v;
     RefreshPhiConst();
-}
-
-void TElFBogenX::SetDrehWandeln(bool v) {
-    SetWithUnDo(*this, FDrehWandeln, v, KORVEX_UNDO_SETTER(TElFBogenX, SetDrehWandeln));
 }
 
 void TElFBogenX::SetBogenImageType() {

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "plant/ElGetrieben.h"
+#include "plant/FieldList.h"
 
 struct TAntriebClassInfo;
 class TElDynamik;
@@ -39,10 +40,8 @@ public:
     uint8_t ElBogenReserveB = 0;
 
     std::string EdiDefaultAntrieb() const override { return "TAntrSpeedBit"; }
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElFBogenX, TElGetrieben);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
     static bool AntrOk(const TAntriebClassInfo& cls);
 
@@ -69,9 +68,8 @@ public:
     double EdiMonitorAktPosition_SI() const override;
 
     void SetBogenRichtung(TFBDirection d);
-    void SetRevers(bool v);
+    // The sense of rotation without an undo step (a mirror reverses it).
     void SetReversRun(bool v);
-    void SetDrehWandeln(bool v);
     // The picture of the direction.
     void SetBogenImageType();
 

@@ -15,10 +15,16 @@
 // Products are held by the mangle, not carried: it offers no mover link (EckBewegerFunc).
 TElMangelTemp::TElMangelTemp() = default;
 
-void TElMangelTemp::InitDefaults() {
-    TElFBand::InitDefaults();
-    SetVisColorRun(0xFF00FF);
-    FAushebbar = false;
+const korvex::TFieldList<TElMangelTemp>& TElMangelTemp::Fields() {
+    using F = korvex::TFieldList<TElMangelTemp>;
+    static const F list{
+        F::Flags<uint16_t>().Since('E'),
+        F::Bit(0, &TElMangelTemp::FAushebbar, "Aushebbar").Caption("Aushebbar").Default(false),
+        F::Reserve(&TElMangelTemp::ElMangelTempReserve).Since('E'),
+        F::Reserve(&TElMangelTemp::ElMangelTempReserve2).Since('E'),
+        F::AfterDefaults([](TElMangelTemp& m) { m.SetVisColorRun(0xFF00FF); }),
+    };
+    return list;
 }
 
 void TElMangelTemp::JoinGlobalLists() {
@@ -26,22 +32,6 @@ void TElMangelTemp::JoinGlobalLists() {
     if (GroupDummy) return;
     AddToList(SimGlobals().MangelListe);
     AddToList(SimGlobals().DynAbmeldeListe);
-}
-
-void TElMangelTemp::Store(TZStream& s) {
-    TElFBand::Store(s);
-    s.WriteWordFlags({FAushebbar});
-    s.WriteWord(ElMangelTempReserve);
-    s.WriteDWord(ElMangelTempReserve2);
-}
-
-void TElMangelTemp::Load(TZStream& s) {
-    TElFBand::Load(s);
-    if (StreamFileVersion < 'E') return;
-    bool ignored = false;
-    s.ReadWordFlags({&FAushebbar, &ignored});
-    ElMangelTempReserve = s.ReadWord();
-    ElMangelTempReserve2 = s.ReadDWord();
 }
 
 bool TElMangelTemp::EdiAllowedMaster(const TElStatik* master) const {
@@ -74,10 +64,6 @@ void TElMangelTemp::RemoveAusLokalenListen(TModul* removed) {
 void TElMangelTemp::ModulWerdeUnTot() {
     GemangeltList.Clear();
     TElFBand::ModulWerdeUnTot();
-}
-
-void TElMangelTemp::SetAushebbar(bool v) {
-    SetWithUnDo(*this, FAushebbar, v, KORVEX_UNDO_SETTER(TElMangelTemp, SetAushebbar));
 }
 
 void TElMangelTemp::Tic1() {

@@ -20,10 +20,8 @@ public:
     TVect NextMove{};
 
     TVect EdiCreatePxlSize() const override { return {10, 30, 10}; }
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElMangelTemp, TElFBand);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     bool NeedMaster() const override { return true; }
     // Only boxes and the plant origin; anything else is refused with a message.
     bool EdiAllowedMaster(const TElStatik* master) const override;
@@ -39,7 +37,6 @@ public:
     void ModulWerdeUnTot() override;
     void Tic1() override;
     void Tic3() override;
-    void SetAushebbar(bool v);  // undoable
     // The rolls are closed: the master is the origin, or the boxes touch.
     bool Geschlossen() const;
 

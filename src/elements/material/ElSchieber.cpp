@@ -19,38 +19,38 @@ void TElSchieber::IntfInfoNames(TIntfInfoPhase phase) {
     if (phase == iiCreate || phase == iiInit) IntfBit()->InitBlind(name, atBit, mbAusg);
 }
 
-void TElSchieber::InitDefaults() {
-    TElBitBase::InitDefaults();
-    SetVisColorRun(128);
-    FVisColor = 128;
-    // A new pusher is always active: its signal is off.
-    if (TIntfInfo* b = IntfBit()) b->SetUsed(false);
-    FStark = false;
-    RefreshRand();
+const korvex::TFieldList<TElSchieber>& TElSchieber::Fields() {
+    using F = korvex::TFieldList<TElSchieber>;
+    static const F list{
+        F::Flags<uint16_t>().Since('E'),
+        F::Bit(0, &TElSchieber::FNurAmRand, "NurAmRand").Caption("Nur am Rand").Changed(&TElSchieber::RefreshRand),
+        F::Bit(1, &TElSchieber::FNurXRicht),
+        F::Bit(2, &TElSchieber::FNurYRicht),
+        F::Bit(3, &TElSchieber::FStark, "Stark").Caption("Schneller Schieber").Default(false),
+        F::Bit(4, &TElSchieber::FStarkX, "StarkX"),
+        F::Bit(5, &TElSchieber::FStarkp, "Starkp"),
+        F::Reserve(&TElSchieber::ElSchieberReserve).Since('E'),
+        F::Reserve(&TElSchieber::ElSchieberReserve2).Since('E'),
+        F::AfterLoad([](TElSchieber& p) {
+            // Pushers of element version 0 were always active.
+            if (p.FLoadedElemVer == 0)
+                if (TIntfInfo* b = p.IntfBit()) b->SetUsed(false);
+            p.RefreshRand();
+        }),
+        F::AfterDefaults([](TElSchieber& p) {
+            p.SetVisColorRun(128);
+            p.FVisColor = 128;
+            // A new pusher is always active: its signal is off.
+            if (TIntfInfo* b = p.IntfBit()) b->SetUsed(false);
+            p.RefreshRand();
+        }),
+    };
+    return list;
 }
 
 void TElSchieber::JoinGlobalLists() {
     TElBitBase::JoinGlobalLists();
     if (!GroupDummy) AddToList(SimGlobals().SchieberListe);
-}
-
-void TElSchieber::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteWordFlags({FNurAmRand, FNurXRicht, FNurYRicht, FStark, FStarkX, FStarkp});
-    s.WriteWord(ElSchieberReserve);
-    s.WriteDWord(ElSchieberReserve2);
-}
-
-void TElSchieber::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    if (StreamFileVersion >= 'E') {
-        s.ReadWordFlags({&FNurAmRand, &FNurXRicht, &FNurYRicht, &FStark, &FStarkX, &FStarkp});
-        ElSchieberReserve = s.ReadWord();
-        ElSchieberReserve2 = s.ReadDWord();
-    }
-    if (FLoadedElemVer == 0)
-        if (TIntfInfo* b = IntfBit()) b->SetUsed(false);
-    RefreshRand();
 }
 
 void TElSchieber::BoxChanged() {
@@ -150,13 +150,6 @@ void TElSchieber::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, 
     }
 }
 
-void TElSchieber::SetNurAmRand(bool v) {
-    SetWithUnDo(*this, FNurAmRand, v, KORVEX_UNDO_SETTER(TElSchieber, SetNurAmRand));
-    RefreshRand();
-}
-void TElSchieber::SetStark(bool v) { SetWithUnDo(*this, FStark, v, KORVEX_UNDO_SETTER(TElSchieber, SetStark)); }
-void TElSchieber::SetStarkX(bool v) { SetWithUnDo(*this, FStarkX, v, KORVEX_UNDO_SETTER(TElSchieber, SetStarkX)); }
-void TElSchieber::SetStarkp(bool v) { SetWithUnDo(*this, FStarkp, v, KORVEX_UNDO_SETTER(TElSchieber, SetStarkp)); }
 
 // ---- wedge -------------------------------------------------------------------------------------
 
@@ -292,27 +285,19 @@ void TElKeil::EdiFlip(const TMatrixx& flip) {
 
 // ---- press -------------------------------------------------------------------------------------
 
-void TElPresse::InitDefaults() {
-    TElStatik::InitDefaults();
-    SetVisColorRun(128);
-    FVisColor = 128;
-}
-
-void TElPresse::Store(TZStream& s) {
-    TElStatik::Store(s);
-    s.WriteVect(ElPresseVectRes1);
-    s.WriteVect(ElPresseVectRes2);
-    s.WriteDWord(ElPresseReserve1);
-    s.WriteDWord(ElPresseReserve2);
-}
-
-void TElPresse::Load(TZStream& s) {
-    TElStatik::Load(s);
-    if (StreamFileVersion < 'E') return;
-    s.ReadVect(ElPresseVectRes1);
-    s.ReadVect(ElPresseVectRes2);
-    ElPresseReserve1 = s.ReadDWord();
-    ElPresseReserve2 = s.ReadDWord();
+const korvex::TFieldList<TElPresse>& TElPresse::Fields() {
+    using F = korvex::TFieldList<TElPresse>;
+    static const F list{
+        F::Reserve(&TElPresse::ElPresseVectRes1).Since('E'),
+        F::Reserve(&TElPresse::ElPresseVectRes2).Since('E'),
+        F::Reserve(&TElPresse::ElPresseReserve1).Since('E'),
+        F::Reserve(&TElPresse::ElPresseReserve2).Since('E'),
+        F::AfterDefaults([](TElPresse& p) {
+            p.SetVisColorRun(128);
+            p.FVisColor = 128;
+        }),
+    };
+    return list;
 }
 
 void TElPresse::Tic3() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "elements/signal/ElBitBase.h"
+#include "plant/FieldList.h"
 #include "plant/IntfInfo.h"
 
 class TElSchieber : public TElBitBase {
@@ -25,10 +26,8 @@ public:
     // A new one dropped into a view, in pixels of the view.
     TVect EdiCreatePxlSize() const override { return {10, 30, 20}; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElSchieber, TElBitBase);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void BoxChanged() override;
     void EdiFlip(const TMatrixx& flip) override;
 
@@ -44,11 +43,6 @@ public:
     }
     virtual void SetSchieberAktiv(bool value);
     void RefreshRand();
-
-    void SetNurAmRand(bool v);
-    void SetStark(bool v);
-    void SetStarkX(bool v);
-    void SetStarkp(bool v);
 
 private:
     // Moves the row of products in front of the pusher out of its way.
@@ -95,10 +89,8 @@ public:
     TVect ElPresseVectRes1{}, ElPresseVectRes2{};
     uint32_t ElPresseReserve1 = 0, ElPresseReserve2 = 0;
 
-    void InitDefaults() override;
     TVect EdiCreatePxlSize() const override { return {20, 20, 20}; }
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElPresse, TElStatik);
     // Squeezes every ordinary and rotatable product it overlaps.
     void Tic3() override;
 };

@@ -9,11 +9,22 @@
 #include "signals/MethInfo.h"
 #include "signals/MethKeywords.h"
 
-void TElTerminator::InitDefaults() {
-    TElFBand::InitDefaults();
-    FVisColor = 0x000000;
-    FNurVernichterFkt = false;
-    FAuchSpeicherbare = false;
+const korvex::TFieldList<TElTerminator>& TElTerminator::Fields() {
+    using F = korvex::TFieldList<TElTerminator>;
+    static const F list{
+        F::Flags<uint16_t>().Since('E').DefaultWhenOlder(),
+        F::Bit(0, &TElTerminator::FNurVernichterFkt, "NurVernichterFkt")
+            .Caption("Nur Vernichter-Funktion")
+            .Default(false)
+            .Changed([](TElTerminator& t) {
+                if (!t.FModulIsUnTot) t.UpdateCarrierLists();
+            }),
+        F::Bit(1, &TElTerminator::FAuchSpeicherbare, "AuchSpeicherbare").Caption("Löscht auch speicherbare").Default(false),
+        F::Reserve(&TElTerminator::ElTerminatorReserve1).Since('E'),
+        F::Reserve(&TElTerminator::ElTerminatorReserve2).Since('E'),
+        F::AfterDefaults([](TElTerminator& t) { t.FVisColor = 0x000000; }),
+    };
+    return list;
 }
 
 void TElTerminator::JoinGlobalLists() {
@@ -21,38 +32,10 @@ void TElTerminator::JoinGlobalLists() {
     if (!GroupDummy) AddToList(SimGlobals().TerminatorListe);
 }
 
-void TElTerminator::Store(TZStream& s) {
-    TElFBand::Store(s);
-    s.WriteWordFlags({FNurVernichterFkt, FAuchSpeicherbare});
-    s.WriteWord(ElTerminatorReserve1);
-    s.WriteDWord(ElTerminatorReserve2);
-}
-
-void TElTerminator::Load(TZStream& s) {
-    TElFBand::Load(s);
-    FNurVernichterFkt = false;
-    FAuchSpeicherbare = false;
-    if (StreamFileVersion >= 'E') {
-        s.ReadWordFlags({&FNurVernichterFkt, &FAuchSpeicherbare});
-        ElTerminatorReserve1 = s.ReadWord();
-        ElTerminatorReserve2 = s.ReadDWord();
-    }
-}
-
 bool TElTerminator::TerminateThis(TElDyn* dyn) {
     // Rotatable products are not claimed here (they ask VernichtungAktiv).
     return FNurVernichterFkt && dynamic_cast<TElDynamik*>(dyn) != nullptr && OldSpeed_SI_s != 0 &&
            Overlapp(*dyn);
-}
-
-void TElTerminator::SetNurVernichterFkt(bool v) {
-    if (v == FNurVernichterFkt) return;
-    SetWithUnDo(*this, FNurVernichterFkt, v, KORVEX_UNDO_SETTER(TElTerminator, SetNurVernichterFkt));
-    if (!FModulIsUnTot) UpdateCarrierLists();
-}
-
-void TElTerminator::SetAuchSpeicherbare(bool v) {
-    SetWithUnDo(*this, FAuchSpeicherbare, v, KORVEX_UNDO_SETTER(TElTerminator, SetAuchSpeicherbare));
 }
 
 void TElTerminator::PokeEraseDyns(uint32_t& v) {

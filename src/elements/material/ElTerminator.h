@@ -16,18 +16,14 @@ public:
     bool FmEraseDyns = false;
 
     TVect EdiCreatePxlSize() const override { return {40, 40, 10}; }
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElTerminator, TElFBand);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
 
     bool IsTerminator() const override { return true; }
     bool TerminateThis(TElDyn* dyn) override;
     // Rotatable products ask it: deletion is active in normal mode or while the belt moves.
     bool VernichtungAktiv() const override { return !FNurVernichterFkt || OldSpeed_SI_s != 0; }
 
-    void SetNurVernichterFkt(bool v);
-    void SetAuchSpeicherbare(bool v);
     // A rising value erases all normal, non-storable products once. The deletion is carried
     // out at the end of the current scan by the simulation (no wait for the main thread).
     virtual void PokeEraseDyns(uint32_t& v);

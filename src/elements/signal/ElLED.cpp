@@ -26,39 +26,35 @@ int32_t PureColorIndex(uint32_t color) noexcept {
 
 // ---- LED -------------------------------------------------------------------------------------
 
-void TElLED::InitDefaults() {
-    TElBitBase::InitDefaults();
-    EdiNotSizeable();
-    SetVisIsOrgGrRun(true);
-    SetVisColorRun(0x00FF00);
-    SetVisShow3dRun(false);
-    MakePic2();
-}
-
-void TElLED::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteOrdinalOf(FVisLedCopyMode);
-    s.WriteByte(ElLedResByte1);
-    s.WriteWord(ElLEDResWord);
-    s.WriteDWord(ElLEDReserve2);
-    StoreBitmapFiles(s);
-}
-
-void TElLED::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    if (StreamFileVersion >= 69) {
-        FVisLedCopyMode = s.ReadOrdinalAs(lmcMergeCopy);
-        ElLedResByte1 = s.ReadByte();
-        ElLEDResWord = s.ReadWord();
-        ElLEDReserve2 = s.ReadDWord();
-    }
-    if (FLoadedElemVer >= 1)
-        LoadBitmapFiles(s);
-    else
-        MakePic2();
-    VisOrderReRegister();
-    VisZQInvalidate();
-    SetSimChanged(true);
+const korvex::TFieldList<TElLED>& TElLED::Fields() {
+    using F = korvex::TFieldList<TElLED>;
+    static const F list{
+        F::Enum(&TElLED::FVisLedCopyMode, lmcMergeCopy, "VisLedCopyMode").Caption("Copymode").Since(69),
+        F::Reserve(&TElLED::ElLedResByte1).Since(69),
+        F::Reserve(&TElLED::ElLEDResWord).Since(69),
+        F::Reserve(&TElLED::ElLEDReserve2).Since(69),
+        // The bitmap files of the pictures; records before element version 1 hold none.
+        F::Step([](TElLED& l, TZStream& s) { l.StoreBitmapFiles(s); },
+                [](TElLED& l, TZStream& s) {
+                    if (l.FLoadedElemVer >= 1)
+                        l.LoadBitmapFiles(s);
+                    else
+                        l.MakePic2();
+                }),
+        F::AfterLoad([](TElLED& l) {
+            l.VisOrderReRegister();
+            l.VisZQInvalidate();
+            l.SetSimChanged(true);
+        }),
+        F::AfterDefaults([](TElLED& l) {
+            l.EdiNotSizeable();
+            l.SetVisIsOrgGrRun(true);
+            l.SetVisColorRun(0x00FF00);
+            l.SetVisShow3dRun(false);
+            l.MakePic2();
+        }),
+    };
+    return list;
 }
 
 void TElLED::IntfInfoNames(TIntfInfoPhase phase) {
@@ -83,10 +79,6 @@ bool TElLED::GetState() const {
     return bit && bit->GX();
 }
 
-void TElLED::SetVisLedCopyMode(TLedCopyMode m) {
-    SetWithUnDo(*this, FVisLedCopyMode, m, KORVEX_UNDO_SETTER(TElLED, SetVisLedCopyMode));
-}
-
 // ---- blinker ---------------------------------------------------------------------------------
 
 TElBlinker::TElBlinker() : PaintTimer(korvex::platform::CreateMainThreadTimer(500, [this] { PaintTimerTick(); })) {
@@ -96,19 +88,13 @@ TElBlinker::TElBlinker() : PaintTimer(korvex::platform::CreateMainThreadTimer(50
 // The timer goes first: no tick may run on a half-destroyed blinker.
 TElBlinker::~TElBlinker() { PaintTimer.reset(); }
 
-void TElBlinker::InitDefaults() {
-    TElLED::InitDefaults();
-    SetVisShow3dRun(false);
-}
-
-void TElBlinker::Store(TZStream& s) {
-    TElLED::Store(s);
-    s.WriteDWord(ElBlinkerReserve1);
-}
-
-void TElBlinker::Load(TZStream& s) {
-    TElLED::Load(s);
-    if (StreamFileVersion >= 69) ElBlinkerReserve1 = s.ReadDWord();
+const korvex::TFieldList<TElBlinker>& TElBlinker::Fields() {
+    using F = korvex::TFieldList<TElBlinker>;
+    static const F list{
+        F::Reserve(&TElBlinker::ElBlinkerReserve1).Since(69),
+        F::AfterDefaults([](TElBlinker& b) { b.SetVisShow3dRun(false); }),
+    };
+    return list;
 }
 
 bool TElBlinker::TimerEnabled() const { return PaintTimer && PaintTimer->Enabled(); }

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "elements/signal/ElBitBase.h"
+#include "plant/FieldList.h"
 
 namespace korvex::platform {
 class MainThreadTimer;
@@ -27,9 +28,7 @@ public:
     TVect EdiCreatePxlSize() const override { return {20, 20, 20}; }
     // 1: the bitmap file names follow the lamp's part.
     int32_t AktElemVer() const override { return 1; }
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElLED, TElBitBase);
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void EdiDoAfterLoad() override;
     void EdiProcessCreateOpts(const TElCreateOpts& opts) override;
@@ -37,7 +36,6 @@ public:
     // The lit state: the bit through its getter (the signal's inversion applies).
     virtual bool GetState() const;
     uint32_t GetVisColor3D() const override { return GetState() ? FVisColor : 0x808080; }
-    void SetVisLedCopyMode(TLedCopyMode m);  // undoable
 
     uint8_t ElLedResByte1 = 0;
     uint16_t ElLEDResWord = 0;
@@ -49,9 +47,7 @@ class TElBlinker : public TElLED {
 public:
     TElBlinker();
     ~TElBlinker() override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElBlinker, TElLED);
     // Switches the blink timer with the bit: lit at once when the bit rises, dark at once
     // when it falls.
     void Tic1() override;

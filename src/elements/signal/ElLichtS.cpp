@@ -35,18 +35,56 @@ TElLichtS::TElLichtS() {
     FVisImageRec = TImageTypeRec::OfType(itLine);
 }
 
-void TElLichtS::InitDefaults() {
-    TElBitBase::InitDefaults();
-    FVisImageRec = TImageTypeRec::OfType(itLine);
-    StartPoint = {};
-    EndPoint = {DefaultBeamLength, 0, 0};
-    FSize = {DefaultBeamLength, 0, 0};
-    EdiNotSizeable();
-    SetVisColorRun(0x0000FF);
-    FSensitive = 1;
-    FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = FSensClassRec.FSensKontDyn = FSensClassRec.FSensMark =
-        true;
-    BerechneSensePoints();
+const korvex::TFieldList<TElLichtS>& TElLichtS::Fields() {
+    using F = korvex::TFieldList<TElLichtS>;
+    static const F list{
+        F::Step([](TElLichtS& l, TZStream& s) { s.WriteVect(l.StartPoint); },
+                [](TElLichtS& l, TZStream& s) { l.ReadGeometry(s, l.StartPoint, "Startpunkt"); }),
+        F::Step([](TElLichtS& l, TZStream& s) { s.WriteVect(l.EndPoint); },
+                [](TElLichtS& l, TZStream& s) { l.ReadGeometry(s, l.EndPoint, "Endpunkt"); }),
+        // The sense-point table has 19 places; its setter keeps the count within them.
+        F::Step([](TElLichtS& l, TZStream& s) { s.WriteInteger(l.FSensitive); },
+                [](TElLichtS& l, TZStream& s) {
+                    const std::size_t at = s.FilePos();
+                    l.FSensitive = s.ReadInteger();
+                    if (l.FSensitive < 0 || l.FSensitive > MaxSensePoints)
+                        throw korvex::EStreamCorrupt("Datei ist beschädigt: '" + l.GetElName() + "' Realitätsgrad " +
+                                                     std::to_string(l.FSensitive) + " outside 1..19 (position " +
+                                                     std::to_string(at) + ")");
+                }),
+        // Older files hold the switching type here.
+        F::Older(82, [](TElLichtS& l, TZStream& s) { l.FTyp = s.ReadOrdinalAs(stKeiner); }),
+        F::Reserve(&TElLichtS::ElLichtSVectRes1).Since(69),
+        F::Reserve(&TElLichtS::ElLichtSRealRes1).Since(69),
+        F::Zero(&TElLichtS::FLichtSOpts).Since(69),
+        F::Reserve(&TElLichtS::ElLichtSReserve2).Since(69),
+        F::Reserve(&TElLichtS::ElLichtSReserve3).Since(69),
+        F::Reserve(&TElLichtS::ElLichtSReserve4).Since(69),
+        F::AfterLoad([](TElLichtS& l) {
+            l.FVisImageRec = TImageTypeRec::OfType(itLine);
+            if (StreamFileVersion >= 82 && l.FVisLineDicke3D == 1) l.FVisLineDicke3D = 5;
+            // Files before the sensor classes: bit 0 of the options made a marks-only beam.
+            if (korvex::StreamWriterVersion < VersionSensClasses) {
+                const bool marksOnly = (l.FLichtSOpts & 1) != 0;
+                l.FSensClassRec.FSensNormDyn = l.FSensClassRec.FSensDrehDyn = l.FSensClassRec.FSensKontDyn = !marksOnly;
+                l.FSensClassRec.FSensMark = true;
+            }
+            l.BerechneSensePoints();
+        }),
+        F::AfterDefaults([](TElLichtS& l) {
+            l.FVisImageRec = TImageTypeRec::OfType(itLine);
+            l.StartPoint = {};
+            l.EndPoint = {DefaultBeamLength, 0, 0};
+            l.FSize = {DefaultBeamLength, 0, 0};
+            l.EdiNotSizeable();
+            l.SetVisColorRun(0x0000FF);
+            l.FSensitive = 1;
+            l.FSensClassRec.FSensNormDyn = l.FSensClassRec.FSensDrehDyn = l.FSensClassRec.FSensKontDyn =
+                l.FSensClassRec.FSensMark = true;
+            l.BerechneSensePoints();
+        }),
+    };
+    return list;
 }
 
 void TElLichtS::IntfInfoNames(TIntfInfoPhase phase) {
@@ -64,51 +102,6 @@ void TElLichtS::JoinGlobalLists() {
 void TElLichtS::CommonStartUp() {
     AddToList(SimGlobals().DynAbmeldeListe);
     AddToList(korvex::SensorLists().KontDynAbmeldeListe);
-    BerechneSensePoints();
-}
-
-void TElLichtS::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteVect(StartPoint);
-    s.WriteVect(EndPoint);
-    s.WriteInteger(FSensitive);
-    s.WriteVect(ElLichtSVectRes1);
-    s.WriteReal(ElLichtSRealRes1);
-    s.WriteDWord(0);  // flags
-    s.WriteDWord(ElLichtSReserve2);
-    s.WriteDWord(ElLichtSReserve3);
-    s.WriteDWord(ElLichtSReserve4);
-}
-
-void TElLichtS::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    FVisImageRec = TImageTypeRec::OfType(itLine);
-    const int32_t v = StreamFileVersion;
-    uint32_t flags = 0;
-    ReadGeometry(s, StartPoint, "Startpunkt");
-    ReadGeometry(s, EndPoint, "Endpunkt");
-    const std::size_t at = s.FilePos();
-    FSensitive = s.ReadInteger();
-    if (v <= 81) FTyp = s.ReadOrdinalAs(stKeiner);
-    if (v >= 69) {
-        s.ReadVect(ElLichtSVectRes1);
-        ElLichtSRealRes1 = s.ReadReal();
-        flags = s.ReadDWord();
-        ElLichtSReserve2 = s.ReadDWord();
-        ElLichtSReserve3 = s.ReadDWord();
-        ElLichtSReserve4 = s.ReadDWord();
-    }
-    // The sense-point table has 19 places.
-    if (FSensitive < 0 || FSensitive > MaxSensePoints)
-        throw korvex::EStreamCorrupt("Datei ist beschädigt: '" + GetElName() + "' Realitätsgrad " +
-                                     std::to_string(FSensitive) + " outside 1..19 (position " + std::to_string(at) +
-                                     ")");
-    if (v >= 82 && FVisLineDicke3D == 1) FVisLineDicke3D = 5;
-    if (korvex::StreamWriterVersion < VersionSensClasses) {
-        const bool marksOnly = (flags & 1) != 0;
-        FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = FSensClassRec.FSensKontDyn = !marksOnly;
-        FSensClassRec.FSensMark = true;
-    }
     BerechneSensePoints();
 }
 
@@ -287,13 +280,27 @@ void TElLichtS::ScanMemory(TTicNum t, std::vector<const void*>& out) const {
 
 // ---- light scanner -------------------------------------------------------------------------
 
-void TElLichtT::InitDefaults() {
-    TElLichtS::InitDefaults();
-    TVect p1 = FAbsPos, p2 = DiaEckeFunc();
-    Straighten(p1, p2);
-    FAbsPos = p1;
-    FSize = {p2.kx - p1.kx, p2.ky - p1.ky, p2.kz - p1.kz};
-    BerechneSensePoints();
+const korvex::TFieldList<TElLichtT>& TElLichtT::Fields() {
+    using F = korvex::TFieldList<TElLichtT>;
+    static const F list{
+        // The position is straightened before the direction is read: the file's direction
+        // stands.
+        F::AfterLoad([](TElLichtT& t) {
+            TVect p1 = t.FAbsPos, p2 = t.DiaEckeFunc();
+            t.Straighten(p1, p2);
+            t.FAbsPos = p1;
+        }),
+        F::Enum(&TElLichtT::LtRichtung, brXZ),
+        F::AfterLoad(&TElLichtT::BerechneSensePoints),
+        F::AfterDefaults([](TElLichtT& t) {
+            TVect p1 = t.FAbsPos, p2 = t.DiaEckeFunc();
+            t.Straighten(p1, p2);
+            t.FAbsPos = p1;
+            t.FSize = {p2.kx - p1.kx, p2.ky - p1.ky, p2.kz - p1.kz};
+            t.BerechneSensePoints();
+        }),
+    };
+    return list;
 }
 
 void TElLichtT::Straighten(TVect& p1, TVect& p2) {
@@ -315,20 +322,6 @@ void TElLichtT::Straighten(TVect& p1, TVect& p2) {
 void TElLichtT::ResizeBeam(TVect p1, TVect p2) {
     Straighten(p1, p2);
     TElLichtS::ResizeBeam(p1, p2);
-}
-
-void TElLichtT::Store(TZStream& s) {
-    TElLichtS::Store(s);
-    s.WriteOrdinalOf(LtRichtung);
-}
-
-void TElLichtT::Load(TZStream& s) {
-    TElLichtS::Load(s);
-    TVect p1 = FAbsPos, p2 = DiaEckeFunc();
-    Straighten(p1, p2);
-    FAbsPos = p1;
-    LtRichtung = s.ReadOrdinalAs(brXZ);
-    BerechneSensePoints();
 }
 
 bool TElLichtT::Covers(const TEl& o) const {

@@ -8,6 +8,7 @@
 
 #include "elements/signal/ElBitBase.h"
 #include "elements/signal/SensorLists.h"
+#include "plant/FieldList.h"
 #include "plant/SpatialGrid.h"
 
 inline constexpr int32_t MaxSensePoints = 19;
@@ -16,11 +17,9 @@ class TElLichtS : public TElBitBase {
 public:
     TElLichtS();
     virtual uint32_t VisDefaultColor() const { return 0x008080; }
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElLichtS, TElBitBase);
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void Tic6d() override;
     // The covering product's lines and the kept questions' entries that the tick reads.
     void PrefetchTic6d() const noexcept override;
@@ -77,6 +76,8 @@ public:
     TVect ElLichtSVectRes1{};
     double ElLichtSRealRes1 = 0;
     uint32_t ElLichtSReserve2 = 0, ElLichtSReserve3 = 0, ElLichtSReserve4 = 0;
+    // The options as the file held them (written as zero).
+    uint32_t FLichtSOpts = 0;
 
 protected:
     bool TurnedCovers(const TEl& o) const;
@@ -88,9 +89,7 @@ protected:
 
 class TElLichtT : public TElLichtS {
 public:
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElLichtT, TElLichtS);
     void Tic6d() override;
     void ResizeBeam(TVect p1, TVect p2) override;
     bool Covers(const TEl& o) const override;

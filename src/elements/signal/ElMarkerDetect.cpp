@@ -17,12 +17,26 @@ TIntfInfo* TElMarkerDetect::IntfAbstMinus() const { return korvex::SignalAt(*thi
 TIntfInfo* TElMarkerDetect::IntfAbstPlus() const { return korvex::SignalAt(*this, 2); }
 TIntfInfo* TElMarkerDetect::IntfReserve() const { return korvex::SignalAt(*this, 3); }
 
-void TElMarkerDetect::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    if (TIntfInfo* s = IntfAbstPlus()) s->SetScale_SI_digit(0.001);
-    FVisImageRec = TImageTypeRec::OfType(itPyramid);
-    FVisImageRec.ISubType1 = 10;  // tip along +y
-    SetVisColorRun(0x808080);
+const korvex::TFieldList<TElMarkerDetect>& TElMarkerDetect::Fields() {
+    using F = korvex::TFieldList<TElMarkerDetect>;
+    static const F list{
+        F::Flags<uint16_t>(),
+        F::Bit(0, &TElMarkerDetect::FDeleteMark, "DeleteMark").Caption("Delete Mark"),
+        F::Enum(&TElMarkerDetect::FKontDiskretDyn, kddBoth, "KontDiskretDyn").Caption("Detect Markers on "),
+        F::Reserve(&TElMarkerDetect::ElMarkerDetectByte0),
+        F::Reserve(&TElMarkerDetect::ElMarkerDetectWord0),
+        F::Reserve(&TElMarkerDetect::ElMarkerDetectDword1),
+        F::Reserve(&TElMarkerDetect::ElMarkerDetectDword2),
+        F::Reserve(&TElMarkerDetect::ElMarkerDetectReal3),
+        F::Reserve(&TElMarkerDetect::FElMarkerDetectVect4),
+        F::AfterDefaults([](TElMarkerDetect& d) {
+            if (TIntfInfo* s = d.IntfAbstPlus()) s->SetScale_SI_digit(0.001);
+            d.FVisImageRec = TImageTypeRec::OfType(itPyramid);
+            d.FVisImageRec.ISubType1 = 10;  // tip along +y
+            d.SetVisColorRun(0x808080);
+        }),
+    };
+    return list;
 }
 
 void TElMarkerDetect::IntfInfoNames(TIntfInfoPhase phase) {
@@ -56,38 +70,6 @@ bool TElMarkerDetect::EdiAllowedMaster(const TElStatik* master) const {
     if (master == Ursprung() || (master && master->ZStreamName() == "TElMarker")) return true;
     ErrorBox("#130906_0832\r\nFür Markierungdetektor sind nur Marker und der Ursprung erlaubt.", 1196);
     return false;
-}
-
-void TElMarkerDetect::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteWordFlags({FDeleteMark});
-    s.WriteOrdinalOf(FKontDiskretDyn);
-    s.WriteByte(ElMarkerDetectByte0);
-    s.WriteWord(ElMarkerDetectWord0);
-    s.WriteDWord(ElMarkerDetectDword1);
-    s.WriteDWord(ElMarkerDetectDword2);
-    s.WriteReal(ElMarkerDetectReal3);
-    s.WriteVect(FElMarkerDetectVect4);
-}
-
-void TElMarkerDetect::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    s.ReadWordFlags({&FDeleteMark});
-    FKontDiskretDyn = s.ReadOrdinalAs(kddBoth);
-    ElMarkerDetectByte0 = s.ReadByte();
-    ElMarkerDetectWord0 = s.ReadWord();
-    ElMarkerDetectDword1 = s.ReadDWord();
-    ElMarkerDetectDword2 = s.ReadDWord();
-    ElMarkerDetectReal3 = s.ReadReal();
-    s.ReadVect(FElMarkerDetectVect4);
-}
-
-void TElMarkerDetect::SetDeleteMark(bool v) {
-    SetWithUnDo(*this, FDeleteMark, v, KORVEX_UNDO_SETTER(TElMarkerDetect, SetDeleteMark));
-}
-
-void TElMarkerDetect::SetKontDiskretDyn(TKontDiskretDyn k) {
-    SetWithUnDo(*this, FKontDiskretDyn, k, KORVEX_UNDO_SETTER(TElMarkerDetect, SetKontDiskretDyn));
 }
 
 void TElMarkerDetect::RemoveAusLokalenListen(TModul* removed) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plant/ElAmorphAdr.h"
+#include "plant/FieldList.h"
 
 class TIntfInfo;
 
@@ -17,16 +18,12 @@ public:
     // The origin (any marking element) or a marking element; anything else is refused
     // with an error box.
     bool EdiAllowedMaster(const TElStatik* master) const override;
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElMarkerDetect, TElAmorphAdr);
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void Tic6() override;
     void RemoveAusLokalenListen(TModul* removed) override;
     uint32_t GetVisColor3D() const override;
-    void SetDeleteMark(bool v);                 // undoable
-    void SetKontDiskretDyn(TKontDiskretDyn k);  // undoable
 
     TIntfInfo* IntfBedeckt() const;
     TIntfInfo* IntfAbstMinus() const;

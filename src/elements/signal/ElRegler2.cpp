@@ -68,11 +68,31 @@ TElRegler2::TElRegler2() { Tics.Include(Tn6); }
 
 TIntfInfo* TElRegler2::IntfRegler() const { return korvex::SignalAt(*this, 0); }
 
-void TElRegler2::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    SetVisColorRun(0xFF000005);  // the system's window colour
-    SetVisShow3dRun(false);
-    NormaliseStep();
+const korvex::TFieldList<TElRegler2>& TElRegler2::Fields() {
+    using F = korvex::TFieldList<TElRegler2>;
+    // A new bound or step: the range is fitted to the data type and the step normalised.
+    const auto fit = [](TElRegler2& r) {
+        r.FitRangeToType();
+        r.NormaliseStep();
+    };
+    static const F list{
+        F::Enum(&TElRegler2::FOrientation, trVertical),
+        F::Of(&TElRegler2::FReglerMin, "ReglerMin").Caption("Min").Changed(fit),
+        F::Of(&TElRegler2::FReglerMax, "ReglerMax").Caption("Max").Changed(fit),
+        F::Of(&TElRegler2::FStep, "Step").Caption("Schrittweite").Changed(fit),
+        F::Flags<uint8_t>().Since(69),
+        F::Bit(0, &TElRegler2::FNurAnzeige, "NurAnzeige").Caption("Nur Anzeige, keine Steuerung"),
+        F::Reserve(&TElRegler2::ElRegler2ReserveB1).Since(69),
+        F::Reserve(&TElRegler2::ElRegler2ReserveW1).Since(69),
+        F::Reserve(&TElRegler2::ElRegler2Reserve2).Since(69),
+        F::AfterLoad(&TElRegler2::NormaliseStep),
+        F::AfterDefaults([](TElRegler2& r) {
+            r.SetVisColorRun(0xFF000005);  // the system's window colour
+            r.SetVisShow3dRun(false);
+            r.NormaliseStep();
+        }),
+    };
+    return list;
 }
 
 void TElRegler2::IntfInfoNames(TIntfInfoPhase phase) {
@@ -82,33 +102,6 @@ void TElRegler2::IntfInfoNames(TIntfInfoPhase phase) {
     if (TIntfInfo* s = IntfRegler())
         s->InitUsed(korvex::Caption4("Einstell-Wert", "Adjustment value", "Valeur de consigne", "Valor ajustado"),
                     atSWord, mbEing);
-}
-
-void TElRegler2::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteOrdinalOf(FOrientation);
-    s.WriteReal(FReglerMin);
-    s.WriteReal(FReglerMax);
-    s.WriteReal(FStep);
-    s.WriteByteFlags({FNurAnzeige});
-    s.WriteByte(ElRegler2ReserveB1);
-    s.WriteWord(ElRegler2ReserveW1);
-    s.WriteDWord(ElRegler2Reserve2);
-}
-
-void TElRegler2::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    FOrientation = s.ReadOrdinalAs(trVertical);
-    FReglerMin = s.ReadReal();
-    FReglerMax = s.ReadReal();
-    FStep = s.ReadReal();
-    if (StreamFileVersion >= 69) {
-        s.ReadByteFlags({&FNurAnzeige});
-        ElRegler2ReserveB1 = s.ReadByte();
-        ElRegler2ReserveW1 = s.ReadWord();
-        ElRegler2Reserve2 = s.ReadDWord();
-    }
-    NormaliseStep();
 }
 
 void TElRegler2::EdiDoAfterLoad() {
@@ -149,31 +142,6 @@ void TElRegler2::FitRangeToType() {
     if (std::isnan(FReglerMax)) FReglerMax = r.MaxHi;
     if (FReglerMin != oldMin || FReglerMax != oldMax)
         WarningBox("#110714_1610\r\nSchieberegler : Der Min- oder Maxwert ist an den Datentyp angepaßt worden");
-}
-
-void TElRegler2::SetReglerMin(double v) {
-    if (v == FReglerMin) return;
-    SetWithUnDo(*this, FReglerMin, v, KORVEX_UNDO_SETTER(TElRegler2, SetReglerMin));
-    FitRangeToType();
-    NormaliseStep();
-}
-
-void TElRegler2::SetReglerMax(double v) {
-    if (v == FReglerMax) return;
-    SetWithUnDo(*this, FReglerMax, v, KORVEX_UNDO_SETTER(TElRegler2, SetReglerMax));
-    FitRangeToType();
-    NormaliseStep();
-}
-
-void TElRegler2::SetStep(double v) {
-    if (v == FStep) return;
-    SetWithUnDo(*this, FStep, v, KORVEX_UNDO_SETTER(TElRegler2, SetStep));
-    FitRangeToType();
-    NormaliseStep();
-}
-
-void TElRegler2::SetNurAnzeige(bool v) {
-    SetWithUnDo(*this, FNurAnzeige, v, KORVEX_UNDO_SETTER(TElRegler2, SetNurAnzeige));
 }
 
 // The size follows the orientation only in a 2D window, which the views turn.

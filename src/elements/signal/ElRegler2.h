@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "plant/ElAmorphAdr.h"
+#include "plant/FieldList.h"
 #include "plc/types/OperandRecords.h"
 
 class TIntfInfo;
@@ -23,10 +24,8 @@ int32_t Regler2ItemOfType(TAmorphType t) noexcept;
 class TElRegler2 : public TElAmorphAdr {
 public:
     TElRegler2();
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElRegler2, TElAmorphAdr);
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
     // Unless display-only: the PLC value is clamped into the range.
     void EdiOnStart() override;
@@ -47,11 +46,6 @@ public:
                                         TTrackBarOrientation orientation, const TAdrs& oldAdr);
 
     TIntfInfo* IntfRegler() const;
-    // Each undoable; the range is fitted to the data type and the step normalised after.
-    void SetReglerMin(double v);
-    void SetReglerMax(double v);
-    void SetStep(double v);
-    void SetNurAnzeige(bool v);
     // Also turns the size to the new direction in the first window's plane.
     void SetOrientation(TTrackBarOrientation o);
     // The range fitted to the signal's type (warning "#110714_1610" when it changed), then

@@ -41,10 +41,26 @@ TElLichtGitter::TElLichtGitter() { Tics.Include(Tn6); }
 
 TIntfInfo* TElLichtGitter::IntfTripped() const { return korvex::SignalAt(*this, 0); }
 
-void TElLichtGitter::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    SetVisColorRun(0x00FFFF);
-    FNurAnzeige = true;
+const korvex::TFieldList<TElLichtGitter>& TElLichtGitter::Fields() {
+    using F = korvex::TFieldList<TElLichtGitter>;
+    static const F list{
+        F::Flags<uint16_t>(),
+        F::Bit(0, &TElLichtGitter::FNurAnzeige, "NurAnzeige").Caption("Nur als Anzeige").Default(true),
+        F::Reserve(&TElLichtGitter::FLGResWord0),
+        F::Reserve(&TElLichtGitter::FLGResDWord0),
+        F::Reserve(&TElLichtGitter::FLGReserve),
+        F::AfterLoad([](TElLichtGitter& g) {
+            if (OldSensClasses()) g.SeesAllMovers();
+        }),
+        F::AfterDefaults([](TElLichtGitter& g) {
+            g.SetVisColorRun(0x00FFFF);
+            g.SeesAllMovers();
+        }),
+    };
+    return list;
+}
+
+void TElLichtGitter::SeesAllMovers() {
     FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = FSensClassRec.FSensKontDyn = FSensClassRec.FSensMark =
         true;
 }
@@ -63,29 +79,6 @@ void TElLichtGitter::JoinGlobalLists() {
     // removal like the barriers do.
     AddToList(SimGlobals().DynAbmeldeListe);
     AddToList(korvex::SensorLists().KontDynAbmeldeListe);
-}
-
-void TElLichtGitter::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteWordFlags({FNurAnzeige});
-    s.WriteWord(FLGResWord0);
-    s.WriteDWord(FLGResDWord0);
-    for (int64_t r : FLGReserve) s.WriteInt64(r);
-}
-
-void TElLichtGitter::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    s.ReadWordFlags({&FNurAnzeige});
-    FLGResWord0 = s.ReadWord();
-    FLGResDWord0 = s.ReadDWord();
-    for (int64_t& r : FLGReserve) r = s.ReadInt64();
-    if (OldSensClasses())
-        FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = FSensClassRec.FSensKontDyn = FSensClassRec.FSensMark =
-            true;
-}
-
-void TElLichtGitter::SetNurAnzeige(bool v) {
-    SetWithUnDo(*this, FNurAnzeige, v, KORVEX_UNDO_SETTER(TElLichtGitter, SetNurAnzeige));
 }
 
 void TElLichtGitter::RemoveAusLokalenListen(TModul* removed) {
@@ -140,14 +133,34 @@ TElBarCode::TElBarCode() { Tics.Include(Tn6); }
 
 TIntfInfo* TElBarCode::IntfCode() const { return korvex::SignalAt(*this, 0); }
 
+const korvex::TFieldList<TElBarCode>& TElBarCode::Fields() {
+    using F = korvex::TFieldList<TElBarCode>;
+    static const F list{
+        F::Enum(&TElBarCode::FBarCodeTyp, btWriteColor, "BarCodeTyp").Caption("Typ").Since(58).Default(btRead).DefaultWhenOlder(),
+        F::Flags<uint8_t>().Since(69),
+        F::Bit(0, &TElBarCode::FHoldValue, "HoldValue").Caption("Wert halten"),
+        F::Reserve(&TElBarCode::ElBarCodeReserveB1).Since(69),
+        F::Reserve(&TElBarCode::ElBarCodeReserveW1).Since(69),
+        F::Reserve(&TElBarCode::ElBarCodeReserve).Since(69),
+        F::AfterLoad([](TElBarCode& b) {
+            if (!OldSensClasses()) return;
+            b.FSensClassRec.FSensNormDyn = b.FSensClassRec.FSensDrehDyn = true;
+            b.FSensClassRec.FSensKontDyn = b.FSensClassRec.FSensMark = b.FSensClassRec.FSensStatik = false;
+        }),
+        F::AfterDefaults([](TElBarCode& b) {
+            b.SetVisColorRun(0x808080);
+            b.EdiNotSizeable();
+            b.FSensClassRec.FSensNormDyn = b.FSensClassRec.FSensDrehDyn = b.FSensClassRec.FSensMark =
+                b.FSensClassRec.FSensStatik = true;
+            b.FSensClassRec.FSensKontDyn = false;
+        }),
+    };
+    return list;
+}
+
 void TElBarCode::InitDefaults() {
     TElAmorphAdr::InitDefaults();
-    FBarCodeTyp = btRead;
-    SetVisColorRun(0x808080);
-    EdiNotSizeable();
-    FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = FSensClassRec.FSensMark = FSensClassRec.FSensStatik =
-        true;
-    FSensClassRec.FSensKontDyn = false;
+    Fields().InitDefaults(*this);
 }
 
 void TElBarCode::IntfInfoNames(TIntfInfoPhase phase) {
@@ -178,11 +191,7 @@ void TElBarCode::JoinGlobalLists() {
 
 void TElBarCode::Store(TZStream& s) {
     TElAmorphAdr::Store(s);
-    s.WriteOrdinalOf(FBarCodeTyp);
-    s.WriteByteFlags({FHoldValue});
-    s.WriteByte(ElBarCodeReserveB1);
-    s.WriteWord(ElBarCodeReserveW1);
-    for (uint32_t r : ElBarCodeReserve) s.WriteDWord(r);
+    Fields().Store(*this, s);
 }
 
 void TElBarCode::Load(TZStream& s) {
@@ -194,25 +203,7 @@ void TElBarCode::Load(TZStream& s) {
         TElStatik::Load(s);
         korvex::ReadIntfInfoOld(s, IntfCode());
     }
-    FBarCodeTyp = v >= 58 ? s.ReadOrdinalAs(btWriteColor) : btRead;
-    if (v >= 69) {
-        s.ReadByteFlags({&FHoldValue});
-        ElBarCodeReserveB1 = s.ReadByte();
-        ElBarCodeReserveW1 = s.ReadWord();
-        for (uint32_t& r : ElBarCodeReserve) r = s.ReadDWord();
-    }
-    if (OldSensClasses()) {
-        FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = true;
-        FSensClassRec.FSensKontDyn = FSensClassRec.FSensMark = FSensClassRec.FSensStatik = false;
-    }
-}
-
-void TElBarCode::SetBarCodeTyp(TBarCodeTyp t) {
-    SetWithUnDo(*this, FBarCodeTyp, t, KORVEX_UNDO_SETTER(TElBarCode, SetBarCodeTyp));
-}
-
-void TElBarCode::SetHoldValue(bool v) {
-    SetWithUnDo(*this, FHoldValue, v, KORVEX_UNDO_SETTER(TElBarCode, SetHoldValue));
+    Fields().Load(*this, s);
 }
 
 void TElBarCode::RemoveAusLokalenListen(TModul* removed) {
@@ -480,15 +471,48 @@ TElLaufrad::TElLaufrad() { Tics.Include(Tic6bN); }
 
 TIntfInfo* TElLaufrad::IntfWert() const { return korvex::SignalAt(*this, 0); }
 
-void TElLaufrad::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    FFormat = lfInt;
-    FSkal_SI_digit = 0.001;
-    FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = FSensClassRec.FSensKontDyn = true;
-    FSensClassRec.FSensMark = false;
-    FMesspunkt = ZMinus;
-    FVisImageRec = TImageTypeRec::OfType(itZylinder);
-    FVisImageRec.ISubType1 = 2;  // axis along y
+const korvex::TFieldList<TElLaufrad>& TElLaufrad::Fields() {
+    using F = korvex::TFieldList<TElLaufrad>;
+    static const F list{
+        F::Enum(&TElLaufrad::FFormat, lfLReal).Default(lfInt),
+        // The scale as digits per micrometre; its setter refuses a scale of zero.
+        F::Step([](TElLaufrad& l, TZStream& s) { s.WriteReal(1.0 / korvex::SiToMy(l.FSkal_SI_digit)); },
+                [](TElLaufrad& l, TZStream& s) {
+                    const std::size_t at = s.FilePos();
+                    const double digitsPerMy = s.ReadReal();
+                    // Digits per micrometre to metres per digit: a zero, infinite or NaN factor has
+                    // no scale, and neither has one so small that its store would write zero.
+                    const double skal = 1.0 / (digitsPerMy * korvex::kMyPerM);
+                    if (!std::isfinite(skal) || skal == 0.0 || !std::isfinite(korvex::SiToMy(skal)))
+                        throw korvex::EStreamCorrupt("Datei ist beschädigt: '" + l.GetElName() + "' scale factor " +
+                                                     std::to_string(digitsPerMy) + " (position " + std::to_string(at) + ")");
+                    l.FSkal_SI_digit = skal;
+                }),
+        F::Of(&TElLaufrad::FZImpuls),
+        F::Of(&TElLaufrad::FImpProU),
+        F::Enum(&TElLaufrad::FArtDerMessung, ltSpeed, "ArtDerMessung").Caption("Art der Messung"),
+        F::Enum(&TElLaufrad::FMesspunkt, ZCenter, "Messpunkt")
+            .Caption("Messpunkt")
+            .Default(ZMinus)
+            .Changed(&TElLaufrad::DefineHotspot),
+        F::Reserve(&TElLaufrad::FLaufRadResW1),
+        F::Reserve(&TElLaufrad::FLaufRadReserve2),
+        F::AfterLoad([](TElLaufrad& l) {
+            if (!OldSensClasses()) return;
+            l.FSensClassRec.FSensNormDyn = l.FSensClassRec.FSensDrehDyn = l.FSensClassRec.FSensKontDyn = true;
+            l.FSensClassRec.FSensMark = false;
+            l.FMesspunkt = ZMinus;
+            if (!TraceMode) AddMeldung("#150128_0619 MeasurePoint changed", l.MyLocation());
+        }),
+        F::AfterDefaults([](TElLaufrad& l) {
+            l.FSkal_SI_digit = 0.001;
+            l.FSensClassRec.FSensNormDyn = l.FSensClassRec.FSensDrehDyn = l.FSensClassRec.FSensKontDyn = true;
+            l.FSensClassRec.FSensMark = false;
+            l.FVisImageRec = TImageTypeRec::OfType(itZylinder);
+            l.FVisImageRec.ISubType1 = 2;  // axis along y
+        }),
+    };
+    return list;
 }
 
 void TElLaufrad::IntfInfoNames(TIntfInfoPhase phase) {
@@ -546,44 +570,6 @@ void TElLaufrad::JoinGlobalLists() {
     DefineHotspot();
 }
 
-void TElLaufrad::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteOrdinalOf(FFormat);
-    s.WriteReal(1.0 / korvex::SiToMy(FSkal_SI_digit));
-    s.WriteBoolean(FZImpuls);
-    s.WriteInteger(FImpProU);
-    s.WriteOrdinalOf(FArtDerMessung);
-    s.WriteOrdinalOf(FMesspunkt);
-    s.WriteWord(FLaufRadResW1);
-    s.WriteDWord(FLaufRadReserve2);
-}
-
-void TElLaufrad::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    FFormat = s.ReadOrdinalAs(lfLReal);
-    const std::size_t at = s.FilePos();
-    const double digitsPerMy = s.ReadReal();
-    // Digits per micrometre to metres per digit: a zero, infinite or NaN factor has no scale,
-    // and neither has one so small that its store would write zero.
-    const double skal = 1.0 / (digitsPerMy * korvex::kMyPerM);
-    if (!std::isfinite(skal) || skal == 0.0 || !std::isfinite(korvex::SiToMy(skal)))
-        throw korvex::EStreamCorrupt("Datei ist beschädigt: '" + GetElName() + "' scale factor " +
-                                     std::to_string(digitsPerMy) + " (position " + std::to_string(at) + ")");
-    FSkal_SI_digit = skal;
-    FZImpuls = s.ReadBoolean();
-    FImpProU = s.ReadInteger();
-    FArtDerMessung = s.ReadOrdinalAs(ltSpeed);
-    FMesspunkt = s.ReadOrdinalAs(ZCenter);
-    FLaufRadResW1 = s.ReadWord();
-    FLaufRadReserve2 = s.ReadDWord();
-    if (OldSensClasses()) {
-        FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = FSensClassRec.FSensKontDyn = true;
-        FSensClassRec.FSensMark = false;
-        FMesspunkt = ZMinus;
-        if (!TraceMode) AddMeldung("#150128_0619 MeasurePoint changed", MyLocation());
-    }
-}
-
 void TElLaufrad::DefineHotspot() {
     const TVect& s = FSize;
     switch (FMesspunkt) {
@@ -597,19 +583,10 @@ void TElLaufrad::DefineHotspot() {
     }
 }
 
-void TElLaufrad::SetArtDerMessung(TLaufradTyp t) {
-    SetWithUnDo(*this, FArtDerMessung, t, KORVEX_UNDO_SETTER(TElLaufrad, SetArtDerMessung));
-}
-
 void TElLaufrad::SetSkal_SI_Digit(double v) {
     if (v == FSkal_SI_digit || !std::isfinite(v) || v == 0.0) return;
     SetWithUnDo(*this, FSkal_SI_digit, v, KORVEX_UNDO_SETTER(TElLaufrad, SetSkal_SI_Digit));
     if (TIntfInfo* w = IntfWert()) w->SetScale_SI_digit(v);
-}
-
-void TElLaufrad::SetMesspunkt(TKontRichtung r) {
-    SetWithUnDo(*this, FMesspunkt, r, KORVEX_UNDO_SETTER(TElLaufrad, SetMesspunkt));
-    DefineHotspot();
 }
 
 void TElLaufrad::RemoveAusLokalenListen(TModul* removed) {
@@ -687,8 +664,26 @@ TElBewegungsmelder::TElBewegungsmelder() { Tics.Include(Tn6); }
 
 TIntfInfo* TElBewegungsmelder::IntfTripped() const { return korvex::SignalAt(*this, 0); }
 
-void TElBewegungsmelder::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
+const korvex::TFieldList<TElBewegungsmelder>& TElBewegungsmelder::Fields() {
+    using F = korvex::TFieldList<TElBewegungsmelder>;
+    static const F list{
+        F::Of(&TElBewegungsmelder::FMaxMoveSpeed_SI, "MaxMoveSpeed_SI").Caption("V max").Unit(korvex::UnitSi(usSpeedSet)).Since(82),
+        // Older files hold the trip speed in mm/s.
+        F::Older(82, [](TElBewegungsmelder& b, TZStream& s) { b.FMaxMoveSpeed_SI = korvex::MmToSi(s.ReadInteger()); }),
+        F::Of(&TElBewegungsmelder::FAusschaltVerz_SI, "AusschaltVerz_SI").Caption("Auslösedauer").Unit(korvex::UnitSi(usTimeSet)),
+        F::Of(&TElBewegungsmelder::FSchaltTyp),
+        F::Of(&TElBewegungsmelder::FHaftend, "Haftend").Caption("haftend"),
+        F::Of(&TElBewegungsmelder::FMelderOpts),
+        F::Reserve(&TElBewegungsmelder::FMelderReserve),
+        F::AfterLoad([](TElBewegungsmelder& b) {
+            if (OldSensClasses()) b.SeesTheMovers();
+        }),
+        F::AfterDefaults(&TElBewegungsmelder::SeesTheMovers),
+    };
+    return list;
+}
+
+void TElBewegungsmelder::SeesTheMovers() {
     FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = FSensClassRec.FSensMark = true;
 }
 
@@ -700,41 +695,6 @@ void TElBewegungsmelder::IntfInfoNames(TIntfInfoPhase phase) {
             s->InitUsed(korvex::Caption4("ausgelöst", "tripped", "déclenché", "se ha disparado"), atBit, mbEing);
 }
 
-void TElBewegungsmelder::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteReal(FMaxMoveSpeed_SI);
-    s.WriteReal(FAusschaltVerz_SI);
-    s.WriteByte(FSchaltTyp);
-    s.WriteBoolean(FHaftend);
-    s.WriteDWord(FMelderOpts);
-    for (int64_t r : FMelderReserve) s.WriteInt64(r);
-}
-
-void TElBewegungsmelder::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    if (StreamFileVersion < 82)
-        FMaxMoveSpeed_SI = korvex::MmToSi(s.ReadInteger());  // stored in mm/s
-    else
-        FMaxMoveSpeed_SI = s.ReadReal();
-    FAusschaltVerz_SI = s.ReadReal();
-    FSchaltTyp = s.ReadByte();
-    FHaftend = s.ReadBoolean();
-    FMelderOpts = s.ReadDWord();
-    for (int64_t& r : FMelderReserve) r = s.ReadInt64();
-    if (OldSensClasses()) FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = FSensClassRec.FSensMark = true;
-}
-
-void TElBewegungsmelder::SetHaftend(bool v) {
-    SetWithUnDo(*this, FHaftend, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetHaftend));
-}
-
-void TElBewegungsmelder::SetMaxMoveSpeed_SI(double v) {
-    SetWithUnDo(*this, FMaxMoveSpeed_SI, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetMaxMoveSpeed_SI));
-}
-
-void TElBewegungsmelder::SetAusschaltVerz_SI(double v) {
-    SetWithUnDo(*this, FAusschaltVerz_SI, v, KORVEX_UNDO_SETTER(TElBewegungsmelder, SetAusschaltVerz_SI));
-}
 
 void TElBewegungsmelder::Tic6() {
     InitQuickOverlapp();

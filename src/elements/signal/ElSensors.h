@@ -6,6 +6,7 @@
 #include <string>
 
 #include "elements/signal/KontRichtung.h"
+#include "plant/FieldList.h"
 #include "plant/ElAmorphAdr.h"
 
 class TIntfInfo;
@@ -14,18 +15,17 @@ class TIntfInfo;
 class TElLichtGitter : public TElAmorphAdr {
 public:
     TElLichtGitter();
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElLichtGitter, TElAmorphAdr);
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void Tic6() override;
     void RemoveAusLokalenListen(TModul* removed) override;
     void EdiOnStop() override;
     uint32_t GetVisColor3D() const override { return FLGState ? 0x0000FF : FVisColor; }
-    void SetNurAnzeige(bool v);  // undoable
     TIntfInfo* IntfTripped() const;
     TEl* BedecktVonFunc() const noexcept { return BedecktVon; }
+    // The grid sees every kind of moving object.
+    void SeesAllMovers();
 
     bool FNurAnzeige = true;
     bool FLGState = false;
@@ -47,6 +47,7 @@ uint32_t WordToColor(uint16_t word) noexcept;
 class TElBarCode : public TElAmorphAdr {
 public:
     TElBarCode();
+    KORVEX_FIELD_LIST(TElBarCode);
     void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void Store(TZStream& s) override;
@@ -56,8 +57,6 @@ public:
     void TicDraw() override;
     void RemoveAusLokalenListen(TModul* removed) override;
     void EdiOnStop() override;
-    void SetBarCodeTyp(TBarCodeTyp t);  // undoable
-    void SetHoldValue(bool v);          // undoable
     TIntfInfo* IntfCode() const;
     uint32_t GetVisColor3D() const override { return IstBedeckt ? 0x0000FF : FVisColor; }
 
@@ -96,17 +95,13 @@ enum TLaufFormat : uint8_t { lfInt, lfDInt, lfReal, lfImp, lfOkto, lfLReal };
 class TElLaufrad : public TElAmorphAdr {
 public:
     TElLaufrad();
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElLaufrad, TElAmorphAdr);
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void Tic6b() override;
     void RemoveAusLokalenListen(TModul* removed) override;
     void DefineHotspot();
-    void SetArtDerMessung(TLaufradTyp t);  // undoable
-    void SetSkal_SI_Digit(double s);       // undoable; also the value signal's scale
-    void SetMesspunkt(TKontRichtung r);    // undoable
+    void SetSkal_SI_Digit(double s);  // undoable; also the value signal's scale
     TIntfInfo* IntfWert() const;
     TEl* BedecktVonFunc() const noexcept { return BedecktVon; }
 
@@ -130,15 +125,12 @@ private:
 class TElBewegungsmelder : public TElAmorphAdr {
 public:
     TElBewegungsmelder();
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElBewegungsmelder, TElAmorphAdr);
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void Tic6() override;
-    void SetHaftend(bool v);             // undoable
-    void SetMaxMoveSpeed_SI(double v);   // undoable
-    void SetAusschaltVerz_SI(double v);  // undoable
     TIntfInfo* IntfTripped() const;
+    // The detector sees the discrete movers and the markers.
+    void SeesTheMovers();
 
     bool FHaftend = false;
     double FMaxMoveSpeed_SI = 0.1;

@@ -20,6 +20,7 @@
 
 #include "core/BoundedReader.h"
 #include "core/Location.h"
+#include "core/MakroException.h"
 #include "core/Meldungen.h"
 #include "core/ByteWriter.h"
 
@@ -197,9 +198,11 @@ struct TNode {
 };
 using PNode = std::unique_ptr<TNode>;
 
-// The error that ends the translation: its text and place.
-struct TStFault {
-    std::string Text;
+// The error that ends the translation: its text and place. A plain error of the family, so
+// that a raise that escaped the translation would still reach a handler that reports it.
+class TStFault : korvex::TNotedAs<TStFault>, public EPlainError {
+public:
+    TStFault(const std::string& text, int32_t pos) : EPlainError(text), Pos(pos) {}
     int32_t Pos;
 };
 
@@ -722,7 +725,7 @@ bool TranslateSt(std::string_view text, const TStOperandLookup& lookup, TStProgr
         tr.Program();
         tr.Finish();
     } catch (const TStFault& f) {
-        errors.AddErr(f.Text, 0, f.Pos);
+        errors.AddErr(f.Message(), 0, f.Pos);
         out.Lines.clear();
         return false;
     }

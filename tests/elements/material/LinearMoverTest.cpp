@@ -147,11 +147,11 @@ TEST_F(LinearMover, CrankMapsTheJointAngleOntoTheLine) {
     auto* joint = MakeJoint({0, 0, 0}, {0, 0, 100000});
     joint->SetAlfa(0.5);
     crank->SetGelenk(joint);
-    crank->SetUebersetzung(2);
+    korvex::SetField(*crank, &TAntrGelenk::FUebersetzung, 2);
     Scan();
     EXPECT_DOUBLE_EQ(crank->Stellung_SI(), 1.0);
     EXPECT_NEAR(m->HPoint_SI, 0.2 + std::sin(1.0) * 0.2, 1e-6);
-    crank->SetUebersetzung(-1);
+    korvex::SetField(*crank, &TAntrGelenk::FUebersetzung, -1);
     Scan();
     EXPECT_NEAR(m->HPoint_SI, 0.2 - std::sin(0.5) * 0.2, 1e-6) << "a negative ratio turns against the joint";
 }

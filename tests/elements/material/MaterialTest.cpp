@@ -268,12 +268,12 @@ TEST_F(MaterialTest, BeltDirectionOtherThanOneUnitStepIsRefusedAsDamaged) {
 
 TEST_F(MaterialTest, BeltAndTerminatorRecordsRoundTripWithTheirDrives) {
     auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 200000, 50000});
-    belt->SetEckRVect({0, -1, 0});
-    belt->SetStark(true);
-    belt->SetFallAusrichten(true);
+    korvex::SetField(*belt, &TElFBand::FEckRVect, {0, -1, 0});
+    korvex::SetField(*belt, &TElFBand::FFStark, true);
+    korvex::SetField(*belt, &TElFBand::FFallAusrichten, true);
     RunForward(belt, 0, 0.7);
     auto* term = Make<TElTerminator>("Ende", {1000000, 0, 0}, {200000, 200000, 50000});
-    term->SetNurVernichterFkt(true);
+    korvex::SetField(*term, &TElTerminator::FNurVernichterFkt, true);
 
     StoreClearLoad();
 
@@ -535,7 +535,7 @@ TEST_F(MaterialTest, TerminatorInNormalModeDeletesARestingProductWithItsDriveOff
 
 TEST_F(MaterialTest, DestroyOnlyTerminatorClaimsOverlappingProductsWhileItMoves) {
     auto* term = Make<TElTerminator>("Ende", {0, 0, 0}, {200000, 200000, 50000});
-    term->SetNurVernichterFkt(true);
+    korvex::SetField(*term, &TElTerminator::FNurVernichterFkt, true);
     EXPECT_FALSE(SimGlobals().PlattformListe.Contains(term));
     Make<TElStatik>("Boden", {0, 0, 0}, {10, 10, 10});
     // One product inside the box, one dropped from above: it falls through to the floor.
@@ -549,7 +549,7 @@ TEST_F(MaterialTest, DestroyOnlyTerminatorClaimsOverlappingProductsWhileItMoves)
     Scan();
     EXPECT_TRUE(inside->FModulIsUnTot);
     EXPECT_TRUE(above->FModulIsUnTot);
-    term->SetNurVernichterFkt(false);
+    korvex::SetField(*term, &TElTerminator::FNurVernichterFkt, false);
     EXPECT_TRUE(SimGlobals().PlattformListe.Contains(term));
 }
 

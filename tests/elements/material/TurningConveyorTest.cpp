@@ -426,10 +426,10 @@ TEST_F(TurningTest, ProductsLeavingListsAtTheEndOfTheProductPhaseChangeNothingTh
             curve->FDrehWandeln = true;
             RunForward(curve, byte);
             auto* out = Make<TElFBand>("Band2", {x0 + 2500000 - Width, y + 1000000, 0}, {Width, 1200000, Height});
-            out->SetEckRVect({0, 1, 0});
+            korvex::SetField(*out, &TElFBand::FEckRVect, {0, 1, 0});
             RunForward(out, byte);
             auto* end = Make<TElTerminator>("Ende", {x0 + 2500000 - Width, y + 2200000, 0}, {Width, 400000, Height});
-            end->SetNurVernichterFkt(true);
+            korvex::SetField(*end, &TElTerminator::FNurVernichterFkt, true);
             RunForward(end, byte);
         }
         // A product on each line's first belt at the start.

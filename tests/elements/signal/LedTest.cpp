@@ -55,7 +55,7 @@ TEST_F(LedTest, CopyModeSurvivesTheFileAndOldFilesReadNoLedPart) {
     }();
     (void)registered;
     auto* led = Lamp();
-    led->SetVisLedCopyMode(lmcMergeCopy);
+    korvex::SetField(*led, &TElLED::FVisLedCopyMode, lmcMergeCopy);
     auto* blinker = Lamp<TElBlinker>("B");
     blinker->FVisLedCopyMode = lcmSrcInvert;
     ReloadPlant();

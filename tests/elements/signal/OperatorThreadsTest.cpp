@@ -57,7 +57,7 @@ TEST_F(OperatorThreadsTest, ClicksSlidesAndStepsReachThePlcInTheScan) {
     Bind(counter->IntfTriggerValue(), "E 0.0");
     auto* slider = Make<TElRegler2>("R");
     Bind(slider->IntfRegler(), "EW 2");
-    slider->SetReglerMax(100);
+    korvex::SetField(*slider, &TElRegler2::FReglerMax, 100);
     auto* s0 = Make<TElStufenSchalter>("S0");
     Bind(s0->IntfBit(), "E 4.0");
     TElCreateOpts opts;

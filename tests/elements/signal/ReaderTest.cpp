@@ -569,7 +569,7 @@ TEST_F(OldWheels, MeasuringPointsOfTheFaces) {
     auto* lr = Make<TElLaufrad>("LR");
     lr->FSize = {10, 23, 31};
     for (const TCase& c : cases) {
-        lr->SetMesspunkt(c.r);
+        korvex::SetField(*lr, &TElLaufrad::FMesspunkt, c.r);
         EXPECT_EQ(lr->FHotSpot, c.m) << int(c.r);
     }
 }

@@ -116,9 +116,9 @@ TEST_F(SliderTest, RangeIsFittedToTheTypeWithAWarning) {
         auto* r = Slider(c.type, c.min, c.max);
         Boxes.Texts.clear();
         if (c.setMax)
-            r->SetReglerMax(c.value);
+            korvex::SetField(*r, &TElRegler2::FReglerMax, c.value);
         else
-            r->SetReglerMin(c.value);
+            korvex::SetField(*r, &TElRegler2::FReglerMin, c.value);
         EXPECT_EQ(r->FReglerMin, c.minAfter) << int(c.type);
         EXPECT_EQ(r->FReglerMax, c.maxAfter) << int(c.type);
         EXPECT_EQ(Boxes.Contains("#110714_1610\r\nSchieberegler : Der Min- oder Maxwert ist an den Datentyp angepaßt worden"),

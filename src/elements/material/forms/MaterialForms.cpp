@@ -87,7 +87,7 @@ TProp<TElFBand, TFBDirection> BeltDirection() {
     return BindFn<TElFBand>([](const TElFBand& b) { return DirectionOf(b.FEckRVect); },
                             [](TElFBand& b, TFBDirection d) {
                                 const TVect v = VectOf(d);
-                                if (v != TVect{} && b.DirectionOk(v)) b.SetEckRVect(v);
+                                if (v != TVect{} && b.DirectionOk(v)) korvex::SetField(b, &TElFBand::FEckRVect, v);
                             });
 }
 
@@ -106,12 +106,11 @@ TFormDecl MakeFBandForm(std::string formClass) {
         .Add(Direction<TElFBand>("EditRichtung", "Richtung", {fdNone, fdRight, fdDown, fdLeft, fdUp}, BeltDirection())
                  .InGroup("Richtung")
                  .EnabledIf({}, [](const TFormState& f) { return !MixesDiagonalBelts(f); }))
-        .Add(Check("CBFlug", "Weiterfliegen nach Verlassen", Bind(&TElFBand::FFFlug, &TElFBand::SetFlug)).Hide())
+        .Add(Check("CBFlug", &TElFBand::FFFlug).Hide())
         .Add(Check("CbNoGlide", "Rutschfest", Bind(&TEl::FRunNoGlide, &TEl::SetEdiNoGlide)))
-        .Add(Check("CbSchnellerFall", "Schneller Fall nach Verlassen",
-                   Bind(&TElFBand::FFSchnellerFall, &TElFBand::SetSchnellerFall)))
-        .Add(Check("CbStark", "Schiebend", Bind(&TElFBand::FFStark, &TElFBand::SetStark)))
-        .Add(Check("CbFallAusrichten", "Dabei ausrichten", Bind(&TElFBand::FFallAusrichten, &TElFBand::SetFallAusrichten)))
+        .Add(Check("CbSchnellerFall", &TElFBand::FFSchnellerFall))
+        .Add(Check("CbStark", &TElFBand::FFStark))
+        .Add(Check("CbFallAusrichten", &TElFBand::FFallAusrichten))
         .Add(Button("BNachNull", "-> 0",
                     [](TFormState& f) {
                         auto* b = dynamic_cast<TElFBand*>(&f.Object());
@@ -129,11 +128,8 @@ TFormDecl MakeFBandForm(std::string formClass) {
 TFormDecl MakeTerminatorForm() {
     TFormDecl d = MakeFBandForm("TTerminatorForm").Hide("CbNoGlide");
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("CBNurVernichterFkt", "Nur Vernichter-Funktion",
-                   Bind(&TElTerminator::FNurVernichterFkt, &TElTerminator::SetNurVernichterFkt)))
-        .Add(Check("cbAuchSpeicherbare", "Löscht auch speicherbare",
-                   Bind(&TElTerminator::FAuchSpeicherbare, &TElTerminator::SetAuchSpeicherbare))
-                 .Hide());
+        .Add(Check("CBNurVernichterFkt", &TElTerminator::FNurVernichterFkt))
+        .Add(Check("cbAuchSpeicherbare", &TElTerminator::FAuchSpeicherbare).Hide());
     return d;
 }
 
@@ -141,8 +137,7 @@ TFormDecl MakeFBandDrehForm() {
     TFormDecl d = MakeFBandForm("TFBandDrehForm");
     for (const char* hidden : {"CbNoGlide", "CbSchnellerFall", "CbStark", "CbFallAusrichten"}) d.Hide(hidden);
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("cbDrehWandeln", "Automatisch nach drehbar wandeln",
-                   Bind(&TElFBandDreh::FDrehWandeln, &TElFBandDreh::SetDrehWandeln)))
+        .Add(Check("cbDrehWandeln", &TElFBandDreh::FDrehWandeln))
         .Add(LiveBool<TElFBandDreh>("BpAusgerichtet", "ausgerichtet", "verdreht",
                                     [](const TElFBandDreh& b) { return b.Ausgerichtet(); }));
     return d;
@@ -184,9 +179,8 @@ TFormDecl MakeBogenForm(std::string formClass, std::vector<int32_t> allowed, boo
                      // The picture follows the direction at once.
                      if (!filling) f.TakeWithoutClose({"EditRichtung"});
                  }))
-        .Add(Check("CBRevers", "&Rev.", Bind(&TElFBogenX::FFRevers, &TElFBogenX::SetRevers)).InGroup("Richtung"))
-        .Add(Check("cbDrehWandeln", "Automatisch nach drehbar wandeln",
-                   Bind(&TElFBogenX::FDrehWandeln, &TElFBogenX::SetDrehWandeln)))
+        .Add(Check("CBRevers", &TElFBogenX::FFRevers).InGroup("Richtung"))
+        .Add(Check("cbDrehWandeln", &TElFBogenX::FDrehWandeln))
         .Add(Label("LRueckwandlung", "Rückwandlung noch manuell per DynConverter durchführen! "));
     d.Change("StatImageTypePanel", [](TControlDecl& c) { c.EnabledWhen = {{}, [](const TFormState&) { return false; }}; });
     return d;
@@ -625,8 +619,8 @@ TFormDecl MakeSchieberForm() {
     // X-, Y-, X+, Y+ from the two flags: along x, and positive.
     enum : uint8_t { kXm, kYm, kXp, kYp, kNone = 255 };
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("CbNurAmRand", "Nur am Rand", Bind(&TElSchieber::FNurAmRand, &TElSchieber::SetNurAmRand)))
-        .Add(Check("CbStark", "Schneller Schieber", Bind(&TElSchieber::FStark, &TElSchieber::SetStark)))
+        .Add(Check("CbNurAmRand", &TElSchieber::FNurAmRand))
+        .Add(Check("CbStark", &TElSchieber::FStark))
         .Add(Radio("RgRichtung", "Richtung", {{"X-", kXm, {}}, {"Y-", kYm, {}}, {"X+", kXp, {}}, {"Y+", kYp, {}}},
                    BindFn<TElSchieber>(
                        [](const TElSchieber& s) -> uint8_t {
@@ -635,8 +629,8 @@ TFormDecl MakeSchieberForm() {
                        },
                        [](TElSchieber& s, uint8_t v) {
                            if (v == kNone) return;
-                           s.SetStarkX(v == kXm || v == kXp);
-                           s.SetStarkp(v == kXp || v == kYp);
+                           korvex::SetField(s, &TElSchieber::FStarkX, v == kXm || v == kXp);
+                           korvex::SetField(s, &TElSchieber::FStarkp, v == kXp || v == kYp);
                        }))
                  .EnabledIf({"CbStark"}, fast));
     // A pusher that is not fast has no direction: the group shows no choice, greyed, and
@@ -810,7 +804,7 @@ TFormDecl MakeNase2Form() {
                           atSDWord, atHDWord, atCDWord, atSingle})
         formats.push_back({AmorphTypeName(t), t, {}});
     d.Page("TbBarCode", "BarCode")
-        .Add(Radio("AmorphBox", "Darstellung", std::move(formats), Bind(&TElNase2::FAmorphType, &TElNase2::SetAmorphTypeEdit)))
+        .Add(Radio("AmorphBox", "Darstellung", std::move(formats), Bind(&TElNase2::FAmorphType)))
         .Add(Live<TElNase2>("EdApBarCode", "BarCode", usZahlSet,
                             [](const TElNase2& n) { return static_cast<double>(n.ElKennung); }));
     return d;
@@ -903,7 +897,7 @@ TFormDecl MakeMangelTempForm() {
     d.Caption = "FMangelTempForm";
     d.Change("CBFlug", [](TControlDecl& c) { c.Hidden = false; });
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("CBAushebbar", "Aushebbar", Bind(&TElMangelTemp::FAushebbar, &TElMangelTemp::SetAushebbar)))
+        .Add(Check("CBAushebbar", &TElMangelTemp::FAushebbar))
         .Add(Text<TElMangelTemp>("EpGemangelDyn", "Dynamic:",
                                  [](const TElMangelTemp& m) { return DynName(m.MonitorGemangelt, "nix"); }))
         .Add(Label("LZweiteRolle", "Second non-driven roll (origin = permanent)"));

@@ -132,7 +132,7 @@ TFormDecl MakeLEDForm() {
         .Add(Radio("RgCopyMode", "Copymode",
                    {{"Copy", lcmSrcCopy, {}}, {"And", lcmSrcAnd, {}}, {"Paint", lcmSrcPaint, {}},
                     {"Invert", lcmSrcInvert, {}}, {"Merge", lmcMergeCopy, {}}},
-                   Bind(&TElLED::FVisLedCopyMode, &TElLED::SetVisLedCopyMode)))
+                   Bind(&TElLED::FVisLedCopyMode)))
         .Add(Button("BMausGroessenAenderung", "Größe per Maus", [](TFormState& f) {
             if (auto* e = dynamic_cast<TEl*>(&f.Object())) e->EdiSizeable = {true, true, true};
             UnCheck(f, "CBOrgSize");
@@ -280,21 +280,21 @@ TFormDecl MakeRegler2Form() {
                  }))
         .Add(Radio("EditOrientation", "Orientierung", {{"Waagerecht", trHorizontal, {}}, {"Senkrecht", trVertical, {}}},
                    Bind(&TElRegler2::FOrientation, &TElRegler2::SetOrientation)))
-        .Add(Num("NpMin", "Min", Bind(&TElRegler2::FReglerMin, &TElRegler2::SetReglerMin)))
+        .Add(Num("NpMin", &TElRegler2::FReglerMin))
         .Add(Num("NpMax", "Max",
                  BindFn<TElRegler2>([](const TElRegler2& r) { return r.FReglerMax; },
                                     [](TElRegler2& r, double mx) {
                                         // A minimum above the maximum: the two are swapped.
                                         const double mn = r.FReglerMin;
                                         if (mn > mx) {
-                                            r.SetReglerMin(mx);
-                                            r.SetReglerMax(mn);
+                                            korvex::SetField(r, &TElRegler2::FReglerMin, mx);
+                                            korvex::SetField(r, &TElRegler2::FReglerMax, mn);
                                         } else {
-                                            r.SetReglerMax(mx);
+                                            korvex::SetField(r, &TElRegler2::FReglerMax, mx);
                                         }
                                     })))
-        .Add(Num("NpStep", "Schrittweite", Bind(&TElRegler2::FStep, &TElRegler2::SetStep)))
-        .Add(Check("CbNurAnzeige", "Nur Anzeige, keine Steuerung", Bind(&TElRegler2::FNurAnzeige, &TElRegler2::SetNurAnzeige)));
+        .Add(Num("NpStep", &TElRegler2::FStep))
+        .Add(Check("CbNurAnzeige", &TElRegler2::FNurAnzeige));
     // The father's signal brings its type: "Wert" shows it.
     AddVaterIntfPanel(d, 0,
                       {atBit, atUByte, atSByte, atCByte, atUWord, atSWord, atCWord, atUDWord, atSDWord, atCDWord,
@@ -475,7 +475,7 @@ TFormDecl MakeLichtGitterForm() {
     TFormDecl d = AmorphAdrFormDecl("TLichtGitterForm");
     d.Caption = "LichtGitterForm";
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("cbNurAnzeige", "Nur als Anzeige", Bind(&TElLichtGitter::FNurAnzeige, &TElLichtGitter::SetNurAnzeige)))
+        .Add(Check("cbNurAnzeige", &TElLichtGitter::FNurAnzeige))
         .Add(Signal("IpTripped", 0));
     AddSensorClasses(d, false);
     return d;
@@ -511,7 +511,7 @@ TFormDecl MakeBarCodeForm() {
         .Add(Radio("crgBarCodeTyp", "Typ",
                    {{"Barcode lesen", btRead, {}}, {"Barcode schreiben", btWrite, {}}, {"Farbe lesen", btReadColor, {}},
                     {"Farbe schreiben", btWriteColor, {}}},
-                   Bind(&TElBarCode::FBarCodeTyp, &TElBarCode::SetBarCodeTyp))
+                   Bind(&TElBarCode::FBarCodeTyp))
                  .Behaviour([](TFormState& f, bool) { BarCodeCaption(f); }))
         .Add(Signal("ValPCode", 0).Behaviour([](TFormState& f, bool filling) {
             auto* p = dynamic_cast<IntfPanelModel*>(f.Model("ValPCode"));
@@ -520,7 +520,7 @@ TFormDecl MakeBarCodeForm() {
             p->FOwnerPanel->OnOneUseChanged = [&f](IntfPanelModel&) { EnableBarCodeFormats(f); };
             EnableBarCodeFormats(f);
         }))
-        .Add(Check("CbHoldValue", "Wert halten", Bind(&TElBarCode::FHoldValue, &TElBarCode::SetHoldValue)));
+        .Add(Check("CbHoldValue", &TElBarCode::FHoldValue));
     AddSensorClasses(d);
     return d;
 }
@@ -529,13 +529,11 @@ TFormDecl MakeBewegungsMelderForm() {
     TFormDecl d = AmorphAdrFormDecl("TBewegungsMelderForm");
     d.Page("TbAllgemein", "Allgemein")
         .Add(Signal("IpTripped", 0))
-        .Add(Check("CbHaftend", "haftend", Bind(&TElBewegungsmelder::FHaftend, &TElBewegungsmelder::SetHaftend)))
+        .Add(Check("CbHaftend", &TElBewegungsmelder::FHaftend))
         .Add(Live<TElBewegungsmelder>("LpAktMoveSpeed", "V aktuell", usSpeedSet,
                                       [](const TElBewegungsmelder& b) { return b.MoveSpeed_SI; }))
-        .Add(Com("CpVMax", "V max", usSpeedSet,
-                 Bind(&TElBewegungsmelder::FMaxMoveSpeed_SI, &TElBewegungsmelder::SetMaxMoveSpeed_SI)))
-        .Add(Com("CpAusschaltVerz", "Auslösedauer", usTimeSet,
-                 Bind(&TElBewegungsmelder::FAusschaltVerz_SI, &TElBewegungsmelder::SetAusschaltVerz_SI)));
+        .Add(Com("CpVMax", &TElBewegungsmelder::FMaxMoveSpeed_SI))
+        .Add(Com("CpAusschaltVerz", &TElBewegungsmelder::FAusschaltVerz_SI));
     AddSensorClasses(d);
     return d;
 }
@@ -545,9 +543,9 @@ TFormDecl MakeMarkerDetectForm() {
     d.Caption = "Marker Detector";
     d.Page("TbAllgemein", "Allgemein")
         .Add(Signal("IpBedeckt", 0))
-        .Add(Check("CbDeleteMark", "Delete Mark", Bind(&TElMarkerDetect::FDeleteMark, &TElMarkerDetect::SetDeleteMark)))
+        .Add(Check("CbDeleteMark", &TElMarkerDetect::FDeleteMark))
         .Add(Radio("CrgKontDiskretDyn", "Detect Markers on ", {{"Kont-Dyns", kddKont, {}}, {"Diskrete Dyns", kddDiskret, {}}},
-                   Bind(&TElMarkerDetect::FKontDiskretDyn, &TElMarkerDetect::SetKontDiskretDyn)))
+                   Bind(&TElMarkerDetect::FKontDiskretDyn)))
         .Add(Label("LCreatingMarker", "Creating Marker (origin = don't care)"));
     return d;
 }
@@ -581,11 +579,11 @@ TFormDecl MakeLaufradForm() {
                  }))
         .Add(Signal("IpWert", 0, "Wert"))
         .Add(Radio("CrgArtDerMessung", "Art der Messung", {{"Weg", ltWay, {}}, {"Geschwindigkeit", ltSpeed, {}}},
-                   Bind(&TElLaufrad::FArtDerMessung, &TElLaufrad::SetArtDerMessung)))
+                   Bind(&TElLaufrad::FArtDerMessung)))
         .Add(Com("CpSkalPos", "Skalierung", usWayDigitSet, Bind(&TElLaufrad::FSkal_SI_digit, &TElLaufrad::SetSkal_SI_Digit)))
         .Add(Radio("krbMesspunkt", "Messpunkt",
                    {{"X+", XPlus, {}}, {"X-", XMinus, {}}, {"Y+", YPlus, {}}, {"Y-", YMinus, {}}, {"Z+", ZPlus, {}}, {"Z-", ZMinus, {}}},
-                   Bind(&TElLaufrad::FMesspunkt, &TElLaufrad::SetMesspunkt)));
+                   Bind(&TElLaufrad::FMesspunkt)));
     // A way is scaled per digit as a way, a speed as a speed.
     d.Change("CrgArtDerMessung", [](TControlDecl& c) {
         c.OnChange = [](TFormState& f, bool) {
