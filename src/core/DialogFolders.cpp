@@ -43,7 +43,13 @@ fs::path StandIn() {
         if (Usable(last.Folder)) return last.Folder;
     }
     if (const std::string own = UserProjectFolder(); Usable(own)) return own;
-    return MakeFolderOnFirstUse(UserProjectsFolder());
+    const fs::path projects = MakeFolderOnFirstUse(UserProjectsFolder());
+    std::error_code ec;
+    if (fs::is_directory(projects, ec)) return projects;
+    // A projects folder that cannot be made (its parent in the program's tree, or not
+    // writable): a dialog starts in the documents folder, with no name of a missing folder in
+    // its name field.
+    return platform::UserDocumentsFolder();
 }
 
 }  // namespace
@@ -101,6 +107,9 @@ std::string DialogStartFolder(const std::string& wanted) {
     if (wanted.empty()) return StandIn().string();
     const fs::path w(wanted);
     std::error_code ec;
+    // The projects folder is made when a dialog first starts in it; taken for a file name in
+    // its parent, it would stand in the dialog's name field.
+    if (!fs::exists(w, ec) && Normal(w) == Normal(UserProjectsFolder())) MakeFolderOnFirstUse(wanted);
     if (fs::is_directory(w, ec)) return Usable(w) ? wanted : StandIn().string();
     // A file name: its folder must do, else the name goes into the stand-in folder.
     const fs::path folder = w.parent_path();

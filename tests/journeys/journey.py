@@ -1033,9 +1033,12 @@ class Korvex:
 class Journey:
     """One journey's folder, desktop and program; main() runs it and reports."""
 
-    def __init__(self, name, budget=60.0):
+    def __init__(self, name, budget=150.0):
         self.name = name
-        # A longer limit only for runs by hand under a debugger; the tests keep theirs.
+        # The limit stops a journey that hangs with its screenshot, before CTest's own
+        # time-out ends it without one. A journey takes well under a minute on a quiet machine
+        # (its PASSED line prints the time); the limit leaves room for a machine that runs the
+        # whole suite beside it. A longer one is for runs by hand under a debugger.
         self.budget = float(os.environ.get("KORVEX_JOURNEY_BUDGET", budget))
         ap = argparse.ArgumentParser(description="a user journey of Korvex")
         ap.add_argument("--korvex", required=True, help="the program of the build")

@@ -129,6 +129,7 @@ def body(j):
     name = field_by_label(dlg, "Dateiname:", editable=True)
     click(*centre(name))
     type_text(src)
+    log("file name typed: %r" % text_of(name))
     key("Return")
     k.ui.gone("S7 - AWL - Quelle")
     wait_for("DB 2 and DB 3 of the imported source in the PLC",

@@ -30,14 +30,14 @@ from plc import append_lines, download, lines_of, open_block, stl_field
 # generator over its head, the barrier's beam (300 mm along x as it is dropped) across it, the pusher
 # beside it at the barrier, pushing along x; the button and the lamp beside the line.
 BELT_AT, BELT_SIZE = (2000, 1000, 0), (600, 3000, 100)
-PUSHER_AT, PUSHER_SIZE = (1300, 2700, 100), (600, 600, 600)       # the pusher's size as dropped
+PUSHER_AT, PUSHER_SIZE = (1300, 2700, 100), (600, 600, 600)       # the pusher's size, typed in its form
 BUTTON_AT, BUTTON_SIZE = (500, 1000, 0), (600, 400, 200)          # the button's size as dropped
 ELEMENTS = [
     # palette entry, form title, name, position, size (None: as dropped), signal row (None: the
     # form's only one), address
     ("Generator", "Generator", "Erzeuger", (2000, 1100, 110), None, "Dynamik erzeugen", "A 0.2"),
     ("Lichtschranke", "Lichtschranke", "Schranke", (2150, 3000, 250), None, "Bedeckt", "E 0.1"),
-    ("Schieber", "Schieber", "Schieber", PUSHER_AT, None, "Aktiv", "A 0.3"),
+    ("Schieber", "Schieber", "Schieber", PUSHER_AT, PUSHER_SIZE, "Aktiv", "A 0.3"),
     ("Schließer", "Taster", "Taster", BUTTON_AT, None, None, "E 0.0"),
     ("LED", "LED", "Lampe", (500, 1800, 0), None, None, "A 0.1"),
 ]

@@ -131,6 +131,10 @@ TEST_F(Settings, FoldersAreTheUsersOwnNeverTheProgramsFolder) {
         EXPECT_EQ(folders.BibliothekDirV50, own + "/lib") << c.What;
     }
     EXPECT_FALSE(std::filesystem::exists(own)) << "made on first use only";
+    // A dialog that starts in the projects folder is its first use: it starts inside it, not
+    // in the documents folder with "Korvex" as the file name.
+    EXPECT_EQ(korvex::DialogStartFolder(own), own);
+    EXPECT_TRUE(std::filesystem::is_directory(own));
     // A desktop that names its documents folder otherwise.
     std::filesystem::create_directories(home.Path() / ".config");
     std::filesystem::create_directories(home.Path() / "Dokumente");

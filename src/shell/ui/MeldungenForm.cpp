@@ -47,6 +47,15 @@ void TMeldungenForm::Refresh() {
     if (generation == FGeneration) return;
     FGeneration = generation;
     TMeldungenTail tail = MeldungenAfter(FShown.empty() ? 0 : FShown.back().Serial);
+    if (tail.Removals != FRemovals) {
+        // Entries went from the middle of the list (a block's messages when it compiles
+        // again): the rows are made again.
+        FRemovals = tail.Removals;
+        FList->clear();
+        FShown.clear();
+        FDroppedNote = false;
+        tail = MeldungenAfter(0);
+    }
     const int note = FDroppedNote ? 1 : 0;
     int gone = 0;
     while (static_cast<size_t>(gone) < FShown.size() && FShown[static_cast<size_t>(gone)].Serial < tail.FirstSerial)

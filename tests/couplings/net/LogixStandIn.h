@@ -127,9 +127,9 @@ private:
     static uint32_t G32(const uint8_t* p) {
         return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
     }
-    static Bytes Reply(uint8_t service, uint8_t status, const Bytes& data = {}, uint16_t ext = 0) {
-        // Sized once and filled in place (the compiler's overflow check misreads a vector
-        // grown by inserts here).
+    // Sized once and filled in place, and not inlined: inlined into a caller whose data is
+    // empty, the compiler's overflow check misreads the copy it never reaches and warns.
+    [[gnu::noinline]] static Bytes Reply(uint8_t service, uint8_t status, const Bytes& data = {}, uint16_t ext = 0) {
         const std::size_t head = ext ? 6 : 4;
         Bytes r(head + data.size());
         r[0] = static_cast<uint8_t>(service | 0x80);
@@ -139,7 +139,7 @@ private:
             r[4] = static_cast<uint8_t>(ext);
             r[5] = static_cast<uint8_t>(ext >> 8);
         }
-        std::copy(data.begin(), data.end(), r.begin() + static_cast<std::ptrdiff_t>(head));
+        if (!data.empty()) std::memcpy(r.data() + head, data.data(), data.size());
         return r;
     }
     // A slow controller's wait before an unconnected reply (kept out of the serving loop).
