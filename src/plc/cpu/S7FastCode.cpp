@@ -126,12 +126,13 @@ struct TFuseItem {
     union {
         uint8_t* Ptr;    // the operand's host address; OpenDB, OpenDI, OpenCall: the DB's record
         uint32_t Value;  // Marker: location code; LoadK, word logic: the constant; jumps: the
-                         // target cell; A forms: displacement (bits: byte); RegAddr: offset
+                         // target cell; A forms: displacement (bits: byte); RegAddr: offset;
+                         // End: the next sequence's marker (see kEndOn)
         uint64_t Masks;  // logic runs: byte k + 1 the bit mask of check k; byte 0 see LogicRun
     };
     int32_t Pos;          // the statement's cell (End: the position after the sequence)
     TFuseKind Kind;
-    uint8_t Mask;         // bit mask of the bit forms; End: 1 when the next sequence follows
+    uint8_t Mask;         // bit mask of the bit forms; End: kEndOn, kEndMarker
     // Checks: bit 2 + rlo * 4 + first check * 2 + value holds the RLO after the check.
     // RegAddr: bit 0 AR1 (else AR2), bit 1 a bit access follows. Jumps: see kFarTarget.
     // Logic runs: see LogicRun.
@@ -140,6 +141,12 @@ struct TFuseItem {
 static_assert(sizeof(TFuseItem) == 16);
 
 alignas(64) TFuseItem S7FuseItems[kCodeCells];
+
+// An End item's Mask: kEndOn while the next sequence follows its items and runs fused (no
+// breakpoint: the thread that sets breakpoints keeps it, see SyncFollow); kEndMarker when
+// that sequence starts with its network's marker, whose location code End's Value holds.
+// The run goes straight on from End without looking at the next sequence's procedure.
+constexpr uint8_t kEndOn = 1, kEndMarker = 2;
 
 // Statements after which the run goes on elsewhere (in the callee, behind the call).
 constexpr bool IsCallOrEnd(TFuseKind k) {
@@ -172,6 +179,9 @@ inline void StoreFast(int32_t i, TS7Step p) {
 inline TS7Step LoadFast(int32_t i) { return std::atomic_ref<TS7Step>(S7FastCode[i]).load(std::memory_order_relaxed); }
 inline TS7Step CodeProc(int32_t i) { return std::atomic_ref<TS7Step>(S7Code[i].proc).load(std::memory_order_relaxed); }
 inline bool HasBreak(int32_t i) { return S7BreakTable[i].load(std::memory_order_relaxed) != nullptr; }
+inline std::atomic_ref<uint8_t> EndFlags(const TFuseItem& end) {
+    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(end.Mask));
+}
 
 template <TCheckOp Op>
 constexpr uint8_t TruthOf() {
@@ -494,18 +504,36 @@ void CloseRun(TRun& r, TPacking& pack) {
         end = TFuseItem{};
         end.Kind = TFuseKind::End;
         end.Pos = r.End;
-        // The sequence before ends where this one starts: it may go straight on.
-        if (pack.LastEnd >= 0 && pack.LastEndPos == r.Start) S7FuseItems[pack.LastEnd].Mask = 1;
-        pack.LastEnd = first + n;
-        pack.LastEndPos = r.End;
-        pack.Next = first + n + 1;
         gSeqItem[r.Start] = first;
         for (int32_t i = r.Start; i < r.End; ++i) gOwner[i] = r.Start;
         bool brk = false;
         for (int32_t i = r.Start; i < r.End; ++i) brk = brk || HasBreak(i);
         if (!brk) StoreFast(r.Start, &FusedRun_pr);
+        // The sequence before ends where this one starts: it may go straight on.
+        if (pack.LastEnd >= 0 && pack.LastEndPos == r.Start) {
+            TFuseItem& before = S7FuseItems[pack.LastEnd];
+            const bool marker = r.Items[0].Kind == TFuseKind::Marker;
+            if (marker) before.Value = r.Items[0].Value;
+            EndFlags(before).store(static_cast<uint8_t>((brk ? 0 : kEndOn) | (marker ? kEndMarker : 0)),
+                                   std::memory_order_relaxed);
+        }
+        pack.LastEnd = first + n;
+        pack.LastEndPos = r.End;
+        pack.Next = first + n + 1;
     }
     r.Items.clear();
+}
+
+// The sequence at g was turned on or off: the End item of the sequence before, where that
+// goes straight on into this one, follows (the item before g's first is that sequence's End
+// item where it ends at g).
+void SyncFollow(int32_t g) {
+    if (g <= 0 || g >= kCodeCells || gOwner[g] != g || gSeqItem[g] <= 0) return;
+    TFuseItem& before = S7FuseItems[gSeqItem[g] - 1];
+    if (before.Kind != TFuseKind::End || before.Pos != g) return;
+    const auto flags = EndFlags(before);
+    const uint8_t on = LoadFast(g) == &FusedRun_pr ? kEndOn : 0;
+    flags.store(static_cast<uint8_t>((flags.load(std::memory_order_relaxed) & ~kEndOn) | on), std::memory_order_relaxed);
 }
 
 bool GroupHasBreak(int32_t g) {
@@ -600,10 +628,11 @@ void korvex::cpu::FastCodeBreakChanged(int32_t i) {
     if (HasBreak(i)) {
         StoreFast(i, &BreakTrap_pr);
         if (g != 0 && g != i) StoreFast(g, CodeProc(g));
-        return;
+    } else {
+        if (LoadFast(i) == &BreakTrap_pr) StoreFast(i, CodeProc(i));
+        if (g != 0 && !HasBreak(g)) StoreFast(g, GroupHasBreak(g) ? CodeProc(g) : &FusedRun_pr);
     }
-    if (LoadFast(i) == &BreakTrap_pr) StoreFast(i, CodeProc(i));
-    if (g != 0 && !HasBreak(g)) StoreFast(g, GroupHasBreak(g) ? CodeProc(g) : &FusedRun_pr);
+    SyncFollow(g);
 }
 
 void korvex::cpu::PatchCodeProc(int32_t i, TS7Step proc) {
@@ -661,8 +690,8 @@ inline unsigned ZeroBytes(uint64_t w) {
 #endif
 }
 
-// The state s (RLO * 4 + first check * 2) after the logic run whose item is head: the RLO
-// is that of the last check in the run that decides it (an and at its 0, an or at its 1),
+// The RLO after the logic run whose item is head, met in the state s (RLO * 4 + first
+// check * 2): the RLO is that of the last check in the run that decides it (an and at its 0, an or at its 1),
 // else the RLO the run met. All operands are read at once, with no dependence from check to
 // check. Bit k + 1 stands for check k, bit 0 for the RLO met: Masks' byte k + 1 is check
 // k's bit mask, its byte 0 the RLO met for each s (bit s); Aux XORed with the checks' zero
@@ -675,7 +704,7 @@ inline unsigned LogicRun(const TFuseItem* head, unsigned s) {
     const unsigned decides = ZeroBytes(w & head->Masks) ^ head->Aux;
     const unsigned met = (static_cast<unsigned>(head->Masks) >> s) & 1u;
     const unsigned values = head->Mask | met;
-    return ((values >> (31 - __builtin_clz(decides))) & 1u) << 2;
+    return (values >> (31 - __builtin_clz(decides))) & 1u;
 }
 
 // PushAccu and SetAccu1 on accumulators in halves.
@@ -792,18 +821,16 @@ KORVEX_FUSED_RUN_TUNING void FusedRun_pr() {
     // ---- the end of a sequence (first: it runs as often as the bit logic) ----
 End: {
     // Straight on into the next network's sequence while that one is on (no breakpoint):
-    // a block's sequences follow each other without a jump back, so this ends.
-    next = it->Pos;
-    if (it->Mask && LoadFast(next) == &FusedRun_pr) {
-        ++it;
-        // Most sequences start with their network's marker: no dispatch for it.
-        if (it->Kind == TFuseKind::Marker) {
-            Cpu.LocCode = it->Value;
-            ++it;
-        }
+    // a block's sequences follow each other without a jump back, so this ends. Most
+    // sequences start with their network's marker: End holds its code, no dispatch for it.
+    const uint8_t flags = EndFlags(*it).load(std::memory_order_relaxed);
+    if (flags == (kEndOn | kEndMarker)) {
+        Cpu.LocCode = it->Value;
+        it += 2;
         KORVEX_DISPATCH;
     }
-    KORVEX_FLUSH(next);
+    if (flags & kEndOn) KORVEX_NEXT;
+    KORVEX_FLUSH(it->Pos);
     return;
 }
 
@@ -835,17 +862,19 @@ Assign:
     // A run and its assignment: the network's end (mostly next) is reached without a
     // dispatch.
 #define KORVEX_LOGIC_RUN(n)                                                             \
-    Logic##n : s = LogicRun<n>(it, s);                                                  \
+    Logic##n : s = LogicRun<n>(it, s) << 2;                                             \
     it += n;                                                                            \
     KORVEX_NEXT;                                                                        \
-    LogicAssign##n : s = LogicRun<n>(it, s);                                            \
-    it += n + 1;                                                                        \
-    p = it->Ptr;                                                                        \
-    sta = KORVEX_RLO;                                                                   \
-    *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -KORVEX_RLO));             \
-    s |= 2u;                                                                            \
-    if ((++it)->Kind == TFuseKind::End) goto End;                                       \
-    KORVEX_DISPATCH;
+    LogicAssign##n : {                                                                  \
+        const unsigned r = LogicRun<n>(it, s);                                          \
+        it += n + 1;                                                                    \
+        p = it->Ptr;                                                                    \
+        sta = static_cast<uint8_t>(r);                                                  \
+        *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -r));                  \
+        s = r * 4u + 2u;                                                                \
+        if ((++it)->Kind == TFuseKind::End) goto End;                                   \
+        KORVEX_DISPATCH;                                                                \
+    }
     KORVEX_LOGIC_RUN(2)
     KORVEX_LOGIC_RUN(3)
     KORVEX_LOGIC_RUN(4)
