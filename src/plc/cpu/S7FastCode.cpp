@@ -51,9 +51,10 @@ namespace {
     M(ATrans1_##a) M(ATrans2_##a) M(ATrans4_##a) M(ATrans8_##a)
 
 // A run of 2 to 7 checks U, UN, O, ON of fixed bits (LogicN), or such a run and the
-// assignment behind it (LogicAssignN): one item in front of the checks' own items decides the
-// RLO of the whole run at once (see RunLogic).
-#define KORVEX_LOGIC_N(M, n) M(Logic##n) M(LogicAssign##n)
+// assignment behind it (LogicAssignN; LogicAssignEndN where the sequence ends behind the
+// assignment): one item in front of the checks' own items decides the RLO of the whole run
+// at once (see LogicRun).
+#define KORVEX_LOGIC_N(M, n) M(Logic##n) M(LogicAssign##n) M(LogicAssignEnd##n)
 #define KORVEX_LOGIC_RUNS(M)                                                                  \
     KORVEX_LOGIC_N(M, 2) KORVEX_LOGIC_N(M, 3) KORVEX_LOGIC_N(M, 4) KORVEX_LOGIC_N(M, 5)        \
     KORVEX_LOGIC_N(M, 6) KORVEX_LOGIC_N(M, 7)
@@ -128,7 +129,7 @@ struct TFuseItem {
         uint32_t Value;  // Marker: location code; LoadK, word logic: the constant; jumps: the
                          // target cell; A forms: displacement (bits: byte); RegAddr: offset;
                          // End: the next sequence's marker (see kEndOn)
-        uint64_t Masks;  // logic runs: byte k + 1 the bit mask of check k; byte 0 see LogicRun
+        uint64_t Masks;  // logic runs: byte k + 1 the bit mask of check k (byte 0 is 0)
     };
     int32_t Pos;          // the statement's cell (End: the position after the sequence)
     TFuseKind Kind;
@@ -441,8 +442,8 @@ TLogicOp LogicOpOf(const TFuseItem& it) {
 
 constexpr int kLogicMax = 7;
 
-TFuseKind LogicKind(int n, bool assign) {
-    return static_cast<TFuseKind>(static_cast<int>(TFuseKind::Logic2) + 2 * (n - 2) + (assign ? 1 : 0));
+TFuseKind LogicKind(int n, bool assign, bool end) {
+    return static_cast<TFuseKind>(static_cast<int>(TFuseKind::Logic2) + 3 * (n - 2) + (assign ? (end ? 2 : 1) : 0));
 }
 
 // The items with a logic run item in front of every run of 2 to 7 such checks (LogicRun
@@ -471,13 +472,13 @@ void WithLogicRuns(const std::vector<TFuseItem>& items, std::vector<TFuseItem>& 
             if (op.Inv != op.Or) aux |= 2u << m;
             if (op.Or) asOne |= 2u << m;
         }
-        // The RLO that check 0 meets: at a new logic string the neutral value of its
-        // operation (1 for an and, 0 for an or), which gives it its own value.
+        // Mask's bit 0: the RLO that check 0 meets at a new logic string, the neutral value of
+        // its operation (1 for an and, 0 for an or), which gives it its own value.
         const uint8_t neutral = LogicOpOf(items[i]).Or ? 0 : 1;
-        head.Masks |= static_cast<uint64_t>((neutral << 2) | (1u << 4) | (neutral << 6));
         head.Aux = static_cast<uint16_t>(aux);
-        head.Mask = static_cast<uint8_t>(asOne);
-        head.Kind = LogicKind(n, j < items.size() && items[j].Kind == TFuseKind::Assign);
+        head.Mask = static_cast<uint8_t>(asOne | neutral);
+        const bool assign = j < items.size() && items[j].Kind == TFuseKind::Assign;
+        head.Kind = LogicKind(n, assign, assign && j + 1 == items.size());
         out.push_back(head);
         out.insert(out.end(), items.begin() + static_cast<std::ptrdiff_t>(i), items.begin() + static_cast<std::ptrdiff_t>(j));
         i = j;
@@ -691,19 +692,20 @@ inline unsigned ZeroBytes(uint64_t w) {
 }
 
 // The RLO after the logic run whose item is head, met in the state s (RLO * 4 + first
-// check * 2): the RLO is that of the last check in the run that decides it (an and at its 0, an or at its 1),
-// else the RLO the run met. All operands are read at once, with no dependence from check to
-// check. Bit k + 1 stands for check k, bit 0 for the RLO met: Masks' byte k + 1 is check
-// k's bit mask, its byte 0 the RLO met for each s (bit s); Aux XORed with the checks' zero
-// bits gives the bits that decide (bit 0 always); Mask has the bits that decide as 1.
+// check * 2): the RLO is that of the last check in the run that decides it (an and at its
+// 0, an or at its 1), else the RLO the run met. All operands are read at once, with no
+// dependence from check to check. Bit k + 1 stands for check k, bit 0 for the RLO met:
+// Masks' byte k + 1 is check k's bit mask; Aux XORed with the checks' zero bits gives the
+// bits that decide (bit 0 always); Mask has the bits that decide as 1 and, in bit 0, the RLO
+// met at a new logic string. Inside a logic string (rarely) the RLO met is the RLO.
 template <int N>
 inline unsigned LogicRun(const TFuseItem* head, unsigned s) {
     uint64_t w = 0;
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) w |= static_cast<uint64_t>(*head[1 + k].Ptr) << (8 * (k + 1));
     const unsigned decides = ZeroBytes(w & head->Masks) ^ head->Aux;
-    const unsigned met = (static_cast<unsigned>(head->Masks) >> s) & 1u;
-    const unsigned values = head->Mask | met;
+    unsigned values = head->Mask;
+    if (!(s & 2u)) [[unlikely]] values = (values & ~1u) | (s >> 2);
     return (values >> (31 - __builtin_clz(decides))) & 1u;
 }
 
@@ -819,20 +821,23 @@ KORVEX_FUSED_RUN_TUNING void FusedRun_pr() {
     KORVEX_DISPATCH;
 
     // ---- the end of a sequence (first: it runs as often as the bit logic) ----
-End: {
     // Straight on into the next network's sequence while that one is on (no breakpoint):
     // a block's sequences follow each other without a jump back, so this ends. Most
     // sequences start with their network's marker: End holds its code, no dispatch for it.
-    const uint8_t flags = EndFlags(*it).load(std::memory_order_relaxed);
-    if (flags == (kEndOn | kEndMarker)) {
-        Cpu.LocCode = it->Value;
-        it += 2;
-        KORVEX_DISPATCH;
-    }
-    if (flags & kEndOn) KORVEX_NEXT;
-    KORVEX_FLUSH(it->Pos);
-    return;
-}
+#define KORVEX_END()                                                                    \
+    do {                                                                                \
+        const uint8_t flags_ = EndFlags(*it).load(std::memory_order_relaxed);           \
+        if (flags_ == (kEndOn | kEndMarker)) {                                          \
+            Cpu.LocCode = it->Value;                                                    \
+            it += 2;                                                                    \
+            KORVEX_DISPATCH;                                                            \
+        }                                                                               \
+        if (flags_ & kEndOn) KORVEX_NEXT;                                               \
+        KORVEX_FLUSH(it->Pos);                                                          \
+        return;                                                                         \
+    } while (0)
+End:
+    KORVEX_END();
 
     // ---- bit logic ----
 Check: {
@@ -859,21 +864,27 @@ Assign:
     p = it->Ptr;
     sta = KORVEX_RLO;
     KORVEX_WRITE_BIT();
-    // A run and its assignment: the network's end (mostly next) is reached without a
-    // dispatch.
+    // A run and its assignment (and the sequence's end: no dispatch for it).
+#define KORVEX_LOGIC_ASSIGN(n)                                                          \
+    const unsigned r = LogicRun<n>(it, s);                                              \
+    it += n + 1;                                                                        \
+    p = it->Ptr;                                                                        \
+    sta = static_cast<uint8_t>(r);                                                      \
+    const uint8_t old = *p;                                                             \
+    *p = static_cast<uint8_t>(old ^ ((old ^ -r) & it->Mask));                           \
+    s = r * 4u + 2u;                                                                    \
+    ++it
 #define KORVEX_LOGIC_RUN(n)                                                             \
     Logic##n : s = LogicRun<n>(it, s) << 2;                                             \
     it += n;                                                                            \
     KORVEX_NEXT;                                                                        \
     LogicAssign##n : {                                                                  \
-        const unsigned r = LogicRun<n>(it, s);                                          \
-        it += n + 1;                                                                    \
-        p = it->Ptr;                                                                    \
-        sta = static_cast<uint8_t>(r);                                                  \
-        *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -r));                  \
-        s = r * 4u + 2u;                                                                \
-        if ((++it)->Kind == TFuseKind::End) goto End;                                   \
+        KORVEX_LOGIC_ASSIGN(n);                                                         \
         KORVEX_DISPATCH;                                                                \
+    }                                                                                   \
+    LogicAssignEnd##n : {                                                               \
+        KORVEX_LOGIC_ASSIGN(n);                                                         \
+        KORVEX_END();                                                                   \
     }
     KORVEX_LOGIC_RUN(2)
     KORVEX_LOGIC_RUN(3)
@@ -882,6 +893,7 @@ Assign:
     KORVEX_LOGIC_RUN(6)
     KORVEX_LOGIC_RUN(7)
 #undef KORVEX_LOGIC_RUN
+#undef KORVEX_LOGIC_ASSIGN
 Set:
     sta = KORVEX_RLO;
     p = sta ? it->Ptr : &dummy;
@@ -1251,6 +1263,7 @@ Go: go: {
     it = &S7FuseItems[gSeqItem[next]];
     KORVEX_DISPATCH;
 }
+#undef KORVEX_END
 #undef KORVEX_NEXT
 #undef KORVEX_DISPATCH
 #undef KORVEX_FLUSH
