@@ -658,26 +658,26 @@ inline TAreaView ViewOf(uint8_t* top, uint8_t* low) {
     return {reinterpret_cast<uintptr_t>(top), static_cast<intptr_t>(top - low)};
 }
 
-// The N bytes of an A form whose lowest byte lies d bytes below the area's top; nullptr
-// when they are not all inside the area (the checks of DownAddr, for a d the builder
-// took: at least N - 1 in the areas whose top is their highest byte). The local data are
-// found through LP (the view is not used).
+// Into p the N bytes of an A form whose lowest byte lies d bytes below the area's top;
+// false when they are not all inside the area (the checks of DownAddr, for a d the builder
+// took: at least N - 1 in the areas whose top is their highest byte, so that a d inside
+// the span never gives a null p). The local data are found through LP (the view is not
+// used).
 template <TArea A, unsigned N>
-inline uint8_t* AreaValue(uint32_t value, const TAreaView& v) {
+inline bool AreaValue(uint32_t value, const TAreaView& v, uint8_t*& p) {
     const int64_t d = static_cast<int32_t>(value);
     if constexpr (A == TArea::L) {
         (void)v;
         const uintptr_t lp = reinterpret_cast<uintptr_t>(Cpu.LP);
         const uintptr_t a = lp - static_cast<uintptr_t>(d);
-        if (lp == 0 || a - reinterpret_cast<uintptr_t>(S7LocalStack) > kLocalStackSize - N) return nullptr;
-        return reinterpret_cast<uint8_t*>(a);
+        if (lp == 0 || a - reinterpret_cast<uintptr_t>(S7LocalStack) > kLocalStackSize - N) return false;
+        p = reinterpret_cast<uint8_t*>(a);
     } else {
-        if (v.Span < d) return nullptr;
-        return reinterpret_cast<uint8_t*>(v.Top - static_cast<uintptr_t>(d));
+        if (v.Span < d) return false;
+        p = reinterpret_cast<uint8_t*>(v.Top - static_cast<uintptr_t>(d));
     }
+    return true;
 }
-template <TArea A>
-inline uint8_t* AreaByte(uint32_t value, const TAreaView& v) { return AreaValue<A, 1>(value, v); }
 
 // Bit k set when byte k of w is 0 (bits 8 to 15 always).
 inline unsigned ZeroBytes(uint64_t w) {
@@ -913,34 +913,28 @@ EdgeN:
     p = it->Ptr;
     KORVEX_EDGE(false);
 #define KORVEX_AREA_BIT_FORMS(a)                                                                 \
-    ACheck_##a : p = AreaByte<TArea::a>(it->Value, view##a);                                              \
-    if (!p) goto call;                                                                           \
+    ACheck_##a : if (!AreaValue<TArea::a, 1>(it->Value, view##a, p)) goto call;                  \
     s = (static_cast<unsigned>(it->Aux) >> (s + ((*p & it->Mask) != 0))) & 4u;                  \
     KORVEX_NEXT;                                                                                 \
-    AAssign_##a : p = AreaByte<TArea::a>(it->Value, view##a);                                             \
-    if (!p) goto call;                                                                           \
+    AAssign_##a : if (!AreaValue<TArea::a, 1>(it->Value, view##a, p)) goto call;                 \
     KORVEX_WRITE_BIT();                                                                          \
     /* S and R in an area touch the bit only with RLO 1, except that the DB form checks */       \
     /* its address in every case. */                                                             \
     ASet_##a : if (KORVEX_RLO || TArea::a == TArea::DB) {                                        \
-        p = AreaByte<TArea::a>(it->Value, view##a);                                                       \
-        if (!p) goto call;                                                                       \
+        if (!AreaValue<TArea::a, 1>(it->Value, view##a, p)) goto call;                           \
         if (KORVEX_RLO) *p = static_cast<uint8_t>(*p | it->Mask);                                \
     }                                                                                            \
     s = (s & 4u) | 2u;                                                                           \
     KORVEX_NEXT;                                                                                 \
     AReset_##a : if (KORVEX_RLO || TArea::a == TArea::DB) {                                      \
-        p = AreaByte<TArea::a>(it->Value, view##a);                                                       \
-        if (!p) goto call;                                                                       \
+        if (!AreaValue<TArea::a, 1>(it->Value, view##a, p)) goto call;                           \
         if (KORVEX_RLO) *p = static_cast<uint8_t>(*p & ~it->Mask);                               \
     }                                                                                            \
     s = (s & 4u) | 2u;                                                                           \
     KORVEX_NEXT;                                                                                 \
-    AEdgeP_##a : p = AreaByte<TArea::a>(it->Value, view##a);                                              \
-    if (!p) goto call;                                                                           \
+    AEdgeP_##a : if (!AreaValue<TArea::a, 1>(it->Value, view##a, p)) goto call;                  \
     KORVEX_EDGE(true);                                                                           \
-    AEdgeN_##a : p = AreaByte<TArea::a>(it->Value, view##a);                                              \
-    if (!p) goto call;                                                                           \
+    AEdgeN_##a : if (!AreaValue<TArea::a, 1>(it->Value, view##a, p)) goto call;                  \
     KORVEX_EDGE(false);
     KORVEX_AREA_BIT_FORMS(DB)
     KORVEX_AREA_BIT_FORMS(DI)
@@ -1056,14 +1050,12 @@ LoadK:
     SetHalves<4>(l1, h1, it->Value);
     KORVEX_NEXT;
 #define KORVEX_AREA_LOAD_TRANSFER(n, a)                                                           \
-    ALoad##n##_##a : p = AreaValue<TArea::a, n>(it->Value, view##a);                                       \
-    if (!p) goto call;                                                                            \
+    ALoad##n##_##a : if (!AreaValue<TArea::a, n>(it->Value, view##a, p)) goto call;              \
     /* the loads of the call area fill ACCU1 only */                                              \
     if (TArea::a != TArea::Call) PushHalves<n>(l1, h1, l2, h2);                                   \
     SetHalves<n>(l1, h1, ReadValue<n>(p));                                                        \
     KORVEX_NEXT;                                                                                  \
-    ATrans##n##_##a : p = AreaValue<TArea::a, n>(it->Value, view##a);                                      \
-    if (!p) goto call;                                                                            \
+    ATrans##n##_##a : if (!AreaValue<TArea::a, n>(it->Value, view##a, p)) goto call;             \
     WriteValue<n>(p, KORVEX_A1);                                                                  \
     KORVEX_NEXT;
 #define KORVEX_LOAD_TRANSFER(n)                                                                   \
