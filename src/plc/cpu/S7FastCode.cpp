@@ -697,15 +697,17 @@ inline unsigned ZeroBytes(uint64_t w) {
 // dependence from check to check. Bit k + 1 stands for check k, bit 0 for the RLO met:
 // Masks' byte k + 1 is check k's bit mask; Aux XORed with the checks' zero bits gives the
 // bits that decide (bit 0 always); Mask has the bits that decide as 1 and, in bit 0, the RLO
-// met at a new logic string. Inside a logic string (rarely) the RLO met is the RLO.
-template <int N>
+// met at a new logic string. Inside a logic string (kInString, rarely) the RLO met is the
+// RLO.
+template <int N, bool kInString>
 inline unsigned LogicRun(const TFuseItem* head, unsigned s) {
     uint64_t w = 0;
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) w |= static_cast<uint64_t>(*head[1 + k].Ptr) << (8 * (k + 1));
     const unsigned decides = ZeroBytes(w & head->Masks) ^ head->Aux;
     unsigned values = head->Mask;
-    if (!(s & 2u)) [[unlikely]] values = (values & ~1u) | (s >> 2);
+    if constexpr (kInString) values = (values & ~1u) | (s >> 2);
+    else (void)s;
     return (values >> (31 - __builtin_clz(decides))) & 1u;
 }
 
@@ -865,8 +867,8 @@ Assign:
     sta = KORVEX_RLO;
     KORVEX_WRITE_BIT();
     // A run and its assignment (and the sequence's end: no dispatch for it).
-#define KORVEX_LOGIC_ASSIGN(n)                                                          \
-    const unsigned r = LogicRun<n>(it, s);                                              \
+#define KORVEX_LOGIC_ASSIGN(n, in)                                                      \
+    const unsigned r = LogicRun<n, in>(it, s);                                          \
     it += n + 1;                                                                        \
     p = it->Ptr;                                                                        \
     sta = static_cast<uint8_t>(r);                                                      \
@@ -874,16 +876,32 @@ Assign:
     *p = static_cast<uint8_t>(old ^ ((old ^ -r) & it->Mask));                           \
     s = r * 4u + 2u;                                                                    \
     ++it
+    // Each handler has a copy for a run inside a logic string, so that the usual one
+    // decides without joining it.
 #define KORVEX_LOGIC_RUN(n)                                                             \
-    Logic##n : s = LogicRun<n>(it, s) << 2;                                             \
+    Logic##n : if (!(s & 2u)) [[unlikely]] goto LogicIn##n;                             \
+    s = LogicRun<n, false>(it, s) << 2;                                                 \
     it += n;                                                                            \
     KORVEX_NEXT;                                                                        \
-    LogicAssign##n : {                                                                  \
-        KORVEX_LOGIC_ASSIGN(n);                                                         \
+    LogicIn##n : s = LogicRun<n, true>(it, s) << 2;                                     \
+    it += n;                                                                            \
+    KORVEX_NEXT;                                                                        \
+    LogicAssign##n : if (!(s & 2u)) [[unlikely]] goto LogicAssignIn##n;                 \
+    {                                                                                   \
+        KORVEX_LOGIC_ASSIGN(n, false);                                                  \
         KORVEX_DISPATCH;                                                                \
     }                                                                                   \
-    LogicAssignEnd##n : {                                                               \
-        KORVEX_LOGIC_ASSIGN(n);                                                         \
+    LogicAssignIn##n : {                                                                \
+        KORVEX_LOGIC_ASSIGN(n, true);                                                   \
+        KORVEX_DISPATCH;                                                                \
+    }                                                                                   \
+    LogicAssignEnd##n : if (!(s & 2u)) [[unlikely]] goto LogicAssignEndIn##n;           \
+    {                                                                                   \
+        KORVEX_LOGIC_ASSIGN(n, false);                                                  \
+        KORVEX_END();                                                                   \
+    }                                                                                   \
+    LogicAssignEndIn##n : {                                                             \
+        KORVEX_LOGIC_ASSIGN(n, true);                                                   \
         KORVEX_END();                                                                   \
     }
     KORVEX_LOGIC_RUN(2)
