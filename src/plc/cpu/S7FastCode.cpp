@@ -826,20 +826,26 @@ KORVEX_FUSED_RUN_TUNING void FusedRun_pr() {
     // Straight on into the next network's sequence while that one is on (no breakpoint):
     // a block's sequences follow each other without a jump back, so this ends. Most
     // sequences start with their network's marker: End holds its code, no dispatch for it.
-#define KORVEX_END()                                                                    \
+    // The handlers that end a sequence have their own copy of the way on (KORVEX_GO_ON) and
+    // share End's way out (which keeps the host's dispatch one jump through the table).
+#define KORVEX_WAY_ON()                                                                 \
+    const uint8_t flags_ = EndFlags(*it).load(std::memory_order_relaxed);               \
+    if (flags_ == (kEndOn | kEndMarker)) {                                              \
+        Cpu.LocCode = it->Value;                                                        \
+        it += 2;                                                                        \
+        KORVEX_DISPATCH;                                                                \
+    }                                                                                   \
+    if (flags_ & kEndOn) KORVEX_NEXT
+#define KORVEX_GO_ON()                                                                  \
     do {                                                                                \
-        const uint8_t flags_ = EndFlags(*it).load(std::memory_order_relaxed);           \
-        if (flags_ == (kEndOn | kEndMarker)) {                                          \
-            Cpu.LocCode = it->Value;                                                    \
-            it += 2;                                                                    \
-            KORVEX_DISPATCH;                                                            \
-        }                                                                               \
-        if (flags_ & kEndOn) KORVEX_NEXT;                                               \
-        KORVEX_FLUSH(it->Pos);                                                          \
-        return;                                                                         \
+        KORVEX_WAY_ON();                                                                \
+        goto End;                                                                       \
     } while (0)
-End:
-    KORVEX_END();
+End: {
+    KORVEX_WAY_ON();
+    KORVEX_FLUSH(it->Pos);
+    return;
+}
 
     // ---- bit logic ----
 Check: {
@@ -898,11 +904,11 @@ Assign:
     LogicAssignEnd##n : if (!(s & 2u)) [[unlikely]] goto LogicAssignEndIn##n;           \
     {                                                                                   \
         KORVEX_LOGIC_ASSIGN(n, false);                                                  \
-        KORVEX_END();                                                                   \
+        KORVEX_GO_ON();                                                                 \
     }                                                                                   \
     LogicAssignEndIn##n : {                                                             \
         KORVEX_LOGIC_ASSIGN(n, true);                                                   \
-        KORVEX_END();                                                                   \
+        KORVEX_GO_ON();                                                                 \
     }
     KORVEX_LOGIC_RUN(2)
     KORVEX_LOGIC_RUN(3)
@@ -1273,7 +1279,8 @@ Go: go: {
     it = &S7FuseItems[gSeqItem[next]];
     KORVEX_DISPATCH;
 }
-#undef KORVEX_END
+#undef KORVEX_GO_ON
+#undef KORVEX_WAY_ON
 #undef KORVEX_NEXT
 #undef KORVEX_DISPATCH
 #undef KORVEX_FLUSH
