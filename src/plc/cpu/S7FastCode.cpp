@@ -856,15 +856,16 @@ Check: {
     // = of the bit at p: the RLO stays, a new logic string starts. Every handler has its
     // own copy, so that each dispatches its successor itself.
 #define KORVEX_WRITE_BIT()                                                              \
-    *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -KORVEX_RLO));             \
+    *p = static_cast<uint8_t>(*p ^ ((*p ^ -KORVEX_RLO) & it->Mask));                    \
     s = (s & 4u) | 2u;                                                                  \
     KORVEX_NEXT
     // FP (kRising) or FN of the bit at p.
 #define KORVEX_EDGE(kRising)                                                            \
     do {                                                                                \
         const uint8_t r = KORVEX_RLO;                                                   \
-        const uint8_t m = (*p & it->Mask) != 0;                                         \
-        *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -r));                  \
+        const uint8_t old = *p;                                                         \
+        const uint8_t m = (old & it->Mask) != 0;                                        \
+        *p = static_cast<uint8_t>(old ^ ((old ^ -r) & it->Mask));                       \
         s = EdgeResult<kRising>(r, m) * 4u;                                             \
         KORVEX_NEXT;                                                                    \
     } while (0)
@@ -1112,9 +1113,10 @@ LoadK:
         auto* rec = reinterpret_cast<RDBRec*>(it->Ptr);                                   \
         uint8_t* top = rec->S7Start.load(std::memory_order_acquire);                      \
         if (!top) goto call;                                                              \
+        uint8_t* low = rec->IntelStart.load(std::memory_order_acquire);                   \
         Cpu.top_ = top;                                                                   \
-        Cpu.low_ = rec->IntelStart.load(std::memory_order_acquire);                       \
-        view = ViewOf(Cpu.top_, Cpu.low_);                                                \
+        Cpu.low_ = low;                                                                   \
+        view = ViewOf(top, low);                                                          \
         KORVEX_NEXT;                                                                      \
     }
     KORVEX_OPEN(OpenDB, DBReg, DBLow, viewDB)
