@@ -51,9 +51,10 @@ namespace {
     M(ATrans1_##a) M(ATrans2_##a) M(ATrans4_##a) M(ATrans8_##a)
 
 // A run of 2 to 7 checks U, UN, O, ON of fixed bits (LogicN), or such a run and the
-// assignment behind it (LogicAssignN): one item in front of the checks' own items decides the
-// RLO of the whole run at once (see RunLogic).
-#define KORVEX_LOGIC_N(M, n) M(Logic##n) M(LogicAssign##n)
+// assignment behind it (LogicAssignN; LogicAssignEndN where the sequence ends behind the
+// assignment): one item in front of the checks' own items decides the RLO of the whole run
+// at once (see LogicRun).
+#define KORVEX_LOGIC_N(M, n) M(Logic##n) M(LogicAssign##n) M(LogicAssignEnd##n)
 #define KORVEX_LOGIC_RUNS(M)                                                                  \
     KORVEX_LOGIC_N(M, 2) KORVEX_LOGIC_N(M, 3) KORVEX_LOGIC_N(M, 4) KORVEX_LOGIC_N(M, 5)        \
     KORVEX_LOGIC_N(M, 6) KORVEX_LOGIC_N(M, 7)
@@ -126,12 +127,13 @@ struct TFuseItem {
     union {
         uint8_t* Ptr;    // the operand's host address; OpenDB, OpenDI, OpenCall: the DB's record
         uint32_t Value;  // Marker: location code; LoadK, word logic: the constant; jumps: the
-                         // target cell; A forms: displacement (bits: byte); RegAddr: offset
-        uint64_t Masks;  // logic runs: byte k + 1 the bit mask of check k; byte 0 see LogicRun
+                         // target cell; A forms: displacement (bits: byte); RegAddr: offset;
+                         // End: the next sequence's marker (see kEndOn)
+        uint64_t Masks;  // logic runs: byte k + 1 the bit mask of check k (byte 0 is 0)
     };
     int32_t Pos;          // the statement's cell (End: the position after the sequence)
     TFuseKind Kind;
-    uint8_t Mask;         // bit mask of the bit forms; End: 1 when the next sequence follows
+    uint8_t Mask;         // bit mask of the bit forms; End: kEndOn, kEndMarker
     // Checks: bit 2 + rlo * 4 + first check * 2 + value holds the RLO after the check.
     // RegAddr: bit 0 AR1 (else AR2), bit 1 a bit access follows. Jumps: see kFarTarget.
     // Logic runs: see LogicRun.
@@ -140,6 +142,12 @@ struct TFuseItem {
 static_assert(sizeof(TFuseItem) == 16);
 
 alignas(64) TFuseItem S7FuseItems[kCodeCells];
+
+// An End item's Mask: kEndOn while the next sequence follows its items and runs fused (no
+// breakpoint: the thread that sets breakpoints keeps it, see SyncFollow); kEndMarker when
+// that sequence starts with its network's marker, whose location code End's Value holds.
+// The run goes straight on from End without looking at the next sequence's procedure.
+constexpr uint8_t kEndOn = 1, kEndMarker = 2;
 
 // Statements after which the run goes on elsewhere (in the callee, behind the call).
 constexpr bool IsCallOrEnd(TFuseKind k) {
@@ -172,6 +180,9 @@ inline void StoreFast(int32_t i, TS7Step p) {
 inline TS7Step LoadFast(int32_t i) { return std::atomic_ref<TS7Step>(S7FastCode[i]).load(std::memory_order_relaxed); }
 inline TS7Step CodeProc(int32_t i) { return std::atomic_ref<TS7Step>(S7Code[i].proc).load(std::memory_order_relaxed); }
 inline bool HasBreak(int32_t i) { return S7BreakTable[i].load(std::memory_order_relaxed) != nullptr; }
+inline std::atomic_ref<uint8_t> EndFlags(const TFuseItem& end) {
+    return std::atomic_ref<uint8_t>(const_cast<uint8_t&>(end.Mask));
+}
 
 template <TCheckOp Op>
 constexpr uint8_t TruthOf() {
@@ -431,8 +442,8 @@ TLogicOp LogicOpOf(const TFuseItem& it) {
 
 constexpr int kLogicMax = 7;
 
-TFuseKind LogicKind(int n, bool assign) {
-    return static_cast<TFuseKind>(static_cast<int>(TFuseKind::Logic2) + 2 * (n - 2) + (assign ? 1 : 0));
+TFuseKind LogicKind(int n, bool assign, bool end) {
+    return static_cast<TFuseKind>(static_cast<int>(TFuseKind::Logic2) + 3 * (n - 2) + (assign ? (end ? 2 : 1) : 0));
 }
 
 // The items with a logic run item in front of every run of 2 to 7 such checks (LogicRun
@@ -461,13 +472,13 @@ void WithLogicRuns(const std::vector<TFuseItem>& items, std::vector<TFuseItem>& 
             if (op.Inv != op.Or) aux |= 2u << m;
             if (op.Or) asOne |= 2u << m;
         }
-        // The RLO that check 0 meets: at a new logic string the neutral value of its
-        // operation (1 for an and, 0 for an or), which gives it its own value.
+        // Mask's bit 0: the RLO that check 0 meets at a new logic string, the neutral value of
+        // its operation (1 for an and, 0 for an or), which gives it its own value.
         const uint8_t neutral = LogicOpOf(items[i]).Or ? 0 : 1;
-        head.Masks |= static_cast<uint64_t>((neutral << 2) | (1u << 4) | (neutral << 6));
         head.Aux = static_cast<uint16_t>(aux);
-        head.Mask = static_cast<uint8_t>(asOne);
-        head.Kind = LogicKind(n, j < items.size() && items[j].Kind == TFuseKind::Assign);
+        head.Mask = static_cast<uint8_t>(asOne | neutral);
+        const bool assign = j < items.size() && items[j].Kind == TFuseKind::Assign;
+        head.Kind = LogicKind(n, assign, assign && j + 1 == items.size());
         out.push_back(head);
         out.insert(out.end(), items.begin() + static_cast<std::ptrdiff_t>(i), items.begin() + static_cast<std::ptrdiff_t>(j));
         i = j;
@@ -494,18 +505,36 @@ void CloseRun(TRun& r, TPacking& pack) {
         end = TFuseItem{};
         end.Kind = TFuseKind::End;
         end.Pos = r.End;
-        // The sequence before ends where this one starts: it may go straight on.
-        if (pack.LastEnd >= 0 && pack.LastEndPos == r.Start) S7FuseItems[pack.LastEnd].Mask = 1;
-        pack.LastEnd = first + n;
-        pack.LastEndPos = r.End;
-        pack.Next = first + n + 1;
         gSeqItem[r.Start] = first;
         for (int32_t i = r.Start; i < r.End; ++i) gOwner[i] = r.Start;
         bool brk = false;
         for (int32_t i = r.Start; i < r.End; ++i) brk = brk || HasBreak(i);
         if (!brk) StoreFast(r.Start, &FusedRun_pr);
+        // The sequence before ends where this one starts: it may go straight on.
+        if (pack.LastEnd >= 0 && pack.LastEndPos == r.Start) {
+            TFuseItem& before = S7FuseItems[pack.LastEnd];
+            const bool marker = r.Items[0].Kind == TFuseKind::Marker;
+            if (marker) before.Value = r.Items[0].Value;
+            EndFlags(before).store(static_cast<uint8_t>((brk ? 0 : kEndOn) | (marker ? kEndMarker : 0)),
+                                   std::memory_order_relaxed);
+        }
+        pack.LastEnd = first + n;
+        pack.LastEndPos = r.End;
+        pack.Next = first + n + 1;
     }
     r.Items.clear();
+}
+
+// The sequence at g was turned on or off: the End item of the sequence before, where that
+// goes straight on into this one, follows (the item before g's first is that sequence's End
+// item where it ends at g).
+void SyncFollow(int32_t g) {
+    if (g <= 0 || g >= kCodeCells || gOwner[g] != g || gSeqItem[g] <= 0) return;
+    TFuseItem& before = S7FuseItems[gSeqItem[g] - 1];
+    if (before.Kind != TFuseKind::End || before.Pos != g) return;
+    const auto flags = EndFlags(before);
+    const uint8_t on = LoadFast(g) == &FusedRun_pr ? kEndOn : 0;
+    flags.store(static_cast<uint8_t>((flags.load(std::memory_order_relaxed) & ~kEndOn) | on), std::memory_order_relaxed);
 }
 
 bool GroupHasBreak(int32_t g) {
@@ -600,10 +629,11 @@ void korvex::cpu::FastCodeBreakChanged(int32_t i) {
     if (HasBreak(i)) {
         StoreFast(i, &BreakTrap_pr);
         if (g != 0 && g != i) StoreFast(g, CodeProc(g));
-        return;
+    } else {
+        if (LoadFast(i) == &BreakTrap_pr) StoreFast(i, CodeProc(i));
+        if (g != 0 && !HasBreak(g)) StoreFast(g, GroupHasBreak(g) ? CodeProc(g) : &FusedRun_pr);
     }
-    if (LoadFast(i) == &BreakTrap_pr) StoreFast(i, CodeProc(i));
-    if (g != 0 && !HasBreak(g)) StoreFast(g, GroupHasBreak(g) ? CodeProc(g) : &FusedRun_pr);
+    SyncFollow(g);
 }
 
 void korvex::cpu::PatchCodeProc(int32_t i, TS7Step proc) {
@@ -628,26 +658,26 @@ inline TAreaView ViewOf(uint8_t* top, uint8_t* low) {
     return {reinterpret_cast<uintptr_t>(top), static_cast<intptr_t>(top - low)};
 }
 
-// The N bytes of an A form whose lowest byte lies d bytes below the area's top; nullptr
-// when they are not all inside the area (the checks of DownAddr, for a d the builder
-// took: at least N - 1 in the areas whose top is their highest byte). The local data are
-// found through LP (the view is not used).
+// Into p the N bytes of an A form whose lowest byte lies d bytes below the area's top;
+// false when they are not all inside the area (the checks of DownAddr, for a d the builder
+// took: at least N - 1 in the areas whose top is their highest byte, so that a d inside
+// the span never gives a null p). The local data are found through LP (the view is not
+// used).
 template <TArea A, unsigned N>
-inline uint8_t* AreaValue(uint32_t value, const TAreaView& v) {
+inline bool AreaValue(uint32_t value, const TAreaView& v, uint8_t*& p) {
     const int64_t d = static_cast<int32_t>(value);
     if constexpr (A == TArea::L) {
         (void)v;
         const uintptr_t lp = reinterpret_cast<uintptr_t>(Cpu.LP);
         const uintptr_t a = lp - static_cast<uintptr_t>(d);
-        if (lp == 0 || a - reinterpret_cast<uintptr_t>(S7LocalStack) > kLocalStackSize - N) return nullptr;
-        return reinterpret_cast<uint8_t*>(a);
+        if (lp == 0 || a - reinterpret_cast<uintptr_t>(S7LocalStack) > kLocalStackSize - N) return false;
+        p = reinterpret_cast<uint8_t*>(a);
     } else {
-        if (v.Span < d) return nullptr;
-        return reinterpret_cast<uint8_t*>(v.Top - static_cast<uintptr_t>(d));
+        if (v.Span < d) return false;
+        p = reinterpret_cast<uint8_t*>(v.Top - static_cast<uintptr_t>(d));
     }
+    return true;
 }
-template <TArea A>
-inline uint8_t* AreaByte(uint32_t value, const TAreaView& v) { return AreaValue<A, 1>(value, v); }
 
 // Bit k set when byte k of w is 0 (bits 8 to 15 always).
 inline unsigned ZeroBytes(uint64_t w) {
@@ -661,21 +691,24 @@ inline unsigned ZeroBytes(uint64_t w) {
 #endif
 }
 
-// The state s (RLO * 4 + first check * 2) after the logic run whose item is head: the RLO
-// is that of the last check in the run that decides it (an and at its 0, an or at its 1),
-// else the RLO the run met. All operands are read at once, with no dependence from check to
-// check. Bit k + 1 stands for check k, bit 0 for the RLO met: Masks' byte k + 1 is check
-// k's bit mask, its byte 0 the RLO met for each s (bit s); Aux XORed with the checks' zero
-// bits gives the bits that decide (bit 0 always); Mask has the bits that decide as 1.
-template <int N>
+// The RLO after the logic run whose item is head, met in the state s (RLO * 4 + first
+// check * 2): the RLO is that of the last check in the run that decides it (an and at its
+// 0, an or at its 1), else the RLO the run met. All operands are read at once, with no
+// dependence from check to check. Bit k + 1 stands for check k, bit 0 for the RLO met:
+// Masks' byte k + 1 is check k's bit mask; Aux XORed with the checks' zero bits gives the
+// bits that decide (bit 0 always); Mask has the bits that decide as 1 and, in bit 0, the RLO
+// met at a new logic string. Inside a logic string (kInString, rarely) the RLO met is the
+// RLO.
+template <int N, bool kInString>
 inline unsigned LogicRun(const TFuseItem* head, unsigned s) {
     uint64_t w = 0;
 #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) w |= static_cast<uint64_t>(*head[1 + k].Ptr) << (8 * (k + 1));
     const unsigned decides = ZeroBytes(w & head->Masks) ^ head->Aux;
-    const unsigned met = (static_cast<unsigned>(head->Masks) >> s) & 1u;
-    const unsigned values = head->Mask | met;
-    return ((values >> (31 - __builtin_clz(decides))) & 1u) << 2;
+    unsigned values = head->Mask;
+    if constexpr (kInString) values = (values & ~1u) | (s >> 2);
+    else (void)s;
+    return (values >> (31 - __builtin_clz(decides))) & 1u;
 }
 
 // PushAccu and SetAccu1 on accumulators in halves.
@@ -790,20 +823,27 @@ KORVEX_FUSED_RUN_TUNING void FusedRun_pr() {
     KORVEX_DISPATCH;
 
     // ---- the end of a sequence (first: it runs as often as the bit logic) ----
-End: {
     // Straight on into the next network's sequence while that one is on (no breakpoint):
-    // a block's sequences follow each other without a jump back, so this ends.
-    next = it->Pos;
-    if (it->Mask && LoadFast(next) == &FusedRun_pr) {
-        ++it;
-        // Most sequences start with their network's marker: no dispatch for it.
-        if (it->Kind == TFuseKind::Marker) {
-            Cpu.LocCode = it->Value;
-            ++it;
-        }
-        KORVEX_DISPATCH;
-    }
-    KORVEX_FLUSH(next);
+    // a block's sequences follow each other without a jump back, so this ends. Most
+    // sequences start with their network's marker: End holds its code, no dispatch for it.
+    // The handlers that end a sequence have their own copy of the way on (KORVEX_GO_ON) and
+    // share End's way out (which keeps the host's dispatch one jump through the table).
+#define KORVEX_WAY_ON()                                                                 \
+    const uint8_t flags_ = EndFlags(*it).load(std::memory_order_relaxed);               \
+    if (flags_ == (kEndOn | kEndMarker)) {                                              \
+        Cpu.LocCode = it->Value;                                                        \
+        it += 2;                                                                        \
+        KORVEX_DISPATCH;                                                                \
+    }                                                                                   \
+    if (flags_ & kEndOn) KORVEX_NEXT
+#define KORVEX_GO_ON()                                                                  \
+    do {                                                                                \
+        KORVEX_WAY_ON();                                                                \
+        goto End;                                                                       \
+    } while (0)
+End: {
+    KORVEX_WAY_ON();
+    KORVEX_FLUSH(it->Pos);
     return;
 }
 
@@ -816,15 +856,16 @@ Check: {
     // = of the bit at p: the RLO stays, a new logic string starts. Every handler has its
     // own copy, so that each dispatches its successor itself.
 #define KORVEX_WRITE_BIT()                                                              \
-    *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -KORVEX_RLO));             \
+    *p = static_cast<uint8_t>(*p ^ ((*p ^ -KORVEX_RLO) & it->Mask));                    \
     s = (s & 4u) | 2u;                                                                  \
     KORVEX_NEXT
     // FP (kRising) or FN of the bit at p.
 #define KORVEX_EDGE(kRising)                                                            \
     do {                                                                                \
         const uint8_t r = KORVEX_RLO;                                                   \
-        const uint8_t m = (*p & it->Mask) != 0;                                         \
-        *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -r));                  \
+        const uint8_t old = *p;                                                         \
+        const uint8_t m = (old & it->Mask) != 0;                                        \
+        *p = static_cast<uint8_t>(old ^ ((old ^ -r) & it->Mask));                       \
         s = EdgeResult<kRising>(r, m) * 4u;                                             \
         KORVEX_NEXT;                                                                    \
     } while (0)
@@ -832,20 +873,44 @@ Assign:
     p = it->Ptr;
     sta = KORVEX_RLO;
     KORVEX_WRITE_BIT();
-    // A run and its assignment: the network's end (mostly next) is reached without a
-    // dispatch.
-#define KORVEX_LOGIC_RUN(n)                                                             \
-    Logic##n : s = LogicRun<n>(it, s);                                                  \
-    it += n;                                                                            \
-    KORVEX_NEXT;                                                                        \
-    LogicAssign##n : s = LogicRun<n>(it, s);                                            \
+    // A run and its assignment (and the sequence's end: no dispatch for it).
+#define KORVEX_LOGIC_ASSIGN(n, in)                                                      \
+    const unsigned r = LogicRun<n, in>(it, s);                                          \
     it += n + 1;                                                                        \
     p = it->Ptr;                                                                        \
-    sta = KORVEX_RLO;                                                                   \
-    *p = static_cast<uint8_t>((*p & ~it->Mask) | (it->Mask & -KORVEX_RLO));             \
-    s |= 2u;                                                                            \
-    if ((++it)->Kind == TFuseKind::End) goto End;                                       \
-    KORVEX_DISPATCH;
+    sta = static_cast<uint8_t>(r);                                                      \
+    const uint8_t old = *p;                                                             \
+    *p = static_cast<uint8_t>(old ^ ((old ^ -r) & it->Mask));                           \
+    s = r * 4u + 2u;                                                                    \
+    ++it
+    // Each handler has a copy for a run inside a logic string, so that the usual one
+    // decides without joining it.
+#define KORVEX_LOGIC_RUN(n)                                                             \
+    Logic##n : if (!(s & 2u)) [[unlikely]] goto LogicIn##n;                             \
+    s = LogicRun<n, false>(it, s) << 2;                                                 \
+    it += n;                                                                            \
+    KORVEX_NEXT;                                                                        \
+    LogicIn##n : s = LogicRun<n, true>(it, s) << 2;                                     \
+    it += n;                                                                            \
+    KORVEX_NEXT;                                                                        \
+    LogicAssign##n : if (!(s & 2u)) [[unlikely]] goto LogicAssignIn##n;                 \
+    {                                                                                   \
+        KORVEX_LOGIC_ASSIGN(n, false);                                                  \
+        KORVEX_DISPATCH;                                                                \
+    }                                                                                   \
+    LogicAssignIn##n : {                                                                \
+        KORVEX_LOGIC_ASSIGN(n, true);                                                   \
+        KORVEX_DISPATCH;                                                                \
+    }                                                                                   \
+    LogicAssignEnd##n : if (!(s & 2u)) [[unlikely]] goto LogicAssignEndIn##n;           \
+    {                                                                                   \
+        KORVEX_LOGIC_ASSIGN(n, false);                                                  \
+        KORVEX_GO_ON();                                                                 \
+    }                                                                                   \
+    LogicAssignEndIn##n : {                                                             \
+        KORVEX_LOGIC_ASSIGN(n, true);                                                   \
+        KORVEX_GO_ON();                                                                 \
+    }
     KORVEX_LOGIC_RUN(2)
     KORVEX_LOGIC_RUN(3)
     KORVEX_LOGIC_RUN(4)
@@ -853,6 +918,7 @@ Assign:
     KORVEX_LOGIC_RUN(6)
     KORVEX_LOGIC_RUN(7)
 #undef KORVEX_LOGIC_RUN
+#undef KORVEX_LOGIC_ASSIGN
 Set:
     sta = KORVEX_RLO;
     p = sta ? it->Ptr : &dummy;
@@ -872,34 +938,28 @@ EdgeN:
     p = it->Ptr;
     KORVEX_EDGE(false);
 #define KORVEX_AREA_BIT_FORMS(a)                                                                 \
-    ACheck_##a : p = AreaByte<TArea::a>(it->Value, view##a);                                              \
-    if (!p) goto call;                                                                           \
+    ACheck_##a : if (!AreaValue<TArea::a, 1>(it->Value, view##a, p)) goto call;                  \
     s = (static_cast<unsigned>(it->Aux) >> (s + ((*p & it->Mask) != 0))) & 4u;                  \
     KORVEX_NEXT;                                                                                 \
-    AAssign_##a : p = AreaByte<TArea::a>(it->Value, view##a);                                             \
-    if (!p) goto call;                                                                           \
+    AAssign_##a : if (!AreaValue<TArea::a, 1>(it->Value, view##a, p)) goto call;                 \
     KORVEX_WRITE_BIT();                                                                          \
     /* S and R in an area touch the bit only with RLO 1, except that the DB form checks */       \
     /* its address in every case. */                                                             \
     ASet_##a : if (KORVEX_RLO || TArea::a == TArea::DB) {                                        \
-        p = AreaByte<TArea::a>(it->Value, view##a);                                                       \
-        if (!p) goto call;                                                                       \
+        if (!AreaValue<TArea::a, 1>(it->Value, view##a, p)) goto call;                           \
         if (KORVEX_RLO) *p = static_cast<uint8_t>(*p | it->Mask);                                \
     }                                                                                            \
     s = (s & 4u) | 2u;                                                                           \
     KORVEX_NEXT;                                                                                 \
     AReset_##a : if (KORVEX_RLO || TArea::a == TArea::DB) {                                      \
-        p = AreaByte<TArea::a>(it->Value, view##a);                                                       \
-        if (!p) goto call;                                                                       \
+        if (!AreaValue<TArea::a, 1>(it->Value, view##a, p)) goto call;                           \
         if (KORVEX_RLO) *p = static_cast<uint8_t>(*p & ~it->Mask);                               \
     }                                                                                            \
     s = (s & 4u) | 2u;                                                                           \
     KORVEX_NEXT;                                                                                 \
-    AEdgeP_##a : p = AreaByte<TArea::a>(it->Value, view##a);                                              \
-    if (!p) goto call;                                                                           \
+    AEdgeP_##a : if (!AreaValue<TArea::a, 1>(it->Value, view##a, p)) goto call;                  \
     KORVEX_EDGE(true);                                                                           \
-    AEdgeN_##a : p = AreaByte<TArea::a>(it->Value, view##a);                                              \
-    if (!p) goto call;                                                                           \
+    AEdgeN_##a : if (!AreaValue<TArea::a, 1>(it->Value, view##a, p)) goto call;                  \
     KORVEX_EDGE(false);
     KORVEX_AREA_BIT_FORMS(DB)
     KORVEX_AREA_BIT_FORMS(DI)
@@ -1015,14 +1075,12 @@ LoadK:
     SetHalves<4>(l1, h1, it->Value);
     KORVEX_NEXT;
 #define KORVEX_AREA_LOAD_TRANSFER(n, a)                                                           \
-    ALoad##n##_##a : p = AreaValue<TArea::a, n>(it->Value, view##a);                                       \
-    if (!p) goto call;                                                                            \
+    ALoad##n##_##a : if (!AreaValue<TArea::a, n>(it->Value, view##a, p)) goto call;              \
     /* the loads of the call area fill ACCU1 only */                                              \
     if (TArea::a != TArea::Call) PushHalves<n>(l1, h1, l2, h2);                                   \
     SetHalves<n>(l1, h1, ReadValue<n>(p));                                                        \
     KORVEX_NEXT;                                                                                  \
-    ATrans##n##_##a : p = AreaValue<TArea::a, n>(it->Value, view##a);                                      \
-    if (!p) goto call;                                                                            \
+    ATrans##n##_##a : if (!AreaValue<TArea::a, n>(it->Value, view##a, p)) goto call;             \
     WriteValue<n>(p, KORVEX_A1);                                                                  \
     KORVEX_NEXT;
 #define KORVEX_LOAD_TRANSFER(n)                                                                   \
@@ -1055,9 +1113,10 @@ LoadK:
         auto* rec = reinterpret_cast<RDBRec*>(it->Ptr);                                   \
         uint8_t* top = rec->S7Start.load(std::memory_order_acquire);                      \
         if (!top) goto call;                                                              \
+        uint8_t* low = rec->IntelStart.load(std::memory_order_acquire);                   \
         Cpu.top_ = top;                                                                   \
-        Cpu.low_ = rec->IntelStart.load(std::memory_order_acquire);                       \
-        view = ViewOf(Cpu.top_, Cpu.low_);                                                \
+        Cpu.low_ = low;                                                                   \
+        view = ViewOf(top, low);                                                          \
         KORVEX_NEXT;                                                                      \
     }
     KORVEX_OPEN(OpenDB, DBReg, DBLow, viewDB)
@@ -1222,6 +1281,8 @@ Go: go: {
     it = &S7FuseItems[gSeqItem[next]];
     KORVEX_DISPATCH;
 }
+#undef KORVEX_GO_ON
+#undef KORVEX_WAY_ON
 #undef KORVEX_NEXT
 #undef KORVEX_DISPATCH
 #undef KORVEX_FLUSH

@@ -306,20 +306,27 @@ TEST_F(FusedBreakTest, AStoredBlockTrapsItsBreakEntries) {
 }
 
 TEST_F(FusedBreakTest, HaltsAtTheStatementInsideAFusedNetwork) {
-    Program();
-    *image.E(0) = 0xFF;
-    ReplaceBreakEntry(assign[2], new TBreakData);
-    std::thread cpu([this] { RunOb1(); });
-    const bool halted = korvex::test::WaitFor([] { return CpuInBreak(); });
-    const int32_t at = Cpu.IP;
-    const uint8_t shown = *image.A(0);
-    ClearBreak();
-    cpu.join();
-    ASSERT_TRUE(halted);
-    EXPECT_EQ(at, assign[2]);
-    // Networks 1 and 2 (fused) had run, network 3's assignment had not.
-    EXPECT_EQ(shown & 0x0E, 0x06);
-    EXPECT_EQ(*image.A(0) & 0x0E, 0x0E);
+    // Inside network 3, and on its marker, where network 2's sequence would go straight on.
+    for (const bool onMarker : {false, true}) {
+        SCOPED_TRACE(onMarker ? "on the marker" : "on the assignment");
+        Program();
+        *image.E(0) = 0xFF;
+        *image.A(0) = 0;
+        const int32_t where = onMarker ? marker[2] : assign[2];
+        ReplaceBreakEntry(where, new TBreakData);
+        std::thread cpu([this] { RunOb1(); });
+        const bool halted = korvex::test::WaitFor([] { return CpuInBreak(); });
+        const int32_t at = Cpu.IP;
+        const uint8_t shown = *image.A(0);
+        ClearBreak();
+        cpu.join();
+        ReplaceBreakEntry(where, nullptr);
+        ASSERT_TRUE(halted);
+        EXPECT_EQ(at, where);
+        // Networks 1 and 2 (fused) had run, network 3's assignment had not.
+        EXPECT_EQ(shown & 0x0E, 0x06);
+        EXPECT_EQ(*image.A(0) & 0x0E, 0x0E);
+    }
 }
 
 // ---- REAL arithmetic --------------------------------------------------------------------
