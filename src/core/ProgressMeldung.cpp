@@ -118,6 +118,11 @@ bool TProgressMeldung::CancelRequested() const {
     return FCancellable && FCancel;
 }
 
+bool TProgressMeldung::Cancellable() const {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FCancellable;
+}
+
 bool TProgressMeldung::Visible() const {
     std::lock_guard<std::mutex> lock(FLock);
     return !FStack.empty();

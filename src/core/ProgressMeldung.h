@@ -49,6 +49,9 @@ public:
     void SetCancellable(bool cancellable);
     void RequestCancel();
     bool CancelRequested() const;
+    // The innermost step can be cancelled: its work lets the main thread's events through
+    // (for the user's cancel), and no other work may begin inside it.
+    bool Cancellable() const;
 
     bool Visible() const;
     std::string Caption() const;

@@ -30,7 +30,7 @@ constexpr std::array<const char*, 9> BlockNames = {"CIO", "Work", "Holding", "DM
 class TOmrGlobalVarBlock : public TCustomDataStore {
 public:
     TOmrGlobalVarBlock(const TOmrGlobalVarList& owner, TOmrBlock type, std::string name)
-        : FOwner(owner), FType(type), FName(std::move(name)) {
+        : FType(type), FName(std::move(name)) {
         SetBauTyp(OgvOpt);
         SetBauNr(static_cast<uint16_t>(owner.MyInterFaceNr()));
         SetDekla(std::make_unique<TS7DeklaB>(nullptr, this, OgvOpt, static_cast<uint16_t>(owner.MyInterFaceNr()), nullptr,
@@ -57,7 +57,6 @@ public:
     }
 
 private:
-    const TOmrGlobalVarList& FOwner;
     TOmrBlock FType;
     std::string FName;
 };

@@ -15,6 +15,7 @@
 
 #include "core/Meldungen.h"
 #include "core/MessageBoxes.h"
+#include "core/ProgressMeldung.h"
 #include "core/RunModes.h"
 #include "core/ScopeGuard.h"
 #include "shell/ui/FormHaupt.h"
@@ -319,6 +320,13 @@ void TDBusAutomation::ServeWaiting() {
     // A served call that waits (for the scan, for the user's answer) runs event loops: the
     // calls that arrive meanwhile wait for it to end.
     if (FServing) return;
+    // Work of the main thread that lets events through for its cancel button (a coupling's
+    // connect): a call served inside it could start the plant or open a project in the
+    // middle of that work. The calls wait until it ends (it is bounded in time).
+    if (TProgressMeldung::Instance().Cancellable()) {
+        ServeLater(std::chrono::milliseconds(50));
+        return;
+    }
     using clock = std::chrono::steady_clock;
     const clock::time_point now = clock::now();
     const double seconds = std::chrono::duration<double>(now - FRefilled).count();

@@ -12,6 +12,8 @@
 // an error (Korvex.Error.NotFound for memory that does not exist, else
 // Korvex.Error.Failed) and its text goes to the message list. A call that may ask the user
 // (OpenProject's save question) waits while another dialog is open, MaxDialogWait at most.
+// No call is served inside main-thread work that lets events through for its cancel button
+// (a progress step that can be cancelled): they wait until it ends.
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,12 @@
 // The progress window shows the steps of the progress model, nested and from other threads.
 #include "ControlsUiFixture.h"
 #include "controls/ui/Buttons.h"
+#include "support/UserInput.h"
 
+#include <QTimer>
+#include <chrono>
 #include <memory>
+#include <string>
 #include <thread>
 
 using namespace controls_ui_test;
@@ -65,6 +69,43 @@ TEST_F(ProgressForm, ReportsOfAnotherThreadReachTheWindowThroughTheGuiThread) {
     worker.join();
     EXPECT_TRUE(ProcessUntil([this] { return Form().LItemBlinderZaehler->text() == "17"; }));
     EXPECT_EQ(Form().LAktEinheit->text(), "Band 1");
+}
+
+// Work in this thread that the user may cancel: its window shows "Abbrechen" (a plain step
+// does not) and is modal, and each unit of the work lets the user's input through, so that a
+// click on the button while the work runs ends it at the next unit. After the step the button
+// is gone and the window is modal no longer.
+TEST_F(ProgressForm, AbbrechenClickedWhileTheWorkRunsEndsItAtTheNextUnit) {
+    {
+        korvex::TProgressScope plain("Lade", "Anlage");
+        Model.AktBau("Band 1");
+        EXPECT_FALSE(Form().BAbbrechen->isVisible());
+    }
+    constexpr int all = 5000;
+    int units = 0;
+    bool shown = false;
+    Qt::WindowModality modality = Qt::NonModal;
+    {
+        korvex::TProgressScope step("Suche nach allen Datentypen", "Datentyp:", true);
+        // The user's click on the button, handled while the work below runs.
+        QTimer::singleShot(0, &Form(), [&] {
+            shown = Form().isVisible() && Form().BAbbrechen->isVisible();
+            modality = Form().windowModality();
+            korvex::test::ClickOn(*Form().BAbbrechen);
+        });
+        for (; units < all && !Model.CancelRequested(); ++units) {
+            Model.AktBau(std::to_string(units));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        EXPECT_EQ(Form().LAktEinheit->text(), QString::number(units - 1)) << "the window shows the last unit";
+    }
+    EXPECT_TRUE(shown) << "the button shows while the work runs";
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_LE(units, 3) << "the click reached the button only after " << units << " units";
+    EXPECT_FALSE(Model.CancelRequested());
+    EXPECT_FALSE(Form().isVisible());
+    EXPECT_FALSE(Form().BAbbrechen->isVisible());
+    EXPECT_EQ(Form().windowModality(), Qt::NonModal);
 }
 
 }  // namespace

@@ -13,9 +13,12 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CouplingsTestSupport.h"
+#include "controls/ui/Buttons.h"
+#include "core/ProgressMeldung.h"
 #include "core/Meldungen.h"
 #include "QtShellFixture.h"
 #include "SessionBus.h"
@@ -228,6 +231,50 @@ TEST_F(DBusAutomation, OneClientAtATime) {
     EXPECT_TRUE(korvex::test::ProcessUntil([this] { return Left == 2; }));
     EXPECT_TRUE(Server->Client().isEmpty());
     EXPECT_EQ(AutomationClientAddress(), 0);
+}
+
+// Work of the main thread that lets events through for its cancel button (a coupling's
+// connect searching the controller's data types, with the real progress window): a call
+// that arrives meanwhile is served after the work, not inside it.
+TEST_F(DBusAutomation, NoCallIsServedInsideWorkThatCanBeCancelled) {
+    TProgressMeldungForm progress;
+    progress.Install();
+    const std::string script =
+        "import dbus, os, sys\n"
+        "bus = dbus.bus.BusConnection(os.environ['DBUS_SESSION_BUS_ADDRESS'])\n"
+        "mpi = dbus.Interface(bus.get_object(os.environ['KORVEX_SERVICE'], '/KorvexMpiServer'),\n"
+        "                     'Korvex.IKorvexMpiServer')\n"
+        "print('calling', flush=True)\n"
+        "print(int(mpi.CpuBringToFront()))\n";
+    korvex::test::SpawnedProgram client("/usr/bin/python3", {"-c", script},
+                                        {"DBUS_SESSION_BUS_ADDRESS=" + Bus.Address,
+                                         "KORVEX_SERVICE=" + Server->ServiceName().toStdString()},
+                                        true);
+    using clock = std::chrono::steady_clock;
+    bool called = false, endedInside = false;
+    int frontsInside = -1;
+    {
+        korvex::TProgressScope step("Suche nach allen Datentypen in der SPS", "Datentyp:", true);
+        const clock::time_point bound = clock::now() + std::chrono::seconds(20);
+        clock::time_point until = bound;
+        for (int unit = 0; clock::now() < until; ++unit) {
+            TProgressMeldung::Instance().AktBau(std::to_string(unit));  // lets the events through
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!called && (client.Ended(), client.Out().find("calling") != std::string::npos)) {
+                called = true;
+                until = std::min(bound, clock::now() + std::chrono::milliseconds(500));
+            }
+        }
+        endedInside = client.Ended();
+        frontsInside = Fronts;
+    }
+    ASSERT_TRUE(called) << client.Err();
+    EXPECT_EQ(frontsInside, 0) << "the call was served inside the work";
+    EXPECT_FALSE(endedInside);
+    ASSERT_TRUE(korvex::test::ProcessUntil([&client] { return client.Ended(); }, 30000));
+    EXPECT_EQ(client.ExitCode(), 0) << client.Err();
+    EXPECT_EQ(Fronts, 1);
+    EXPECT_NE(client.Out().find("calling\n0"), std::string::npos) << client.Out();
 }
 
 // The program's automation beside its main window, on a bus of the test's own.
