@@ -1,9 +1,13 @@
 #include "elements/process/ui/FluidDataForm.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -176,14 +180,33 @@ void TFluidDataSetGridForm::FocusCurrent() {
 }
 
 bool TFluidDataSetGridForm::event(QEvent* e) {
-    // Coming to the front, the table shows the plant as it is now.
+    // Coming to the front (also as a document window of the main form), the table shows the
+    // plant as it is now.
     if (e->type() == QEvent::WindowActivate && FEditedRow < 0 && !Grid->Editing()) Refill();
     return QWidget::event(e);
 }
 
 TFluidDataSetGridForm& ShowFluidDataForm(QWidget* owner) {
     TFluidDataSetGridForm* f = TFluidDataSetGridForm::Instance();
-    if (!f) f = new TFluidDataSetGridForm(owner);
+    QMdiArea* area = owner ? owner->findChild<QMdiArea*>() : nullptr;
+    if (!f) {
+        f = new TFluidDataSetGridForm(area ? nullptr : owner);
+        if (area) {
+            // A document window of the main form: closing its frame ends the table, and a
+            // table that ends takes its frame along.
+            QMdiSubWindow* frame = area->addSubWindow(f);
+            frame->setAttribute(Qt::WA_DeleteOnClose);
+            frame->setObjectName(QStringLiteral("TFluidDataSetGridFrame"));
+            QObject::connect(f, &QObject::destroyed, frame, &QObject::deleteLater);
+            frame->resize(std::min(f->sizeHint().width() + 40, std::max(area->viewport()->width(), 400)),
+                          std::min(360, std::max(area->viewport()->height(), 200)));
+        }
+    }
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget())) {
+        frame->show();
+        frame->raise();
+        if (QMdiArea* in = frame->mdiArea()) in->setActiveSubWindow(frame);
+    }
     f->show();
     f->raise();
     f->activateWindow();
