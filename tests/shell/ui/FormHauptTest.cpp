@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <QMdiArea>
+#include <QHeaderView>
 #include <QMdiSubWindow>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
@@ -302,6 +303,9 @@ TEST_F(FormHaupt, TheFluidTableIsADocumentWindowThatShowsThePlantWhenItComesToTh
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return frame->isVisible(); }));
     EXPECT_EQ(form.MdiArea()->activeSubWindow(), frame);
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("Properties of Elements for Fluids"));
+    EXPECT_TRUE(QRect(QPoint(0, 0), form.MdiArea()->viewport()->size()).contains(frame->geometry()))
+        << "inside the area";
+    EXPECT_GE(frame->width(), table->Grid->horizontalHeader()->length()) << "every column in sight";
     // A row of the table that names the element.
     auto listed = [](const TFluidDataSetGridForm* f, const TEl* el) {
         for (int r = 0; r < f->Grid->rowCount(); ++r)

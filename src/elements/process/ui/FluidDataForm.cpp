@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/Location.h"
@@ -198,12 +199,19 @@ TFluidDataSetGridForm& ShowFluidDataForm(QWidget* owner) {
             frame->setAttribute(Qt::WA_DeleteOnClose);
             frame->setObjectName(QStringLiteral("TFluidDataSetGridFrame"));
             QObject::connect(f, &QObject::destroyed, frame, &QObject::deleteLater);
-            frame->resize(std::min(f->sizeHint().width() + 40, std::max(area->viewport()->width(), 400)),
+            // Wide enough for every column where the area has the room.
+            const TFluidGrid& g = *f->Grid;
+            const int wide = g.horizontalHeader()->length() + g.verticalHeader()->sizeHint().width() +
+                             2 * g.frameWidth() + g.verticalScrollBar()->sizeHint().width() + 24;
+            frame->resize(std::min(wide, std::max(area->viewport()->width(), 400)),
                           std::min(360, std::max(area->viewport()->height(), 200)));
         }
     }
     if (auto* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget())) {
         frame->show();
+        // The area placed it: it stays inside the area where the area is wide enough.
+        if (QMdiArea* in = frame->mdiArea(); in && frame->geometry().right() >= in->viewport()->width())
+            frame->move(std::max(0, in->viewport()->width() - frame->width()), frame->y());
         frame->raise();
         if (QMdiArea* in = frame->mdiArea()) in->setActiveSubWindow(frame);
     }
