@@ -406,11 +406,9 @@ TQmMakroHelpForm::TQmMakroHelpForm(QWidget* owner) : QWidget(owner, Qt::Window) 
 TQmMakroHelpForm* QmMakroHelpForm() { return Windows().Help; }
 
 void ShowQmMakroHelp(std::vector<std::string> keywords) {
-    if (QThread::currentThread() != qApp->thread()) {
-        QMetaObject::invokeMethod(qApp, [k = std::move(keywords)]() mutable { ShowQmMakroHelp(std::move(k)); },
-                                  Qt::QueuedConnection);
-        return;
-    }
+    // Macros are parsed on the main thread; a help asked for elsewhere is not shown (the
+    // parse's error says what was wrong).
+    if (QThread::currentThread() != qApp->thread()) return;
     if (!Windows().Help) Windows().Help = new TQmMakroHelpForm(Owner());
     TQmMakroHelpForm& f = *Windows().Help;
     f.ListBox->clear();

@@ -116,8 +116,7 @@ TQmMakroInfoForm* QmMakroInfoForm();
 TQmMakroLogForm& ShowQmMakroLog(const std::filesystem::path& projectFolder);
 TQmMakroLogForm* QmMakroLogForm();
 TQmMakroHelpForm* QmMakroHelpForm();
-// Fills the keyword help with the keywords and shows it (from any thread: the main thread
-// shows it).
+// Fills the keyword help with the keywords and shows it (main thread).
 void ShowQmMakroHelp(std::vector<std::string> keywords);
 
 // The standard macro named by the test runner's window, asked when the macro window shows.
