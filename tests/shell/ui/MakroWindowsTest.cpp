@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -133,8 +134,9 @@ TEST_F(MakroWindows, AnUnknownKeywordShowsTheKeywordHelp) {
     QStringList shown;
     for (int i = 0; i < help->ListBox->count(); ++i) shown << help->ListBox->item(i)->text();
     EXPECT_TRUE(shown.contains(QStringLiteral("REPORT"))) << shown.join(' ').toStdString();
+    // In the order a reader of the user's language expects.
     QStringList sorted = shown;
-    sorted.sort();
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
     EXPECT_EQ(shown, sorted);
     EXPECT_EQ(static_cast<size_t>(shown.size()), ::MakroKeywords().size());
 }
