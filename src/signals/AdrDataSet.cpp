@@ -1,9 +1,11 @@
 #include "signals/AdrDataSet.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/ErrorNumbers.h"
 #include "core/MakroException.h"
+#include "core/ProgressMeldung.h"
 #include "core/AsciiText.h"
 #include "core/TextUtils.h"
 #include "plant/El.h"
@@ -228,6 +230,10 @@ bool TAdrDataSet::SortData(int32_t col, TAdrSortRequest mode) {
     default: return false;
     }
     if (cmp) {
+        // The symbol order formats both operands of every comparison and takes long on big
+        // plants: the user is told what is being done while it sorts.
+        std::optional<korvex::TProgressScope> wait;
+        if (col == 2) wait.emplace("Bitte warten", down ? "Sortiere Symbole absteigend" : "Sortiere Symbole aufsteigend");
         std::sort(FRows.begin(), FRows.end(), [cmp, down](const TBitListEntry* a, const TBitListEntry* b) {
             return down ? cmp(*b, *a) < 0 : cmp(*a, *b) < 0;
         });

@@ -1,10 +1,12 @@
 #include "shell/ui/MakroForms.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include "controls/ui/SimpleWidgets.h"
@@ -23,6 +26,7 @@
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "core/platform/WindowHooks.h"
+#include "macros/MakroLang.h"
 #include "macros/MakroRunState.h"
 #include "macros/QmLog.h"
 #include "macros/QmMakroModul.h"
@@ -46,6 +50,7 @@ struct TMakroWindows {
     QPointer<TQmMakroForm> Form;
     QPointer<TQmMakroInfoForm> Info;
     QPointer<TQmMakroLogForm> Log;
+    QPointer<TQmMakroHelpForm> Help;
 };
 TMakroWindows& Windows() {
     static TMakroWindows w;
@@ -387,6 +392,34 @@ TQmMakroForm& ShowQmMakroForm() {
 TQmMakroInfoForm* QmMakroInfoForm() { return Windows().Info; }
 TQmMakroLogForm* QmMakroLogForm() { return Windows().Log; }
 
+TQmMakroHelpForm::TQmMakroHelpForm(QWidget* owner) : QWidget(owner, Qt::Window) {
+    setObjectName(QStringLiteral("QmMakroHelpForm"));
+    setWindowTitle(QStringLiteral("Makro-Schlüsselwörter"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    ListBox = new QListWidget(this);
+    ListBox->setObjectName(QStringLiteral("ListBox"));
+    l->addWidget(ListBox);
+    resize(220, 360);
+}
+
+TQmMakroHelpForm* QmMakroHelpForm() { return Windows().Help; }
+
+void ShowQmMakroHelp(std::vector<std::string> keywords) {
+    // Macros are parsed on the main thread; a help asked for elsewhere is not shown (the
+    // parse's error says what was wrong).
+    if (QThread::currentThread() != qApp->thread()) return;
+    if (!Windows().Help) Windows().Help = new TQmMakroHelpForm(Owner());
+    TQmMakroHelpForm& f = *Windows().Help;
+    f.ListBox->clear();
+    f.ListBox->setSortingEnabled(true);
+    for (const std::string& k : keywords) f.ListBox->addItem(QString::fromStdString(k));
+    // Shown, not painted here: the parse that asked is still on the stack, and the error box
+    // that follows paints it with its own loop.
+    f.show();
+    f.raise();
+}
+
 TQmMakroLogForm& ShowQmMakroLog(const std::filesystem::path& projectFolder) {
     const std::string text = korvex::macros::QmLogText(projectFolder);
     if (!Windows().Log) Windows().Log = new TQmMakroLogForm(Owner());
@@ -401,6 +434,7 @@ TQmMakroLogForm& ShowQmMakroLog(const std::filesystem::path& projectFolder) {
 void InstallMakroWindows(TFormHaupt& mainForm) {
     Windows().Main = &mainForm;
     InstallQmDirListForm(mainForm);
+    ::ShowKeywordHelpHook = [](std::vector<std::string> keywords) { ShowQmMakroHelp(std::move(keywords)); };
     platform::InstallWindowHook("MakroFenster", [](const platform::MainFormMessage& m) -> int64_t {
         korvex::macros::TQmMakroModul& modul = korvex::macros::QmMakroModul();
         TQmMakroForm* form = QmMakroForm();
@@ -433,7 +467,9 @@ void InstallMakroWindows(TFormHaupt& mainForm) {
 
 void UninstallMakroWindows() {
     UninstallQmDirListForm();
+    ::ShowKeywordHelpHook = nullptr;
     platform::InstallWindowHook("MakroFenster", {});
+    delete Windows().Help;
     delete Windows().Form;
     delete Windows().Info;
     delete Windows().Log;

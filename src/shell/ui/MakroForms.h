@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QLabel;
+class QListWidget;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -97,6 +99,14 @@ public:
     QStatusBar* StatusBar1;
 };
 
+// The keyword help: the keywords a macro line may begin with (or the functions), sorted;
+// shown when a macro names one that does not exist.
+class TQmMakroHelpForm : public QWidget {
+public:
+    explicit TQmMakroHelpForm(QWidget* owner);
+    QListWidget* ListBox;
+};
+
 // The windows, made on first use with the main form as owner (nullptr before).
 TQmMakroForm* QmMakroForm();
 TQmMakroForm& ShowQmMakroForm();
@@ -105,6 +115,9 @@ TQmMakroInfoForm* QmMakroInfoForm();
 // the log raises its file error and leaves the window as it was.
 TQmMakroLogForm& ShowQmMakroLog(const std::filesystem::path& projectFolder);
 TQmMakroLogForm* QmMakroLogForm();
+TQmMakroHelpForm* QmMakroHelpForm();
+// Fills the keyword help with the keywords and shows it (main thread).
+void ShowQmMakroHelp(std::vector<std::string> keywords);
 
 // The standard macro named by the test runner's window, asked when the macro window shows.
 extern std::function<std::string()> RunnerStandardMakro;

@@ -279,9 +279,10 @@ TEST_F(ConveyorWindows, AtEveryZoomTheLampAndTheButtonKeepTheirSizeAndAPressStop
 
 namespace {
 
-// A kept product ("Semi-Dynamik") and the two displays that edit in place, saved with the
-// plant and found again when the program opens it: a double click on the product opens its
-// form; on a display it opens the window's editor, and a short right click the display's form.
+// A kept product ("Semi-Dynamik") and the four displays, saved with the plant and found again
+// when the program opens it: a double click on the product opens its form; on the two
+// displays that edit in place it opens the window's editor, and a short right click the
+// display's form; on the text display and the label it opens their forms.
 TEST_F(ConveyorWindows, TheReopenedPlantsProductAndDisplaysOpenTheirFormsFromThe2DWindow) {
     Open({"-n"});
     struct Placed {
@@ -293,6 +294,8 @@ TEST_F(ConveyorWindows, TheReopenedPlantsProductAndDisplaysOpenTheirFormsFromThe
         {"TElSemiDynamik", "Kiste", {1000000, 2000000, 0}, {300000, 300000, 300000}},
         {"TElDigiAnz", "Zaehler", {2500000, 2000000, 0}, {600000, 180000, 180000}},
         {"TElString", "Meldung", {2500000, 2600000, 0}, {1200000, 180000, 180000}},
+        {"TElText", "Zustand", {1000000, 3200000, 0}, {1200000, 180000, 180000}},
+        {"TElSchrift", "Beschriftung", {2500000, 3200000, 0}, {1200000, 180000, 180000}},
     };
     for (const Placed& p : placed) {
         TEl* el = korvex::CreateElementByName(p.type);
@@ -337,20 +340,28 @@ TEST_F(ConveyorWindows, TheReopenedPlantsProductAndDisplaysOpenTheirFormsFromThe
     ASSERT_TRUE(shell_test::ProcessUntil([&] { return formOf(product) != nullptr; })) << "the product's form";
     EXPECT_EQ(formOf(product)->objectName(), QStringLiteral("TDynEditForm"));
     product->EdiModulCancel();
-    for (const char* name : {"Zaehler", "Meldung"}) {
-        SCOPED_TRACE(name);
-        TEl* display = Named(name);
+    // The digital and the string display edit in place; the text display and the label do not,
+    // so a double click of the standing plant opens their forms.
+    const struct {
+        const char* name;
+        bool inPlace;
+    } displays[] = {{"Zaehler", true}, {"Meldung", true}, {"Zustand", false}, {"Beschriftung", false}};
+    for (const auto& d : displays) {
+        SCOPED_TRACE(d.name);
+        TEl* display = Named(d.name);
         ASSERT_NE(display, nullptr);
         const QPoint at = middleOf(display);
         QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, at);
         QLineEdit* editor = view.InplaceEditor();
-        ASSERT_NE(editor, nullptr);
-        EXPECT_TRUE(editor->isVisible()) << "a double click edits the value in place";
-        EXPECT_EQ(formOf(display), nullptr);
-        QTest::keyClick(editor, Qt::Key_Escape);
-        QTest::mousePress(&view, Qt::RightButton, Qt::NoModifier, at);
-        QTest::mouseRelease(&view, Qt::RightButton, Qt::NoModifier, at);
-        ASSERT_TRUE(shell_test::ProcessUntil([&] { return formOf(display) != nullptr; })) << "a short right click";
+        EXPECT_EQ(editor && editor->isVisible(), d.inPlace) << "a double click edits the value in place";
+        if (d.inPlace) {
+            EXPECT_EQ(formOf(display), nullptr);
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QTest::mousePress(&view, Qt::RightButton, Qt::NoModifier, at);
+            QTest::mouseRelease(&view, Qt::RightButton, Qt::NoModifier, at);
+        }
+        ASSERT_TRUE(shell_test::ProcessUntil([&] { return formOf(display) != nullptr; }))
+            << (d.inPlace ? "a short right click" : "the double click");
         display->EdiModulCancel();
     }
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
@@ -11,6 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <QMdiArea>
+#include <QHeaderView>
+#include <QMdiSubWindow>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <QTableWidget>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
@@ -18,7 +25,10 @@
 
 #include "QtShellFixture.h"
 #include "core/MsgDlgTypes.h"
+#include "core/ScopeGuard.h"
 #include "core/Settings.h"
+#include "elements/process/ui/FluidDataForm.h"
+#include "elements/process/ui/MedienWindows.h"
 #include "plant/El.h"
 #include "shell/ui/Graf2DWindow.h"
 #include "views/ui/Graf2DForm.h"
@@ -27,6 +37,7 @@
 #include "shell/AnlageEdit.h"
 #include "shell/ui/QtMainLoop.h"
 #include "shell/ui/QtMessageService.h"
+#include "support/MenuClicks.h"
 
 namespace {
 
@@ -271,6 +282,75 @@ TEST_F(FormHaupt, OpeningAnotherProjectAsksOnceAndShowsOnlyItsOwnWindows) {
     EXPECT_NE(FindGrafik(form.MdiArea(), 3), nullptr) << "the new project's window from its section";
     EXPECT_EQ(FindGrafik(form.MdiArea(), 0), nullptr) << "the old project's window is closed";
     EXPECT_EQ(form.windowTitle(), "Korvex - Zweites");
+}
+
+// Anlage > Fluids opens the fluid table as a document window of the main form: it lists the
+// plant's pipes as they are when it comes to the front, and its frame's close button ends it.
+TEST_F(FormHaupt, TheFluidTableIsADocumentWindowThatShowsThePlantWhenItComesToTheFront) {
+    TFormHaupt& form = Open({"-n", CopySample("Conveyor").string()});
+    korvex::fluid::ui::InstallFluidWindows(&form);
+    const korvex::ScopeExit uninstall([] { korvex::fluid::ui::UninstallFluidWindows(); });
+    using korvex::fluid::ui::TFluidDataSetGridForm;
+    auto frameOf = [](TFluidDataSetGridForm* f) { return f ? qobject_cast<QMdiSubWindow*>(f->parentWidget()) : nullptr; };
+    std::string why;
+    ASSERT_TRUE(korvex::test::ClickMenuPath(*form.menuBar(), {"&Anlage", "MiFluids"}, &why)) << why;
+    TFluidDataSetGridForm* table = TFluidDataSetGridForm::Instance();
+    ASSERT_NE(table, nullptr);
+    QMdiSubWindow* frame = frameOf(table);
+    ASSERT_NE(frame, nullptr) << "a document window, not a window of its own";
+    EXPECT_FALSE(table->isWindow());
+    EXPECT_EQ(frame->mdiArea(), form.MdiArea());
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return frame->isVisible(); }));
+    EXPECT_EQ(form.MdiArea()->activeSubWindow(), frame);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("Properties of Elements for Fluids"));
+    EXPECT_TRUE(QRect(QPoint(0, 0), form.MdiArea()->viewport()->size()).contains(frame->geometry()))
+        << "inside the area";
+    EXPECT_GE(frame->width(), table->Grid->horizontalHeader()->length()) << "every column in sight";
+    // A row of the table that names the element.
+    auto listed = [](const TFluidDataSetGridForm* f, const TEl* el) {
+        for (int r = 0; r < f->Grid->rowCount(); ++r)
+            for (int c = 0; c < f->Grid->columnCount(); ++c)
+                if (const QTableWidgetItem* item = f->Grid->item(r, c);
+                    item && item->text() == QString::fromStdString(el->GetElName()))
+                    return true;
+        return false;
+    };
+
+    // The 2D window to the front, a pipe added; a click on the table's title bar brings the
+    // table to the front with the pipe's row.
+    QMdiSubWindow* plant = korvex::shell::ui::FindGrafik(form.MdiArea(), 0);
+    ASSERT_NE(plant, nullptr);
+    form.MdiArea()->setActiveSubWindow(plant);
+    TEl* pipe = korvex::shell::AnlageEdit()->NewElemClass({0, 0, 0}, 0, nullptr, "TElRohr", nullptr, 0, 0);
+    ASSERT_NE(pipe, nullptr);
+    pipe->SetElName("Zulauf");
+    EXPECT_FALSE(listed(table, pipe));
+    QStyleOptionTitleBar bar;
+    bar.initFrom(frame);
+    bar.titleBarFlags = frame->windowFlags();
+    bar.titleBarState = frame->windowState();
+    bar.subControls = QStyle::SC_All;
+    bar.rect = QRect(0, 0, frame->width(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, frame));
+    const QPoint title(bar.rect.width() / 3, bar.rect.height() / 2);
+    QTest::mouseClick(frame, Qt::LeftButton, Qt::NoModifier, title);
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return form.MdiArea()->activeSubWindow() == frame; }));
+    EXPECT_TRUE(listed(table, pipe)) << "the new pipe";
+
+    const QRect close = frame->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, frame);
+    ASSERT_FALSE(close.isEmpty());
+    // The frame takes the button under the pointer from the pointer's move.
+    QTest::mouseMove(frame, close.center());
+    QMouseEvent move(QEvent::MouseMove, close.center(), frame->mapToGlobal(close.center()), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(frame, &move);
+    QTest::mouseClick(frame, Qt::LeftButton, Qt::NoModifier, close.center());
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return TFluidDataSetGridForm::Instance() == nullptr; }))
+        << "closed with its frame";
+    ASSERT_TRUE(shell_test::ProcessUntil([&] { return !form.MdiArea()->subWindowList().contains(frame); }));
+    // Opened again: a new document window with the pipe.
+    ASSERT_TRUE(korvex::test::ClickMenuPath(*form.menuBar(), {"&Anlage", "MiFluids"}, &why)) << why;
+    ASSERT_NE(frameOf(TFluidDataSetGridForm::Instance()), nullptr);
+    EXPECT_TRUE(listed(TFluidDataSetGridForm::Instance(), pipe));
 }
 
 TEST_F(FormHaupt, ANewProjectsFirstSaveAsksForItsFolderAndTheTitleThenShowsItsName) {

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -15,6 +16,7 @@
 #include "controls/ui/SimpleWidgets.h"
 #include "core/Projekt.h"
 #include "core/RunModes.h"
+#include "macros/MakroLang.h"
 #include "macros/MakroRunState.h"
 #include "macros/QmLog.h"
 #include "macros/QmMakroModul.h"
@@ -116,6 +118,27 @@ TEST_F(MakroWindows, AParseErrorStartsNothingAndTheProgramIsSavedAndLoaded) {
     f.LeMainMakro->SetText(QStringLiteral("QmMakro.qmm"));
     QTest::mouseClick(f.BLoad, Qt::LeftButton);
     EXPECT_EQ(f.MemoMakroProgram->toPlainText(), QStringLiteral("MAKROPRG\n  REPORT <Größe> // noted\nMAKROPRG_END"));
+}
+
+// A line that begins with no keyword of the language fails with its message and shows the
+// keyword help: every keyword, sorted.
+TEST_F(MakroWindows, AnUnknownKeywordShowsTheKeywordHelp) {
+    TQmMakroForm& f = Open();
+    SetProgram(f, QStringLiteral("MAKROPRG\n  RAPORT <Hallo>\nMAKROPRG_END"));
+    QTest::mouseClick(f.BRunMakro, Qt::LeftButton);
+    ASSERT_EQ(Messages->Texts.size(), 1u);
+    EXPECT_NE(Messages->Texts[0].find("Not registered Token: RAPORT"), std::string::npos) << Messages->Texts[0];
+    TQmMakroHelpForm* help = QmMakroHelpForm();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(shell_test::ProcessUntil([help] { return help->isVisible(); }));
+    QStringList shown;
+    for (int i = 0; i < help->ListBox->count(); ++i) shown << help->ListBox->item(i)->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("REPORT"))) << shown.join(' ').toStdString();
+    // In the order a reader of the user's language expects.
+    QStringList sorted = shown;
+    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    EXPECT_EQ(shown, sorted);
+    EXPECT_EQ(static_cast<size_t>(shown.size()), ::MakroKeywords().size());
 }
 
 TEST_F(MakroWindows, TheLogWindowShowsTheLogOfEachFolderAndAMissingLogChangesNothing) {

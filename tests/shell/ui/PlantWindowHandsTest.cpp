@@ -322,6 +322,29 @@ TEST_F(PlantHands, ARubberBandRoundTwoBeltsTakesBothAndEnterOrEditOpensOneFormFo
     BackToMainWindow();
 }
 
+// A product of a run is not kept in the plant file; while it lives, a double click on it in the
+// stopped plant opens its form.
+TEST_F(PlantHands, AProductOfTheRunOpensItsFormByADoubleClickOnceThePlantStands) {
+    OpenConveyor();
+    QTest::keyClick(&View(), Qt::Key_F4);
+    ASSERT_TRUE(ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Run; }));
+    const int64_t t0 = SimGlobals().VirtualTime();
+    ASSERT_TRUE(ProcessUntil([t0] { return SimGlobals().VirtualTime() > t0 + 3000; }));
+    QTest::keyClick(&View(), Qt::Key_F4);
+    ASSERT_TRUE(ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Stop; }));
+    ASSERT_GT(PlantLists().NormDynListe.Count(), 0) << "the generator made products";
+    TEl* product = PlantLists().NormDynListe.GetElement(PlantLists().NormDynListe.Count() - 1);
+    EXPECT_FALSE(product->IsSemiDynamik());
+    ASSERT_TRUE(ProcessUntil([&] { return Bild(product) && Bild(product)->VisibleOnCanvas(); }));
+    // On the product's edge, which its picture draws.
+    const auto& r = Bild(product)->Bounds();
+    DoubleClick(QPoint((r.Left + r.Right) / 2, r.Top + 1));
+    TModulForm* f = ShownForm(*product);
+    ASSERT_NE(f, nullptr) << Boxes();
+    EXPECT_EQ(f->objectName(), QStringLiteral("TDynEditForm"));
+    QTest::mouseClick(f->BCancel, Qt::LeftButton);
+}
+
 // ---- keys ----------------------------------------------------------------------------------------
 
 TEST_F(PlantHands, F4StartsAndStopsThePlantFromThe2DWindowAndFromAFormAndTheMenusNameTheKeys) {

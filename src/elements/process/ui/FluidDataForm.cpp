@@ -1,11 +1,16 @@
 #include "elements/process/ui/FluidDataForm.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "core/Location.h"
@@ -176,14 +181,40 @@ void TFluidDataSetGridForm::FocusCurrent() {
 }
 
 bool TFluidDataSetGridForm::event(QEvent* e) {
-    // Coming to the front, the table shows the plant as it is now.
+    // Coming to the front (also as a document window of the main form), the table shows the
+    // plant as it is now.
     if (e->type() == QEvent::WindowActivate && FEditedRow < 0 && !Grid->Editing()) Refill();
     return QWidget::event(e);
 }
 
 TFluidDataSetGridForm& ShowFluidDataForm(QWidget* owner) {
     TFluidDataSetGridForm* f = TFluidDataSetGridForm::Instance();
-    if (!f) f = new TFluidDataSetGridForm(owner);
+    QMdiArea* area = owner ? owner->findChild<QMdiArea*>() : nullptr;
+    if (!f) {
+        f = new TFluidDataSetGridForm(area ? nullptr : owner);
+        if (area) {
+            // A document window of the main form: closing its frame ends the table, and a
+            // table that ends takes its frame along.
+            QMdiSubWindow* frame = area->addSubWindow(f);
+            frame->setAttribute(Qt::WA_DeleteOnClose);
+            frame->setObjectName(QStringLiteral("TFluidDataSetGridFrame"));
+            QObject::connect(f, &QObject::destroyed, frame, &QObject::deleteLater);
+            // Wide enough for every column where the area has the room.
+            const TFluidGrid& g = *f->Grid;
+            const int wide = g.horizontalHeader()->length() + g.verticalHeader()->sizeHint().width() +
+                             2 * g.frameWidth() + g.verticalScrollBar()->sizeHint().width() + 24;
+            frame->resize(std::min(wide, std::max(area->viewport()->width(), 400)),
+                          std::min(360, std::max(area->viewport()->height(), 200)));
+        }
+    }
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget())) {
+        frame->show();
+        // The area placed it: it stays inside the area where the area is wide enough.
+        if (QMdiArea* in = frame->mdiArea(); in && frame->geometry().right() >= in->viewport()->width())
+            frame->move(std::max(0, in->viewport()->width() - frame->width()), frame->y());
+        frame->raise();
+        if (QMdiArea* in = frame->mdiArea()) in->setActiveSubWindow(frame);
+    }
     f->show();
     f->raise();
     f->activateWindow();

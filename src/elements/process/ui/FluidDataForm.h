@@ -1,5 +1,6 @@
 #pragma once
-// "Properties of Elements for Fluids": the fluid data table as a window (Anlage -> Fluids).
+// "Properties of Elements for Fluids": the fluid data table, a document window of the main
+// form (Anlage -> Fluids; a top-level window where there is no main form).
 // A title click sorts; width, maximum flow and resistance are edited in place and taken
 // into the element when the row is left; Alt+E (or a double click) opens the row's form
 // at its fluid page, Alt+F shows the element in the graphic windows. The table follows
@@ -52,7 +53,7 @@ private:
     bool FFilling = false;
 };
 
-// Opens (or brings up) the window.
+// Opens (or brings up) the window: inside the document area of `owner` where it has one.
 TFluidDataSetGridForm& ShowFluidDataForm(QWidget* owner);
 
 }  // namespace korvex::fluid::ui

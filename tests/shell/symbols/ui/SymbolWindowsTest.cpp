@@ -33,6 +33,7 @@
 #include <memory>
 
 #include "QtShellFixture.h"
+#include "controls/ui/Buttons.h"
 #include "support/MenuClicks.h"
 #include "app/sample/ConveyorSample.h"
 #include "core/Settings.h"
@@ -519,6 +520,46 @@ TEST_F(AddressWindow, OpensFromItsMenuAndItsRowCountNeverChanges) {
         if (a->text() == QStringLiteral("Aufsteigend sortieren (Sonder)")) special = a->isVisible();
     g.TitleMenu()->hide();
     EXPECT_TRUE(special);
+}
+
+// A click on the Symbol title sorts by symbol: the progress window says so while it sorts and
+// goes again; the other titles sort without it.
+TEST_F(AddressWindow, SortingBySymbolShowsWhatIsBeingDoneWhileItSorts) {
+    TProgressMeldungForm progress;
+    progress.Install();
+    // What the window showed each time it came up.
+    struct TShows : QObject {
+        TProgressMeldungForm* Form = nullptr;
+        std::vector<std::pair<QString, QString>> Seen;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (o == Form && e->type() == QEvent::Show) Seen.emplace_back(Form->windowTitle(), Form->LAktion->text());
+            return false;
+        }
+    } shows;
+    shows.Form = &progress;
+    progress.installEventFilter(&shows);
+    TAdrForm& f = OpenAdr();
+    korvex::shell::symbols::ui::TAdrGrid& g = f.Grid();
+    ASSERT_GT(f.Rows().RowCount(), 1);
+    QHeaderView* h = g.horizontalHeader();
+    auto clickTitle = [&](int section) {
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(section) + h->sectionSize(section) / 2, h->height() / 2));
+        QApplication::processEvents();
+    };
+    // The waits shown (the window also shows other work, the check of the elements).
+    auto waits = [&] {
+        std::vector<QString> w;
+        for (const auto& [title, action] : shows.Seen)
+            if (title == QStringLiteral("Bitte warten")) w.push_back(action);
+        return w;
+    };
+    clickTitle(0);  // Element
+    EXPECT_TRUE(waits().empty());
+    clickTitle(1);  // Symbol
+    EXPECT_EQ(waits(), (std::vector<QString>{"Sortiere Symbole aufsteigend"}));
+    EXPECT_FALSE(progress.isVisible()) << "gone once sorted";
+    for (int32_t i = 1; i < f.Rows().RowCount(); ++i) EXPECT_LE(f.Rows().GetCells(1, i - 1), f.Rows().GetCells(1, i));
 }
 
 // A new address typed for a signal that the program uses asks "Bestätigung" in the middle of
