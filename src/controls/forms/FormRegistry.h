@@ -33,7 +33,8 @@ private:
 const TFormDecl& ModulFormDecl();
 const TFormDecl& StatikFormDecl();
 
-// The form's caption: a drive's is its type's display name; an element's the declared one,
+// The form's caption: a drive's is its type's display name, three blanks and its element's
+// name; an element's the declared one,
 // else (and for a declared one that is only a form's class name) "Edit " and the class's
 // display name ("Edit Förderband").
 std::string FormCaption(const TFormDecl& decl, const TModul& m);

@@ -41,12 +41,12 @@ TEST_F(DriveFormWindowTest, CaptionAndPagesFollowTheDrivesKind) {
         QStringList pages;
     };
     const Case cases[] = {
-        // Titled with the drive type's display name.
-        {"TAntrSpeedBit", "Bit-Motor", {"Allgemein", "Rampen", "VAR", "Kommentar"}},
-        {"TAntrSpeedWord", "Word-Motor", {"Allgemein", "VAR", "Kommentar"}},
-        {"TAntrPumpSFrq", "Einfacher Frequenzumrichter", {"Allgemein", "Rampen", "VAR", "Kommentar"}},
+        // Titled with the drive type's display name, three blanks and the belt's name.
+        {"TAntrSpeedBit", "Bit-Motor   Band1", {"Allgemein", "Rampen", "VAR", "Kommentar"}},
+        {"TAntrSpeedWord", "Word-Motor   Band1", {"Allgemein", "VAR", "Kommentar"}},
+        {"TAntrPumpSFrq", "Einfacher Frequenzumrichter   Band1", {"Allgemein", "Rampen", "VAR", "Kommentar"}},
         {"TAntrServoLin",
-         "Servo-Antrieb",
+         "Servo-Antrieb   Band1",
          {"Allgemein", "Direkte Vorgabe", "Speed", "Tippen", "Positions-Tabelle", "Rampen", "VAR", "Kommentar"}},
     };
     for (const Case& c : cases) {
@@ -116,7 +116,7 @@ TEST_F(DriveFormWindowTest, TheDoubleWordDriveIsChosenByClicksAndOpensItsForm) {
     TModul* drive = belt->GetRunAntrieb1();
     TModulForm* d = korvex::forms::ui::OpenForm(*drive);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("DWord Antrieb")) << "titled with the drive type's name";
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("DWord Antrieb   Band1"));
     EXPECT_EQ(Pages(*d), (QStringList{"Allgemein", "Rampen", "VAR", "Kommentar"}));
     d->PageControl1->setCurrentWidget(d->PageOf("TbRampen"));
     QWidget* up = d->ControlWidget("CpRampUp");
