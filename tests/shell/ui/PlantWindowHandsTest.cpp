@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDropEvent>
 #include <QImage>
@@ -20,6 +21,9 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <algorithm>
@@ -30,6 +34,7 @@
 #include "DialogDriver.h"
 #include "QtShellFixture.h"
 #include "app/sample/ConveyorSample.h"
+#include "app/sample/SortingSample.h"
 #include "controls/forms/ui/ModulForm.h"
 #include "controls/ui/SignalWidgets.h"
 #include "elements/material/ElLinear.h"
@@ -52,6 +57,7 @@
 #include "views/ElBild.h"
 #include "views/ui/Graf2DForm.h"
 #include "views/ui/Graf3DWidget.h"
+#include "views/ui/SelectNewElemForm.h"
 
 namespace {
 
@@ -104,9 +110,10 @@ protected:
         ShellFixture::TearDown();
     }
     // The main window on a copy of the sample (stopped) or on a new project.
-    void OpenConveyor() {
-        const auto dir = Projects() / korvex::app::ConveyorSampleName;
-        std::filesystem::copy(std::filesystem::path(KORVEX_SAMPLES_DIR) / korvex::app::ConveyorSampleName, dir);
+    void OpenConveyor() { OpenSample(korvex::app::ConveyorSampleName); }
+    void OpenSample(const char* name) {
+        const auto dir = Projects() / name;
+        std::filesystem::copy(std::filesystem::path(KORVEX_SAMPLES_DIR) / name, dir);
         Start({"-n", dir.string()});
     }
     void OpenNewProject() { Start({"-n", MakeProject("Neu").string()}); }
@@ -118,21 +125,28 @@ protected:
         Win = FindGrafik(Form->MdiArea(), 0);
         ASSERT_NE(Win, nullptr);
         Form->MdiArea()->setActiveSubWindow(Win);
-        Win->resize(700, 500);
+        // The tests click at pixels of a window of one size, unless the window keeps the
+        // size its project gave it.
+        if (!KeepWindowSize) Win->resize(700, 500);
         ASSERT_TRUE(ProcessUntil([this] { return !View().Bilder().empty() || PlantLists().StatikListe.Count() <= 1; }));
         // The window frames the plant once it is drawn: the clicks go to the framed view.
-        ASSERT_TRUE(ProcessUntil([this] { return PlantInView(); }));
+        ASSERT_TRUE(ProcessUntil([this] { return PlantInView(); })) << Outside();
         View().setFocus();
     }
     // Every picture of the plant lies inside the window's client area.
-    bool PlantInView() {
+    bool PlantInView() { return Outside().empty(); }
+    // The pictures of the plant that leave the client area, with their places.
+    std::string Outside() {
         const QRect client(0, 0, View().ClientWidth(), View().ClientHeight());
+        std::string out;
         for (const auto& b : View().Bilder()) {
             if (!b->Image || !b->FMutterEl || !b->FMutterEl->IsStatik() || b->FMutterEl == Ursprung()) continue;
             const auto& r = b->Image->Bounds();
-            if (!client.contains(QRect(r.Left, r.Top, r.Width(), r.Height()))) return false;
+            if (!client.contains(QRect(r.Left, r.Top, r.Width(), r.Height())))
+                out += b->FMutterEl->GetElName() + " at " + std::to_string(r.Left) + "," + std::to_string(r.Top) + " " +
+                       std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + "; ";
         }
-        return true;
+        return out.empty() ? out : out + "in " + std::to_string(client.width()) + "x" + std::to_string(client.height());
     }
     // A form closed: the main window is the active window again (what the window manager does).
     void BackToMainWindow() {
@@ -189,6 +203,7 @@ protected:
 
     std::unique_ptr<TFormHaupt> Form;
     TGraf2DWindow* Win = nullptr;
+    bool KeepWindowSize = false;
 };
 
 // ---- the mouse on the pictures ----------------------------------------------------------------
@@ -505,13 +520,117 @@ TEST_F(PlantHands, APusherOnItsCylinderMovesOutWhileItsOutputIsSetAndATypedOpera
         << Boxes();
 }
 
+// The pusher's form as the user finds it: "Richtung" greyed without a choice and without the
+// light red of a value never set; "Schneller Schieber" clicked makes it a choice, "X+"
+// clicked and OK give the fast pusher its direction, which the form shows when it opens
+// again.
+TEST_F(PlantHands, ThePushersDirectionIsReadableAndChosenOnceItIsFast) {
+    OpenNewProject();
+    auto* pusher = dynamic_cast<TElSchieber*>(Drop("TElSchieber", {200, 200}));
+    ASSERT_NE(pusher, nullptr);
+    auto openForm = [&] {
+        DoubleClick(Middle(*Bild(pusher)));
+        TModulForm* f = ShownForm(*pusher);
+        if (f) QApplication::setActiveWindow(f);
+        return f;
+    };
+    TModulForm* f = openForm();
+    ASSERT_NE(f, nullptr);
+    QWidget* group = f->ControlWidget("RgRichtung");
+    auto* fast = qobject_cast<QCheckBox*>(f->ControlWidget("CbStark"));
+    ASSERT_TRUE(group && fast);
+    ASSERT_TRUE(group->isVisible());
+    const QList<QRadioButton*> radios = group->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 4);
+    auto radio = [&](const char* caption) -> QRadioButton* {
+        for (QRadioButton* r : radios)
+            if (r->text() == QLatin1String(caption)) return r;
+        return nullptr;
+    };
+    // What the user sees of the group: greyed, no choice, no light red anywhere in it.
+    auto lightRedPixels = [&] {
+        const QImage img = group->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (const QRgb c = img.pixel(x, y); qRed(c) > 230 && qGreen(c) > 140 && qGreen(c) < 180 && qBlue(c) > 140 && qBlue(c) < 180) ++n;
+        return n;
+    };
+    EXPECT_FALSE(group->isEnabled());
+    EXPECT_TRUE(std::none_of(radios.begin(), radios.end(), [](QRadioButton* r) { return r->isChecked(); }));
+    EXPECT_EQ(lightRedPixels(), 0) << "the group is not painted light red";
+    // "Schneller Schieber" clicked at its box.
+    QTest::mouseClick(fast, Qt::LeftButton, Qt::NoModifier, QPoint(8, fast->height() / 2));
+    ASSERT_TRUE(fast->isChecked());
+    EXPECT_TRUE(group->isEnabled()) << "a fast pusher's direction is a choice";
+    ASSERT_NE(radio("X+"), nullptr);
+    EXPECT_TRUE(radio("X+")->isEnabled());
+    QTest::mouseClick(radio("X+"), Qt::LeftButton, Qt::NoModifier, QPoint(8, radio("X+")->height() / 2));
+    EXPECT_TRUE(radio("X+")->isChecked());
+    QTest::mouseClick(f->BbOk, Qt::LeftButton);
+    ASSERT_TRUE(ProcessUntil([&] { return korvex::forms::ui::OpenForm(*pusher) == nullptr || !f->isVisible(); })) << Boxes();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BackToMainWindow();
+    EXPECT_TRUE(pusher->FStark);
+    EXPECT_TRUE(pusher->FStarkX);
+    EXPECT_TRUE(pusher->FStarkp);
+    // Opened again: the direction shows.
+    f = openForm();
+    ASSERT_NE(f, nullptr);
+    group = f->ControlWidget("RgRichtung");
+    EXPECT_TRUE(group->isEnabled());
+    QRadioButton* xp = nullptr;
+    for (QRadioButton* r : group->findChildren<QRadioButton*>())
+        if (r->text() == QLatin1String("X+")) xp = r;
+    ASSERT_NE(xp, nullptr);
+    EXPECT_TRUE(xp->isChecked());
+    QTest::mouseClick(f->BCancel, Qt::LeftButton);
+    BackToMainWindow();
+}
+
+// "Neues Element" of the main window's tool bar opens the palette; the pusher is listed
+// under "Alle" and under "Sonstige" (its class names no category of its own), not among
+// the actors.
+TEST_F(PlantHands, ThePaletteListsThePusherUnderItsTab) {
+    OpenNewProject();
+    QWidget* button = nullptr;
+    for (QToolBar* bar : Form->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->objectName() == QLatin1String("TbNeuesElement")) button = bar->widgetForAction(a);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    korvex::views::ui::TSelectNewElemForm* palette = nullptr;
+    ASSERT_TRUE(ProcessUntil([&] { return (palette = korvex::views::ui::SelectNewElemForm()) && palette->isVisible(); }));
+    QTabBar* tabs = palette->ListBoxTabs();
+    auto listedUnder = [&](const char* tab) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QString::fromUtf8(tab)) QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(i).center());
+        EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QString::fromUtf8(tab));
+        for (int i = 0; i < palette->ListBox()->count(); ++i)
+            if (palette->ListBox()->item(i)->toolTip() == QStringLiteral("Schieber")) return true;
+        return false;
+    };
+    EXPECT_TRUE(listedUnder("Sonstige"));
+    EXPECT_FALSE(listedUnder("Aktoren"));
+    EXPECT_TRUE(listedUnder("Alle"));
+    palette->close();
+}
+
 // ---- seeing the plant ---------------------------------------------------------------------------
 
-TEST_F(PlantHands, TheSampleOpensFramedAndZoomAnpassenFitsItsPlantWhateverTheWindowShowedBefore) {
-    OpenConveyor();
+// Both samples: the window, at the size the sample gives it, shows the whole plant at
+// opening; made smaller and scrolled away with the wheel, "Zoom anpassen" of the window's
+// view menu brings the whole plant back.
+class PlantHandsSample : public PlantHands, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PlantHandsSample, OpensFramedAndZoomAnpassenFitsItsPlantWhateverTheWindowShowedBefore) {
+    KeepWindowSize = true;
+    OpenSample(GetParam());
     auto allInside = [this] { return PlantInView(); };
-    EXPECT_TRUE(ProcessUntil(allInside)) << "framed at opening";
-    // Scrolled away with the wheel and zoomed out twice with Ctrl and the wheel.
+    EXPECT_TRUE(ProcessUntil(allInside)) << "framed at opening: " << Outside();
+    Win->resize(Win->width() * 3 / 4, Win->height() * 3 / 4);
+    // Scrolled away with the wheel.
     QWheelEvent away(QPointF(50, 50), View().mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 2400), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&View(), &away);
@@ -528,15 +647,66 @@ TEST_F(PlantHands, TheSampleOpensFramedAndZoomAnpassenFitsItsPlantWhateverTheWin
     ansicht->popup(View().mapToGlobal(QPoint(10, 10)));
     ASSERT_TRUE(ProcessUntil([&] { return ansicht->isVisible(); }));
     QTest::mouseClick(ansicht, Qt::LeftButton, Qt::NoModifier, ansicht->actionGeometry(fit).center());
-    EXPECT_TRUE(ProcessUntil(allInside)) << "Zoom anpassen shows the whole plant";
-    // "+" keeps the middle: the plant's middle stays in view.
-    const int32_t zoom = View().Zoom();
-    QWheelEvent in(QPointF(50, 50), View().mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                   Qt::ControlModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&View(), &in);
-    EXPECT_LT(View().Zoom(), zoom);
-    const QPoint mid = Middle(*Bild(Named(conveyor::BeltName)));
-    EXPECT_TRUE(QRect(0, 0, View().ClientWidth(), View().ClientHeight()).contains(mid));
+    EXPECT_TRUE(ProcessUntil(allInside)) << "Zoom anpassen shows the whole plant: " << Outside();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSamples, PlantHandsSample,
+                         ::testing::Values(korvex::app::ConveyorSampleName, korvex::app::SortingSampleName));
+
+// The main window's "+" and "-" buttons zoom about the window's middle: what stood in the
+// middle stays there, the rest moves away from it by the zoom's factor (1.2); zooming out
+// keeps the whole plant in view. Ctrl and the wheel zoom the same way.
+TEST_F(PlantHands, PlusAndMinusZoomAboutTheWindowsMiddleAndKeepThePlantInView) {
+    OpenConveyor();
+    auto button = [this](const char* name) -> QWidget* {
+        for (QToolBar* bar : Form->findChildren<QToolBar*>())
+            for (QAction* a : bar->actions())
+                if (a->objectName() == QLatin1String(name)) return bar->widgetForAction(a);
+        return nullptr;
+    };
+    QWidget* plus = button("TbVergroessern");
+    QWidget* minus = button("TbVerkleinern");
+    ASSERT_TRUE(plus && minus);
+    ASSERT_TRUE(plus->isVisible() && minus->isVisible()) << "the buttons are on the screen";
+    TEl* belt = Named(conveyor::BeltName);
+    const QPointF mid(View().ClientWidth() / 2.0, View().ClientHeight() / 2.0);
+    // Where a point of the plant should be after a zoom by the factor about the middle.
+    auto expected = [&](QPoint before, double factor) { return mid + (QPointF(before) - mid) * factor; };
+    auto near = [](QPointF a, QPoint b) { return std::abs(a.x() - b.x()) <= 3 && std::abs(a.y() - b.y()) <= 3; };
+    struct TStep {
+        const char* what;
+        QWidget* button;
+        int wheel;  // 0: the button; else Ctrl and the wheel by this delta
+        double factor;
+    };
+    const TStep steps[] = {
+        {"+ once", plus, 0, 1.2}, {"+ again", plus, 0, 1.2}, {"- once", minus, 0, 1 / 1.2},
+        {"Ctrl and the wheel in", nullptr, -120, 1.2}, {"Ctrl and the wheel out", nullptr, 120, 1 / 1.2},
+    };
+    for (const TStep& s : steps) {
+        const QPoint before = Middle(*Bild(belt));
+        const int32_t zoom = View().Zoom();
+        if (s.button) {
+            QTest::mouseClick(s.button, Qt::LeftButton);
+        } else {
+            QWheelEvent e(mid, View().mapToGlobal(mid), QPoint(), QPoint(0, s.wheel), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&View(), &e);
+        }
+        ASSERT_TRUE(ProcessUntil([&] { return View().Zoom() != zoom; })) << s.what << ": the zoom changes";
+        EXPECT_NEAR(double(zoom) / View().Zoom(), s.factor, 0.01) << s.what;
+        const QPoint after = Middle(*Bild(belt));
+        EXPECT_TRUE(near(expected(before, s.factor), after))
+            << s.what << ": the belt's middle from " << before.x() << "," << before.y() << " went to " << after.x()
+            << "," << after.y() << ", not to " << expected(before, s.factor).x() << "," << expected(before, s.factor).y();
+    }
+    // Out and out again: the plant never leaves the window.
+    for (int i = 0; i < 4; ++i) {
+        const int32_t zoom = View().Zoom();
+        QTest::mouseClick(minus, Qt::LeftButton);
+        ASSERT_TRUE(ProcessUntil([&] { return View().Zoom() > zoom; }));
+        EXPECT_TRUE(PlantInView()) << "after " << i + 1 << " times -";
+    }
 }
 
 // "Grafik > 3D-Ansicht" clicked in the menu bar: the window opens inside the main window's
