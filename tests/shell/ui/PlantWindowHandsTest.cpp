@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -371,6 +372,61 @@ TEST_F(PlantHands, F4StartsAndStopsThePlantFromThe2DWindowAndFromAFormAndTheMenu
     };
     EXPECT_EQ(keyOf("St&art / Stop"), QKeySequence(Qt::Key_F4).toString(QKeySequence::NativeText));
     EXPECT_EQ(keyOf("Elementbaum"), QKeySequence(Qt::CTRL | Qt::Key_D).toString(QKeySequence::NativeText));
+}
+
+// The plant's keys from the program's other windows, each the active window with the key
+// sent to the widget that has the focus in it: F4 starts and stops the plant, Ctrl+D opens
+// the element tree.
+TEST_F(PlantHands, F4AndCtrlDActFromTheTreeThePaletteAndThe3DView) {
+    OpenConveyor();
+    // The windows, opened as a user opens them.
+    QTest::keyClick(&View(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(ProcessUntil([] { return korvex::shell::ui::TElementBaumForm::Instance() != nullptr; }));
+    QWidget* tree = &korvex::shell::ui::TElementBaumForm::Instance()->Tree();
+    ASSERT_TRUE(ClickMenuItem("&Grafik", "3D-Ansicht"));
+    korvex::shell::ui::TGraf3DWindow* w3d = nullptr;
+    ASSERT_TRUE(ProcessUntil([&] { return (w3d = korvex::shell::ui::FindGraf3D(Form->MdiArea())) && w3d->isVisible(); }));
+    QWidget* view3d = &w3d->Widget();
+    QWidget* paletteButton = nullptr;
+    for (QToolBar* bar : Form->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->objectName() == QLatin1String("TbNeuesElement")) paletteButton = bar->widgetForAction(a);
+    ASSERT_NE(paletteButton, nullptr);
+    QTest::mouseClick(paletteButton, Qt::LeftButton);
+    ASSERT_TRUE(ProcessUntil([] { return korvex::views::ui::SelectNewElemForm() && korvex::views::ui::SelectNewElemForm()->isVisible(); }));
+    QWidget* palette = korvex::views::ui::SelectNewElemForm()->ListBox();
+    struct TCase {
+        const char* window;
+        QWidget* focus;
+    };
+    // The tree first: the others close it and open it again.
+    for (const TCase& c : {TCase{"element tree", tree}, TCase{"palette", palette}, TCase{"3D view", view3d}}) {
+        SCOPED_TRACE(c.window);
+        auto send = [&](Qt::Key key, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QApplication::setActiveWindow(c.focus->window());
+            for (QWidget* p = c.focus; p; p = p->parentWidget())
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) Form->MdiArea()->setActiveSubWindow(sub);
+            c.focus->setFocus();
+            ProcessUntil([&] { return QApplication::focusWidget() == c.focus; }, 2000);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : c.focus, key, m);
+        };
+        ASSERT_EQ(SimGlobals().Status(), Stop);
+        send(Qt::Key_F4);
+        ASSERT_TRUE(ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Run; })) << "F4 starts the plant";
+        EXPECT_TRUE(ClockMoves());
+        send(Qt::Key_F4);
+        ASSERT_TRUE(ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Stop; })) << "F4 stops it";
+        // The tree closed (a closed tree window goes), Ctrl+D opens it again.
+        if (c.focus == tree) continue;
+        if (auto* t = korvex::shell::ui::TElementBaumForm::Instance()) t->close();
+        ASSERT_TRUE(ProcessUntil([] { return korvex::shell::ui::TElementBaumForm::Instance() == nullptr; }));
+        send(Qt::Key_D, Qt::ControlModifier);
+        EXPECT_TRUE(ProcessUntil([] {
+            auto* t = korvex::shell::ui::TElementBaumForm::Instance();
+            return t && t->isVisible();
+        })) << "Ctrl+D opens the element tree";
+    }
+    korvex::views::ui::SelectNewElemForm()->close();
 }
 
 // ---- names ------------------------------------------------------------------------------------
