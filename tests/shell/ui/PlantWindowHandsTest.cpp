@@ -487,7 +487,8 @@ TEST_F(PlantHands, ADroppedBeltIsNamedShowsItsNameAndTheTreeFollowsARename) {
 // belt; "Rückwärts" brings it back.
 TEST_F(PlantHands, APusherOnItsCylinderMovesOutWhileItsOutputIsSetAndATypedOperandIsKept) {
     OpenNewProject();
-    ASSERT_NE(Drop("TElFBand", {200, 200}), nullptr);
+    TEl* belt = Drop("TElFBand", {200, 200});
+    ASSERT_NE(belt, nullptr);
     auto* mover = dynamic_cast<TElLinearEndS*>(Drop("TElLinearEndS", {200, 280}));
     ASSERT_NE(mover, nullptr);
     TElBild* mb = Bild(mover);
@@ -524,6 +525,11 @@ TEST_F(PlantHands, APusherOnItsCylinderMovesOutWhileItsOutputIsSetAndATypedOpera
     EXPECT_TRUE(panel->EdSymW->text().startsWith(QLatin1Char('A'))) << "\"Use\" proposes a free output address, got \""
                                                                    << panel->EdSymW->text().toStdString() << "\"";
     EXPECT_TRUE(panel->EdSymW->toolTip().isEmpty());
+    {
+        std::string proposed = panel->EdSymW->text().toStdString();
+        std::erase(proposed, ' ');
+        EXPECT_TRUE(proposed != "A0.1" && proposed != "A0.2") << "the cylinder holds A 0.1 and A 0.2: " << proposed;
+    }
     panel->EdSymW->setFocus();
     panel->EdSymW->selectAll();
     QTest::keyClicks(panel->EdSymW, QStringLiteral("A 0.1"));
@@ -540,13 +546,35 @@ TEST_F(PlantHands, APusherOnItsCylinderMovesOutWhileItsOutputIsSetAndATypedOpera
     std::erase(kept, ' ');
     EXPECT_EQ(kept, "A0.1") << "OK kept the typed address";
     EXPECT_TRUE(pusher->IntfBit()->Used());
+    // The 3D view beside the 2D window (drawn where the platform gives an OpenGL context).
+    ASSERT_TRUE(ClickMenuItem("&Grafik", "3D-Ansicht"));
+    korvex::shell::ui::TGraf3DWindow* w3d = nullptr;
+    ASSERT_TRUE(ProcessUntil([&] { return (w3d = korvex::shell::ui::FindGraf3D(Form->MdiArea())) && w3d->isVisible(); }));
+    const bool drawn3d = QGuiApplication::platformName() == QStringLiteral("xcb");
+    Form->MdiArea()->setActiveSubWindow(Win);
+    BackToMainWindow();
+    // The pixels of the 3D view that differ from a picture taken before.
+    auto changed3d = [&](const QImage& before) {
+        const QImage now = w3d->Widget().grab().toImage();
+        if (now.size() != before.size()) return -1;
+        int n = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x) n += now.pixel(x, y) != before.pixel(x, y);
+        return n;
+    };
     // Running (F4 in the 2D window): the output set, the pusher moves out, and back.
-    QTest::keyClick(&View(), Qt::Key_F4);
-    ASSERT_TRUE(ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Run; })) << Boxes();
     auto output = [](uint32_t bit, bool on) {
         TSimulation::THold hold(korvex::shell::ProjektSimulation());
         korvex::test::SetImageBit(AAdr, 0, bit, on);
     };
+    // The process image is the program's: a plant that ran before in this process (another
+    // test) may have left the outputs set.
+    output(1, false);
+    output(2, false);
+    QTest::keyClick(&View(), Qt::Key_F4);
+    ASSERT_TRUE(ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Run; })) << Boxes();
+    // Asked between two scans; a test that asks in a tight loop would keep the scans from
+    // running, so it asks every 20 ms.
     auto pos = [&] {
         TSimulation::THold hold(korvex::shell::ProjektSimulation());
         return std::pair{pusher->FAbsPos, mover->HPoint_SI};
@@ -555,19 +583,49 @@ TEST_F(PlantHands, APusherOnItsCylinderMovesOutWhileItsOutputIsSetAndATypedOpera
     ASSERT_TRUE(ClockMoves());
     const auto [rest, start] = pos();
     EXPECT_LT(start, 0.05) << "it waits at its start";
+    // What the windows show of it at rest, once they were drawn after the first scans. The
+    // pusher's picture is measured from the belt's, which stands still (the 2D window may
+    // scroll while the 3D view takes its place beside it).
+    QTest::qWait(300);
+    auto picture = [&] { return Middle(*Bild(pusher)) - Middle(*Bild(belt)); };
+    const QPoint restPicture = picture();
+    const QImage rest3d = w3d->Widget().grab().toImage();
     output(1, true);
-    ASSERT_TRUE(ProcessUntil([&] { return pos().second > 0.2; }, 20000)) << "the cylinder drives out";
+    ASSERT_TRUE(ProcessUntil([&] { return QTest::qWait(20), pos().second > 0.2; }, 20000)) << "the cylinder drives out";
     const auto [out, outAt] = pos();
     EXPECT_NE(out, rest) << "the pusher moves out with it";
     const double moved = std::hypot(double(out.kx) - rest.kx, double(out.ky) - rest.ky, double(out.kz) - rest.kz) / 1e6;
     EXPECT_NEAR(moved, outAt - start, 0.06) << "as far as the hot spot";
+    // The 2D window draws it where it is: its picture moves by the pusher's way in pixels,
+    // measured once the cylinder stands at its end (the test asks the scan for the place
+    // only now and then, so that the scans and the redraws go on between).
+    TVect now = pos().first;
+    for (TVect last{}; last != now;) {
+        last = now;
+        QTest::qWait(300);
+        now = pos().first;
+    }
+    const double way = std::hypot(double(now.kx) - rest.kx, double(now.ky) - rest.ky, double(now.kz) - rest.kz) / View().Zoom();
+    double drawnWay = 0;
+    EXPECT_TRUE(ProcessUntil([&] {
+        const QPoint p = picture();
+        drawnWay = std::hypot(p.x() - restPicture.x(), p.y() - restPicture.y());
+        return drawnWay > 5 && std::abs(drawnWay - way) <= 2;
+    })) << "the pusher's picture moves in the 2D window with it: drawn " << drawnWay << " px, its way " << way << " px";
+    if (drawn3d) {
+        EXPECT_TRUE(ProcessUntil([&] { return changed3d(rest3d) > 20; })) << "the 3D view shows it moved";
+    }
     EXPECT_TRUE(ProcessUntil([&] { return pusher->FFSchieberAktiv; })) << "and pushes while its bit is set";
     output(1, false);
     output(2, true);
-    EXPECT_TRUE(ProcessUntil([&, start = start] { return pos().second <= start; }, 20000)) << "and back";
+    EXPECT_TRUE(ProcessUntil([&, start = start] { return QTest::qWait(20), pos().second <= start; }, 20000)) << "and back";
     const TVect back = pos().first;
     EXPECT_LT(std::hypot(double(back.kx) - rest.kx, double(back.ky) - rest.ky, double(back.kz) - rest.kz), 20000)
         << "where it waited";
+    EXPECT_TRUE(ProcessUntil([&] {
+        const QPoint p = picture();
+        return std::abs(p.x() - restPicture.x()) <= 2 && std::abs(p.y() - restPicture.y()) <= 2;
+    })) << "its picture is back in the 2D window";
     EXPECT_TRUE(ProcessUntil([&] { return !pusher->FFSchieberAktiv; })) << "its bit is off: it lets products pass";
     output(2, false);
     BackToMainWindow();
@@ -793,6 +851,30 @@ TEST_F(PlantHands, TheThreeDViewOpensInsideTheMainWindowWithItsCameraFramingTheP
     EXPECT_TRUE(shown.rect().adjusted(2, 2, -2, -2).contains(drawn))
         << "the plant lies inside the view: " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
         << drawn.height() << " in " << shown.width() << "x" << shown.height();
+}
+
+// The 3D view opened, closed with Esc and opened again from the menu bar: the running plant's
+// clock goes on moving for seconds and the view keeps up with it.
+TEST_F(PlantHands, TheThreeDViewOpenedAgainAfterEscKeepsThePlantRunning) {
+    OpenConveyor();
+    korvex::shell::ui::TGraf3DWindow* w = nullptr;
+    auto open3d = [&] {
+        if (!ClickMenuItem("&Grafik", "3D-Ansicht")) return false;
+        return ProcessUntil([&] { return (w = korvex::shell::ui::FindGraf3D(Form->MdiArea())) && w->isVisible(); });
+    };
+    ASSERT_TRUE(open3d());
+    QTest::keyClick(&w->Widget(), Qt::Key_F4);
+    ASSERT_TRUE(ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Run; }));
+    EXPECT_TRUE(ClockMoves());
+    w->Widget().setFocus();
+    QTest::keyClick(&w->Widget(), Qt::Key_Escape);
+    ASSERT_TRUE(ProcessUntil([&] { return korvex::shell::ui::FindGraf3D(Form->MdiArea()) == nullptr; })) << "Esc closes it";
+    EXPECT_TRUE(ClockMoves());
+    ASSERT_TRUE(open3d());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(ClockMoves()) << "second " << i;
+        QTest::qWait(1000);
+    }
 }
 
 }  // namespace
