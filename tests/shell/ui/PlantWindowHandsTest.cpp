@@ -275,7 +275,7 @@ TEST_F(PlantHands, ADoubleClickInsideTheBeltOpensItsFormAndAShortRightClickToo) 
     QTest::mouseRelease(&View(), Qt::RightButton, Qt::NoModifier, inside);
 }
 
-TEST_F(PlantHands, EnterOnElementsOfDifferentKindsSaysWhyNoFormOpens) {
+TEST_F(PlantHands, EnterOrEditOnElementsOfDifferentKindsSaysWhyNoFormOpens) {
     OpenConveyor();
     TEl* belt = Named(conveyor::BeltName);
     TEl* led = Named(conveyor::LedName);
@@ -290,6 +290,12 @@ TEST_F(PlantHands, EnterOnElementsOfDifferentKindsSaysWhyNoFormOpens) {
     QTest::keyClick(&View(), Qt::Key_Return);
     EXPECT_EQ(Messages->Count("verschiedener Art"), 1) << Boxes();
     EXPECT_EQ(korvex::forms::ui::OpenForm(*belt), nullptr);
+    // "Bearbeiten > Edit" of the main window says the same.
+    Messages->Texts.clear();
+    ASSERT_TRUE(ClickMenuItem("&Bearbeiten", "Edit"));
+    EXPECT_TRUE(ProcessUntil([&] { return Messages->Count("verschiedener Art") == 1; })) << Boxes();
+    EXPECT_EQ(korvex::forms::ui::OpenForm(*belt), nullptr);
+    EXPECT_EQ(korvex::forms::ui::OpenForm(*led), nullptr);
 }
 
 // Two belts of a new plant: a rubber band drawn round both takes both, Enter opens one form
