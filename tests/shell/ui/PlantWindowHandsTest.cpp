@@ -489,8 +489,8 @@ TEST_F(PlantHands, ADroppedBeltIsNamedShowsItsNameAndTheTreeFollowsARename) {
 
 // A new plant: a belt, a cylinder (linear mover) beside it and a pusher dropped onto the
 // cylinder, whose "Aktiv" takes the cylinder's "Vorwärts" output, typed into its form and
-// taken with Tab and OK. While the output is set the cylinder drives the pusher out over the
-// belt; "Rückwärts" brings it back.
+// taken with Tab and OK. While the output is set the cylinder drives the pusher out along its
+// line beside the belt, in the 2D and the 3D view; "Rückwärts" brings it back.
 TEST_F(PlantHands, APusherOnItsCylinderMovesOutWhileItsOutputIsSetAndATypedOperandIsKept) {
     OpenNewProject();
     TEl* belt = Drop("TElFBand", {200, 200});
