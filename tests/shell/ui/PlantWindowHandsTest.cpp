@@ -11,15 +11,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDropEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QToolBar>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 #include <algorithm>
@@ -30,6 +35,7 @@
 #include "DialogDriver.h"
 #include "QtShellFixture.h"
 #include "app/sample/ConveyorSample.h"
+#include "app/sample/SortingSample.h"
 #include "controls/forms/ui/ModulForm.h"
 #include "controls/ui/SignalWidgets.h"
 #include "elements/material/ElLinear.h"
@@ -52,6 +58,7 @@
 #include "views/ElBild.h"
 #include "views/ui/Graf2DForm.h"
 #include "views/ui/Graf3DWidget.h"
+#include "views/ui/SelectNewElemForm.h"
 
 namespace {
 
@@ -104,9 +111,10 @@ protected:
         ShellFixture::TearDown();
     }
     // The main window on a copy of the sample (stopped) or on a new project.
-    void OpenConveyor() {
-        const auto dir = Projects() / korvex::app::ConveyorSampleName;
-        std::filesystem::copy(std::filesystem::path(KORVEX_SAMPLES_DIR) / korvex::app::ConveyorSampleName, dir);
+    void OpenConveyor() { OpenSample(korvex::app::ConveyorSampleName); }
+    void OpenSample(const char* name) {
+        const auto dir = Projects() / name;
+        std::filesystem::copy(std::filesystem::path(KORVEX_SAMPLES_DIR) / name, dir);
         Start({"-n", dir.string()});
     }
     void OpenNewProject() { Start({"-n", MakeProject("Neu").string()}); }
@@ -118,21 +126,28 @@ protected:
         Win = FindGrafik(Form->MdiArea(), 0);
         ASSERT_NE(Win, nullptr);
         Form->MdiArea()->setActiveSubWindow(Win);
-        Win->resize(700, 500);
+        // The tests click at pixels of a window of one size, unless the window keeps the
+        // size its project gave it.
+        if (!KeepWindowSize) Win->resize(700, 500);
         ASSERT_TRUE(ProcessUntil([this] { return !View().Bilder().empty() || PlantLists().StatikListe.Count() <= 1; }));
         // The window frames the plant once it is drawn: the clicks go to the framed view.
-        ASSERT_TRUE(ProcessUntil([this] { return PlantInView(); }));
+        ASSERT_TRUE(ProcessUntil([this] { return PlantInView(); })) << Outside();
         View().setFocus();
     }
     // Every picture of the plant lies inside the window's client area.
-    bool PlantInView() {
+    bool PlantInView() { return Outside().empty(); }
+    // The pictures of the plant that leave the client area, with their places.
+    std::string Outside() {
         const QRect client(0, 0, View().ClientWidth(), View().ClientHeight());
+        std::string out;
         for (const auto& b : View().Bilder()) {
             if (!b->Image || !b->FMutterEl || !b->FMutterEl->IsStatik() || b->FMutterEl == Ursprung()) continue;
             const auto& r = b->Image->Bounds();
-            if (!client.contains(QRect(r.Left, r.Top, r.Width(), r.Height()))) return false;
+            if (!client.contains(QRect(r.Left, r.Top, r.Width(), r.Height())))
+                out += b->FMutterEl->GetElName() + " at " + std::to_string(r.Left) + "," + std::to_string(r.Top) + " " +
+                       std::to_string(r.Width()) + "x" + std::to_string(r.Height()) + "; ";
         }
-        return true;
+        return out.empty() ? out : out + "in " + std::to_string(client.width()) + "x" + std::to_string(client.height());
     }
     // A form closed: the main window is the active window again (what the window manager does).
     void BackToMainWindow() {
@@ -189,6 +204,7 @@ protected:
 
     std::unique_ptr<TFormHaupt> Form;
     TGraf2DWindow* Win = nullptr;
+    bool KeepWindowSize = false;
 };
 
 // ---- the mouse on the pictures ----------------------------------------------------------------
@@ -259,7 +275,7 @@ TEST_F(PlantHands, ADoubleClickInsideTheBeltOpensItsFormAndAShortRightClickToo) 
     QTest::mouseRelease(&View(), Qt::RightButton, Qt::NoModifier, inside);
 }
 
-TEST_F(PlantHands, EnterOnElementsOfDifferentKindsSaysWhyNoFormOpens) {
+TEST_F(PlantHands, EnterOrEditOnElementsOfDifferentKindsSaysWhyNoFormOpens) {
     OpenConveyor();
     TEl* belt = Named(conveyor::BeltName);
     TEl* led = Named(conveyor::LedName);
@@ -274,6 +290,12 @@ TEST_F(PlantHands, EnterOnElementsOfDifferentKindsSaysWhyNoFormOpens) {
     QTest::keyClick(&View(), Qt::Key_Return);
     EXPECT_EQ(Messages->Count("verschiedener Art"), 1) << Boxes();
     EXPECT_EQ(korvex::forms::ui::OpenForm(*belt), nullptr);
+    // "Bearbeiten > Edit" of the main window says the same.
+    Messages->Texts.clear();
+    ASSERT_TRUE(ClickMenuItem("&Bearbeiten", "Edit"));
+    EXPECT_TRUE(ProcessUntil([&] { return Messages->Count("verschiedener Art") == 1; })) << Boxes();
+    EXPECT_EQ(korvex::forms::ui::OpenForm(*belt), nullptr);
+    EXPECT_EQ(korvex::forms::ui::OpenForm(*led), nullptr);
 }
 
 // Two belts of a new plant: a rubber band drawn round both takes both, Enter opens one form
@@ -381,6 +403,61 @@ TEST_F(PlantHands, F4StartsAndStopsThePlantFromThe2DWindowAndFromAFormAndTheMenu
     EXPECT_EQ(keyOf("Elementbaum"), QKeySequence(Qt::CTRL | Qt::Key_D).toString(QKeySequence::NativeText));
 }
 
+// The plant's keys from the program's other windows, each the active window with the key
+// sent to the widget that has the focus in it: F4 starts and stops the plant, Ctrl+D opens
+// the element tree.
+TEST_F(PlantHands, F4AndCtrlDActFromTheTreeThePaletteAndThe3DView) {
+    OpenConveyor();
+    // The windows, opened as a user opens them.
+    QTest::keyClick(&View(), Qt::Key_D, Qt::ControlModifier);
+    ASSERT_TRUE(ProcessUntil([] { return korvex::shell::ui::TElementBaumForm::Instance() != nullptr; }));
+    QWidget* tree = &korvex::shell::ui::TElementBaumForm::Instance()->Tree();
+    ASSERT_TRUE(ClickMenuItem("&Grafik", "3D-Ansicht"));
+    korvex::shell::ui::TGraf3DWindow* w3d = nullptr;
+    ASSERT_TRUE(ProcessUntil([&] { return (w3d = korvex::shell::ui::FindGraf3D(Form->MdiArea())) && w3d->isVisible(); }));
+    QWidget* view3d = &w3d->Widget();
+    QWidget* paletteButton = nullptr;
+    for (QToolBar* bar : Form->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->objectName() == QLatin1String("TbNeuesElement")) paletteButton = bar->widgetForAction(a);
+    ASSERT_NE(paletteButton, nullptr);
+    QTest::mouseClick(paletteButton, Qt::LeftButton);
+    ASSERT_TRUE(ProcessUntil([] { return korvex::views::ui::SelectNewElemForm() && korvex::views::ui::SelectNewElemForm()->isVisible(); }));
+    QWidget* palette = korvex::views::ui::SelectNewElemForm()->ListBox();
+    struct TCase {
+        const char* window;
+        QWidget* focus;
+    };
+    // The tree first: the others close it and open it again.
+    for (const TCase& c : {TCase{"element tree", tree}, TCase{"palette", palette}, TCase{"3D view", view3d}}) {
+        SCOPED_TRACE(c.window);
+        auto send = [&](Qt::Key key, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QApplication::setActiveWindow(c.focus->window());
+            for (QWidget* p = c.focus; p; p = p->parentWidget())
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) Form->MdiArea()->setActiveSubWindow(sub);
+            c.focus->setFocus();
+            ProcessUntil([&] { return QApplication::focusWidget() == c.focus; }, 2000);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : c.focus, key, m);
+        };
+        ASSERT_EQ(SimGlobals().Status(), Stop);
+        send(Qt::Key_F4);
+        ASSERT_TRUE(ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Run; })) << "F4 starts the plant";
+        EXPECT_TRUE(ClockMoves());
+        send(Qt::Key_F4);
+        ASSERT_TRUE(ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Stop; })) << "F4 stops it";
+        // The tree closed (a closed tree window goes), Ctrl+D opens it again.
+        if (c.focus == tree) continue;
+        if (auto* t = korvex::shell::ui::TElementBaumForm::Instance()) t->close();
+        ASSERT_TRUE(ProcessUntil([] { return korvex::shell::ui::TElementBaumForm::Instance() == nullptr; }));
+        send(Qt::Key_D, Qt::ControlModifier);
+        EXPECT_TRUE(ProcessUntil([] {
+            auto* t = korvex::shell::ui::TElementBaumForm::Instance();
+            return t && t->isVisible();
+        })) << "Ctrl+D opens the element tree";
+    }
+    korvex::views::ui::SelectNewElemForm()->close();
+}
+
 // ---- names ------------------------------------------------------------------------------------
 
 TEST_F(PlantHands, ADroppedBeltIsNamedShowsItsNameAndTheTreeFollowsARename) {
@@ -435,11 +512,12 @@ TEST_F(PlantHands, ADroppedBeltIsNamedShowsItsNameAndTheTreeFollowsARename) {
 
 // A new plant: a belt, a cylinder (linear mover) beside it and a pusher dropped onto the
 // cylinder, whose "Aktiv" takes the cylinder's "Vorwärts" output, typed into its form and
-// taken with Tab and OK. While the output is set the cylinder drives the pusher out over the
-// belt; "Rückwärts" brings it back.
+// taken with Tab and OK. While the output is set the cylinder drives the pusher out along its
+// line beside the belt, in the 2D and the 3D view; "Rückwärts" brings it back.
 TEST_F(PlantHands, APusherOnItsCylinderMovesOutWhileItsOutputIsSetAndATypedOperandIsKept) {
     OpenNewProject();
-    ASSERT_NE(Drop("TElFBand", {200, 200}), nullptr);
+    TEl* belt = Drop("TElFBand", {200, 200});
+    ASSERT_NE(belt, nullptr);
     auto* mover = dynamic_cast<TElLinearEndS*>(Drop("TElLinearEndS", {200, 280}));
     ASSERT_NE(mover, nullptr);
     TElBild* mb = Bild(mover);
@@ -476,6 +554,11 @@ TEST_F(PlantHands, APusherOnItsCylinderMovesOutWhileItsOutputIsSetAndATypedOpera
     EXPECT_TRUE(panel->EdSymW->text().startsWith(QLatin1Char('A'))) << "\"Use\" proposes a free output address, got \""
                                                                    << panel->EdSymW->text().toStdString() << "\"";
     EXPECT_TRUE(panel->EdSymW->toolTip().isEmpty());
+    {
+        std::string proposed = panel->EdSymW->text().toStdString();
+        std::erase(proposed, ' ');
+        EXPECT_TRUE(proposed != "A0.1" && proposed != "A0.2") << "the cylinder holds A 0.1 and A 0.2: " << proposed;
+    }
     panel->EdSymW->setFocus();
     panel->EdSymW->selectAll();
     QTest::keyClicks(panel->EdSymW, QStringLiteral("A 0.1"));
@@ -492,13 +575,35 @@ TEST_F(PlantHands, APusherOnItsCylinderMovesOutWhileItsOutputIsSetAndATypedOpera
     std::erase(kept, ' ');
     EXPECT_EQ(kept, "A0.1") << "OK kept the typed address";
     EXPECT_TRUE(pusher->IntfBit()->Used());
+    // The 3D view beside the 2D window (drawn where the platform gives an OpenGL context).
+    ASSERT_TRUE(ClickMenuItem("&Grafik", "3D-Ansicht"));
+    korvex::shell::ui::TGraf3DWindow* w3d = nullptr;
+    ASSERT_TRUE(ProcessUntil([&] { return (w3d = korvex::shell::ui::FindGraf3D(Form->MdiArea())) && w3d->isVisible(); }));
+    const bool drawn3d = QGuiApplication::platformName() == QStringLiteral("xcb");
+    Form->MdiArea()->setActiveSubWindow(Win);
+    BackToMainWindow();
+    // The pixels of the 3D view that differ from a picture taken before.
+    auto changed3d = [&](const QImage& before) {
+        const QImage now = w3d->Widget().grab().toImage();
+        if (now.size() != before.size()) return -1;
+        int n = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x) n += now.pixel(x, y) != before.pixel(x, y);
+        return n;
+    };
     // Running (F4 in the 2D window): the output set, the pusher moves out, and back.
-    QTest::keyClick(&View(), Qt::Key_F4);
-    ASSERT_TRUE(ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Run; })) << Boxes();
     auto output = [](uint32_t bit, bool on) {
         TSimulation::THold hold(korvex::shell::ProjektSimulation());
         korvex::test::SetImageBit(AAdr, 0, bit, on);
     };
+    // The process image is the program's: a plant that ran before in this process (another
+    // test) may have left the outputs set.
+    output(1, false);
+    output(2, false);
+    QTest::keyClick(&View(), Qt::Key_F4);
+    ASSERT_TRUE(ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Run; })) << Boxes();
+    // Asked between two scans; a test that asks in a tight loop would keep the scans from
+    // running, so it asks every 20 ms.
     auto pos = [&] {
         TSimulation::THold hold(korvex::shell::ProjektSimulation());
         return std::pair{pusher->FAbsPos, mover->HPoint_SI};
@@ -507,19 +612,49 @@ TEST_F(PlantHands, APusherOnItsCylinderMovesOutWhileItsOutputIsSetAndATypedOpera
     ASSERT_TRUE(ClockMoves());
     const auto [rest, start] = pos();
     EXPECT_LT(start, 0.05) << "it waits at its start";
+    // What the windows show of it at rest, once they were drawn after the first scans. The
+    // pusher's picture is measured from the belt's, which stands still (the 2D window may
+    // scroll while the 3D view takes its place beside it).
+    QTest::qWait(300);
+    auto picture = [&] { return Middle(*Bild(pusher)) - Middle(*Bild(belt)); };
+    const QPoint restPicture = picture();
+    const QImage rest3d = w3d->Widget().grab().toImage();
     output(1, true);
-    ASSERT_TRUE(ProcessUntil([&] { return pos().second > 0.2; }, 20000)) << "the cylinder drives out";
+    ASSERT_TRUE(ProcessUntil([&] { return QTest::qWait(20), pos().second > 0.2; }, 20000)) << "the cylinder drives out";
     const auto [out, outAt] = pos();
     EXPECT_NE(out, rest) << "the pusher moves out with it";
     const double moved = std::hypot(double(out.kx) - rest.kx, double(out.ky) - rest.ky, double(out.kz) - rest.kz) / 1e6;
     EXPECT_NEAR(moved, outAt - start, 0.06) << "as far as the hot spot";
+    // The 2D window draws it where it is: its picture moves by the pusher's way in pixels,
+    // measured once the cylinder stands at its end (the test asks the scan for the place
+    // only now and then, so that the scans and the redraws go on between).
+    TVect now = pos().first;
+    for (TVect last{}; last != now;) {
+        last = now;
+        QTest::qWait(300);
+        now = pos().first;
+    }
+    const double way = std::hypot(double(now.kx) - rest.kx, double(now.ky) - rest.ky, double(now.kz) - rest.kz) / View().Zoom();
+    double drawnWay = 0;
+    EXPECT_TRUE(ProcessUntil([&] {
+        const QPoint p = picture();
+        drawnWay = std::hypot(p.x() - restPicture.x(), p.y() - restPicture.y());
+        return drawnWay > 5 && std::abs(drawnWay - way) <= 2;
+    })) << "the pusher's picture moves in the 2D window with it: drawn " << drawnWay << " px, its way " << way << " px";
+    if (drawn3d) {
+        EXPECT_TRUE(ProcessUntil([&] { return changed3d(rest3d) > 20; })) << "the 3D view shows it moved";
+    }
     EXPECT_TRUE(ProcessUntil([&] { return pusher->FFSchieberAktiv; })) << "and pushes while its bit is set";
     output(1, false);
     output(2, true);
-    EXPECT_TRUE(ProcessUntil([&, start = start] { return pos().second <= start; }, 20000)) << "and back";
+    EXPECT_TRUE(ProcessUntil([&, start = start] { return QTest::qWait(20), pos().second <= start; }, 20000)) << "and back";
     const TVect back = pos().first;
     EXPECT_LT(std::hypot(double(back.kx) - rest.kx, double(back.ky) - rest.ky, double(back.kz) - rest.kz), 20000)
         << "where it waited";
+    EXPECT_TRUE(ProcessUntil([&] {
+        const QPoint p = picture();
+        return std::abs(p.x() - restPicture.x()) <= 2 && std::abs(p.y() - restPicture.y()) <= 2;
+    })) << "its picture is back in the 2D window";
     EXPECT_TRUE(ProcessUntil([&] { return !pusher->FFSchieberAktiv; })) << "its bit is off: it lets products pass";
     output(2, false);
     BackToMainWindow();
@@ -528,13 +663,117 @@ TEST_F(PlantHands, APusherOnItsCylinderMovesOutWhileItsOutputIsSetAndATypedOpera
         << Boxes();
 }
 
+// The pusher's form as the user finds it: "Richtung" greyed without a choice and without the
+// light red of a value never set; "Schneller Schieber" clicked makes it a choice, "X+"
+// clicked and OK give the fast pusher its direction, which the form shows when it opens
+// again.
+TEST_F(PlantHands, ThePushersDirectionIsReadableAndChosenOnceItIsFast) {
+    OpenNewProject();
+    auto* pusher = dynamic_cast<TElSchieber*>(Drop("TElSchieber", {200, 200}));
+    ASSERT_NE(pusher, nullptr);
+    auto openForm = [&] {
+        DoubleClick(Middle(*Bild(pusher)));
+        TModulForm* f = ShownForm(*pusher);
+        if (f) QApplication::setActiveWindow(f);
+        return f;
+    };
+    TModulForm* f = openForm();
+    ASSERT_NE(f, nullptr);
+    QWidget* group = f->ControlWidget("RgRichtung");
+    auto* fast = qobject_cast<QCheckBox*>(f->ControlWidget("CbStark"));
+    ASSERT_TRUE(group && fast);
+    ASSERT_TRUE(group->isVisible());
+    const QList<QRadioButton*> radios = group->findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 4);
+    auto radio = [&](const char* caption) -> QRadioButton* {
+        for (QRadioButton* r : radios)
+            if (r->text() == QLatin1String(caption)) return r;
+        return nullptr;
+    };
+    // What the user sees of the group: greyed, no choice, no light red anywhere in it.
+    auto lightRedPixels = [&] {
+        const QImage img = group->grab().toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (const QRgb c = img.pixel(x, y); qRed(c) > 230 && qGreen(c) > 140 && qGreen(c) < 180 && qBlue(c) > 140 && qBlue(c) < 180) ++n;
+        return n;
+    };
+    EXPECT_FALSE(group->isEnabled());
+    EXPECT_TRUE(std::none_of(radios.begin(), radios.end(), [](QRadioButton* r) { return r->isChecked(); }));
+    EXPECT_EQ(lightRedPixels(), 0) << "the group is not painted light red";
+    // "Schneller Schieber" clicked at its box.
+    QTest::mouseClick(fast, Qt::LeftButton, Qt::NoModifier, QPoint(8, fast->height() / 2));
+    ASSERT_TRUE(fast->isChecked());
+    EXPECT_TRUE(group->isEnabled()) << "a fast pusher's direction is a choice";
+    ASSERT_NE(radio("X+"), nullptr);
+    EXPECT_TRUE(radio("X+")->isEnabled());
+    QTest::mouseClick(radio("X+"), Qt::LeftButton, Qt::NoModifier, QPoint(8, radio("X+")->height() / 2));
+    EXPECT_TRUE(radio("X+")->isChecked());
+    QTest::mouseClick(f->BbOk, Qt::LeftButton);
+    ASSERT_TRUE(ProcessUntil([&] { return korvex::forms::ui::OpenForm(*pusher) == nullptr || !f->isVisible(); })) << Boxes();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    BackToMainWindow();
+    EXPECT_TRUE(pusher->FStark);
+    EXPECT_TRUE(pusher->FStarkX);
+    EXPECT_TRUE(pusher->FStarkp);
+    // Opened again: the direction shows.
+    f = openForm();
+    ASSERT_NE(f, nullptr);
+    group = f->ControlWidget("RgRichtung");
+    EXPECT_TRUE(group->isEnabled());
+    QRadioButton* xp = nullptr;
+    for (QRadioButton* r : group->findChildren<QRadioButton*>())
+        if (r->text() == QLatin1String("X+")) xp = r;
+    ASSERT_NE(xp, nullptr);
+    EXPECT_TRUE(xp->isChecked());
+    QTest::mouseClick(f->BCancel, Qt::LeftButton);
+    BackToMainWindow();
+}
+
+// "Neues Element" of the main window's tool bar opens the palette; the pusher is listed
+// under "Alle" and under "Sonstige" (its class names no category of its own), not among
+// the actors.
+TEST_F(PlantHands, ThePaletteListsThePusherUnderItsTab) {
+    OpenNewProject();
+    QWidget* button = nullptr;
+    for (QToolBar* bar : Form->findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->objectName() == QLatin1String("TbNeuesElement")) button = bar->widgetForAction(a);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    korvex::views::ui::TSelectNewElemForm* palette = nullptr;
+    ASSERT_TRUE(ProcessUntil([&] { return (palette = korvex::views::ui::SelectNewElemForm()) && palette->isVisible(); }));
+    QTabBar* tabs = palette->ListBoxTabs();
+    auto listedUnder = [&](const char* tab) {
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QString::fromUtf8(tab)) QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(i).center());
+        EXPECT_EQ(tabs->tabText(tabs->currentIndex()), QString::fromUtf8(tab));
+        for (int i = 0; i < palette->ListBox()->count(); ++i)
+            if (palette->ListBox()->item(i)->toolTip() == QStringLiteral("Schieber")) return true;
+        return false;
+    };
+    EXPECT_TRUE(listedUnder("Sonstige"));
+    EXPECT_FALSE(listedUnder("Aktoren"));
+    EXPECT_TRUE(listedUnder("Alle"));
+    palette->close();
+}
+
 // ---- seeing the plant ---------------------------------------------------------------------------
 
-TEST_F(PlantHands, TheSampleOpensFramedAndZoomAnpassenFitsItsPlantWhateverTheWindowShowedBefore) {
-    OpenConveyor();
+// Both samples: the window, at the size the sample gives it, shows the whole plant at
+// opening; made smaller and scrolled away with the wheel, "Zoom anpassen" of the window's
+// view menu brings the whole plant back.
+class PlantHandsSample : public PlantHands, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PlantHandsSample, OpensFramedAndZoomAnpassenFitsItsPlantWhateverTheWindowShowedBefore) {
+    KeepWindowSize = true;
+    OpenSample(GetParam());
     auto allInside = [this] { return PlantInView(); };
-    EXPECT_TRUE(ProcessUntil(allInside)) << "framed at opening";
-    // Scrolled away with the wheel and zoomed out twice with Ctrl and the wheel.
+    EXPECT_TRUE(ProcessUntil(allInside)) << "framed at opening: " << Outside();
+    Win->resize(Win->width() * 3 / 4, Win->height() * 3 / 4);
+    // Scrolled away with the wheel.
     QWheelEvent away(QPointF(50, 50), View().mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 2400), Qt::NoButton,
                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(&View(), &away);
@@ -551,15 +790,66 @@ TEST_F(PlantHands, TheSampleOpensFramedAndZoomAnpassenFitsItsPlantWhateverTheWin
     ansicht->popup(View().mapToGlobal(QPoint(10, 10)));
     ASSERT_TRUE(ProcessUntil([&] { return ansicht->isVisible(); }));
     QTest::mouseClick(ansicht, Qt::LeftButton, Qt::NoModifier, ansicht->actionGeometry(fit).center());
-    EXPECT_TRUE(ProcessUntil(allInside)) << "Zoom anpassen shows the whole plant";
-    // "+" keeps the middle: the plant's middle stays in view.
-    const int32_t zoom = View().Zoom();
-    QWheelEvent in(QPointF(50, 50), View().mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
-                   Qt::ControlModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&View(), &in);
-    EXPECT_LT(View().Zoom(), zoom);
-    const QPoint mid = Middle(*Bild(Named(conveyor::BeltName)));
-    EXPECT_TRUE(QRect(0, 0, View().ClientWidth(), View().ClientHeight()).contains(mid));
+    EXPECT_TRUE(ProcessUntil(allInside)) << "Zoom anpassen shows the whole plant: " << Outside();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSamples, PlantHandsSample,
+                         ::testing::Values(korvex::app::ConveyorSampleName, korvex::app::SortingSampleName));
+
+// The main window's "+" and "-" buttons zoom about the window's middle: what stood in the
+// middle stays there, the rest moves away from it by the zoom's factor (1.2); zooming out
+// keeps the whole plant in view. Ctrl and the wheel zoom the same way.
+TEST_F(PlantHands, PlusAndMinusZoomAboutTheWindowsMiddleAndKeepThePlantInView) {
+    OpenConveyor();
+    auto button = [this](const char* name) -> QWidget* {
+        for (QToolBar* bar : Form->findChildren<QToolBar*>())
+            for (QAction* a : bar->actions())
+                if (a->objectName() == QLatin1String(name)) return bar->widgetForAction(a);
+        return nullptr;
+    };
+    QWidget* plus = button("TbVergroessern");
+    QWidget* minus = button("TbVerkleinern");
+    ASSERT_TRUE(plus && minus);
+    ASSERT_TRUE(plus->isVisible() && minus->isVisible()) << "the buttons are on the screen";
+    TEl* belt = Named(conveyor::BeltName);
+    const QPointF mid(View().ClientWidth() / 2.0, View().ClientHeight() / 2.0);
+    // Where a point of the plant should be after a zoom by the factor about the middle.
+    auto expected = [&](QPoint before, double factor) { return mid + (QPointF(before) - mid) * factor; };
+    auto near = [](QPointF a, QPoint b) { return std::abs(a.x() - b.x()) <= 3 && std::abs(a.y() - b.y()) <= 3; };
+    struct TStep {
+        const char* what;
+        QWidget* button;
+        int wheel;  // 0: the button; else Ctrl and the wheel by this delta
+        double factor;
+    };
+    const TStep steps[] = {
+        {"+ once", plus, 0, 1.2}, {"+ again", plus, 0, 1.2}, {"- once", minus, 0, 1 / 1.2},
+        {"Ctrl and the wheel in", nullptr, -120, 1.2}, {"Ctrl and the wheel out", nullptr, 120, 1 / 1.2},
+    };
+    for (const TStep& s : steps) {
+        const QPoint before = Middle(*Bild(belt));
+        const int32_t zoom = View().Zoom();
+        if (s.button) {
+            QTest::mouseClick(s.button, Qt::LeftButton);
+        } else {
+            QWheelEvent e(mid, View().mapToGlobal(mid), QPoint(), QPoint(0, s.wheel), Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&View(), &e);
+        }
+        ASSERT_TRUE(ProcessUntil([&] { return View().Zoom() != zoom; })) << s.what << ": the zoom changes";
+        EXPECT_NEAR(double(zoom) / View().Zoom(), s.factor, 0.01) << s.what;
+        const QPoint after = Middle(*Bild(belt));
+        EXPECT_TRUE(near(expected(before, s.factor), after))
+            << s.what << ": the belt's middle from " << before.x() << "," << before.y() << " went to " << after.x()
+            << "," << after.y() << ", not to " << expected(before, s.factor).x() << "," << expected(before, s.factor).y();
+    }
+    // Out and out again: the plant never leaves the window.
+    for (int i = 0; i < 4; ++i) {
+        const int32_t zoom = View().Zoom();
+        QTest::mouseClick(minus, Qt::LeftButton);
+        ASSERT_TRUE(ProcessUntil([&] { return View().Zoom() > zoom; }));
+        EXPECT_TRUE(PlantInView()) << "after " << i + 1 << " times -";
+    }
 }
 
 // "Grafik > 3D-Ansicht" clicked in the menu bar: the window opens inside the main window's
@@ -590,6 +880,30 @@ TEST_F(PlantHands, TheThreeDViewOpensInsideTheMainWindowWithItsCameraFramingTheP
     EXPECT_TRUE(shown.rect().adjusted(2, 2, -2, -2).contains(drawn))
         << "the plant lies inside the view: " << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x"
         << drawn.height() << " in " << shown.width() << "x" << shown.height();
+}
+
+// The 3D view opened, closed with Esc and opened again from the menu bar: the running plant's
+// clock goes on moving for seconds and the view keeps up with it.
+TEST_F(PlantHands, TheThreeDViewOpenedAgainAfterEscKeepsThePlantRunning) {
+    OpenConveyor();
+    korvex::shell::ui::TGraf3DWindow* w = nullptr;
+    auto open3d = [&] {
+        if (!ClickMenuItem("&Grafik", "3D-Ansicht")) return false;
+        return ProcessUntil([&] { return (w = korvex::shell::ui::FindGraf3D(Form->MdiArea())) && w->isVisible(); });
+    };
+    ASSERT_TRUE(open3d());
+    QTest::keyClick(&w->Widget(), Qt::Key_F4);
+    ASSERT_TRUE(ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Run; }));
+    EXPECT_TRUE(ClockMoves());
+    w->Widget().setFocus();
+    QTest::keyClick(&w->Widget(), Qt::Key_Escape);
+    ASSERT_TRUE(ProcessUntil([&] { return korvex::shell::ui::FindGraf3D(Form->MdiArea()) == nullptr; })) << "Esc closes it";
+    EXPECT_TRUE(ClockMoves());
+    ASSERT_TRUE(open3d());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(ClockMoves()) << "second " << i;
+        QTest::qWait(1000);
+    }
 }
 
 }  // namespace
