@@ -47,6 +47,15 @@ void TMeldungenForm::Refresh() {
     if (generation == FGeneration) return;
     FGeneration = generation;
     TMeldungenTail tail = MeldungenAfter(FShown.empty() ? 0 : FShown.back().Serial);
+    if (tail.Removals != FRemovals) {
+        // Entries went from within the list (a block compiled again takes its messages
+        // back): the rows are read anew.
+        FList->clear();
+        FShown.clear();
+        FDroppedNote = false;
+        tail = MeldungenAfter(0);
+        FRemovals = tail.Removals;
+    }
     const int note = FDroppedNote ? 1 : 0;
     int gone = 0;
     while (static_cast<size_t>(gone) < FShown.size() && FShown[static_cast<size_t>(gone)].Serial < tail.FirstSerial)

@@ -116,7 +116,7 @@ TEST_F(DriveFormWindowTest, TheDoubleWordDriveIsChosenByClicksAndOpensItsForm) {
     TModul* drive = belt->GetRunAntrieb1();
     TModulForm* d = korvex::forms::ui::OpenForm(*drive);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("DWord Antrieb   Band1"));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("DWord Antrieb")) << "titled with the drive type's display name";
     EXPECT_EQ(Pages(*d), (QStringList{"Allgemein", "Rampen", "VAR", "Kommentar"}));
     d->PageControl1->setCurrentWidget(d->PageOf("TbRampen"));
     QWidget* up = d->ControlWidget("CpRampUp");
