@@ -502,7 +502,8 @@ TFormDecl MakeEhbBogenForm() {
                        [](TElElektroHaengeBogen& b, int32_t v) {
                            const std::vector<TEhbType>& types = BogenShapeTypes();
                            if (v >= 0 && v < static_cast<int32_t>(types.size())) b.SetEhbType(types[static_cast<size_t>(v)]);
-                       })));
+                       }))
+                 .InColumns(4));
     return d;
 }
 

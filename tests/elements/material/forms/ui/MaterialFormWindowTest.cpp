@@ -171,6 +171,8 @@ TEST_F(MaterialFormWindowTest, TheMonorailCurvesShapePageTakesAHalfCircle) {
     QRadioButton* half = radio(f, QStringLiteral("Halb 10 -"));
     ASSERT_NE(half, nullptr);
     ASSERT_TRUE(half->isVisible()) << "the shapes' page is shown";
+    QApplication::processEvents();
+    EXPECT_FALSE(half->visibleRegion().isEmpty()) << "the 28 shapes stand in columns, none below the page's end";
     QTest::mouseClick(half, Qt::LeftButton, {}, QPoint(6, half->height() / 2));
     EXPECT_TRUE(half->isChecked());
     EXPECT_TRUE(f->BbOkClick());
