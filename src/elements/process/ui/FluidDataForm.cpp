@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -175,19 +177,56 @@ void TFluidDataSetGridForm::FocusCurrent() {
     }
 }
 
+void TFluidDataSetGridForm::Activated() {
+    if (FEditedRow < 0 && !Grid->Editing()) Refill();
+}
+
 bool TFluidDataSetGridForm::event(QEvent* e) {
-    // Coming to the front, the table shows the plant as it is now.
-    if (e->type() == QEvent::WindowActivate && FEditedRow < 0 && !Grid->Editing()) Refill();
+    if (e->type() == QEvent::WindowActivate && isWindow()) Activated();
     return QWidget::event(e);
 }
 
+namespace {
+
+QMdiSubWindow* FrameOf(TFluidDataSetGridForm& f) { return qobject_cast<QMdiSubWindow*>(f.parentWidget()); }
+
+}  // namespace
+
 TFluidDataSetGridForm& ShowFluidDataForm(QWidget* owner) {
     TFluidDataSetGridForm* f = TFluidDataSetGridForm::Instance();
-    if (!f) f = new TFluidDataSetGridForm(owner);
-    f->show();
-    f->raise();
-    f->activateWindow();
+    if (!f) {
+        QMdiArea* area = owner ? owner->findChild<QMdiArea*>() : nullptr;
+        f = new TFluidDataSetGridForm(area ? nullptr : owner);
+        if (area) {
+            // The frame takes the form's closing along: closed, both go.
+            QMdiSubWindow* frame = area->addSubWindow(f);
+            frame->setObjectName(QStringLiteral("FluidDataSetGridFrame"));
+            frame->resize(760, 360);
+            QObject::connect(frame, &QMdiSubWindow::windowStateChanged, f,
+                             [f](Qt::WindowStates before, Qt::WindowStates now) {
+                                 if (!(before & Qt::WindowActive) && (now & Qt::WindowActive)) f->Activated();
+                             });
+        }
+    }
+    if (QMdiSubWindow* frame = FrameOf(*f)) {
+        frame->show();
+        f->show();
+        frame->mdiArea()->setActiveSubWindow(frame);
+    } else {
+        f->show();
+        f->raise();
+        f->activateWindow();
+    }
     return *f;
+}
+
+void FreeFluidDataForm() {
+    TFluidDataSetGridForm* f = TFluidDataSetGridForm::Instance();
+    if (!f) return;
+    if (QMdiSubWindow* frame = FrameOf(*f))
+        delete frame;
+    else
+        delete f;
 }
 
 }  // namespace korvex::fluid::ui

@@ -1,5 +1,6 @@
 #pragma once
-// "Properties of Elements for Fluids": the fluid data table as a window (Anlage -> Fluids).
+// "Properties of Elements for Fluids": the fluid data table as a document window of the main
+// form (Anlage -> Fluids), a window of its own where there is no document area.
 // A title click sorts; width, maximum flow and resistance are edited in place and taken
 // into the element when the row is left; Alt+E (or a double click) opens the row's form
 // at its fluid page, Alt+F shows the element in the graphic windows. The table follows
@@ -40,6 +41,8 @@ public:
     // Alt+E and Alt+F.
     void EditCurrent();
     void FocusCurrent();
+    // Coming to the front, the table shows the plant as it is now (not while a row is edited).
+    void Activated();
 
 protected:
     bool event(QEvent* e) override;
@@ -52,7 +55,9 @@ private:
     bool FFilling = false;
 };
 
-// Opens (or brings up) the window.
+// Opens (or brings up) the window: a child of the owner's document area when it has one.
 TFluidDataSetGridForm& ShowFluidDataForm(QWidget* owner);
+// Closes the window, with its frame in the document area.
+void FreeFluidDataForm();
 
 }  // namespace korvex::fluid::ui

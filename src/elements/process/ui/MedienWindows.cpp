@@ -146,7 +146,7 @@ void UninstallFluidWindows() {
     platform::InstallWindowHook("Medien", {});
     platform::InstallWindowHook("Fluids", {});
     platform::InstallWindowHook("FluidsFollowSelection", {});
-    if (TFluidDataSetGridForm* f = TFluidDataSetGridForm::Instance()) delete f;
+    FreeFluidDataForm();
     SetMedienManagerShower({});
     SetMediumEditor({});
     UninstallFlussWindows();

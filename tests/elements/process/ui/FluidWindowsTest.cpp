@@ -5,11 +5,15 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTest>
 
 #include "controls/forms/ui/ModulForm.h"
 #include "controls/ui/SignalWidgets.h"
+#include "core/platform/WindowHooks.h"
 #include "elements/process/ElFluidSensors.h"
 #include "elements/process/ElPumpe.h"
 #include "elements/process/ElRohr.h"
@@ -39,7 +43,7 @@ protected:
         Origin = NewElUrsprung();
     }
     void TearDown() override {
-        delete ui::TFluidDataSetGridForm::Instance();
+        ui::FreeFluidDataForm();
         korvex::ClearPlant();
         MedienTabelle().FreeMedien();
         FormWindowTest::TearDown();
@@ -167,6 +171,60 @@ TEST_F(FluidWindowsTest, TheFluidTableSortsAndTakesEditsWhenTheRowIsLeft) {
     EXPECT_EQ(messages.Count("Zeile 2 (B), Diameter [mm]"), 1);
     EXPECT_EQ(Cell(f, 1, fcDiameter), "20") << "the row shows what the pipe kept";
     EXPECT_DOUBLE_EQ(b->SchiebeReg->FNennWeite_SI, 0.02);
+}
+
+// In the main form the table is a document window of its area: "Fluids" opens it there, a
+// click on its frame brings it to the front with the plant as it is now, and closing the
+// frame frees the table, which the next "Fluids" makes anew.
+TEST_F(FluidWindowsTest, TheFluidTableIsADocumentWindowOfTheMainForm) {
+    QMainWindow main;
+    auto* area = new QMdiArea(&main);
+    main.setCentralWidget(area);
+    main.resize(1000, 700);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QMdiSubWindow* other = area->addSubWindow(new QWidget);
+    other->setGeometry(780, 500, 200, 120);
+    other->show();
+    ui::InstallFluidWindows(&main);
+    struct Uninstall {
+        ~Uninstall() { ui::UninstallFluidWindows(); }
+    } uninstall;
+    ASSERT_TRUE(korvex::platform::RunWindowHook("Fluids", {}).has_value());
+    ui::TFluidDataSetGridForm* f = ui::TFluidDataSetGridForm::Instance();
+    ASSERT_NE(f, nullptr);
+    auto* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(frame, nullptr) << "a child of the main form's document area";
+    EXPECT_EQ(frame->mdiArea(), area);
+    EXPECT_EQ(area->activeSubWindow(), frame);
+    EXPECT_EQ(frame->windowTitle(), "Properties of Elements for Fluids");
+    EXPECT_EQ(f->Grid->rowCount(), 1) << "a plant without pipes";
+
+    // Another window comes first, a pipe is added; a click on the table's frame shows it.
+    area->setActiveSubWindow(other);
+    Make<TElRohr>("R1");
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() / 2, 6));
+    EXPECT_EQ(area->activeSubWindow(), frame);
+    ASSERT_EQ(f->Grid->rowCount(), 1);
+    EXPECT_EQ(Cell(*f, 0, fcElName), "R1");
+
+    // "Fluids" again brings up the same window.
+    area->setActiveSubWindow(other);
+    korvex::platform::RunWindowHook("Fluids", {});
+    EXPECT_EQ(ui::TFluidDataSetGridForm::Instance(), f);
+    EXPECT_EQ(area->activeSubWindow(), frame);
+    EXPECT_EQ(area->subWindowList().size(), 2);
+
+    QPointer<QMdiSubWindow> closed = frame;
+    frame->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull()) << "the frame goes with the table";
+    EXPECT_EQ(ui::TFluidDataSetGridForm::Instance(), nullptr);
+    EXPECT_EQ(area->subWindowList().size(), 1);
+    korvex::platform::RunWindowHook("Fluids", {});
+    ASSERT_NE(ui::TFluidDataSetGridForm::Instance(), nullptr);
+    EXPECT_EQ(area->subWindowList().size(), 2);
 }
 
 TEST_F(FluidWindowsTest, TheOpenEndWarningAnswersWithItsButtons) {
