@@ -29,8 +29,10 @@ struct TMeldung {
 struct TMeldungenTail {
     size_t Dropped = 0;       // entries dropped since the list was last emptied
     uint64_t FirstSerial = 0;  // of the oldest entry kept (the next serial when empty)
+    // Counts the removals of entries from within the list (RemoveMeldungen): a window that
+    // saw another count reads the list anew.
+    uint64_t Removals = 0;
     std::vector<TMeldung> Entries;  // those after the asked serial, oldest first
-    uint64_t Removals = 0;     // counts the takings out of entries anywhere in the list
 };
 
 // The window of the list. Called in the thread that changed the list.

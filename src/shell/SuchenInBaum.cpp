@@ -318,23 +318,27 @@ void SearchUdts(const TSearchRequest& request, std::vector<TSearchHit>& hits) {
 }
 
 // The structured-text blocks ("*.ST"): their lines are searched as text. With a replacement
-// the block's file is written again; a block open in its editor is only searched, as the
-// editor holds the text it will save.
+// the block's file is written again; a block open in its editor is searched and replaced in
+// the editor's text, which the editor's save writes.
 void SearchStBlocks(const std::vector<std::filesystem::path>& files, TSearchDaten& data, bool replacing,
                     std::vector<TSearchHit>& hits) {
+    auto* editors = korvex::blocks::BlockEditors();
+    data.FindOptions &= ~FindOpt(foReplace);
+    if (replacing) data.FindOptions |= FindOpt(foReplace);
     for (const auto& file : files) {
+        const std::string name = file.stem().string();
+        const int32_t open = editors ? editors->IndexOfBau(name, FCSOpt, 0) : -1;
+        const size_t before = data.LocationList.size();
+        if (open >= 0 && editors->SearchOpenText(open, data)) {
+            TakeBlockHits(name, data, before, hits);
+            continue;
+        }
         TSTBau bau;
         try {
             bau.LoadCodeFromFile(file.string());
         } catch (const std::exception&) {
             continue;  // a file that cannot be read is left out of the search, as the blocks are
         }
-        const std::string name = file.stem().string();
-        auto* editors = korvex::blocks::BlockEditors();
-        const bool open = editors && editors->IndexOfBau(name, FCSOpt, 0) >= 0;
-        data.FindOptions &= ~FindOpt(foReplace);
-        if (replacing && !open) data.FindOptions |= FindOpt(foReplace);
-        const size_t before = data.LocationList.size();
         bau.Search(data);
         if (bau.FBauModified) bau.SaveToFileAs(file.filename().string());
         TakeBlockHits(name, data, before, hits);

@@ -59,6 +59,29 @@ TEST_F(Meldungen, TheListKeepsTheNewestAndCountsTheDropped) {
     EXPECT_EQ(korvex::MeldungenAfter(full).Dropped, 0u);
 }
 
+// Entries taken from within the list (a block's messages when it compiles again) change the
+// list's generation and its count of removals, so that a window following the serials reads
+// the list anew instead of keeping their rows.
+TEST_F(Meldungen, EntriesTakenFromWithinTheListAreToldToTheWindow) {
+    AddMeldung("OB1: Zeile 2");
+    AddMeldung("FC3: Zeile 1");
+    AddMeldung("OB1: Zeile 5");
+    const auto before = korvex::MeldungenAfter(0);
+    const uint64_t generation = korvex::MeldungenGeneration();
+    EXPECT_EQ(korvex::RemoveMeldungen([](const korvex::TMeldung& m) { return m.Text.rfind("FC3", 0) == 0; }), 1u);
+    const auto after = korvex::MeldungenAfter(0);
+    EXPECT_GT(korvex::MeldungenGeneration(), generation);
+    EXPECT_EQ(after.Removals, before.Removals + 1);
+    ASSERT_EQ(after.Entries.size(), 2u);
+    EXPECT_EQ(after.Entries[1].Text, "OB1: Zeile 5");
+    // Nothing that matches changes nothing.
+    const uint64_t still = korvex::MeldungenGeneration();
+    EXPECT_EQ(korvex::RemoveMeldungen([](const korvex::TMeldung&) { return false; }), 0u);
+    EXPECT_EQ(korvex::MeldungenGeneration(), still);
+    EXPECT_EQ(korvex::MeldungenAfter(0).Removals, after.Removals);
+    korvex::ClearAndCloseMeldungen();
+}
+
 // Couplings and the scan report from their own threads while the window follows the list:
 // the bound and the count hold, and a reader always sees serials that rise.
 TEST_F(Meldungen, ThreadsReportingAtOnceKeepTheBoundAndTheCount) {

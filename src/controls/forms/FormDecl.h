@@ -128,6 +128,7 @@ struct TControlDecl {
     bool GroupInRow = false;  // the group's controls stand side by side, not one under another
     std::string BesideGroup;  // the group's box stands right of this group's box (same page)
     int32_t FieldWidth = 0;   // String: the text field's width in pixels; 0: the panel's own
+    int32_t ItemColumns = 0;  // Radio: the items in this many columns; 0: the group's own
     TUnitSetType UnitSet = usNone;
     bool HasRange = false;
     double Min = 0, Max = 0;
@@ -244,6 +245,11 @@ struct TControlDecl {
     }
     TControlDecl& Hide(bool hidden = true) {
         Hidden = hidden;
+        return *this;
+    }
+    // A long choice in columns, filled top to bottom.
+    TControlDecl& InColumns(int32_t n) {
+        ItemColumns = n;
         return *this;
     }
     // A text field wide enough for long texts (folders, file names).

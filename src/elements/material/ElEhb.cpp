@@ -366,6 +366,13 @@ void TElElektroHaengeBogen::ApplyType(TEhbType t) {
             default: break;
         }
     }
+    // A half circle's box is twice as high as wide (the diameter along y, the radius its
+    // width), so that its arc is round and as long as the curve's length says; leaving the
+    // half circle takes the square box back.
+    if (t.BaseType == ehbHalfCircle && FEhbType.BaseType != ehbHalfCircle && FEhbType.BaseType != ehbNone)
+        FSize.ky = 2 * FSize.kx;
+    else if (t.BaseType != ehbHalfCircle && FEhbType.BaseType == ehbHalfCircle)
+        FSize.ky = FSize.kx;
     FEhbType = t;
     const int32_t w = FSize.kx, h = FSize.ky;
     if (t.BaseType == ehbHalfCircle) {

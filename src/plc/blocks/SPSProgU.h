@@ -23,6 +23,7 @@
 class TCustomBaustein;
 class TLocation;
 class TS7DB;
+struct TSearchDaten;
 class TUdt;
 
 // OB 1 missing or with compile errors.
@@ -63,6 +64,10 @@ public:
     virtual bool AnyModified() = 0;
     virtual void SaveAll() = 0;
     virtual void CloseAll() = 0;
+    // The open editor searches the text it shows and replaces in it, so that its save
+    // writes what was replaced; false when the editor holds no such text (the caller
+    // searches the block's file then).
+    virtual bool SearchOpenText(int32_t /*index*/, TSearchDaten& /*data*/) { return false; }
 };
 // nullptr: no editors. The caller keeps ownership.
 void SetBlockEditors(IBlockEditors* editors) noexcept;

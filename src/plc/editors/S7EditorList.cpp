@@ -130,6 +130,11 @@ void TS7EditorList::ShowEditor(int32_t index) {
     if (IDataEditor* d = DataAt(index)) d->ShowEditorWindow();
 }
 
+bool TS7EditorList::SearchOpenText(int32_t index, TSearchDaten& data) {
+    IDataEditor* d = DataAt(index);
+    return d && d->EditorSearch(data);
+}
+
 void TS7EditorList::CloseItem(int32_t index) {
     if (index >= 0 && index < Count()) Item(index)->View().CloseEditorWindow();
     if (IDataEditor* d = DataAt(index)) d->CloseEditorWindow();

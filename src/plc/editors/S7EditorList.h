@@ -35,6 +35,9 @@ public:
     virtual void EditorMarkLocation(TLocation& location) = 0;
     // A structured-text editor puts the caret at a character position of its text.
     virtual void EditorGotoCharPos(int32_t /*pos*/) {}
+    // A structured-text editor searches the text it shows and replaces in it (the text stays
+    // to be saved); false for the other editors.
+    virtual bool EditorSearch(TSearchDaten& /*data*/) { return false; }
     // The watched values of the running CPU (data blocks whose watch is on).
     virtual void RefreshWatch() {}
 };
@@ -80,6 +83,7 @@ public:
     bool AnyModified() override;
     void SaveAll() override;
     void CloseAll() override;
+    bool SearchOpenText(int32_t index, TSearchDaten& data) override;
 
     // Every editor whose block is watched shows the new status values; the others follow a
     // status display that a download switched.

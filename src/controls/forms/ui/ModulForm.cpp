@@ -471,6 +471,7 @@ korvex::controls::ControlModel* TModulForm::Make(const TControlDecl& d, size_t i
             w->setTitle(Qs(d.Caption));
             std::vector<std::string> items;
             for (const TItem& it : d.Items) items.push_back(it.Caption);
+            if (d.ItemColumns > 0) w->Columns = d.ItemColumns;
             w->SetItems(items);
             put(w);
             break;

@@ -451,8 +451,9 @@ TFormDecl MakeEhbForm(std::string formClass, std::string caption) {
     return d;
 }
 
-// The 24 shapes of a curve: four quarter circles in two senses each, eight eighth circles
-// in two senses each; the choice's items are their places in this list.
+// The 28 shapes of a curve: four quarter circles in two senses each, eight eighth circles
+// in two senses each, then two half circles (the diameter on the box's side at x = 0 or at
+// x = w) in two senses each; the choice's items are their places in this list.
 const std::vector<TEhbType>& BogenShapeTypes() {
     static const std::vector<TEhbType> types = [] {
         std::vector<TEhbType> t = {{ehbQuarterCircle, eh1Cent00, eh2Xp, 0}, {ehbQuarterCircle, eh1Cent00, eh2Yp, 0},
@@ -461,6 +462,8 @@ const std::vector<TEhbType>& BogenShapeTypes() {
                                    {ehbQuarterCircle, eh1Cent11, eh2Xm, 0}, {ehbQuarterCircle, eh1Cent11, eh2Ym, 0}};
         for (uint8_t s1 = e1h000; s1 <= e1h315; ++s1)
             for (uint8_t s2 : {uint8_t(eh2p), uint8_t(eh2n)}) t.push_back({ehbEightCircle, s1, s2, 0});
+        for (uint8_t s1 : {uint8_t(eh1Cent00), uint8_t(eh1Cent10)})
+            for (uint8_t s2 : {uint8_t(eh2p), uint8_t(eh2n)}) t.push_back({ehbHalfCircle, s1, s2, 0});
         return t;
     }();
     return types;
@@ -476,6 +479,8 @@ std::vector<TItem> BogenShapes() {
         if (t.BaseType == ehbQuarterCircle) {
             static const char* const senses[] = {"", "X+", "X-", "Y+", "Y-"};
             caption = std::string("Viertel ") + centres[t.SubType1 - eh1Cent00] + " " + senses[t.SubType2];
+        } else if (t.BaseType == ehbHalfCircle) {
+            caption = std::string("Halb ") + centres[t.SubType1 - eh1Cent00] + (t.SubType2 == eh2p ? " +" : " -");
         } else {
             caption = "Achtel " + std::to_string((t.SubType1 - e1h000) * 45) + (t.SubType2 == eh2p ? " +" : " -");
         }
@@ -497,7 +502,8 @@ TFormDecl MakeEhbBogenForm() {
                        [](TElElektroHaengeBogen& b, int32_t v) {
                            const std::vector<TEhbType>& types = BogenShapeTypes();
                            if (v >= 0 && v < static_cast<int32_t>(types.size())) b.SetEhbType(types[static_cast<size_t>(v)]);
-                       })));
+                       }))
+                 .InColumns(4));
     return d;
 }
 

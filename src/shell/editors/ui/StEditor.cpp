@@ -28,6 +28,7 @@
 #include "core/platform/MainFormSenders.h"
 #include "plc/blocks/BlockFiles.h"
 #include "plc/blocks/S7Bau.h"
+#include "plc/blocks/S7DLServices.h"
 #include "plc/compiler/CompileManager.h"
 #include "plc/compiler/StCompiler.h"
 #include "plc/compiler/StUnit.h"
@@ -197,6 +198,22 @@ void TSTEditor::ShowEditorWindow() {
     korvex::shell::symbols::ui::KeepInArea(*this);
     if (QMdiArea* area = mdiArea()) area->setActiveSubWindow(this);
     raise();
+}
+
+bool TSTEditor::EditorSearch(TSearchDaten& data) {
+    FBau->Text = SplitLines(FCode->toPlainText());
+    FBau->FBauModified = false;
+    FBau->Search(data);
+    if (!FBau->FBauModified) return true;
+    FBau->FBauModified = false;  // the pane holds the change until the window saves
+    const int caret = FCode->textCursor().position();
+    QTextCursor all(FCode->document());
+    all.select(QTextCursor::Document);
+    all.insertText(Q(korvex::compiler::JoinStText(FBau->Text)));
+    QTextCursor c = FCode->textCursor();
+    c.setPosition(std::min(caret, FCode->document()->characterCount() - 1));
+    FCode->setTextCursor(c);
+    return true;
 }
 
 void TSTEditor::SaveSpsProg() {

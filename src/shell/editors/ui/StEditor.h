@@ -79,6 +79,9 @@ public:
     void FreeEditorWindow() override { close(); }
     void EditorMarkLocation(TLocation&) override {}
     void EditorGotoCharPos(int32_t pos) override { SetZeichNr(pos); }
+    // The pane's text is searched as the block's lines; what is replaced goes into the pane as
+    // one edit (the window is marked changed, Ctrl+Z takes it back, its save writes it).
+    bool EditorSearch(TSearchDaten& data) override;
 
     // Asks "Speichern unter" for a file name (tests replace it); empty: cancelled.
     static std::function<std::string(QWidget*)>& AskSaveAsName();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -125,17 +127,23 @@ protected:
         for (const auto& t : Messages->Texts) s += t + " | ";
         return s;
     }
-    // The sample's OB 1 with a new network "U E 0.0 / = A 0.0" typed and shown as FBD.
-    TS7Editor* Ob1WithNewNetworkAsFbd() {
+    // The sample's OB 1 with a new network whose lines are typed into the text.
+    TS7Editor* Ob1WithNewNetwork(const QStringList& typed) {
         Open({"-n"});
         TS7Editor* ob1 = OpenFromHistory("OB1");
         if (!ob1) return nullptr;
         ob1->FindAction(QStringLiteral("Neues Netzwerk"))->trigger();
         ob1->Memo()->setFocus();
-        QTest::keyClicks(ob1->Memo(), QStringLiteral("U E 0.0"));
-        QTest::keyClick(ob1->Memo(), Qt::Key_Return);
-        QTest::keyClicks(ob1->Memo(), QStringLiteral("= A 0.0"));
-        ob1->FindAction(QStringLiteral("&FUP"))->trigger();
+        for (int i = 0; i < typed.size(); ++i) {
+            if (i > 0) QTest::keyClick(ob1->Memo(), Qt::Key_Return);
+            QTest::keyClicks(ob1->Memo(), typed[i]);
+        }
+        return ob1;
+    }
+    // The same with "U E 0.0 / = A 0.0", shown as FBD.
+    TS7Editor* Ob1WithNewNetworkAsFbd() {
+        TS7Editor* ob1 = Ob1WithNewNetwork({"U E 0.0", "= A 0.0"});
+        if (ob1) ob1->FindAction(QStringLiteral("&FUP"))->trigger();
         return ob1;
     }
     // Opens a block of the project as the Baustein menu's history does.
@@ -494,20 +502,51 @@ TEST_F(BlockEditorWindow, NetworkShowsAsFbdAndLadAndTheTypedOperandGoesBackIntoT
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
+// LAD by keys in the editor's diagram: F8 at a contact opens a parallel branch, F2 puts a
+// contact into it, and F9 at the next contact closes the branch behind that contact; the
+// lines show the branch as a bracket around both contacts with the new OR member.
+TEST_F(BlockEditorWindow, F9InLadClosesTheOpenBranchBehindTheContactAtTheCursor) {
+    // Flags without symbols, so that the lines show them as typed.
+    TS7Editor* ob1 = Ob1WithNewNetwork({"U M 20.0", "U M 20.1", "U M 20.2", "= M 20.3"});
+    ASSERT_NE(ob1, nullptr) << Boxes();
+    ob1->FindAction(QStringLiteral("&KOP"))->trigger();
+    ASSERT_TRUE(ob1->Core().DiagramShown()) << Boxes();
+    korvex::editors::ui::TFupWidget* fup = ob1->Diagram();
+    TFupControl& ctl = fup->Control();
+    const int cw = ctl.CellWidth, ch = ctl.CellHeight;
+    // The contacts stand in cell row 1, eleven cells apart (the widget's first pixel row
+    // shows the row above cell row 0).
+    const auto contact = [&](int i) { return QPoint((1 + 11 * i) * cw + 2, 2 * ch + ch / 2); };
+    QTest::mouseClick(fup, Qt::LeftButton, {}, contact(1));
+    ASSERT_TRUE(Fup().FupCursor && Fup().FupCursor->IsLeaf()) << ScreenText(ctl.Screeen);
+    QTest::keyClick(fup, Qt::Key_F8);
+    ASSERT_TRUE(ctl.PfeilDa) << "the branch is open\n" << ScreenText(ctl.Screeen);
+    QTest::keyClick(fup, Qt::Key_F2);
+    QTest::mouseClick(fup, Qt::LeftButton, {}, contact(2));
+    ASSERT_TRUE(Fup().FupCursor && Fup().FupCursor->IsLeaf()) << ScreenText(ctl.Screeen);
+    QTest::keyClick(fup, Qt::Key_F9);
+    EXPECT_FALSE(ctl.PfeilDa) << ScreenText(ctl.Screeen);
+    ob1->FindAction(QStringLiteral("&AWL"))->trigger();
+    const QString text = Lines(*ob1).join('\n').simplified();
+    const int at = text.indexOf(QStringLiteral("U M 20.0"));
+    ASSERT_GE(at, 0) << text.toStdString();
+    const QString tail = text.mid(at);
+    std::vector<int> order;
+    for (const char* step : {"U M 20.0", "U(", "U M 20.1", "U M 20.2", "O ", ")", "= M 20.3"}) {
+        const int p = tail.indexOf(QString::fromLatin1(step), order.empty() ? 0 : order.back() + 1);
+        EXPECT_GE(p, 0) << step << " in " << tail.toStdString();
+        order.push_back(p);
+    }
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << tail.toStdString();
+}
+
 // A timer whose output is ANDed with a contact before its coil, typed as STL, shows as the
 // timer box feeding an AND box in FBD and as the box on the rung before the contact in LAD;
 // a click on the box selects it, and the lines come back as they were typed.
 TEST_F(BlockEditorWindow, ATimerAndedBeforeItsCoilShowsAsItsBoxInFbdAndLad) {
-    Open({"-n"});
-    TS7Editor* ob1 = OpenFromHistory("OB1");
+    TS7Editor* ob1 =
+        Ob1WithNewNetwork({"U E 0.0", "L S5T#2S", "SE T 5", "NOP 0", "NOP 0", "NOP 0", "U T 5", "U E 0.4", "= A 0.6"});
     ASSERT_NE(ob1, nullptr) << Boxes();
-    ob1->FindAction(QStringLiteral("Neues Netzwerk"))->trigger();
-    ob1->Memo()->setFocus();
-    const QStringList typed = {"U E 0.0", "L S5T#2S", "SE T 5", "NOP 0", "NOP 0", "NOP 0", "U T 5", "U E 0.4", "= A 0.6"};
-    for (int i = 0; i < typed.size(); ++i) {
-        if (i > 0) QTest::keyClick(ob1->Memo(), Qt::Key_Return);
-        QTest::keyClicks(ob1->Memo(), typed[i]);
-    }
     ob1->FindAction(QStringLiteral("&FUP"))->trigger();
     ASSERT_TRUE(ob1->Core().DiagramShown()) << Boxes();
     korvex::editors::ui::TFupWidget* fup = ob1->Diagram();

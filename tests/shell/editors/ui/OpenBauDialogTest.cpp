@@ -94,6 +94,20 @@ TEST_F(OpenBauDialog, FilterButtonsAndColumnSorting) {
     EXPECT_EQ(Captions(), (std::vector<std::string>{"OB1", "FB2", "FB1"}));
 }
 
+// Each row shows the picture of its block's kind: blocks of one kind the same, another kind
+// another one.
+TEST_F(OpenBauDialog, EachRowShowsItsKindsPicture) {
+    Dialog().UpdateList();
+    ASSERT_EQ(Captions(), (std::vector<std::string>{"FB1", "FB2", "OB1"}));
+    const auto picture = [this](int row) {
+        const QIcon icon = Dialog().List()->topLevelItem(row)->icon(0);
+        return icon.isNull() ? QImage() : icon.pixmap(16, 16).toImage();
+    };
+    ASSERT_FALSE(picture(0).isNull()) << "the row shows a picture";
+    EXPECT_EQ(picture(0), picture(1)) << "two function blocks";
+    EXPECT_NE(picture(0), picture(2)) << "a function block and an organisation block";
+}
+
 TEST_F(OpenBauDialog, ChosenOrTypedNamesAreTheResult) {
     Dialog().show();
     Select({0, 2});

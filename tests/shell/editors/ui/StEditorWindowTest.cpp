@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTimer>
@@ -31,7 +34,9 @@
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/editors/ui/StEditor.h"
 #include "shell/ui/FormHaupt.h"
+#include "shell/ui/EditorWindows.h"
 #include "shell/ui/ServiceDialogs.h"
+#include "shell/ui/SuchenForm.h"
 #include "support/MenuClicks.h"
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
@@ -228,6 +233,91 @@ TEST_F(StEditorWindow, ANewBlockIsNamedByTheQuestionWhenItIsFirstSaved) {
     ASSERT_TRUE(korvex::test::ClickMenuPath(*Form->menuBar(), {"&SPS", "&Speichern"}, &why)) << why;
     QApplication::processEvents();
     EXPECT_EQ(asked, 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// "Suchen & Ersetzen" (Bearbeiten) replaces in a structured-text block that is open in its
+// editor: the pane shows the replaced text and is marked changed, the file keeps the old text
+// until the editor saves, and Ctrl+Z in the pane takes the replace back.
+TEST_F(StEditorWindow, AReplaceReachesTheTextOfTheOpenEditorWhichSavesIt) {
+    TSTBau st;
+    st.SetBauTyp(FCSOpt);
+    st.SetStName("Motor");
+    st.Init();
+    st.Text = {"IF Taster THEN", "    Anzahl := Anzahl + 1;", "END_IF;"};
+    ASSERT_TRUE(st.SaveToFile());
+    TSTEditor* e = Open();
+    ASSERT_NE(e, nullptr);
+    const QString before = e->Code()->toPlainText();
+    ASSERT_TRUE(before.contains(QStringLiteral("Anzahl := Anzahl + 1;")));
+    ASSERT_FALSE(e->Code()->document()->isModified());
+
+    korvex::shell::ui::InstallEditorWindows(*Form);
+    struct Uninstall {
+        ~Uninstall() { korvex::shell::ui::UninstallEditorWindows(); }
+    } uninstall;
+    std::string why;
+    ASSERT_TRUE(korvex::test::ClickMenuPath(*Form->menuBar(), {"MBearbeiten", "MiSuchen"}, &why)) << why;
+    auto* form = korvex::shell::ui::SuchenInBaumFormIfAny();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(shell_test::ProcessUntil([form] { return form->isVisible(); }));
+    auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(8, w->height() / 2)); };
+    QRadioButton* ersetzen = nullptr;
+    for (QRadioButton* r : form->findChildren<QRadioButton*>())
+        if (r->text() == QStringLiteral("Ersetzen")) ersetzen = r;
+    ASSERT_NE(ersetzen, nullptr);
+    click(ersetzen);
+    ASSERT_TRUE(ersetzen->isChecked());
+    // Only the code of the blocks, every place without a question.
+    const std::pair<const char*, bool> boxes[] = {{"cbInElementen", false}, {"cbInCodeBausteinen", true},
+                                                  {"cbCode", true},         {"cbDeklaration", false},
+                                                  {"cbInDatenbausteinen", false}, {"cbInUDTs", false},
+                                                  {"cbInSymbolTabelle", false}, {"cbGrossKlein", true},
+                                                  {"cbGanzesWort", false},
+                                                  {"cbAlleErsetzen", true}};
+    for (const auto& [name, on] : boxes) {
+        QCheckBox& box = form->Check(name);
+        if (box.isChecked() != on) click(&box);
+        ASSERT_EQ(box.isChecked(), on) << name;
+    }
+    form->ComboSuchen().lineEdit()->setFocus();
+    form->ComboSuchen().lineEdit()->selectAll();
+    QTest::keyClicks(form->ComboSuchen().lineEdit(), QStringLiteral("Anzahl"));
+    form->ComboErsetzen().lineEdit()->selectAll();
+    QTest::keyClicks(form->ComboErsetzen().lineEdit(), QStringLiteral("Kisten"));
+    auto* replace = form->findChild<QPushButton*>(QStringLiteral("BErsetzen"));
+    ASSERT_NE(replace, nullptr);
+    QTest::mouseClick(replace, Qt::LeftButton);
+    ASSERT_TRUE(shell_test::ProcessUntil([form] { return form->isVisible(); }));
+
+    EXPECT_TRUE(e->Code()->toPlainText().contains(QStringLiteral("Kisten := Kisten + 1;"))) << e->Code()->toPlainText().toStdString();
+    EXPECT_FALSE(e->Code()->toPlainText().contains(QStringLiteral("Anzahl")));
+    EXPECT_TRUE(e->Code()->document()->isModified());
+    EXPECT_EQ(e->StatusText(2), QStringLiteral("Geändert"));
+    int inMotor = 0;
+    for (const auto& h : form->Hits()) inMotor += h.Text.rfind("Motor : ", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(inMotor, 2) << "both uses on the line";
+    TSTBau onDisk;
+    onDisk.LoadCodeFromFile((Dir / "Motor.ST").string());
+    EXPECT_EQ(onDisk.Text[1], "    Anzahl := Anzahl + 1;") << "the file waits for the editor's save";
+
+    // Ctrl+Z in the pane takes the replace back as one step; Ctrl+Y (redo) brings it again.
+    e->ShowEditorWindow();
+    e->Code()->setFocus();
+    QTest::keyClick(e->Code(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(e->Code()->toPlainText(), before);
+    QTest::keyClick(e->Code(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(e->Code()->toPlainText().contains(QStringLiteral("Kisten := Kisten + 1;")));
+
+    ASSERT_TRUE(korvex::test::ClickMenuPath(*Form->menuBar(), {"&SPS", "&Speichern"}, &why)) << why;
+    QApplication::processEvents();
+    onDisk.LoadCodeFromFile((Dir / "Motor.ST").string());
+    EXPECT_EQ(onDisk.Text[1], "    Kisten := Kisten + 1;");
+    EXPECT_FALSE(e->Code()->document()->isModified());
+    form->hide();
 }
 
 }  // namespace

@@ -1,18 +1,25 @@
 // The material-flow elements' forms as windows: the pages each form shows, the contact-type
 // combo of the bit form taking a user's choice, Page Down from the name in a bit form, and a
 // belt's direction clicked in its window reaching the belt on OK.
+// The drives name a parameter "signals", which Qt defines: the monorail, which holds one, comes first.
+#include "elements/material/ElEhb.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QToolButton>
 #include <QTest>
+#include <numbers>
 
 #include "controls/ui/CheckEdits.h"
 #include "controls/ui/VectWidgets.h"
 #include "controls/forms/ui/ModulForm.h"
 #include "core/Help.h"
 #include "core/ScopeGuard.h"
+#include "core/SiUnits.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElHaken.h"
 #include "elements/material/ElSchieber.h"
@@ -139,6 +146,55 @@ TEST_F(MaterialFormWindowTest, TheTypeComboTakesTheUsersChoice) {
     emit combo->activated(2);
     EXPECT_TRUE(f->BbOkClick());
     EXPECT_EQ(pusher->FTyp, stSchalter);
+}
+
+// The monorail curve's "Bogenform" page offers the half circles beside the quarter and eighth
+// circles: one clicked and OK give the curve that shape in a box twice as high as wide, its
+// ends on the side the choice names; the form opened again shows the choice.
+TEST_F(MaterialFormWindowTest, TheMonorailCurvesShapePageTakesAHalfCircle) {
+    auto* curve = Make<TElElektroHaengeBogen>("B1");
+    const int32_t w = curve->FSize.kx;
+    ASSERT_EQ(curve->FSize.ky, w) << "a new curve is a quarter circle in a square box";
+    auto radio = [](TModulForm* f, const QString& caption) -> QRadioButton* {
+        for (QRadioButton* r : f->ControlWidget("GbBogenRichtung")->findChildren<QRadioButton*>())
+            if (r->text() == caption) return r;
+        return nullptr;
+    };
+    auto showShapes = [](TModulForm* f) {
+        QTabBar* tabs = f->PageControl1->tabBar();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == QStringLiteral("Bogenform")) QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(i).center());
+    };
+    TModulForm* f = Open(*curve);
+    f->show();
+    showShapes(f);
+    QRadioButton* half = radio(f, QStringLiteral("Halb 10 -"));
+    ASSERT_NE(half, nullptr);
+    ASSERT_TRUE(half->isVisible()) << "the shapes' page is shown";
+    QApplication::processEvents();
+    EXPECT_FALSE(half->visibleRegion().isEmpty()) << "the 28 shapes stand in columns, none below the page's end";
+    QTest::mouseClick(half, Qt::LeftButton, {}, QPoint(6, half->height() / 2));
+    EXPECT_TRUE(half->isChecked());
+    EXPECT_TRUE(f->BbOkClick());
+    EXPECT_EQ(curve->FEhbType, (TEhbType{ehbHalfCircle, eh1Cent10, eh2n, 0}));
+    EXPECT_EQ(curve->FSize.ky, 2 * w);
+    EXPECT_EQ(VectMinus(curve->AbsStartPoint(), curve->FAbsPos), (TVect{w, 0, 0}));
+    EXPECT_EQ(VectMinus(curve->AbsEndPoint(), curve->FAbsPos), (TVect{w, 2 * w, 0}));
+    EXPECT_NEAR(curve->EHB_Length_SI(), korvex::MyToSi(w) * std::numbers::pi, 1e-9);
+
+    f = Open(*curve);
+    f->show();
+    showShapes(f);
+    QRadioButton* shown = radio(f, QStringLiteral("Halb 10 -"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isChecked());
+    // Back to a quarter circle, the box is square again.
+    QRadioButton* quarter = radio(f, QStringLiteral("Viertel 00 X+"));
+    ASSERT_NE(quarter, nullptr);
+    QTest::mouseClick(quarter, Qt::LeftButton, {}, QPoint(6, quarter->height() / 2));
+    EXPECT_TRUE(f->BbOkClick());
+    EXPECT_EQ(curve->FEhbType, (TEhbType{ehbQuarterCircle, eh1Cent00, eh2Xp, 0}));
+    EXPECT_EQ(curve->FSize.ky, w);
 }
 
 TEST_F(MaterialFormWindowTest, PageDownInTheNameOfABitFormGoesToThePosition) {
