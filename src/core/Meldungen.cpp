@@ -22,6 +22,7 @@ struct MeldungState {
     size_t Dropped = 0;
     uint64_t Generation = 0;
     uint64_t NextSerial = 1;
+    uint64_t Removals = 0;
     IMeldungView* View = nullptr;
     // The window is made by the first entry and goes with ClearAndCloseMeldungen.
     bool Made = false;
@@ -136,6 +137,7 @@ korvex::TMeldungenTail korvex::MeldungenAfter(uint64_t serial) {
     TMeldungenTail tail;
     tail.Dropped = s.Dropped;
     tail.FirstSerial = s.Items.empty() ? s.NextSerial : s.Items.front().Serial;
+    tail.Removals = s.Removals;
     // The serials rise along the list: the new ones are at its end.
     auto first = std::partition_point(s.Items.begin(), s.Items.end(),
                                       [serial](const TMeldung& m) { return m.Serial <= serial; });
@@ -210,6 +212,10 @@ std::size_t korvex::RemoveMeldungen(const std::function<bool(const TMeldung&)>& 
         const auto end = std::remove_if(s.Items.begin(), s.Items.end(), which);
         removed = static_cast<std::size_t>(s.Items.end() - end);
         s.Items.erase(end, s.Items.end());
+        if (removed > 0) {
+            ++s.Removals;
+            ++s.Generation;
+        }
         view = s.View;
     }
     if (removed > 0 && view) view->MeldungenChanged();

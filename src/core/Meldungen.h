@@ -30,6 +30,9 @@ struct TMeldungenTail {
     size_t Dropped = 0;       // entries dropped since the list was last emptied
     uint64_t FirstSerial = 0;  // of the oldest entry kept (the next serial when empty)
     std::vector<TMeldung> Entries;  // those after the asked serial, oldest first
+    // Counts the times entries were taken out of the middle of the list (RemoveMeldungen):
+    // a window that saw another count shows the list anew from its first entry.
+    uint64_t Removals = 0;
 };
 
 // The window of the list. Called in the thread that changed the list.

@@ -41,12 +41,20 @@ QListWidgetItem* MakeItem(const TMeldung& m) {
 }  // namespace
 
 // The rows follow the list by its serials: entries the list dropped leave at the top, new
-// ones come at the bottom, so that a list that grows by one entry costs one row.
+// ones come at the bottom, so that a list that grows by one entry costs one row. Entries
+// taken out of the middle (a block's messages once it compiles) show the list anew.
 void TMeldungenForm::Refresh() {
     const uint64_t generation = MeldungenGeneration();
     if (generation == FGeneration) return;
     FGeneration = generation;
     TMeldungenTail tail = MeldungenAfter(FShown.empty() ? 0 : FShown.back().Serial);
+    if (tail.Removals != FRemovals) {
+        FRemovals = tail.Removals;
+        FList->clear();
+        FShown.clear();
+        FDroppedNote = false;
+        tail = MeldungenAfter(0);
+    }
     const int note = FDroppedNote ? 1 : 0;
     int gone = 0;
     while (static_cast<size_t>(gone) < FShown.size() && FShown[static_cast<size_t>(gone)].Serial < tail.FirstSerial)

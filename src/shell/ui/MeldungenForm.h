@@ -33,6 +33,7 @@ private:
     std::deque<TMeldung> FShown;  // the entries' rows, after the note of dropped ones
     bool FDroppedNote = false;
     uint64_t FGeneration = 0;
+    uint64_t FRemovals = 0;  // the list's removal count the rows show
 };
 
 // The view of the message list in the running program: installed by the main window for

@@ -26,6 +26,7 @@
 #include "shell/ui/QmDirListForm.h"
 #include "shell/ui/QtMainLoop.h"
 #include "support/TempFolder.h"
+#include "support/UserInput.h"
 
 namespace {
 
@@ -46,8 +47,10 @@ protected:
         UninstallMakroWindows();
         ConveyorWindowFixture::TearDown();
     }
+    // Extras > Makro clicked in the main window's menu bar.
     TQmMakroForm& Open() {
-        EXPECT_TRUE(Form->Core().Menu().Click("MiMakro"));
+        EXPECT_TRUE(korvex::test::ChooseMenu(*Form->menuBar(), {QStringLiteral("Extras"), QStringLiteral("Makro")}));
+        shell_test::ProcessUntil([] { return QmMakroForm() != nullptr && QmMakroForm()->isVisible(); });
         TQmMakroForm* f = QmMakroForm();
         EXPECT_NE(f, nullptr);
         return *f;

@@ -234,7 +234,8 @@ TEST_F(PlantHands, ADoubleClickInsideTheBeltOpensItsFormAndAShortRightClickToo) 
     DoubleClick(inside);
     TModulForm* f = ShownForm(*belt);
     ASSERT_NE(f, nullptr) << "the double click opens the belt's form " << Boxes() << " selected " << AnlageGlob().Selected.Count();
-    EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("Förderband"))) << f->windowTitle().toStdString();
+    // Titled as the user knows the class, not by the form's or the element's name.
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Edit Förderband"));
     QTest::mouseClick(f->BCancel, Qt::LeftButton);
     ASSERT_TRUE(ProcessUntil([&] { return korvex::forms::ui::OpenForm(*belt) == nullptr || !f->isVisible(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -243,7 +244,7 @@ TEST_F(PlantHands, ADoubleClickInsideTheBeltOpensItsFormAndAShortRightClickToo) 
     QTest::mouseRelease(&View(), Qt::RightButton, Qt::NoModifier, inside);
     f = ShownForm(*belt);
     ASSERT_NE(f, nullptr) << "the short right click opens the form";
-    EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("Förderband")));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Edit Förderband"));
     QTest::mouseClick(f->BCancel, Qt::LeftButton);
     ASSERT_TRUE(ProcessUntil([&] { return !f->isVisible(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

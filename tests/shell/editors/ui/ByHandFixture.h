@@ -12,6 +12,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTextBlock>
 #include <QtTest/QTest>
 #include <functional>
@@ -76,6 +77,15 @@ protected:
         EXPECT_FALSE(watchdog.StayedOpen) << "the dialog stayed open";
         if (stayedOpen) *stayedOpen = watchdog.StayedOpen;
         return Active();
+    }
+    // "Baustein öffnen", the block's name typed over the name box's text, Enter pressed.
+    TS7Editor* OpenTyped(const QString& name) {
+        return OpenByDialog([name](TOpenBauDialog& d) {
+            kt::ClickOn(*d.EditName()->lineEdit());
+            kt::PressKey(Qt::Key_A, Qt::ControlModifier);
+            kt::TypeText(name);
+            kt::PressKey(Qt::Key_Return);
+        });
     }
     static void CloseEditors() {
         korvex::editors::ui::BlockEditorList().CloseAll();
