@@ -38,6 +38,7 @@
 #include "plc/editors/FupControlU.h"
 #include "plc/editors/S7EditorList.h"
 #include "shell/editors/ui/AwlMemo.h"
+#include "shell/editors/ui/DataEditors.h"
 #include "shell/editors/ui/DeklaGrid.h"
 #include "shell/editors/ui/FupWidget.h"
 #include "shell/editors/ui/OpenBauDialog.h"
@@ -232,6 +233,56 @@ TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenDiagram) {
     EXPECT_TRUE(ob1->Core().DiagramShown()) << "still the diagram";
     // The table saved, so that the next project starts without a question about this one.
     EXPECT_TRUE(GlobalSymList().SaveSymList(ProjectFolder()));
+    EXPECT_TRUE(warnings.Matching(QStringLiteral("does not belong to this view")).isEmpty())
+        << warnings.Texts.join('\n').toStdString();
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+// The sample's DB 1 opened from "Baustein öffnen" by its name: every column's caption shows
+// whole in the header of both views, and a value typed into a cell of the data view and
+// ended with Enter is taken without a warning of Qt's.
+TEST_F(PlcWindowsByHand, TheDataBlockShowsItsCaptionsWholeAndTakesATypedValueQuietly) {
+    const fs::path dir = Projects() / korvex::app::ConveyorSampleName;
+    fs::copy(fs::path(KORVEX_SAMPLES_DIR) / korvex::app::ConveyorSampleName, dir);
+    Start({"-n", dir.string()});
+    OpenTyped(QStringLiteral("DB1"));
+    korvex::editors::ui::TDbEditor* db = nullptr;
+    ASSERT_TRUE(kt::ProcessUntil([&] {
+        return (db = dynamic_cast<korvex::editors::ui::TDbEditor*>(Form->MdiArea()->activeSubWindow())) != nullptr;
+    }, 5000)) << Boxes();
+    auto* grid = db->Grid();
+    ASSERT_TRUE(kt::ProcessUntil([&] { return grid->isVisible() && grid->model()->rowCount() > 0; }));
+    const auto column = [&](const QString& caption) {
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (grid->model()->headerData(c, Qt::Horizontal).toString().trimmed() == caption) return c;
+        return -1;
+    };
+    const auto captionsWhole = [&](const char* view) {
+        const QHeaderView& header = *grid->horizontalHeader();
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (header.isSectionHidden(c)) continue;
+            const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(header.sectionSize(c), header.fontMetrics().horizontalAdvance(caption)) << view << ": " << caption.toStdString();
+        }
+    };
+    captionsWhole("declaration view");
+    ASSERT_TRUE(kt::ChooseMenu(*Form->menuBar(), {QStringLiteral("Ansicht"), QStringLiteral("Datenansicht")}));
+    ASSERT_TRUE(kt::ProcessUntil([&] { return column(QStringLiteral("Aktualwert")) >= 0; }));
+    captionsWhole("data view");
+    EXPECT_GE(column(QStringLiteral("Deklaration")), 0);
+
+    // "Taster" (BOOL) set to TRUE: a click on its value, the text typed, Enter.
+    TQtWarnings warnings;
+    const int value = column(QStringLiteral("Aktualwert"));
+    ASSERT_EQ(grid->model()->index(0, column(QStringLiteral("Name"))).data().toString().trimmed(), QStringLiteral("Taster"));
+    QWidget& view = *grid->viewport();
+    const QModelIndex cell = grid->model()->index(0, value);
+    grid->scrollTo(cell);
+    kt::ClickAt(*view.window(), view.mapTo(view.window(), grid->visualRect(cell).center()));
+    kt::TypeText(QStringLiteral("TRUE"), grid);
+    kt::PressKey(Qt::Key_Return, {}, grid);
+    kt::ProcessUntil([] { return false; }, 200);
+    EXPECT_EQ(grid->model()->index(0, value).data().toString().trimmed(), QStringLiteral("TRUE"));
     EXPECT_TRUE(warnings.Matching(QStringLiteral("does not belong to this view")).isEmpty())
         << warnings.Texts.join('\n').toStdString();
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
