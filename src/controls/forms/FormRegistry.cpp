@@ -45,8 +45,13 @@ bool IsFormClassName(const std::string& caption) {
 std::string FormCaption(const TFormDecl& decl, const TModul& m) {
     const TModulTypeInfo* info = TypeOf(m);
     const std::string type = info ? info->DisplayName : m.EdiElemName();
-    // A drive's form is titled with its type's display name ("Einfacher Frequenzumrichter").
-    if (info && info->IsDrive) return type;
+    // A drive's form is titled with its type's display name ("Einfacher Frequenzumrichter"),
+    // three blanks and the name of the element it drives, whatever its declaration says.
+    if (info && info->IsDrive) {
+        auto& self = const_cast<TModul&>(m);
+        const TModul* owner = self.EdiEdithElem();
+        return owner && owner != &m ? type + "   " + owner->GetElName() : type;
+    }
     if (!decl.Caption.empty() && !IsFormClassName(decl.Caption)) return decl.Caption;
     return "Edit " + type;
 }

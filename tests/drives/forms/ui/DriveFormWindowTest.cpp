@@ -41,12 +41,12 @@ TEST_F(DriveFormWindowTest, CaptionAndPagesFollowTheDrivesKind) {
         QStringList pages;
     };
     const Case cases[] = {
-        // Titled with the drive type's display name.
-        {"TAntrSpeedBit", "Bit-Motor", {"Allgemein", "Rampen", "VAR", "Kommentar"}},
-        {"TAntrSpeedWord", "Word-Motor", {"Allgemein", "VAR", "Kommentar"}},
-        {"TAntrPumpSFrq", "Einfacher Frequenzumrichter", {"Allgemein", "Rampen", "VAR", "Kommentar"}},
+        // Titled with the drive type's display name, three blanks and the belt's name.
+        {"TAntrSpeedBit", "Bit-Motor   Band1", {"Allgemein", "Rampen", "VAR", "Kommentar"}},
+        {"TAntrSpeedWord", "Word-Motor   Band1", {"Allgemein", "VAR", "Kommentar"}},
+        {"TAntrPumpSFrq", "Einfacher Frequenzumrichter   Band1", {"Allgemein", "Rampen", "VAR", "Kommentar"}},
         {"TAntrServoLin",
-         "Servo-Antrieb",
+         "Servo-Antrieb   Band1",
          {"Allgemein", "Direkte Vorgabe", "Speed", "Tippen", "Positions-Tabelle", "Rampen", "VAR", "Kommentar"}},
     };
     for (const Case& c : cases) {
