@@ -139,7 +139,8 @@ TEST_F(MakroWindows, TheLogWindowShowsTheLogOfEachFolderAndAMissingLogChangesNot
 }
 
 TEST_F(MakroWindows, TheRunnersListIsSearchedSelectedAndChecked) {
-    ASSERT_TRUE(Form->Core().Menu().Click("MiSelectTestDirs"));
+    ASSERT_TRUE(korvex::test::ChooseMenu(*Form->menuBar(), {QStringLiteral("Extras"), QStringLiteral("Select TestDirs")}));
+    shell_test::ProcessUntil([] { return QmDirListForm() != nullptr; });
     TQmDirListForm* f = QmDirListForm();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Rekursives Suchen - Testverzeichnisse"));
@@ -173,7 +174,8 @@ TEST_F(MakroWindows, TheRunnersListIsSearchedSelectedAndChecked) {
 }
 
 TEST_F(MakroWindows, TestAndRepeatAreOffWhileASeriesRunsAndAbortEndsTheRepeating) {
-    ASSERT_TRUE(Form->Core().Menu().Click("MiSelectTestDirs"));
+    ASSERT_TRUE(korvex::test::ChooseMenu(*Form->menuBar(), {QStringLiteral("Extras"), QStringLiteral("Select TestDirs")}));
+    shell_test::ProcessUntil([] { return QmDirListForm() != nullptr; });
     TQmDirListForm* f = QmDirListForm();
     ASSERT_NE(f, nullptr);
     TempFolder root;

@@ -7,6 +7,7 @@
 
 // The drives name a parameter "signals", which Qt defines: they come first.
 #include "drives/AntrSpeedBit.h"
+#include "plant/ElGetrieben.h"
 
 #include <gtest/gtest.h>
 
@@ -258,6 +259,33 @@ TEST_F(PlantHands, ADoubleClickInsideTheBeltOpensItsFormAndAShortRightClickToo) 
     EXPECT_TRUE(hasProperties);
     menu->close();
     QTest::mouseRelease(&View(), Qt::RightButton, Qt::NoModifier, inside);
+}
+
+// The belt's form opened by a double click, its drive button clicked: the drive's form is
+// titled with the drive type's name and the belt's name.
+TEST_F(PlantHands, TheDriveButtonOfTheBeltsFormOpensTheDrivesFormTitledWithTheBelt) {
+    OpenConveyor();
+    TEl* belt = Named(conveyor::BeltName);
+    ASSERT_NE(belt, nullptr);
+    auto* driven = dynamic_cast<TElGetrieben*>(belt);
+    ASSERT_NE(driven, nullptr);
+    TModul* drive = driven->GetRunAntrieb1();
+    ASSERT_NE(drive, nullptr);
+    DoubleClick(Middle(*Bild(belt)));
+    TModulForm* f = ShownForm(*belt);
+    ASSERT_NE(f, nullptr) << Boxes();
+    auto* toDrive = qobject_cast<QPushButton*>(f->ControlWidget("BAntrieb"));
+    ASSERT_NE(toDrive, nullptr);
+    QTest::mouseClick(toDrive, Qt::LeftButton);
+    TModulForm* d = ShownForm(*drive);
+    ASSERT_NE(d, nullptr) << Boxes();
+    EXPECT_EQ(d->windowTitle().toStdString(), drive->EdiElemName() + "   " + belt->GetElName());
+    QTest::mouseClick(d->BCancel, Qt::LeftButton);
+    ASSERT_TRUE(ProcessUntil([&] { return korvex::forms::ui::OpenForm(*drive) == nullptr || !d->isVisible(); }));
+    if (TModulForm* still = korvex::forms::ui::OpenForm(*belt); still && still->isVisible())
+        QTest::mouseClick(still->BCancel, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
 TEST_F(PlantHands, EnterOnElementsOfDifferentKindsSaysWhyNoFormOpens) {
