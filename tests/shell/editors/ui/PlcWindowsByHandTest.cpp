@@ -194,9 +194,13 @@ TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenEditor) {
     EXPECT_TRUE(warnings.Matching(QStringLiteral("does not belong to this view")).isEmpty())
         << warnings.Texts.join('\n').toStdString();
 
-    // Saved: the rows the user filled, not the one left empty.
-    ASSERT_TRUE(GlobalSymList().SaveSymList(ProjectFolder()));
-    const std::string asc = kt::TempFolder::ReadFrom(fs::path(ProjectFolder()) / "Symliste.ASC");
+    // "Projekt > Alles speichern" into a folder the user made: the rows the user filled are
+    // saved, not the one left empty.
+    const fs::path target = Projects() / "Symbole";
+    fs::create_directories(target);
+    DialogStart({QStringLiteral("Projekt"), QStringLiteral("Alles speichern")}, QString::fromStdString(target.string()));
+    ASSERT_TRUE(kt::ProcessUntil([&] { return fs::exists(target / "Symliste.ASC"); }, 5000)) << Boxes();
+    const std::string asc = kt::TempFolder::ReadFrom(target / "Symliste.ASC");
     std::size_t rows = 0;
     for (std::size_t from = 0; from < asc.size();) {
         const std::size_t end = std::min(asc.find('\n', from), asc.size());
