@@ -73,6 +73,34 @@ protected:
         kt::ClickOn(*grid->viewport());
         return grid;
     }
+    // A new project's OB 1 with the network "U M 0.2 / = A 0.2" typed, shown as `view`
+    // ("FUP" or "KOP") from the menu, "Taster" entered in the table for M 0.2: the diagram
+    // draws the symbol at once and stays a diagram.
+    void SymbolShowsAtOnceIn(const QString& view) {
+        Start({"-n"});
+        TS7Editor* open = OpenByDialog([](TOpenBauDialog& d) { kt::ClickOn(*d.Button(QStringLiteral("OK"))); });
+        ASSERT_NE(open, nullptr) << Boxes();
+        TS7Editor& ob1 = *open;
+        TypeLines(ob1, {QStringLiteral("U M 0.2"), QStringLiteral("= A 0.2")});
+        ASSERT_TRUE(kt::ChooseMenu(*Form->menuBar(), {QStringLiteral("Ansicht"), view}));
+        ASSERT_TRUE(kt::ProcessUntil([&] { return ob1.Core().DiagramShown() && ob1.Diagram()->isVisible(); })) << Boxes();
+        const auto drawn = [&] { return QString::fromStdString(ScreenText(ob1.Diagram()->Control().LastScreeen)); };
+        ASSERT_TRUE(drawn().contains(QStringLiteral("M 0.2"))) << drawn().toStdString();
+        ASSERT_FALSE(drawn().contains(QStringLiteral("Taster"))) << drawn().toStdString();
+        korvex::test::TQtWarnings warnings;
+        auto* grid = OpenSymbolTable();
+        ASSERT_NE(grid, nullptr);
+        EnterSymbol(*grid, QStringLiteral("Taster"), QStringLiteral("M 0.2"));
+        ASSERT_GE(GlobalSymList().FindSym("Taster"), 0) << Boxes();
+        EXPECT_TRUE(kt::ProcessUntil([&] { return drawn().contains(QStringLiteral("Taster")); }, 15000)) << drawn().toStdString();
+        EXPECT_TRUE(ob1.Core().DiagramShown()) << "still the diagram";
+        EXPECT_TRUE(ob1.FindAction(QStringLiteral("&") + view)->isChecked()) << view.toStdString();
+        // The table saved, so that the next project starts without a question about this one.
+        EXPECT_TRUE(GlobalSymList().SaveSymList(ProjectFolder()));
+        EXPECT_TRUE(warnings.Matching(QStringLiteral("does not belong to this view")).isEmpty())
+            << warnings.Texts.join('\n').toStdString();
+        EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+    }
     // A new row (Insert), then symbol, Tab, address, Enter.
     static void EnterSymbol(QWidget& grid, const QString& symbol, const QString& address) {
         kt::PressKey(Qt::Key_Insert, {}, &grid);
@@ -215,32 +243,14 @@ TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenEditor) {
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
-// The same for a network the open OB 1 shows as FBD: the operand the diagram drew by its
-// address shows by the symbol entered in the table, without closing the block.
-TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenDiagram) {
-    Start({"-n"});
-    TS7Editor* ob1 = OpenByDialog([](TOpenBauDialog& d) { kt::ClickOn(*d.Button(QStringLiteral("OK"))); });
-    ASSERT_NE(ob1, nullptr) << Boxes();
-    TypeLines(*ob1, {QStringLiteral("U M 0.2"), QStringLiteral("= A 0.2")});
-    ASSERT_TRUE(kt::ChooseMenu(*Form->menuBar(), {QStringLiteral("Ansicht"), QStringLiteral("FUP")}));
-    ASSERT_TRUE(kt::ProcessUntil([&] { return ob1->Core().DiagramShown() && ob1->Diagram()->isVisible(); })) << Boxes();
-    const auto drawn = [&] { return QString::fromStdString(ScreenText(ob1->Diagram()->Control().LastScreeen)); };
-    ASSERT_TRUE(drawn().contains(QStringLiteral("M 0.2"))) << drawn().toStdString();
-    ASSERT_FALSE(drawn().contains(QStringLiteral("Taster"))) << drawn().toStdString();
+// The same for a network the open OB 1 shows as a diagram (FBD or LAD, chosen in its
+// "Ansicht" menu): the operand the diagram drew by its address shows by the symbol entered
+// in the table, without closing the block.
+// One test per view: after the table's window the open block is the active one again only
+// where the window system activates it.
+TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenDiagram) { SymbolShowsAtOnceIn(QStringLiteral("FUP")); }
 
-    TQtWarnings warnings;
-    auto* grid = OpenSymbolTable();
-    ASSERT_NE(grid, nullptr);
-    EnterSymbol(*grid, QStringLiteral("Taster"), QStringLiteral("M 0.2"));
-    ASSERT_GE(GlobalSymList().FindSym("Taster"), 0) << Boxes();
-    EXPECT_TRUE(kt::ProcessUntil([&] { return drawn().contains(QStringLiteral("Taster")); }, 15000)) << drawn().toStdString();
-    EXPECT_TRUE(ob1->Core().DiagramShown()) << "still the diagram";
-    // The table saved, so that the next project starts without a question about this one.
-    EXPECT_TRUE(GlobalSymList().SaveSymList(ProjectFolder()));
-    EXPECT_TRUE(warnings.Matching(QStringLiteral("does not belong to this view")).isEmpty())
-        << warnings.Texts.join('\n').toStdString();
-    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
-}
+TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenLadder) { SymbolShowsAtOnceIn(QStringLiteral("KOP")); }
 
 // The sample's DB 1 opened from "Baustein öffnen" by its name: every column's caption shows
 // whole in the header of both views, and a value typed into a cell of the data view and
