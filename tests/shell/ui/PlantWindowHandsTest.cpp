@@ -261,6 +261,29 @@ TEST_F(PlantHands, ADoubleClickInsideTheBeltOpensItsFormAndAShortRightClickToo) 
     QTest::mouseRelease(&View(), Qt::RightButton, Qt::NoModifier, inside);
 }
 
+// Each element of the sample double-clicked: its form is titled "Edit" and the name of
+// its class, never the form's or the element's name; a push button's form names the kind
+// of button it shows ("Taster", "Schalter").
+TEST_F(PlantHands, ADoubleClickedElementsFormIsTitledEditAndItsClass) {
+    OpenConveyor();
+    const std::pair<const char*, const char*> cases[] = {{conveyor::BeltName, "Edit Förderband"},
+                                                         {conveyor::GeneratorName, "Edit Generator"},
+                                                         {conveyor::BarrierName, "Edit Lichtschranke"},
+                                                         {conveyor::ButtonName, "Taster"}};
+    for (const auto& [name, title] : cases) {
+        TEl* el = Named(name);
+        ASSERT_NE(el, nullptr) << name;
+        DoubleClick(Middle(*Bild(el)));
+        TModulForm* f = ShownForm(*el);
+        ASSERT_NE(f, nullptr) << name << " " << Boxes();
+        EXPECT_EQ(f->windowTitle().toStdString(), title) << name;
+        QTest::mouseClick(f->BCancel, Qt::LeftButton);
+        ASSERT_TRUE(ProcessUntil([&] { return korvex::forms::ui::OpenForm(*el) == nullptr || !f->isVisible(); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
 // The belt's form opened by a double click, its drive button clicked: the drive's form is
 // titled with the drive type's name and the belt's name.
 TEST_F(PlantHands, TheDriveButtonOfTheBeltsFormOpensTheDrivesFormTitledWithTheBelt) {
