@@ -306,8 +306,9 @@ void TS7EditorCore::SymbolsChanged() {
         for (int32_t z = 0; netz && z < netz->Count(); ++z)
             if (TS7Line* line = netz->an(z)) changed = RefreshLineSymbols(*line, FBau->FDeklaB) || changed;
     }
-    // Text typed since the last showing was read with the new table on the way: shown anew too.
-    if (!changed && !typed) return;
+    // Text typed since the last showing was read with the new table on the way: shown anew
+    // too. A diagram read its operands back with the new table already: it is drawn anew.
+    if (!changed && !typed && !FDiagramShown) return;
     SetDaten();
     FBau->SetBauModified(modified || FBau->GetBauModified());
     text.SetCaret(caret);
@@ -439,15 +440,18 @@ int32_t TS7EditorCore::Compile() {
 
 void TS7EditorCore::AktualisiereBau() {
     if (!FBau) return;
-    // Asked by a compile or a download while the user may be typing: the caret stays.
+    // Asked by a compile or a download while the user may be typing: the caret stays, and
+    // so does what the status line says (a download that waits for the running CPU).
     IAwlMemoText& text = FView.MemoText();
     const TTextPos caret = text.Caret();
     const int32_t top = text.TopLine();
+    const std::string said = FStatusBar.Panel(2);
     GetDaten();
     FBau->SaveToFile();
     SetDaten();
     text.SetCaret(caret);
     text.SetTopLine(top);
+    FStatusBar.SetPanel(2, said);
 }
 
 bool TS7EditorCore::FormCloseQuery() {

@@ -28,6 +28,7 @@
 #include "shell/ui/QmDirListForm.h"
 #include "shell/ui/QtMainLoop.h"
 #include "support/TempFolder.h"
+#include "support/UserInput.h"
 
 namespace {
 
@@ -48,8 +49,10 @@ protected:
         UninstallMakroWindows();
         ConveyorWindowFixture::TearDown();
     }
+    // Extras > Makro clicked in the main window's menu bar.
     TQmMakroForm& Open() {
-        EXPECT_TRUE(Form->Core().Menu().Click("MiMakro"));
+        EXPECT_TRUE(korvex::test::ChooseMenu(*Form->menuBar(), {QStringLiteral("Extras"), QStringLiteral("Makro")}));
+        shell_test::ProcessUntil([] { return QmMakroForm() != nullptr && QmMakroForm()->isVisible(); });
         TQmMakroForm* f = QmMakroForm();
         EXPECT_NE(f, nullptr);
         return *f;
@@ -159,7 +162,8 @@ TEST_F(MakroWindows, TheLogWindowShowsTheLogOfEachFolderAndAMissingLogChangesNot
 }
 
 TEST_F(MakroWindows, TheRunnersListIsSearchedSelectedAndChecked) {
-    ASSERT_TRUE(Form->Core().Menu().Click("MiSelectTestDirs"));
+    ASSERT_TRUE(korvex::test::ChooseMenu(*Form->menuBar(), {QStringLiteral("Extras"), QStringLiteral("Select TestDirs")}));
+    shell_test::ProcessUntil([] { return QmDirListForm() != nullptr; });
     TQmDirListForm* f = QmDirListForm();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Rekursives Suchen - Testverzeichnisse"));
@@ -193,7 +197,8 @@ TEST_F(MakroWindows, TheRunnersListIsSearchedSelectedAndChecked) {
 }
 
 TEST_F(MakroWindows, TestAndRepeatAreOffWhileASeriesRunsAndAbortEndsTheRepeating) {
-    ASSERT_TRUE(Form->Core().Menu().Click("MiSelectTestDirs"));
+    ASSERT_TRUE(korvex::test::ChooseMenu(*Form->menuBar(), {QStringLiteral("Extras"), QStringLiteral("Select TestDirs")}));
+    shell_test::ProcessUntil([] { return QmDirListForm() != nullptr; });
     TQmDirListForm* f = QmDirListForm();
     ASSERT_NE(f, nullptr);
     TempFolder root;

@@ -7,6 +7,7 @@
 
 // The drives name a parameter "signals", which Qt defines: they come first.
 #include "drives/AntrSpeedBit.h"
+#include "plant/ElGetrieben.h"
 
 #include <gtest/gtest.h>
 
@@ -250,7 +251,8 @@ TEST_F(PlantHands, ADoubleClickInsideTheBeltOpensItsFormAndAShortRightClickToo) 
     DoubleClick(inside);
     TModulForm* f = ShownForm(*belt);
     ASSERT_NE(f, nullptr) << "the double click opens the belt's form " << Boxes() << " selected " << AnlageGlob().Selected.Count();
-    EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("Förderband"))) << f->windowTitle().toStdString();
+    // Titled as the user knows the class, not by the form's or the element's name.
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Edit Förderband"));
     QTest::mouseClick(f->BCancel, Qt::LeftButton);
     ASSERT_TRUE(ProcessUntil([&] { return korvex::forms::ui::OpenForm(*belt) == nullptr || !f->isVisible(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -259,7 +261,7 @@ TEST_F(PlantHands, ADoubleClickInsideTheBeltOpensItsFormAndAShortRightClickToo) 
     QTest::mouseRelease(&View(), Qt::RightButton, Qt::NoModifier, inside);
     f = ShownForm(*belt);
     ASSERT_NE(f, nullptr) << "the short right click opens the form";
-    EXPECT_TRUE(f->windowTitle().contains(QStringLiteral("Förderband")));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Edit Förderband"));
     QTest::mouseClick(f->BCancel, Qt::LeftButton);
     ASSERT_TRUE(ProcessUntil([&] { return !f->isVisible(); }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -273,6 +275,56 @@ TEST_F(PlantHands, ADoubleClickInsideTheBeltOpensItsFormAndAShortRightClickToo) 
     EXPECT_TRUE(hasProperties);
     menu->close();
     QTest::mouseRelease(&View(), Qt::RightButton, Qt::NoModifier, inside);
+}
+
+// Each element of the sample double-clicked: its form is titled "Edit" and the name of
+// its class, never the form's or the element's name; a push button's form names the kind
+// of button it shows ("Taster", "Schalter").
+TEST_F(PlantHands, ADoubleClickedElementsFormIsTitledEditAndItsClass) {
+    OpenConveyor();
+    const std::pair<const char*, const char*> cases[] = {{conveyor::BeltName, "Edit Förderband"},
+                                                         {conveyor::GeneratorName, "Edit Generator"},
+                                                         {conveyor::BarrierName, "Edit Lichtschranke"},
+                                                         {conveyor::ButtonName, "Taster"}};
+    for (const auto& [name, title] : cases) {
+        TEl* el = Named(name);
+        ASSERT_NE(el, nullptr) << name;
+        DoubleClick(Middle(*Bild(el)));
+        TModulForm* f = ShownForm(*el);
+        ASSERT_NE(f, nullptr) << name << " " << Boxes();
+        EXPECT_EQ(f->windowTitle().toStdString(), title) << name;
+        QTest::mouseClick(f->BCancel, Qt::LeftButton);
+        ASSERT_TRUE(ProcessUntil([&] { return korvex::forms::ui::OpenForm(*el) == nullptr || !f->isVisible(); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+// The belt's form opened by a double click, its drive button clicked: the drive's form is
+// titled with the drive type's name and the belt's name.
+TEST_F(PlantHands, TheDriveButtonOfTheBeltsFormOpensTheDrivesFormTitledWithTheBelt) {
+    OpenConveyor();
+    TEl* belt = Named(conveyor::BeltName);
+    ASSERT_NE(belt, nullptr);
+    auto* driven = dynamic_cast<TElGetrieben*>(belt);
+    ASSERT_NE(driven, nullptr);
+    TModul* drive = driven->GetRunAntrieb1();
+    ASSERT_NE(drive, nullptr);
+    DoubleClick(Middle(*Bild(belt)));
+    TModulForm* f = ShownForm(*belt);
+    ASSERT_NE(f, nullptr) << Boxes();
+    auto* toDrive = qobject_cast<QPushButton*>(f->ControlWidget("BAntrieb"));
+    ASSERT_NE(toDrive, nullptr);
+    QTest::mouseClick(toDrive, Qt::LeftButton);
+    TModulForm* d = ShownForm(*drive);
+    ASSERT_NE(d, nullptr) << Boxes();
+    EXPECT_EQ(d->windowTitle().toStdString(), drive->EdiElemName() + "   " + belt->GetElName());
+    QTest::mouseClick(d->BCancel, Qt::LeftButton);
+    ASSERT_TRUE(ProcessUntil([&] { return korvex::forms::ui::OpenForm(*drive) == nullptr || !d->isVisible(); }));
+    if (TModulForm* still = korvex::forms::ui::OpenForm(*belt); still && still->isVisible())
+        QTest::mouseClick(still->BCancel, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
 TEST_F(PlantHands, EnterOrEditOnElementsOfDifferentKindsSaysWhyNoFormOpens) {

@@ -12,6 +12,9 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTextBlock>
 #include <QtTest/QTest>
 #include <functional>
@@ -77,6 +80,15 @@ protected:
         if (stayedOpen) *stayedOpen = watchdog.StayedOpen;
         return Active();
     }
+    // "Baustein öffnen", the block's name typed over the name box's text, Enter pressed.
+    TS7Editor* OpenTyped(const QString& name) {
+        return OpenByDialog([name](TOpenBauDialog& d) {
+            kt::ClickOn(*d.EditName()->lineEdit());
+            kt::PressKey(Qt::Key_A, Qt::ControlModifier);
+            kt::TypeText(name);
+            kt::PressKey(Qt::Key_Return);
+        });
+    }
     static void CloseEditors() {
         korvex::editors::ui::BlockEditorList().CloseAll();
         kt::ProcessUntil([] { return Active() == nullptr; });
@@ -111,6 +123,36 @@ protected:
             kt::TypeText(l, e.Memo());
             kt::PressKey(Qt::Key_Return, {}, e.Memo());
         }
+    }
+    // A menu command that opens a file dialog: where it starts, the dialog then answered by
+    // typing `answer` into its name field and its accept button (cancelled without one).
+    QString DialogStart(const QStringList& menu, const QString& answer = {}) {
+        QString start = QStringLiteral("(no dialog)");
+        kt::WhenModal<QFileDialog> inDialog([&](QFileDialog& d) {
+            start = d.directory().absolutePath();
+            if (answer.isEmpty()) {
+                d.reject();
+                return;
+            }
+            auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* box = d.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            if (!name || !box) {
+                d.reject();
+                return;
+            }
+            kt::ClickOn(*name);
+            kt::PressKey(Qt::Key_A, Qt::ControlModifier, name);
+            kt::TypeText(answer, name);
+            for (QAbstractButton* b : box->buttons())
+                if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) {
+                    kt::ClickOn(*b);
+                    break;
+                }
+            if (d.isVisible()) d.reject();
+        });
+        EXPECT_TRUE(kt::ChooseMenu(*Form->menuBar(), menu)) << menu.join(QStringLiteral(" > ")).toStdString();
+        kt::ProcessUntil([&] { return inDialog.Done && !QApplication::activeModalWidget(); }, 5000);
+        return start;
     }
     std::string Boxes() const {
         std::string s;

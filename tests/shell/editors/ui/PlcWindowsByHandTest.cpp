@@ -24,15 +24,23 @@
 #include <set>
 
 #include "QtShellFixture.h"
+#include "app/sample/ConveyorSample.h"
+#include "core/ScopeGuard.h"
+#include "plant/SimGlobals.h"
+#include "plant/SimulationU.h"
+#include "shell/SimulationPart.h"
 #include "support/QtWarnings.h"
 #include "core/Meldungen.h"
 #include "core/Projekt.h"
 #include "core/platform/FileLookup.h"
 #include "plc/blocks/S7Bau.h"
 #include "plc/blocks/S7Netz.h"
+#include "plc/editors/FupControlU.h"
 #include "plc/editors/S7EditorList.h"
 #include "shell/editors/ui/AwlMemo.h"
+#include "shell/editors/ui/DataEditors.h"
 #include "shell/editors/ui/DeklaGrid.h"
+#include "shell/editors/ui/FupWidget.h"
 #include "shell/editors/ui/OpenBauDialog.h"
 #include "shell/editors/ui/S7Editor.h"
 #include "shell/editors/ui/S7Editors.h"
@@ -51,7 +59,57 @@ namespace kt = korvex::test;
 using korvex::editors::ui::TOpenBauDialog;
 using korvex::editors::ui::TS7Editor;
 
-class PlcWindowsByHand : public shell_test::MainWindowByHand {};
+class PlcWindowsByHand : public shell_test::MainWindowByHand {
+protected:
+    // "SPS > Symboltabelle" from the menu bar: its grid, once its window has the keyboard.
+    korvex::symbols::ui::TSymGrid* OpenSymbolTable() {
+        if (!kt::ChooseMenu(*Form->menuBar(), {QStringLiteral("SPS"), QStringLiteral("Symboltabelle")})) return nullptr;
+        if (!kt::ProcessUntil([] { return korvex::shell::symbols::ui::TSymTableForm::Instance() != nullptr; })) return nullptr;
+        auto* grid = korvex::shell::symbols::ui::TSymTableForm::Instance()->findChild<korvex::symbols::ui::TSymGrid*>();
+        if (!grid) return nullptr;
+        // On a display the keys reach the table once its window is active again after the menu.
+        const bool display = QGuiApplication::platformName() != QStringLiteral("offscreen");
+        kt::ProcessUntil([&] { return grid->isVisible() && (!display || grid->window()->isActiveWindow()); }, 5000);
+        kt::ClickOn(*grid->viewport());
+        return grid;
+    }
+    // A new project's OB 1 with the network "U M 0.2 / = A 0.2" typed, shown as `view`
+    // ("FUP" or "KOP") from the menu, "Taster" entered in the table for M 0.2: the diagram
+    // draws the symbol at once and stays a diagram.
+    void SymbolShowsAtOnceIn(const QString& view) {
+        Start({"-n"});
+        TS7Editor* open = OpenByDialog([](TOpenBauDialog& d) { kt::ClickOn(*d.Button(QStringLiteral("OK"))); });
+        ASSERT_NE(open, nullptr) << Boxes();
+        TS7Editor& ob1 = *open;
+        TypeLines(ob1, {QStringLiteral("U M 0.2"), QStringLiteral("= A 0.2")});
+        ASSERT_TRUE(kt::ChooseMenu(*Form->menuBar(), {QStringLiteral("Ansicht"), view}));
+        ASSERT_TRUE(kt::ProcessUntil([&] { return ob1.Core().DiagramShown() && ob1.Diagram()->isVisible(); })) << Boxes();
+        const auto drawn = [&] { return QString::fromStdString(ScreenText(ob1.Diagram()->Control().LastScreeen)); };
+        ASSERT_TRUE(drawn().contains(QStringLiteral("M 0.2"))) << drawn().toStdString();
+        ASSERT_FALSE(drawn().contains(QStringLiteral("Taster"))) << drawn().toStdString();
+        korvex::test::TQtWarnings warnings;
+        auto* grid = OpenSymbolTable();
+        ASSERT_NE(grid, nullptr);
+        EnterSymbol(*grid, QStringLiteral("Taster"), QStringLiteral("M 0.2"));
+        ASSERT_GE(GlobalSymList().FindSym("Taster"), 0) << Boxes();
+        EXPECT_TRUE(kt::ProcessUntil([&] { return drawn().contains(QStringLiteral("Taster")); }, 15000)) << drawn().toStdString();
+        EXPECT_TRUE(ob1.Core().DiagramShown()) << "still the diagram";
+        EXPECT_TRUE(ob1.FindAction(QStringLiteral("&") + view)->isChecked()) << view.toStdString();
+        // The table saved, so that the next project starts without a question about this one.
+        EXPECT_TRUE(GlobalSymList().SaveSymList(ProjectFolder()));
+        EXPECT_TRUE(warnings.Matching(QStringLiteral("does not belong to this view")).isEmpty())
+            << warnings.Texts.join('\n').toStdString();
+        EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+    }
+    // A new row (Insert), then symbol, Tab, address, Enter.
+    static void EnterSymbol(QWidget& grid, const QString& symbol, const QString& address) {
+        kt::PressKey(Qt::Key_Insert, {}, &grid);
+        kt::TypeText(symbol, &grid);
+        kt::PressKey(Qt::Key_Tab, {}, &grid);
+        kt::TypeText(address, &grid);
+        kt::PressKey(Qt::Key_Return, {}, &grid);
+    }
+};
 
 // A new project's OB 1 opens from "Baustein öffnen" by its name: typed into the name box and
 // OK clicked, typed and Enter pressed, or typed while the list has the focus; it declares
@@ -135,23 +193,11 @@ TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenEditor) {
     EXPECT_NE(lineError("\"Motor\""), 0) << "a name the table does not know yet";
 
     TQtWarnings warnings;
-    ASSERT_TRUE(kt::ChooseMenu(*Form->menuBar(), {QStringLiteral("SPS"), QStringLiteral("Symboltabelle")}));
-    ASSERT_TRUE(kt::ProcessUntil([] { return korvex::shell::symbols::ui::TSymTableForm::Instance() != nullptr; }));
-    auto* table = korvex::shell::symbols::ui::TSymTableForm::Instance();
-    auto* grid = table->findChild<korvex::symbols::ui::TSymGrid*>();
+    auto* grid = OpenSymbolTable();
     ASSERT_NE(grid, nullptr);
-    // On a display the keys reach the table once its window is active again after the menu.
-    const bool display = QGuiApplication::platformName() != QStringLiteral("offscreen");
-    kt::ProcessUntil([&] { return grid->isVisible() && (!display || grid->window()->isActiveWindow()); }, 5000);
-    // Into the empty table, a new row (Insert), then symbol, Tab, address, Enter; twice.
-    kt::ClickOn(*grid->viewport());
-    for (const auto& [symbol, address] : {std::pair{"Start", "M 0.0"}, std::pair{"Motor", "M 0.1"}}) {
-        kt::PressKey(Qt::Key_Insert, {}, grid);
-        kt::TypeText(QString::fromLatin1(symbol), grid);
-        kt::PressKey(Qt::Key_Tab, {}, grid);
-        kt::TypeText(QString::fromLatin1(address), grid);
-        kt::PressKey(Qt::Key_Return, {}, grid);
-    }
+    // Into the empty table, two rows.
+    EnterSymbol(*grid, QStringLiteral("Start"), QStringLiteral("M 0.0"));
+    EnterSymbol(*grid, QStringLiteral("Motor"), QStringLiteral("M 0.1"));
     // Enter goes on to the comment, and in the last cell starts a new row, which the user
     // leaves empty.
     kt::PressKey(Qt::Key_Return, {}, grid);
@@ -176,9 +222,13 @@ TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenEditor) {
     EXPECT_TRUE(warnings.Matching(QStringLiteral("does not belong to this view")).isEmpty())
         << warnings.Texts.join('\n').toStdString();
 
-    // Saved: the rows the user filled, not the one left empty.
-    ASSERT_TRUE(GlobalSymList().SaveSymList(ProjectFolder()));
-    const std::string asc = kt::TempFolder::ReadFrom(fs::path(ProjectFolder()) / "Symliste.ASC");
+    // "Projekt > Alles speichern" into a folder the user made: the rows the user filled are
+    // saved, not the one left empty.
+    const fs::path target = Projects() / "Symbole";
+    fs::create_directories(target);
+    DialogStart({QStringLiteral("Projekt"), QStringLiteral("Alles speichern")}, QString::fromStdString(target.string()));
+    ASSERT_TRUE(kt::ProcessUntil([&] { return fs::exists(target / "Symliste.ASC"); }, 5000)) << Boxes();
+    const std::string asc = kt::TempFolder::ReadFrom(target / "Symliste.ASC");
     std::size_t rows = 0;
     for (std::size_t from = 0; from < asc.size();) {
         const std::size_t end = std::min(asc.find('\n', from), asc.size());
@@ -190,6 +240,65 @@ TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenEditor) {
         from = end + 1;
     }
     EXPECT_EQ(rows, 2u) << asc;
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+// The same for a network the open OB 1 shows as a diagram (FBD or LAD, chosen in its
+// "Ansicht" menu): the operand the diagram drew by its address shows by the symbol entered
+// in the table, without closing the block.
+// One test per view: after the table's window the open block is the active one again only
+// where the window system activates it.
+TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenDiagram) { SymbolShowsAtOnceIn(QStringLiteral("FUP")); }
+
+TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenLadder) { SymbolShowsAtOnceIn(QStringLiteral("KOP")); }
+
+// The sample's DB 1 opened from "Baustein öffnen" by its name: every column's caption shows
+// whole in the header of both views, and a value typed into a cell of the data view and
+// ended with Enter is taken without a warning of Qt's.
+TEST_F(PlcWindowsByHand, TheDataBlockShowsItsCaptionsWholeAndTakesATypedValueQuietly) {
+    const fs::path dir = Projects() / korvex::app::ConveyorSampleName;
+    fs::copy(fs::path(KORVEX_SAMPLES_DIR) / korvex::app::ConveyorSampleName, dir);
+    Start({"-n", dir.string()});
+    OpenTyped(QStringLiteral("DB1"));
+    korvex::editors::ui::TDbEditor* db = nullptr;
+    ASSERT_TRUE(kt::ProcessUntil([&] {
+        return (db = dynamic_cast<korvex::editors::ui::TDbEditor*>(Form->MdiArea()->activeSubWindow())) != nullptr;
+    }, 5000)) << Boxes();
+    auto* grid = db->Grid();
+    ASSERT_TRUE(kt::ProcessUntil([&] { return grid->isVisible() && grid->model()->rowCount() > 0; }));
+    const auto column = [&](const QString& caption) {
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (grid->model()->headerData(c, Qt::Horizontal).toString().trimmed() == caption) return c;
+        return -1;
+    };
+    const auto captionsWhole = [&](const char* view) {
+        const QHeaderView& header = *grid->horizontalHeader();
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (header.isSectionHidden(c)) continue;
+            const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(header.sectionSize(c), header.fontMetrics().horizontalAdvance(caption)) << view << ": " << caption.toStdString();
+        }
+    };
+    captionsWhole("declaration view");
+    ASSERT_TRUE(kt::ChooseMenu(*Form->menuBar(), {QStringLiteral("Ansicht"), QStringLiteral("Datenansicht")}));
+    ASSERT_TRUE(kt::ProcessUntil([&] { return column(QStringLiteral("Aktualwert")) >= 0; }));
+    captionsWhole("data view");
+    EXPECT_GE(column(QStringLiteral("Deklaration")), 0);
+
+    // "Taster" (BOOL) set to TRUE: a click on its value, the text typed, Enter.
+    TQtWarnings warnings;
+    const int value = column(QStringLiteral("Aktualwert"));
+    ASSERT_EQ(grid->model()->index(0, column(QStringLiteral("Name"))).data().toString().trimmed(), QStringLiteral("Taster"));
+    QWidget& view = *grid->viewport();
+    const QModelIndex cell = grid->model()->index(0, value);
+    grid->scrollTo(cell);
+    kt::ClickAt(*view.window(), view.mapTo(view.window(), grid->visualRect(cell).center()));
+    kt::TypeText(QStringLiteral("TRUE"), grid);
+    kt::PressKey(Qt::Key_Return, {}, grid);
+    kt::ProcessUntil([] { return false; }, 200);
+    EXPECT_EQ(grid->model()->index(0, value).data().toString().trimmed(), QStringLiteral("TRUE"));
+    EXPECT_TRUE(warnings.Matching(QStringLiteral("does not belong to this view")).isEmpty())
+        << warnings.Texts.join('\n').toStdString();
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
@@ -242,6 +351,54 @@ TEST_F(PlcWindowsByHand, AWrongLineShowsItsReasonUntilItIsFixed) {
         EXPECT_EQ(m.Text.find("Compiler"), std::string::npos) << m.Text;
     EXPECT_EQ(ob1->StatusText(2).toStdString(), "OB1 übertragen");
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+// While the plant runs, every download the user asks for (the menu, F11) and the status
+// display (Ctrl+W) wait for the CPU to pause: the status line says so, no box comes up that
+// the user has to close each time.
+TEST_F(PlcWindowsByHand, DownloadsAndWatchingWhileThePlantRunsOpenNoBox) {
+    const fs::path dir = Projects() / korvex::app::ConveyorSampleName;
+    fs::copy(fs::path(KORVEX_SAMPLES_DIR) / korvex::app::ConveyorSampleName, dir);
+    Start({dir.string()});
+    TSimulation* sim = korvex::shell::ProjektSimulation();
+    ASSERT_NE(sim, nullptr);
+    const korvex::ScopeExit stop([sim] { sim->StopSimulation(); });
+    ASSERT_TRUE(kt::ProcessUntil([] { return SimGlobals().Status() == TSimulationStatus::Run; }, 10000)) << Boxes();
+    TS7Editor* ob1 = OpenTyped(QStringLiteral("OB1"));
+    ASSERT_NE(ob1, nullptr) << Boxes();
+    const QString waits = QStringLiteral("sobald dies möglich ist");
+    struct TRequest {
+        const char* What;
+        std::function<void()> Ask;
+    };
+    const TRequest requests[] = {
+        {"Baustein > Übertragen",
+         [&] { ASSERT_TRUE(kt::ChooseMenu(*Form->menuBar(), {QStringLiteral("Baustein"), QStringLiteral("Übertragen")})); }},
+        {"F11 in the editor", [&] { kt::PressKey(Qt::Key_F11, {}, ob1->Memo()); }},
+        {"Baustein > Übertragen once more",
+         [&] { ASSERT_TRUE(kt::ChooseMenu(*Form->menuBar(), {QStringLiteral("Baustein"), QStringLiteral("Übertragen")})); }},
+    };
+    for (const TRequest& r : requests) {
+        ob1->activateWindow();
+        ob1->Memo()->setFocus();
+        r.Ask();
+        kt::ProcessUntil([] { return false; }, 200);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << r.What;
+        EXPECT_TRUE(Messages->Texts.empty()) << r.What << ": " << Boxes();
+        EXPECT_TRUE(ob1->StatusText(2).contains(waits)) << r.What << ": " << ob1->StatusText(2).toStdString();
+    }
+    // Ctrl+W in the text: the status display comes once the CPU took the block, without a
+    // box.
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    kt::ClickOn(*ob1->Memo()->viewport());
+    ASSERT_TRUE(kt::ProcessUntil([&] { return ob1->Memo()->hasFocus(); }, 3000));
+    kt::PressKey(Qt::Key_W, Qt::ControlModifier, ob1->Memo());
+    EXPECT_TRUE(kt::ProcessUntil([&] { return ob1->Memo()->isReadOnly(); }, 10000)) << ob1->StatusText(2).toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+    kt::PressKey(Qt::Key_W, Qt::ControlModifier, ob1->Memo());
+    kt::ProcessUntil([&] { return !ob1->Memo()->isReadOnly(); }, 5000);
 }
 
 }  // namespace

@@ -10,10 +10,18 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <set>
 
+#include <QTabBar>
+#include <QTabWidget>
+
 #include "app/sample/ConveyorSample.h"
+#include "controls/forms/ui/DialogForm.h"
+#include "shell/ui/OptionsForm.h"
 #include "core/DialogFolders.h"
 #include "core/Projekt.h"
 #include "core/Settings.h"
@@ -33,36 +41,23 @@ protected:
         MainWindowByHand::SetUp();
         korvex::ForgetDialogChoices();
     }
-    // A menu command that opens a file dialog: where it starts, the dialog then answered by
-    // typing `answer` into its name field and its accept button (cancelled without one).
-    QString DialogStart(const QStringList& menu, const QString& answer = {}) {
-        QString start = QStringLiteral("(no dialog)");
-        kt::WhenModal<QFileDialog> inDialog([&](QFileDialog& d) {
-            start = d.directory().absolutePath();
-            if (answer.isEmpty()) {
-                d.reject();
-                return;
-            }
-            auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            auto* box = d.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-            if (!name || !box) {
-                d.reject();
-                return;
-            }
-            kt::ClickOn(*name);
-            kt::PressKey(Qt::Key_A, Qt::ControlModifier, name);
-            kt::TypeText(answer, name);
-            for (QAbstractButton* b : box->buttons())
-                if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) {
-                    kt::ClickOn(*b);
-                    break;
-                }
-            if (d.isVisible()) d.reject();
-        });
-        EXPECT_TRUE(kt::ChooseMenu(*Form->menuBar(), menu)) << menu.join(QStringLiteral(" > ")).toStdString();
-        kt::ProcessUntil([&] { return inDialog.Done && !QApplication::activeModalWidget(); }, 5000);
-        return start;
+    void TearDown() override {
+        korvex::shell::ui::UninstallOptionsForm();
+        MainWindowByHand::TearDown();
     }
+    // A user whose home has a documents folder and whose settings name no folder yet: the
+    // projects folder the program should propose ("Korvex" in the documents folder).
+    QString FreshUser() {
+        Home = std::make_unique<kt::TempFolder>();
+        fs::create_directories(Home->Path() / "Documents");
+        const std::string homeText = Home->Path().string();
+        HomeVar = std::make_unique<kt::ScopedEnv>("HOME", homeText.c_str());
+        GetRegIniFile().DeleteKey("MainWindow", "ProjectsDirV50");
+        GetRegIniFile().DeleteKey("MainWindow", "BibliothekDirV50");
+        return QString::fromStdString((Home->Path() / "Documents" / "Korvex").string());
+    }
+    std::unique_ptr<kt::TempFolder> Home;
+    std::unique_ptr<kt::ScopedEnv> HomeVar;
     static std::set<std::string> Entries(const fs::path& folder) {
         std::set<std::string> out;
         for (const auto& e : fs::recursive_directory_iterator(folder))
@@ -75,12 +70,7 @@ protected:
 // folder ("Korvex" in the documents folder, made on their first use), never in the
 // program's folder or the build tree, and "Optionen > Verzeichnisse" proposes it.
 TEST_F(ProjectByHand, AFreshSettingsFolderStartsTheDialogsInTheUsersFolder) {
-    kt::TempFolder home;
-    fs::create_directories(home.Path() / "Documents");
-    const std::string homeText = home.Path().string();
-    kt::ScopedEnv homeVar("HOME", homeText.c_str());
-    GetRegIniFile().DeleteKey("MainWindow", "ProjectsDirV50");
-    const QString own = QString::fromStdString((home.Path() / "Documents" / "Korvex").string());
+    const QString own = FreshUser();
     Start({"-n"});
     EXPECT_EQ(DialogStart({QStringLiteral("Projekt"), QStringLiteral("Öffnen")}), own);
     EXPECT_TRUE(fs::is_directory(own.toStdString())) << "made on first use";
@@ -91,6 +81,21 @@ TEST_F(ProjectByHand, AFreshSettingsFolderStartsTheDialogsInTheUsersFolder) {
     EXPECT_EQ(DialogStart({QStringLiteral("Projekt"), QStringLiteral("Speichern unter...")}), own);
     // Nothing beside the program: no folder was made in the build tree.
     EXPECT_FALSE(korvex::InProgramFolder(own.toStdString()));
+    // "Projekt > Neu": the new project lives nowhere in the program's tree, and its first
+    // save proposes the user's folder.
+    ASSERT_TRUE(kt::ChooseMenu(*Form->menuBar(), {QStringLiteral("Projekt"), QStringLiteral("Neu")}));
+    kt::ProcessUntil([] { return false; }, 100);
+    EXPECT_FALSE(korvex::InProgramFolder(ProjectFolder())) << ProjectFolder();
+    EXPECT_EQ(DialogStart({QStringLiteral("Projekt"), QStringLiteral("Speichern unter...")}), own);
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+}
+
+// "-i" (a new project without the settings' last project) the same way.
+TEST_F(ProjectByHand, ANewProjectOfTheCommandLineLivesOutsideTheProgramsFolder) {
+    const QString own = FreshUser();
+    Start({"-i"});
+    EXPECT_FALSE(korvex::InProgramFolder(ProjectFolder())) << ProjectFolder();
+    EXPECT_EQ(DialogStart({QStringLiteral("Projekt"), QStringLiteral("Speichern unter...")}), own);
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
@@ -123,12 +128,7 @@ TEST_F(ProjectByHand, SaveAsIntoANewFolderWritesExactlyTheProjectsFiles) {
     EXPECT_EQ(Entries(target), expected);
 
     // A change in an open block and the question when another project is opened.
-    TS7Editor* ob1 = OpenByDialog([](TOpenBauDialog& d) {
-        kt::ClickOn(*d.EditName()->lineEdit());
-        kt::PressKey(Qt::Key_A, Qt::ControlModifier);
-        kt::TypeText(QStringLiteral("OB1"));
-        kt::PressKey(Qt::Key_Return);
-    });
+    TS7Editor* ob1 = OpenTyped(QStringLiteral("OB1"));
     ASSERT_NE(ob1, nullptr) << Boxes();
     TypeLines(*ob1, {QStringLiteral("U E 0.7")});
     Messages->Texts.clear();
@@ -142,12 +142,7 @@ TEST_F(ProjectByHand, BeendenAfterSaveAsAsksNothing) {
     const fs::path target = Projects() / "Neu1";
     fs::create_directories(target);
     Start({"-n"});
-    TS7Editor* ob1 = OpenByDialog([](TOpenBauDialog& d) {
-        kt::ClickOn(*d.EditName()->lineEdit());
-        kt::PressKey(Qt::Key_A, Qt::ControlModifier);
-        kt::TypeText(QStringLiteral("OB1"));
-        kt::PressKey(Qt::Key_Return);
-    });
+    TS7Editor* ob1 = OpenTyped(QStringLiteral("OB1"));
     ASSERT_NE(ob1, nullptr) << Boxes();
     TypeLines(*ob1, {QStringLiteral("U E 0.0"), QStringLiteral("= A 0.0")});
     DialogStart({QStringLiteral("Projekt"), QStringLiteral("Speichern unter...")}, QString::fromStdString(target.string()));
@@ -157,6 +152,50 @@ TEST_F(ProjectByHand, BeendenAfterSaveAsAsksNothing) {
     EXPECT_TRUE(kt::ChooseMenu(*Form->menuBar(), {QStringLiteral("Projekt"), QStringLiteral("Beenden")}));
     EXPECT_TRUE(kt::ProcessUntil([&] { return !Form->isVisible(); }, 5000)) << "the program did not end: " << Boxes();
     EXPECT_EQ(Messages->Count("speichern?"), 0) << Boxes();
+}
+
+// "Extras > Optionen", page "Verzeichnisse" clicked, with settings that name no folder yet:
+// the projects, library and both import folders are the user's own, none in the program's
+// folder or the build tree.
+TEST_F(ProjectByHand, TheOptionsFoldersPageProposesTheUsersFolders) {
+    const QString own = FreshUser();
+    Start({"-n"});
+    korvex::shell::ui::InstallOptionsForm(*Form);
+    std::map<std::string, QString> shown;
+    bool onPage = false;
+    kt::WhenModal<QDialog> inDialog([&](QDialog& modal) {
+        auto* form = dynamic_cast<TDialogForm*>(&modal);
+        if (!form) {
+            modal.reject();
+            return;
+        }
+        TDialogForm& d = *form;
+        QTabBar* tabs = d.PageControl1->tabBar();
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i).remove(QLatin1Char('&')) == QStringLiteral("Verzeichnisse"))
+                kt::ClickAt(*tabs->window(), tabs->mapTo(tabs->window(), tabs->tabRect(i).center()));
+        kt::ProcessUntil([] { return false; }, 100);
+        onPage = d.PageControl1->currentWidget() == d.PageOf("TabDir");
+        for (const char* name : {"EdProjectsDir", "EditBib", "ComboS7_ImportDir", "ComboRslImportDir"}) {
+            QWidget* w = d.ControlWidget(name);
+            auto* edit = w ? w->findChild<QLineEdit*>() : nullptr;
+            shown[name] = edit && edit->isVisible() ? edit->text() : QStringLiteral("(not shown)");
+        }
+        if (const char* keep = std::getenv("KORVEX_KEEP_SCREENSHOT")) d.grab().save(QString::fromLocal8Bit(keep));
+        kt::ClickOn(*d.BCancel);
+    });
+    ASSERT_TRUE(kt::ChooseMenu(*Form->menuBar(), {QStringLiteral("Extras"), QStringLiteral("Optionen")}));
+    kt::ProcessUntil([&] { return inDialog.Done && !QApplication::activeModalWidget(); }, 5000);
+    ASSERT_TRUE(inDialog.Done);
+    EXPECT_TRUE(onPage) << "the tab clicked shows its page";
+    const std::map<std::string, QString> expected{{"EdProjectsDir", own},
+                                                  {"EditBib", own + QStringLiteral("/lib")},
+                                                  {"ComboS7_ImportDir", own},
+                                                  {"ComboRslImportDir", own}};
+    EXPECT_EQ(shown, expected);
+    for (const auto& [name, folder] : shown)
+        EXPECT_FALSE(korvex::InProgramFolder(folder.toStdString())) << name << ": " << folder.toStdString();
+    EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
 }
 
 }  // namespace
