@@ -21,8 +21,14 @@
 #include "drives/AntrSpeedWord.h"
 #include "elements/material/ElEndS.h"
 #include "elements/material/ElFBand.h"
+#include "elements/material/ElGenerator.h"
+#include "elements/material/ElKasten.h"
 #include "elements/material/ElSchieber.h"
+#include "elements/material/ElSticker.h"
 #include "elements/process/ProcessRegister.h"
+#include "elements/signal/ElCounter.h"
+#include "elements/signal/ElSpeedTrig.h"
+#include "elements/signal/ElTaster.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElGetrieben.h"
 #include "plant/ElUrsprung.h"
@@ -46,8 +52,8 @@ std::function<void(TModul&)> Setting(std::function<void(T&)> f) {
     return [f = std::move(f)](TModul& m) { f(dynamic_cast<T&>(m)); };
 }
 
-// Set fields of the belt, the pusher, the press, the end switch and two drives: flags,
-// directions, reserves, times and counts in their slots.
+// Set fields of common classes and two drives: flags, directions, reserves, times, texts
+// and counts in their slots.
 std::vector<TRecordCase> SetCases() {
     return {
         {"TElFBand set", "TElFBand", false, Setting<TElFBand>([](TElFBand& b) {
@@ -75,6 +81,40 @@ std::vector<TRecordCase> SetCases() {
              e.FNaseWieIch = true;
              e.FReserveVect = {9, 8, 7};
              e.ElEndSReserve2 = 0x01020304;
+         })},
+        {"TElGenerator set", "TElGenerator", false, Setting<TElGenerator>([](TElGenerator& g) {
+             g.FDelay_SI = 2.5;
+             g.FFDynSize = {120000, 80000, 60000};
+             g.FSizeChange = {1, 2, 3};
+             g.FEqualDynSize = false;
+             g.FGenBaseData.DynNormalColor = 0x123456;
+             g.ElGeneratorReserve[5] = 99;
+         })},
+        {"TElKasten set", "TElKasten", false, Setting<TElKasten>([](TElKasten& k) {
+             k.KastReserveD2 = 5;
+             k.KastReserveD3 = 0xFFFF0000;
+         })},
+        {"TElKeil set", "TElKeil", false, Setting<TElKeil>([](TElKeil& k) {
+             k.FKeilRichtung = krYpXm;
+             k.ElKeilReserveW1 = 3;
+             k.ElKeilReserve2 = 4;
+         })},
+        {"TElSticker set", "TElSticker", false, Setting<TElSticker>([](TElSticker& k) {
+             k.StickSet.Bits = 5;
+             k.FJumpBack = true;
+             k.StickPos = {1, -2, 3};
+             k.ElStickerReserve1 = 6;
+             k.ElStickerReserve5 = -7;
+         })},
+        {"TElCounter set", "TElCounter", false, Setting<TElCounter>([](TElCounter& c) { c.FRegName = "Zaehler7"; })},
+        {"TElSpeedTrigger set", "TElSpeedTrigger", false, Setting<TElSpeedTrigger>([](TElSpeedTrigger& t) {
+             t.FSpeedFakt = -0.5;
+             t.FTriggerType = ttSteady0;
+             t.ElSpeedTriggerReserve[7] = 0x77;
+         })},
+        {"TElSchalter set", "TElSchalter", false, Setting<TElSchalter>([](TElSchalter& b) {
+             b.ElTasterReserve2 = 8;
+             b.FBitmapFiles = {"an.bmp", "aus.bmp"};
          })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
