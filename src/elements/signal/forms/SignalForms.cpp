@@ -326,11 +326,7 @@ TFormDecl MakeCounterForm() {
                      const int32_t o = f.Control<ComRadioGroupModel>("CrgAmorphType").OrdVonWert();
                      if (o >= 0) f.Control<IntfPanelModel>("IpTriggerValue").SetAmorphType(static_cast<TAmorphType>(o));
                  }))
-        .Add(String("EdRegName", "Name",
-                    BindFn<TElCounter>([](const TElCounter& c) { return c.FRegName; },
-                                       [](TElCounter& c, const std::string& v) {
-                                           SetField(c, &TElCounter::FRegName, v, "FRegName");
-                                       })))
+        .Add(String("EdRegName", &TElCounter::FRegName))
         .Add(Live<TElCounter>("LpCurrentValue", "Current Value", usZahlSet,
                               [](const TElCounter& c) { return static_cast<double>(c.CurrentValue()); }))
         .Add(Label("LpStoredValue", "Stored Value"));
@@ -354,11 +350,11 @@ TControlDecl SpeedRadio() {
         },
         [](auto& m, TElSpeedTrigger& t, const TBindContext& ctx) {
             const uint8_t p = m.GetData();
-            if (!ctx.Group && p != 255) t.SetSpeedFakt(SpeedFaktOfPosition(p));
+            if (!ctx.Group && p != 255) korvex::SetField(t, &TElSpeedTrigger::FSpeedFakt, SpeedFaktOfPosition(p));
         },
         [](auto& m, TElSpeedTrigger& t, auto&) {
             const uint8_t p = m.GetData();
-            if (p != 255 && p != kMixed) t.SetSpeedFakt(SpeedFaktOfPosition(p));
+            if (p != 255 && p != kMixed) korvex::SetField(t, &TElSpeedTrigger::FSpeedFakt, SpeedFaktOfPosition(p));
         });
     return d;
 }
@@ -371,7 +367,7 @@ TFormDecl MakeSpeedTriggerForm() {
         .Add(Radio("RGTriggerType", "Trigger",
                    {{"Steigende Flanke", ttRising, {}}, {"Fallende Flanke", ttFalling, {}}, {"Solange \"1\"", ttSteady1, {}},
                     {"Solange \"0\"", ttSteady0, {}}, {"Inaktiv", ttInactive, {}}},
-                   Bind(&TElSpeedTrigger::FTriggerType, &TElSpeedTrigger::SetTriggerType)))
+                   Bind(&TElSpeedTrigger::FTriggerType)))
         .Add(Button("BContinue", "Continue", [](TFormState&) { ContinueHeldSimulation(); }).KeepEnabledWhileRunning());
     return d;
 }
