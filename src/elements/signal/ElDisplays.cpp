@@ -40,9 +40,28 @@ TElDigiAnz::TElDigiAnz() = default;
 
 TIntfInfo* TElDigiAnz::IntfDigi() const { return korvex::SignalAt(*this, 0); }
 
-void TElDigiAnz::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    DisplayLook(*this);
+const korvex::TFieldList<TElDigiAnz>& TElDigiAnz::Fields() {
+    using F = korvex::TFieldList<TElDigiAnz>;
+    static const F list{
+        F::Of(&TElDigiAnz::FDigits, "Digits").Caption("Stellen"),
+        F::Of(&TElDigiAnz::FNachKomma, "NachKomma").Caption("Nachkomma"),
+        F::Of(&TElDigiAnz::FFontSize, "FontSize")
+            .Caption("Schriftgröße")
+            .Since(69)
+            .Changed([](TElDigiAnz& d) { d.VisZQInvalidate(); }),
+        F::Reserve(&TElDigiAnz::ElDigiAnzReserve1a).Since(69),
+        F::Reserve(&TElDigiAnz::ElDigiAnzReserve1b).Since(69),
+        F::Reserve(&TElDigiAnz::ElDigiAnzReserve2).Since(69),
+        // Files before 76 counted the decimals differently; a display keeps its own size.
+        F::AfterLoad([](TElDigiAnz& d) {
+            d.FOldDecimals = StreamFileVersion < 76;
+            d.FFontSize = std::max(d.FFontSize, MinFontSize);
+            d.EdiNotSizeable();
+            d.SetVisIsOrgGrRun(true);
+        }),
+        F::AfterDefaults([](TElDigiAnz& d) { DisplayLook(d); }),
+    };
+    return list;
 }
 
 void TElDigiAnz::IntfInfoNames(TIntfInfoPhase phase) {
@@ -52,32 +71,6 @@ void TElDigiAnz::IntfInfoNames(TIntfInfoPhase phase) {
     if (TIntfInfo* s = IntfDigi())
         s->InitUsed(korvex::Caption4("Anzeigewert", "Display value", "Indication de valeur", "Indicación del valor"),
                     atSWord, mbAusg);
-}
-
-void TElDigiAnz::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteInteger(FDigits);
-    s.WriteInteger(FNachKomma);
-    s.WriteByte(FFontSize);
-    s.WriteByte(ElDigiAnzReserve1a);
-    s.WriteWord(ElDigiAnzReserve1b);
-    s.WriteDWord(ElDigiAnzReserve2);
-}
-
-void TElDigiAnz::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    FDigits = s.ReadInteger();
-    FNachKomma = s.ReadInteger();
-    if (StreamFileVersion >= 69) {
-        FFontSize = s.ReadByte();
-        ElDigiAnzReserve1a = s.ReadByte();
-        ElDigiAnzReserve1b = s.ReadWord();
-        ElDigiAnzReserve2 = s.ReadDWord();
-    }
-    FOldDecimals = StreamFileVersion < 76;
-    FFontSize = std::max(FFontSize, MinFontSize);
-    EdiNotSizeable();
-    SetVisIsOrgGrRun(true);
 }
 
 void TElDigiAnz::EdiDoAfterLoad() {
@@ -108,18 +101,6 @@ void TElDigiAnz::SetAmorphType(TAmorphType t) {
                                                         },
                                                         "SetAmorphType"});
     s->SetAmorphType(t);
-}
-
-void TElDigiAnz::SetDigits(int32_t v) { SetWithUnDo(*this, FDigits, v, KORVEX_UNDO_SETTER(TElDigiAnz, SetDigits)); }
-
-void TElDigiAnz::SetNachKomma(int32_t v) {
-    SetWithUnDo(*this, FNachKomma, v, KORVEX_UNDO_SETTER(TElDigiAnz, SetNachKomma));
-}
-
-void TElDigiAnz::SetFontSize(uint8_t v) {
-    if (v == FFontSize) return;
-    SetWithUnDo(*this, FFontSize, v, KORVEX_UNDO_SETTER(TElDigiAnz, SetFontSize));
-    VisZQInvalidate();
 }
 
 uint64_t TElDigiAnz::DigiRawValue() const {
