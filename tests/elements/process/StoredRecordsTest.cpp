@@ -27,6 +27,7 @@
 #include "elements/material/ElSticker.h"
 #include "elements/process/ProcessRegister.h"
 #include "elements/signal/ElCounter.h"
+#include "elements/signal/ElDisplays.h"
 #include "elements/signal/ElSpeedTrig.h"
 #include "elements/signal/ElTaster.h"
 #include "elements/signal/SensorLists.h"
@@ -115,6 +116,13 @@ std::vector<TRecordCase> SetCases() {
         {"TElSchalter set", "TElSchalter", false, Setting<TElSchalter>([](TElSchalter& b) {
              b.ElTasterReserve2 = 8;
              b.FBitmapFiles = {"an.bmp", "aus.bmp"};
+         })},
+        {"TElDigiAnz set", "TElDigiAnz", false, Setting<TElDigiAnz>([](TElDigiAnz& d) {
+             d.FDigits = 9;
+             d.FNachKomma = 2;
+             d.FFontSize = 14;
+             d.ElDigiAnzReserve1b = 0xBEEF;
+             d.ElDigiAnzReserve2 = 0x55;
          })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
