@@ -25,6 +25,8 @@
 #include "elements/material/ElKasten.h"
 #include "elements/material/ElSchieber.h"
 #include "elements/material/ElSticker.h"
+#include "elements/process/ElFluidSensors.h"
+#include "elements/process/ElPumpe.h"
 #include "elements/process/ProcessRegister.h"
 #include "elements/signal/ElCounter.h"
 #include "elements/signal/ElDisplays.h"
@@ -123,6 +125,14 @@ std::vector<TRecordCase> SetCases() {
              d.FFontSize = 14;
              d.ElDigiAnzReserve1b = 0xBEEF;
              d.ElDigiAnzReserve2 = 0x55;
+         })},
+        {"TElVentil set", "TElVentil", false, Setting<TElVentil>([](TElVentil& v) {
+             v.FDruckAbhaengig = true;
+             v.ElVentilRealRes2 = 1.5;
+             v.ElVentilReserve2 = 9;
+         })},
+        {"TElNiveau set", "TElNiveau", false, Setting<TElNiveau>([](TElNiveau& n) {
+             n.FTarget.FWarnen = !n.FTarget.FWarnen;
          })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
