@@ -627,7 +627,7 @@ TFormDecl MakeAntenneForm() {
     d.Caption = "AntenneForm";
     d.Page("TbAllgemein", "Allgemein")
         .Add(Num("NpGroesse", "Größe in Bytes", Bind(&TElAntenne::FGroesse, &TElAntenne::SetGroesse)).Range(1, 10000))
-        .Add(Check("CBSiehtDyns", "Sieht Dyns", Bind(&TElAntenne::FSiehtDyns, &TElAntenne::SetSiehtDyns)))
+        .Add(Check("CBSiehtDyns", &TElAntenne::FSiehtDyns))
         .Add(Live<TElAntenne>("LpGroesse", "Bytes", usZahlSet, [](const TElAntenne& a) { return static_cast<double>(a.FGroesse); }));
     // The block at an address signal, in address order (the image grows downwards); none
     // when it does not lie wholly in its area.
