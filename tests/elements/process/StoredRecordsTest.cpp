@@ -29,6 +29,7 @@
 #include "elements/process/ElPumpe.h"
 #include "elements/process/ProcessRegister.h"
 #include "elements/signal/ElCounter.h"
+#include "elements/signal/ElDataChip.h"
 #include "elements/signal/ElDisplays.h"
 #include "elements/signal/ElSpeedTrig.h"
 #include "elements/signal/ElTaster.h"
@@ -133,6 +134,18 @@ std::vector<TRecordCase> SetCases() {
          })},
         {"TElNiveau set", "TElNiveau", false, Setting<TElNiveau>([](TElNiveau& n) {
              n.FTarget.FWarnen = !n.FTarget.FWarnen;
+         })},
+        {"TElAntenne set", "TElAntenne", false, Setting<TElAntenne>([](TElAntenne& a) {
+             a.FGroesse = 256;
+             a.FSiehtDyns = true;
+             a.ReserveB = 3;
+             a.Reserve3 = -1;
+         })},
+        {"TElDataChip set", "TElDataChip", false, Setting<TElDataChip>([](TElDataChip& c) {
+             c.Daten[0] = 0xAB;
+             c.Daten[ChipDatenSize - 1] = 0xCD;
+             c.FGroesse = 42;
+             c.Reserve2 = 5;
          })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
