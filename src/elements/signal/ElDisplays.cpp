@@ -425,22 +425,18 @@ void TElSystemMonitor::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TElSystemMonitor::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    for (const std::string* n : {&Name0, &Name1, &Name2, &Name3}) s.WriteString(*n);
-    for (double r : {Real0, Real1, Real2, Real3}) s.WriteReal(r);
-    for (int32_t i : {Integer0, Integer1, Integer2, Integer3}) s.WriteInteger(i);
-    for (uint32_t d : {DWord0, DWord1, DWord2, DWord3}) s.WriteDWord(d);
-    s.WriteStrings(ResStrings);
-}
-
-void TElSystemMonitor::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    for (std::string* n : {&Name0, &Name1, &Name2, &Name3}) *n = s.ReadString();
-    for (double* r : {&Real0, &Real1, &Real2, &Real3}) *r = s.ReadReal();
-    for (int32_t* i : {&Integer0, &Integer1, &Integer2, &Integer3}) *i = s.ReadInteger();
-    for (uint32_t* d : {&DWord0, &DWord1, &DWord2, &DWord3}) *d = s.ReadDWord();
-    ResStrings = s.ReadStrings();
+const korvex::TFieldList<TElSystemMonitor>& TElSystemMonitor::Fields() {
+    using F = korvex::TFieldList<TElSystemMonitor>;
+    using M = TElSystemMonitor;
+    static const F list{
+        F::Reserve(&M::Name0), F::Reserve(&M::Name1), F::Reserve(&M::Name2), F::Reserve(&M::Name3),
+        F::Reserve(&M::Real0), F::Reserve(&M::Real1), F::Reserve(&M::Real2), F::Reserve(&M::Real3),
+        F::Reserve(&M::Integer0), F::Reserve(&M::Integer1), F::Reserve(&M::Integer2), F::Reserve(&M::Integer3),
+        F::Reserve(&M::DWord0), F::Reserve(&M::DWord1), F::Reserve(&M::DWord2), F::Reserve(&M::DWord3),
+        F::Step([](M& m, TZStream& s) { s.WriteStrings(m.ResStrings); },
+                [](M& m, TZStream& s) { m.ResStrings = s.ReadStrings(); }),
+    };
+    return list;
 }
 
 void TElSystemMonitor::EdiDoAfterLoad() {

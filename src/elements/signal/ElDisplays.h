@@ -130,8 +130,7 @@ class TElSystemMonitor : public TElAmorphAdr {
 public:
     TElSystemMonitor();
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElSystemMonitor, TElAmorphAdr);
     void EdiDoAfterLoad() override;
     // The life signal: a bit toggles, an INT counts up (wrapping in 16 bits).
     void Tic1() override;

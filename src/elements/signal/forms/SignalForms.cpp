@@ -225,7 +225,7 @@ TFormDecl MakeStufenSchalterForm() {
                    {{"Instantan", svInstantan, {}}, {"Durch Null", svDurchNull, {}}, {"Überschneidend", svUeberschneidend, {}}},
                    BindFn<TElStufenSchalter>([](const TElStufenSchalter& s) { return s.FSchaltverhalten; },
                                              [](TElStufenSchalter& s, TSchaltVerhalten v) {
-                                                 s.SetSchaltverhalten(v);
+                                                 korvex::SetField(s, &TElStufenSchalter::FSchaltverhalten, v);
                                                  // The held values start from the bit as it is.
                                                  s.NextTic6 = s.OverNextTic6 = BitOf(s);
                                              })));
@@ -385,8 +385,7 @@ TFormDecl MakeSoundForm() {
     d.Page("TbAllgemein", "Allgemein")
         .Add(Signal("IpStart", 0, "Start"))
         .Add(String("EdFileName", "Datei",
-                    BindFn<TElSound>([](const TElSound& s) { return s.FFileName; },
-                                     [](TElSound& s, const std::string& v) { SetField(s, &TElSound::FFileName, v, "FFileName"); }))
+                    Bind(&TElSound::FFileName))
                  .WideField(320))
         .Add(Button("BFileSelect", "...",
                     [](TFormState& f) {
@@ -408,12 +407,11 @@ TFormDecl MakeSoundForm() {
                     {"Wenn Bit 0 (dauernd, ohne Max. Dauer)", soNegDauer, {}},
                     {"Wenn Bit Flanke von 0 -> 1", soPFlanke, {}},
                     {"Wenn Bit Flanke von 1 -> 0", soNFlanke, {}}},
-                   BindFn<TElSound>([](const TElSound& s) { return s.FStartOpt; },
-                                    [](TElSound& s, TStartOpt v) { SetField(s, &TElSound::FStartOpt, v, "FStartOpt"); })))
+                   Bind(&TElSound::FStartOpt)))
         .Add(String("EdMaxDauer", "Max.Dauer [ms]",
                     BindFn<TElSound>([](const TElSound& s) { return std::to_string(s.FDuration); },
                                      [](TElSound& s, const std::string& v) {
-                                         SetField(s, &TElSound::FDuration, IntOfText(v, 1000), "FDuration");
+                                         korvex::SetField(s, &TElSound::FDuration, IntOfText(v, 1000));
                                      })));
     return d;
 }
