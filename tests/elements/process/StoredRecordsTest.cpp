@@ -31,7 +31,9 @@
 #include "elements/signal/ElCounter.h"
 #include "elements/signal/ElDataChip.h"
 #include "elements/signal/ElDisplays.h"
+#include "elements/signal/ElSound.h"
 #include "elements/signal/ElSpeedTrig.h"
+#include "elements/signal/ElStufen.h"
 #include "elements/signal/ElTaster.h"
 #include "elements/signal/SensorLists.h"
 #include "plant/ElGetrieben.h"
@@ -146,6 +148,22 @@ std::vector<TRecordCase> SetCases() {
              c.Daten[ChipDatenSize - 1] = 0xCD;
              c.FGroesse = 42;
              c.Reserve2 = 5;
+         })},
+        {"TElSound set", "TElSound", false, Setting<TElSound>([](TElSound& e) {
+             e.FFileName = "klang.wav";
+             e.FDuration = 1500;
+             e.FStartOpt = soPFlanke;
+         })},
+        {"TElStufenSchalter set", "TElStufenSchalter", false, Setting<TElStufenSchalter>([](TElStufenSchalter& e) {
+             e.FSchaltverhalten = svDurchNull;
+             e.ElStufenSchalterReserve2 = 3;
+         })},
+        {"TElSystemMonitor set", "TElSystemMonitor", false, Setting<TElSystemMonitor>([](TElSystemMonitor& m) {
+             m.Name2 = "x";
+             m.Real1 = 2.5;
+             m.Integer3 = -4;
+             m.DWord0 = 7;
+             m.ResStrings = {"a", "b"};
          })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
