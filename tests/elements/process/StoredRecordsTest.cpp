@@ -31,6 +31,7 @@
 #include "elements/signal/ElCounter.h"
 #include "elements/signal/ElDataChip.h"
 #include "elements/signal/ElDisplays.h"
+#include "elements/signal/ElMultiAdr.h"
 #include "elements/signal/ElSound.h"
 #include "elements/signal/ElSpeedTrig.h"
 #include "elements/signal/ElStufen.h"
@@ -164,6 +165,14 @@ std::vector<TRecordCase> SetCases() {
              m.Integer3 = -4;
              m.DWord0 = 7;
              m.ResStrings = {"a", "b"};
+         })},
+        {"TElMeister set", "TElMeister", false, Setting<TElMeister>([](TElMeister& m) {
+             m.FAnzahlStellungen = 7;
+             m.FStellung_1 = 4;
+             m.FOrientation = 0;
+             m.FSchaltData[2][5] = true;
+             m.FSchaltData[15][16] = true;
+             m.ElMeisterReserve2 = 0x10;
          })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
