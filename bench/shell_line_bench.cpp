@@ -116,7 +116,7 @@ void BuildLine(const TAddresses& a, int i) {
     Motor(*b1, a.At("A", oBelt1, i), 0.5);
     auto* gen = Place<TElGenerator>("Erzeuger", {x0 + 50000, y + (BeltWidth - Box) / 2, BeltHeight + 10000},
                                     {Box, Box, Box});
-    gen->SetDelay_SI(2.5);
+    korvex::SetField(*gen, &TElGenerator::FDelay_SI, 2.5);
     BindSignal(gen->IntfBit(), a.At("A", oGenerator, i));
     Barrier(x0 + Belt1 - 300000, y - 100000, x0 + Belt1 - 300000, y + BeltWidth + 100000, a.At("E", iBarrier1, i));
 

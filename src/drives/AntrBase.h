@@ -170,8 +170,8 @@ protected:
     void DeclareSignal(TIntfInfoPhase phase, TIntfInfo*& field, const TLanguageDependentName& caption,
                        TAmorphType type, TMemBereich area, bool alwaysUsed = false);
     // The signal of an old signal number among a drive type's own signals (nil beyond).
-    static TIntfInfo* SignalByNum(std::initializer_list<TIntfInfo*> signals, int32_t num) {
-        return num >= 0 && static_cast<std::size_t>(num) < signals.size() ? signals.begin()[num] : nullptr;
+    static TIntfInfo* SignalByNum(std::initializer_list<TIntfInfo*> own, int32_t num) {
+        return num >= 0 && static_cast<std::size_t>(num) < own.size() ? own.begin()[num] : nullptr;
     }
     // Both ramps take the maximum speed as their reference (times and ways of the ramps
     // mean the way to that speed).

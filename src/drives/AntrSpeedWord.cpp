@@ -102,22 +102,15 @@ void TAntrWordD::SetMaxBei(int32_t v) {
     RefreshRatio();
 }
 
-void TAntrWordD::SetRampUpTime(double v) {
-    SetWithUnDo(*this, FRampUpTime, v, KORVEX_UNDO_SETTER(TAntrWordD, SetRampUpTime));
-}
-
-void TAntrWordD::SetRampDnTime(double v) {
-    SetWithUnDo(*this, FRampDnTime, v, KORVEX_UNDO_SETTER(TAntrWordD, SetRampDnTime));
-}
-
 const korvex::TFieldList<TAntrWordD>& TAntrWordD::Fields() {
     using F = korvex::TFieldList<TAntrWordD>;
     static const F list{
         F::Of(&TAntrWordD::FMaxBei),
         F::Of(&TAntrWordD::FAntrWordDOpts),
         F::Zero<uint16_t>(),
-        F::Of(&TAntrWordD::FRampUpTime),
-        F::Of(&TAntrWordD::FRampDnTime),
+        // Kept with the drive; its speed does not use them.
+        F::Of(&TAntrWordD::FRampUpTime, "RampUpTime").Caption("Startrampe").Unit(korvex::UnitSi(usTimeSet)),
+        F::Of(&TAntrWordD::FRampDnTime, "RampDnTime").Caption("Stoprampe").Unit(korvex::UnitSi(usTimeSet)),
         F::Reserve(&TAntrWordD::AntrWordDReserve1),
         F::Reserve(&TAntrWordD::AntrWordDReserve2),
         F::AfterLoad([](TAntrWordD& a) {

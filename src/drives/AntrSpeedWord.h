@@ -51,9 +51,6 @@ public:
     void SetMaxSpeed_SI_s(double v) override;
     int32_t GetMaxBei() const override { return FMaxBei; }
     void SetMaxBei(int32_t v) override;
-    // The ramp times are kept with the drive; its speed does not use them.
-    void SetRampUpTime(double v);
-    void SetRampDnTime(double v);
     double GetCalcSpeed_SI_s() override;
     void RefreshRatio();
 };

@@ -49,7 +49,7 @@ void BuildPlant() {
     auto* belt1 = Place<TElFBand>("Band1", {0, 0, 0}, {3 * M, 400000, Box});
     BindSignal(sample::BrakedDrive<TAntrSpeedBit>(belt1, 0.5)->IntfVor, Bit("A", 0, Belt1Bit));
     auto* gen = Place<TElGenerator>("Generator", {100000, 150000, Box + 10000}, {Box, Box, Box});
-    gen->SetDelay_SI(3.0);
+    korvex::SetField(*gen, &TElGenerator::FDelay_SI, 3.0);
     BindSignal(gen->IntfBit(), Bit("A", 0, GeneratorBit));
 
     // The mover carries them half a metre on, then half a metre across, a quarter turn.
@@ -85,7 +85,7 @@ void BuildPlant() {
     bottleFluidor->FMedNr1 = 0;
     bottleFluidor->FTarget.FWarnen = false;
     auto* bottleGen = Place<TElGenerator>("Kisten Flasche", {5450000, 1050000, M}, {Box, Box, Box});
-    bottleGen->SetDelay_SI(6.0);  // 15 l of the bottle's 20 in 90 s
+    korvex::SetField(*bottleGen, &TElGenerator::FDelay_SI, 6.0);  // 15 l of the bottle's 20 in 90 s
     BindSignal(bottleGen->IntfBit(), Bit("A", 0, GeneratorBit));
 
     // The other changers and the editing aids beside the line.

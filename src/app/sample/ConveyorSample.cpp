@@ -43,7 +43,7 @@ void BuildPlant() {
     // size) drop on it.
     auto* gen = Place<TElGenerator>(GeneratorName, {100000, (BeltWidth - Box) / 2, BeltHeight + 10000},
                                     {Box, Box, Box});
-    gen->SetDelay_SI(3.0);
+    korvex::SetField(*gen, &TElGenerator::FDelay_SI, 3.0);
     BindSignal(gen->IntfBit(), Bit("A", OutputByte, GeneratorBit));
 
     auto* barrier = korvex::CreateElement<TElLichtS>();

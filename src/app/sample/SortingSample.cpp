@@ -93,7 +93,7 @@ void Generator(const char* name, int32_t box, uint32_t colour, const char* opera
     // box of its own size per rising edge of its bit.
     const int32_t at = 150000 + (LargeBox - box) / 2;
     auto* gen = Place<TElGenerator>(name, {at, LineY + (FeedWidth - box) / 2, BeltHeight + 10000}, {box, box, box});
-    gen->SetDelay_SI(0);
+    korvex::SetField(*gen, &TElGenerator::FDelay_SI, 0);
     gen->FGenBaseData.DynRandomColor = false;
     gen->FGenBaseData.DynNormalColor = colour;
     BindSignal(gen->IntfBit(), operand);

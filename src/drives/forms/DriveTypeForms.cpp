@@ -314,10 +314,8 @@ TFormDecl WordDMotorForm(const TFormDecl& base) {
         .Add(Signal("IpDWord", 4));
     d.Page("TbRampen", "Rampen")
         .Add(Label("LRampe", "Rampe "))
-        .Add(Com<TAntrWordD>("CpRampUp", "Startrampe", usTimeSet, Bind(&TAntrWordD::FRampUpTime, &TAntrWordD::SetRampUpTime))
-                 .Range(0.01, 100))
-        .Add(Com<TAntrWordD>("CpRampDown", "Stoprampe", usTimeSet, Bind(&TAntrWordD::FRampDnTime, &TAntrWordD::SetRampDnTime))
-                 .Range(0.01, 100))
+        .Add(Com("CpRampUp", &TAntrWordD::FRampUpTime).Range(0.01, 100))
+        .Add(Com("CpRampDown", &TAntrWordD::FRampDnTime).Range(0.01, 100))
         .Add(Label("LRampeUnit", "mm/s / s"));
     d.Page("TbAllgemein", "Allgemein");
     return d;

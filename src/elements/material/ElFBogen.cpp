@@ -245,20 +245,25 @@ void TElFBogenX::SetBogenImageType() {
 
 // ---- 90 degrees --------------------------------------------------------------------------------
 
-void TElFBogen::InitDefaults() {
-    TElFBogenX::InitDefaults();
-    FBogenRichtung = fdBog00;
-    RefreshTurnPoint();
-    FDrehWandeln = true;
-    RefreshPhiConst();
-    SetBogenImageType();
-}
-
-void TElFBogen::Load(TZStream& s) {
-    TElFBogenX::Load(s);
-    if (!Is90(FBogenRichtung)) FBogenRichtung = DirectionFromTurnPoint();
-    RefreshPhiConst();
-    SetBogenImageType();
+// The quarter bow stores nothing of its own: its direction follows from the turn point of a
+// file that holds another, its turn rate and picture from the direction.
+const korvex::TFieldList<TElFBogen>& TElFBogen::Fields() {
+    using F = korvex::TFieldList<TElFBogen>;
+    static const F list{
+        F::AfterLoad([](TElFBogen& b) {
+            if (!Is90(b.FBogenRichtung)) b.FBogenRichtung = b.DirectionFromTurnPoint();
+            b.RefreshPhiConst();
+            b.SetBogenImageType();
+        }),
+        F::AfterDefaults([](TElFBogen& b) {
+            b.FBogenRichtung = fdBog00;
+            b.RefreshTurnPoint();
+            b.FDrehWandeln = true;
+            b.RefreshPhiConst();
+            b.SetBogenImageType();
+        }),
+    };
+    return list;
 }
 
 TFBDirection TElFBogen::DirectionFromTurnPoint() const {
@@ -292,20 +297,24 @@ bool TElFBogen::MayConvert(const TElDynamik& dyn) const {
 
 // ---- 45 degrees --------------------------------------------------------------------------------
 
-void TElFBogen45::InitDefaults() {
-    TElFBogenX::InitDefaults();
-    RefreshPhiConst();
-    FTurnPoint = FAbsPos;
-    FBogenRichtung = fdBow000;
-    FDrehWandeln = true;
-    RefreshPhiConst();
-    SetBogenImageType();
-}
-
-void TElFBogen45::Load(TZStream& s) {
-    TElFBogenX::Load(s);
-    RefreshPhiConst();
-    SetBogenImageType();
+// The 45-degree bow stores nothing of its own either.
+const korvex::TFieldList<TElFBogen45>& TElFBogen45::Fields() {
+    using F = korvex::TFieldList<TElFBogen45>;
+    static const F list{
+        F::AfterLoad([](TElFBogen45& b) {
+            b.RefreshPhiConst();
+            b.SetBogenImageType();
+        }),
+        F::AfterDefaults([](TElFBogen45& b) {
+            b.RefreshPhiConst();
+            b.FTurnPoint = b.FAbsPos;
+            b.FBogenRichtung = fdBow000;
+            b.FDrehWandeln = true;
+            b.RefreshPhiConst();
+            b.SetBogenImageType();
+        }),
+    };
+    return list;
 }
 
 bool TElFBogen45::AreYouMyBogen(const TVect& m, const TVect& minPos) const {

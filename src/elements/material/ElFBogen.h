@@ -86,8 +86,7 @@ protected:
 
 class TElFBogen : public TElFBogenX {
 public:
-    void InitDefaults() override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElFBogen, TElFBogenX);
     // The turn point turns with the element; the direction follows from its quadrant, and a
     // mirror reverses the sense of rotation.
     void EdiFlip(const TMatrixx& flip) override;
@@ -100,8 +99,7 @@ protected:
 
 class TElFBogen45 : public TElFBogenX {
 public:
-    void InitDefaults() override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElFBogen45, TElFBogenX);
     bool AreYouMyBogen(const TVect& mitte, const TVect& minPos) const override;
     void KorrBogenSize() override;
     // The sides keep the ratio of the square root of 2.

@@ -13,6 +13,7 @@
 #include "drives/AntrBase.h"
 #include "elements/material/ElDynDreh.h"
 #include "elements/signal/SensorLists.h"
+#include "plant/FieldList.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDoEdit.h"
@@ -59,16 +60,6 @@ uint32_t TElGenerator::Random(uint32_t n) {
     return std::uniform_int_distribution<uint32_t>(0, n - 1)(FRandom);
 }
 
-void TElGenerator::InitDefaults() {
-    TElBitBase::InitDefaults();
-    SetVisColorRun(0x800080);
-    FDelay_SI = 5.0;
-    FFDynSize = {250000, 250000, 250000};
-    FGenBaseData.Init(this, 0);
-    FGenBaseData.DynVSpeed_my_s = 400000;
-    FEqualDynSize = true;
-    Reseed();
-}
 
 void TElGenerator::JoinGlobalLists() {
     TElBitBase::JoinGlobalLists();
@@ -77,38 +68,49 @@ void TElGenerator::JoinGlobalLists() {
     FGenBaseData.DynGenRec.GenDynList = &FGenDynList;
 }
 
-void TElGenerator::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteReal(FDelay_SI);
-    s.WriteVect(FFDynSize);
-    s.WriteVect(FSizeChange);
-    s.WriteByteFlags({FEqualDynSize});
-    FBuendig.StoreFeature(s);
-    FGenBaseData.Store(s);
-    for (uint32_t r : ElGeneratorReserve) s.WriteDWord(r);
-}
-
-void TElGenerator::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    if (StreamFileVersion < 'R')
-        throw korvex::EStreamCorrupt("Generator '" + GetElName() +
-                                     "': Generatoren von Dateien vor Version 'R' werden nicht gelesen");
-    if (StreamFileVersion == 'R') {
-        LoadVersionR(s);
-    } else {
-        FDelay_SI = s.ReadReal();
-        s.ReadVect(FFDynSize);
-        s.ReadVect(FSizeChange);
-        s.ReadByteFlags({&FEqualDynSize});
-        FBuendig.LoadFeature(s);
-        FGenBaseData.Load(s);
-        for (uint32_t& r : ElGeneratorReserve) r = s.ReadDWord();
-    }
-    // A negative or undefined repeat time would create products at every scan.
-    if (!(FDelay_SI >= 0) || !std::isfinite(FDelay_SI)) FDelay_SI = 5.0;
-    FGenBaseData.OwnerGenOdDyn = this;
-    FGenBaseData.DynGenRec.GenDynList = &FGenDynList;
-    Reseed();
+const korvex::TFieldList<TElGenerator>& TElGenerator::Fields() {
+    using F = korvex::TFieldList<TElGenerator>;
+    static const F list{
+        // Version 'R' held the time in milliseconds and the product data in an older form;
+        // older files are refused.
+        F::Older('S',
+                 [](TElGenerator& g, TZStream& s) {
+                     if (StreamFileVersion < 'R')
+                         throw korvex::EStreamCorrupt("Generator '" + g.GetElName() +
+                                                      "': Generatoren von Dateien vor Version 'R' werden nicht gelesen");
+                     g.LoadVersionR(s);
+                 }),
+        F::Of(&TElGenerator::FDelay_SI, "Delay_SI")
+            .Caption("Wiederholrate")
+            .Unit(korvex::UnitSi(usTimeSet))
+            .Default(5.0)
+            .Since('S'),
+        F::Of(&TElGenerator::FFDynSize, "DynSize").Caption("Größe").Default({250000, 250000, 250000}).Since('S'),
+        F::Of(&TElGenerator::FSizeChange).Since('S'),
+        F::Flags<uint8_t>().Since('S'),
+        F::Bit(0, &TElGenerator::FEqualDynSize, "EqualDynSize").Caption("Wie Generator").Default(true),
+        F::Step([](TElGenerator& g, TZStream& s) { g.FBuendig.StoreFeature(s); },
+                [](TElGenerator& g, TZStream& s) { g.FBuendig.LoadFeature(s); })
+            .Since('S'),
+        F::Step([](TElGenerator& g, TZStream& s) { g.FGenBaseData.Store(s); },
+                [](TElGenerator& g, TZStream& s) { g.FGenBaseData.Load(s); })
+            .Since('S'),
+        F::Reserve(&TElGenerator::ElGeneratorReserve).Since('S'),
+        F::AfterLoad([](TElGenerator& g) {
+            // A negative or undefined repeat time would create products at every scan.
+            if (!(g.FDelay_SI >= 0) || !std::isfinite(g.FDelay_SI)) g.FDelay_SI = 5.0;
+            g.FGenBaseData.OwnerGenOdDyn = &g;
+            g.FGenBaseData.DynGenRec.GenDynList = &g.FGenDynList;
+            g.Reseed();
+        }),
+        F::AfterDefaults([](TElGenerator& g) {
+            g.SetVisColorRun(0x800080);
+            g.FGenBaseData.Init(&g, 0);
+            g.FGenBaseData.DynVSpeed_my_s = 400000;
+            g.Reseed();
+        }),
+    };
+    return list;
 }
 
 void TElGenerator::LoadVersionR(TZStream& s) {
@@ -292,14 +294,6 @@ uint32_t TElGenerator::GetDynColor() {
     return c == 0xFFFFFF ? 0 : c;
 }
 
-void TElGenerator::SetDelay_SI(double v) {
-    SetWithUnDo(*this, FDelay_SI, v, KORVEX_UNDO_SETTER(TElGenerator, SetDelay_SI));
-}
-
-void TElGenerator::SetDynSize(const TVect& v) {
-    SetWithUnDo(*this, FFDynSize, v, KORVEX_UNDO_SETTER(TElGenerator, SetDynSize));
-}
-
 int32_t TElGenerator::GetSizeChange(int32_t axis) const {
     return axis == 0 ? FSizeChange.kx : (axis == 1 ? FSizeChange.ky : FSizeChange.kz);
 }
@@ -314,10 +308,6 @@ void TElGenerator::SetSizeChange(int32_t axis, int32_t v) {
             },
             "SetSizeChange", this);
     (axis == 0 ? FSizeChange.kx : (axis == 1 ? FSizeChange.ky : FSizeChange.kz)) = v;
-}
-
-void TElGenerator::SetEqualDynSize(bool v) {
-    SetWithUnDo(*this, FEqualDynSize, v, KORVEX_UNDO_SETTER(TElGenerator, SetEqualDynSize));
 }
 
 // ---- peeks and pokes ----

@@ -13,6 +13,7 @@
 #include "elements/signal/ElBitBase.h"
 #include "plant/ElDyn.h"
 #include "plant/ElemList.h"
+#include "plant/FieldList.h"
 
 class TIntfInfo;
 
@@ -49,10 +50,8 @@ public:
     TIntfInfo* IntfKennung = nullptr;
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElGenerator, TElBitBase);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
     TEl* GenDynBaseData() const override { return const_cast<TElGenerator*>(this); }
     TDynBaseData* GetGenBaseData() override { return &FGenBaseData; }
@@ -65,11 +64,8 @@ public:
     void ScanMemory(TTicNum t, std::vector<const void*>& out) const override;
 
     // ---- properties ----
-    void SetDelay_SI(double v);
-    void SetDynSize(const TVect& v);
     void SetSizeChange(int32_t axis, int32_t v);
     int32_t GetSizeChange(int32_t axis) const;
-    void SetEqualDynSize(bool v);
     // Nominal size plus a uniform deviation per axis.
     void GetDynSize(TVect& size);
     // A random colour in 0 .. $FFFFFE or the normal colour; $FFFFFF becomes 0.

@@ -11,13 +11,6 @@
 
 // ---- plate ----
 
-void TElKasten::InitDefaults() {
-    TElStatik::InitDefaults();
-    const int32_t minZ = korvex::RoundEvenInt32(1.25 * SimGlobals().PlattFormDicke);
-    if (FSize.kz < minZ) FSize.kz = minZ;
-    SetVisColorRun(0xC00000);
-}
-
 void TElKasten::JoinGlobalLists() {
     TElStatik::JoinGlobalLists();
     if (GroupDummy) return;
@@ -31,26 +24,29 @@ void TElKasten::JoinGlobalLists() {
     }
 }
 
-void TElKasten::Store(TZStream& s) {
-    TElStatik::Store(s);
-    s.WriteDWord(KastReserveD2);
-    s.WriteDWord(KastReserveD3);
-}
-
-void TElKasten::Load(TZStream& s) {
-    TElStatik::Load(s);
-    const int32_t v = StreamFileVersion;
-    if (v >= 'R') {
-        KastReserveD2 = s.ReadDWord();
-        KastReserveD3 = s.ReadDWord();
-        return;
-    }
-    if (v > 'D') {
-        (void)s.ReadDWord();
-        KastReserveD2 = s.ReadDWord();
-        KastReserveD3 = s.ReadDWord();
-    }
-    FVisIsOrgGr = false;
+const korvex::TFieldList<TElKasten>& TElKasten::Fields() {
+    using F = korvex::TFieldList<TElKasten>;
+    static const F list{
+        F::Reserve(&TElKasten::KastReserveD2).Since('R'),
+        F::Reserve(&TElKasten::KastReserveD3).Since('R'),
+        // Before 'R' an unused word led the reserves (from 'E' on); such boxes have no own size.
+        F::Older('R',
+                 [](TElKasten& k, TZStream& s) {
+                     if (StreamFileVersion > 'D') {
+                         (void)s.ReadDWord();
+                         k.KastReserveD2 = s.ReadDWord();
+                         k.KastReserveD3 = s.ReadDWord();
+                     }
+                     k.FVisIsOrgGr = false;
+                 }),
+        // A box is at least a platform and a quarter high.
+        F::AfterDefaults([](TElKasten& k) {
+            const int32_t minZ = korvex::RoundEvenInt32(1.25 * SimGlobals().PlattFormDicke);
+            if (k.FSize.kz < minZ) k.FSize.kz = minZ;
+            k.SetVisColorRun(0xC00000);
+        }),
+    };
+    return list;
 }
 
 void TElKasten::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,

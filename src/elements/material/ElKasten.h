@@ -9,6 +9,7 @@
 
 #include "drives/AntrBase.h"
 #include "plant/ElStatik.h"
+#include "plant/FieldList.h"
 
 class TElKasten : public TElStatik {
 public:
@@ -16,10 +17,8 @@ public:
     uint32_t KastReserveD3 = 0;
 
     TVect EdiCreatePxlSize() const override { return {80, 30, 10}; }
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElKasten, TElStatik);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, int32_t& vy, int32_t& vz, int32_t& fx,
                       int32_t& fy, int32_t& fz, TEl* dyn) override;
 

@@ -153,15 +153,6 @@ void TElSchieber::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx, 
 
 // ---- wedge -------------------------------------------------------------------------------------
 
-void TElKeil::InitDefaults() {
-    TElBitBase::InitDefaults();
-    SetVisColorRun(128);
-    FVisColor = 128;
-    FKeilRichtung = krX;
-    SetKeilImageType();
-    RefreshSlopes();
-}
-
 void TElKeil::JoinGlobalLists() {
     TElBitBase::JoinGlobalLists();
     if (!GroupDummy) AddToList(SimGlobals().KeilListe);
@@ -190,30 +181,40 @@ TKeilRichtung TElKeil::RichtungVonCode(uint16_t code) {
     return krNone;
 }
 
-void TElKeil::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteDWord(0);
-    s.WriteDWord(0);
-    ElKeilRichtung = RichtungCode(FKeilRichtung);
-    s.WriteWord(ElKeilRichtung);
-    s.WriteWord(ElKeilReserveW1);
-    s.WriteDWord(ElKeilReserve2);
-}
-
-void TElKeil::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    FKeilRichtung = krNone;
-    if (StreamFileVersion >= 'E') {
-        (void)s.ReadDWord();
-        (void)s.ReadDWord();
-        ElKeilRichtung = s.ReadWord();
-        FKeilRichtung = RichtungVonCode(ElKeilRichtung);
-        ElKeilReserveW1 = s.ReadWord();
-        ElKeilReserve2 = s.ReadDWord();
-    }
-    if (FKeilRichtung == krNone && StreamFileVersion <= 'S') FKeilRichtung = FSize.kx < FSize.ky ? krY : krX;
-    SetKeilImageType();
-    RefreshSlopes();
+const korvex::TFieldList<TElKeil>& TElKeil::Fields() {
+    using F = korvex::TFieldList<TElKeil>;
+    static const F list{
+        F::Zero<uint32_t>().Since('E'),
+        F::Zero<uint32_t>().Since('E'),
+        // The direction in its stored code; a file before 'E' has none.
+        F::Step(
+            [](TElKeil& k, TZStream& s) {
+                k.ElKeilRichtung = RichtungCode(k.FKeilRichtung);
+                s.WriteWord(k.ElKeilRichtung);
+            },
+            [](TElKeil& k, TZStream& s) {
+                k.ElKeilRichtung = s.ReadWord();
+                k.FKeilRichtung = RichtungVonCode(k.ElKeilRichtung);
+            })
+            .Since('E'),
+        F::Older('E', [](TElKeil& k, TZStream&) { k.FKeilRichtung = krNone; }),
+        F::Reserve(&TElKeil::ElKeilReserveW1).Since('E'),
+        F::Reserve(&TElKeil::ElKeilReserve2).Since('E'),
+        // A wedge without a known direction slopes along its longer side.
+        F::AfterLoad([](TElKeil& k) {
+            if (k.FKeilRichtung == krNone && StreamFileVersion <= 'S') k.FKeilRichtung = k.FSize.kx < k.FSize.ky ? krY : krX;
+            k.SetKeilImageType();
+            k.RefreshSlopes();
+        }),
+        F::AfterDefaults([](TElKeil& k) {
+            k.SetVisColorRun(128);
+            k.FVisColor = 128;
+            k.FKeilRichtung = krX;
+            k.SetKeilImageType();
+            k.RefreshSlopes();
+        }),
+    };
+    return list;
 }
 
 void TElKeil::BoxChanged() {

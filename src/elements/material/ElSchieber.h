@@ -63,10 +63,8 @@ public:
 
     int32_t AktElemVer() const override { return 1; }
     TVect EdiCreatePxlSize() const override { return {30, 10, 20}; }
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElKeil, TElBitBase);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void BoxChanged() override;
     void EdiFlip(const TMatrixx& flip) override;
     TKeilRichtung GetKeilRichtung(double& outMx, double& outMy) const override {

@@ -25,46 +25,33 @@ void TElSticker::IntfInfoNames(TIntfInfoPhase phase) {
     if (phase == iiInit) IntfBit()->InitBlind(name, atBit, mbAusg);
 }
 
-void TElSticker::InitDefaults() {
-    TElBitBase::InitDefaults();
-    SetVisColorRun(0x008080);
-    FVisColor = 0x008080;
-    StickSet = TStickSet{};
-}
-
 void TElSticker::JoinGlobalLists() {
     TElBitBase::JoinGlobalLists();
     if (!GroupDummy) AddToList(SimGlobals().StickerListe);
 }
 
-void TElSticker::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteByte(StickSet.Bits);
-    s.WriteBoolean(FJumpBack);
-    s.WriteDWord(ElStickerReserve1);
-    s.WriteDWord(ElStickerReserve2);
-    s.WriteVect(StickPos);
-    s.WriteInt64(ElStickerReserve3);
-    s.WriteInt64(ElStickerReserve4);
-    s.WriteInt64(ElStickerReserve5);
-}
-
-void TElSticker::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    const int32_t v = StreamFileVersion;
-    if (v < '=') korvex::ReadIntfInfoOld(s, IntfBit());
-    StickSet.Bits = static_cast<uint8_t>(s.ReadByte() & 0x07);
-    FJumpBack = s.ReadBoolean();
-    if (v >= 'E') {
-        ElStickerReserve1 = s.ReadDWord();
-        ElStickerReserve2 = s.ReadDWord();
-    }
-    if (v >= 'I') {
-        s.ReadVect(StickPos);
-        ElStickerReserve3 = s.ReadInt64();
-        ElStickerReserve4 = s.ReadInt64();
-        ElStickerReserve5 = s.ReadInt64();
-    }
+const korvex::TFieldList<TElSticker>& TElSticker::Fields() {
+    using F = korvex::TFieldList<TElSticker>;
+    static const F list{
+        // Files before '=' held the bit's signal in its old form here.
+        F::Older('=', [](TElSticker& k, TZStream& s) { korvex::ReadIntfInfoOld(s, k.IntfBit()); }),
+        // The three sides that stick; other bits of the byte are dropped.
+        F::Step([](TElSticker& k, TZStream& s) { s.WriteByte(k.StickSet.Bits); },
+                [](TElSticker& k, TZStream& s) { k.StickSet.Bits = static_cast<uint8_t>(s.ReadByte() & 0x07); }),
+        F::Of(&TElSticker::FJumpBack, "JumpBack").Caption("Beim Ausschalten zurückspringen"),
+        F::Reserve(&TElSticker::ElStickerReserve1).Since('E'),
+        F::Reserve(&TElSticker::ElStickerReserve2).Since('E'),
+        F::Of(&TElSticker::StickPos).Since('I'),
+        F::Reserve(&TElSticker::ElStickerReserve3).Since('I'),
+        F::Reserve(&TElSticker::ElStickerReserve4).Since('I'),
+        F::Reserve(&TElSticker::ElStickerReserve5).Since('I'),
+        F::AfterDefaults([](TElSticker& k) {
+            k.SetVisColorRun(0x008080);
+            k.FVisColor = 0x008080;
+            k.StickSet = TStickSet{};
+        }),
+    };
+    return list;
 }
 
 bool TElSticker::Active() const {
@@ -156,10 +143,6 @@ void TElSticker::RemoveAusLokalenListen(TModul* removed) {
 
 void TElSticker::SetStickSet(const TStickSet& v) {
     SetWithUnDo(*this, StickSet, v, KORVEX_UNDO_SETTER(TElSticker, SetStickSet));
-}
-
-void TElSticker::SetJumpBack(bool v) {
-    SetWithUnDo(*this, FJumpBack, v, KORVEX_UNDO_SETTER(TElSticker, SetJumpBack));
 }
 
 void TElSticker::EdiFrei() {

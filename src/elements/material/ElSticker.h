@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "elements/signal/ElBitBase.h"
+#include "plant/FieldList.h"
 
 enum TStickTyp : uint8_t { stDynamiks, stSemiDynamiks, stStatiks };
 
@@ -29,10 +30,8 @@ public:
     TEl* Sticked = nullptr;
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElSticker, TElBitBase);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
 
     void Tic6() override;
     TEl* GetSticked() const override { return Sticked; }
@@ -41,7 +40,6 @@ public:
     // The held element was replaced (a product turned into another kind).
     void ChangeSticked(TEl* replacement) override;
     void RemoveAusLokalenListen(TModul* removed) override;
-    void SetJumpBack(bool v);
     void SetStickSet(const TStickSet& v);  // undoable
     // "-> Frei" of the form: lets go, the origin becomes the father again.
     void EdiFrei();

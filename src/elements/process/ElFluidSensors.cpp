@@ -433,44 +433,45 @@ void TElNiveau::IntfInfoNames(TIntfInfoPhase phase) {
             bit->InitUsed(korvex::Caption4("ausgelöst", "tripped", "déclenché", "se ha disparado"), atBit, mbEing);
 }
 
-void TElNiveau::InitDefaults() {
-    TElBitBase::InitDefaults();
-    FHoeheUeNiveau_SI = std::numeric_limits<double>::quiet_NaN();
-    // A small switch of a fixed size (whole millimetres), red while running.
-    const int32_t mm = MinEditSize_my / 1000 * 1000;
-    FSize = {mm, mm, mm};
-    EdiNotSizeable();
-    SetVisColorRun(0x0000FF);
+const korvex::TFieldList<TElNiveau>& TElNiveau::Fields() {
+    using F = korvex::TFieldList<TElNiveau>;
+    static const F list{
+        F::AfterLoad([](TElNiveau& n) { n.FTarget.InitTargetRec(false, true); }),
+        // The warning flag (its own setter: it lives in the target record).
+        F::Step([](TElNiveau& n, TZStream& s) { s.WriteBoolean(n.FTarget.FWarnen); },
+                [](TElNiveau& n, TZStream& s) { n.FTarget.FWarnen = s.ReadBoolean(); })
+            .Since(83),
+        // Version 82 held it in four bytes; older files with the switch kind in one byte.
+        F::Older(83,
+                 [](TElNiveau& n, TZStream& s) {
+                     if (StreamFileVersion == 82) {
+                         n.FTarget.FWarnen = ReadWarnen4(s);
+                         return;
+                     }
+                     const uint8_t b = s.ReadByte();
+                     n.FTyp = static_cast<TSchalterTypV33>(b & 3);
+                     n.FTarget.FWarnen = AlteWarnung(n.FLoadedElemVer, b);
+                     if (StreamFileVersion >= 69) {
+                         (void)s.ReadDWord();
+                         (void)s.ReadDWord();
+                     }
+                 }),
+        F::AfterLoad([](TElNiveau& n) { n.FHoeheUeNiveau_SI = std::numeric_limits<double>::quiet_NaN(); }),
+        F::AfterDefaults([](TElNiveau& n) {
+            n.FHoeheUeNiveau_SI = std::numeric_limits<double>::quiet_NaN();
+            // A small switch of a fixed size (whole millimetres), red while running.
+            const int32_t mm = MinEditSize_my / 1000 * 1000;
+            n.FSize = {mm, mm, mm};
+            n.EdiNotSizeable();
+            n.SetVisColorRun(0x0000FF);
+        }),
+    };
+    return list;
 }
 
 uint32_t TElNiveau::GetVisColor3D() const {
     const TIntfInfo* bit = IntfBit();
     return bit && bit->GXX() ? FVisColor : 0xC0C0C0;
-}
-
-void TElNiveau::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteBoolean(FTarget.FWarnen);
-}
-
-void TElNiveau::Load(TZStream& s) {
-    const int32_t v = StreamFileVersion;
-    TElBitBase::Load(s);
-    FTarget.InitTargetRec(false, true);
-    if (v >= 83) {
-        FTarget.FWarnen = s.ReadBoolean();
-    } else if (v == 82) {
-        FTarget.FWarnen = ReadWarnen4(s);
-    } else {
-        const uint8_t b = s.ReadByte();
-        FTyp = static_cast<TSchalterTypV33>(b & 3);
-        FTarget.FWarnen = AlteWarnung(FLoadedElemVer, b);
-        if (v >= 69) {
-            (void)s.ReadDWord();
-            (void)s.ReadDWord();
-        }
-    }
-    FHoeheUeNiveau_SI = std::numeric_limits<double>::quiet_NaN();
 }
 
 void TElNiveau::EdiDoAfterLoad() {

@@ -13,6 +13,7 @@
 #include "elements/process/FluidSensorTarget.h"
 #include "elements/signal/ElBitBase.h"
 #include "plant/ElAmorphAdr.h"
+#include "plant/FieldList.h"
 
 class TIntfInfo;
 
@@ -142,9 +143,7 @@ public:
     // Its own colour in 3D while the bit is TRUE, silver while FALSE.
     uint32_t GetVisColor3D() const override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElNiveau, TElBitBase);
     void EdiOnStart() override;
     // A normally closed switch reads TRUE once its signal is bound after loading.
     void EdiDoAfterLoad() override;

@@ -84,27 +84,18 @@ std::unique_ptr<TPokeList> TElPumpe::PokeProcList() {
 
 // ---- valve --------------------------------------------------------------------------------
 
-void TElVentil::Store(TZStream& s) {
-    TElPumpe::Store(s);
-    ElVentilOpts = FDruckAbhaengig ? 1 : 0;
-    s.WriteReal(ElVentilRealRes1);
-    s.WriteReal(ElVentilRealRes2);
-    s.WriteWord(ElVentilOpts);
-    s.WriteWord(ElVentilReserve1);
-    s.WriteDWord(ElVentilReserve2);
-}
-
-void TElVentil::Load(TZStream& s) {
-    TElPumpe::Load(s);
-    FDruckAbhaengig = false;
-    if (StreamFileVersion >= 69) {
-        ElVentilRealRes1 = s.ReadReal();
-        ElVentilRealRes2 = s.ReadReal();
-        ElVentilOpts = s.ReadWord();
-        ElVentilReserve1 = s.ReadWord();
-        ElVentilReserve2 = s.ReadDWord();
-        FDruckAbhaengig = (ElVentilOpts & 1) != 0;
-    }
+const korvex::TFieldList<TElVentil>& TElVentil::Fields() {
+    using F = korvex::TFieldList<TElVentil>;
+    static const F list{
+        F::Reserve(&TElVentil::ElVentilRealRes1).Since(69),
+        F::Reserve(&TElVentil::ElVentilRealRes2).Since(69),
+        // Bit 0 of the options word; the other bits are written as zero.
+        F::Flags<uint16_t>().Since(69).DefaultWhenOlder(),
+        F::Bit(0, &TElVentil::FDruckAbhaengig, "DruckAbhaengig").Caption("Fluss proportional zum Druck").Default(false),
+        F::Reserve(&TElVentil::ElVentilReserve1).Since(69),
+        F::Reserve(&TElVentil::ElVentilReserve2).Since(69),
+    };
+    return list;
 }
 
 double TElVentil::Druck_vs_Fluss_SI(double q) const {
@@ -120,6 +111,3 @@ void TElVentil::BerechneNeuenFluss(int32_t, double statDruck_SI, double& fluss_S
     fluss_SI_tic = x * SimGlobals().ScanTimeSeconds();
 }
 
-void TElVentil::SetDruckAbhaengig(bool value) {
-    SetWithUnDo(*this, FDruckAbhaengig, value, KORVEX_UNDO_SETTER(TElVentil, SetDruckAbhaengig));
-}

@@ -6,6 +6,7 @@
 
 #include "elements/process/LinFluidElement.h"
 #include "plant/ElGetrieben.h"
+#include "plant/FieldList.h"
 
 class TElPumpe : public TLinFluidElement<TElGetrieben> {
 public:
@@ -46,17 +47,14 @@ public:
     bool FDruckAbhaengig = false;  // stored and edited; the characteristic does not read it
     double ElVentilRealRes1 = 0;
     double ElVentilRealRes2 = 0;
-    uint16_t ElVentilOpts = 0;
     uint16_t ElVentilReserve1 = 0;
     uint32_t ElVentilReserve2 = 0;
 
     // The same in every language, unlike the pump's name it would inherit.
     std::string EdiElemName() const override { return "Ventil"; }
 
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElVentil, TElPumpe);
     double MaxEigenDruck() const override { return 0; }
     double Druck_vs_Fluss_SI(double fluss_SI) const override;
     void BerechneNeuenFluss(int32_t neuFlussCount, double statDruck_SI, double& fluss_SI_tic) override;
-    void SetDruckAbhaengig(bool value);
 };

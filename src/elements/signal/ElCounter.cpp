@@ -12,12 +12,6 @@ TElCounter::TElCounter() { Tics.Include(Tn6); }
 
 TIntfInfo* TElCounter::IntfTriggerValue() const { return korvex::SignalAt(*this, 0); }
 
-void TElCounter::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    SetVisColorRun(0xFF0000);
-    FRegName = "NewValue";
-}
-
 void TElCounter::IntfInfoNames(TIntfInfoPhase phase) {
     TElAmorphAdr::IntfInfoNames(phase);
     if (phase != iiCreate) return;
@@ -26,14 +20,13 @@ void TElCounter::IntfInfoNames(TIntfInfoPhase phase) {
         s->InitUsed(korvex::Caption4("Trigger/Wert", "Trigger/Value", "Trigger/Value", "Trigger/Value"), atBit, mbAusg);
 }
 
-void TElCounter::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteString(FRegName);
-}
-
-void TElCounter::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    FRegName = s.ReadString();
+const korvex::TFieldList<TElCounter>& TElCounter::Fields() {
+    using F = korvex::TFieldList<TElCounter>;
+    static const F list{
+        F::Of(&TElCounter::FRegName, "RegName").Caption("Name").Default("NewValue"),
+        F::AfterDefaults([](TElCounter& c) { c.SetVisColorRun(0xFF0000); }),
+    };
+    return list;
 }
 
 void TElCounter::EdiDoAfterLoad() {

@@ -6,16 +6,15 @@
 #include <string>
 
 #include "plant/ElAmorphAdr.h"
+#include "plant/FieldList.h"
 
 class TIntfInfo;
 
 class TElCounter : public TElAmorphAdr {
 public:
     TElCounter();
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElCounter, TElAmorphAdr);
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
     void Tic6() override;
 

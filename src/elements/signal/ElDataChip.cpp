@@ -27,31 +27,47 @@ void TElDataChip::ModulWerdeUnTot() {
     TElAmorphAdr::ModulWerdeUnTot();
 }
 
-void TElDataChip::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteBuffer(Daten.data(), Daten.size());
-    s.WriteInteger(FGroesse);
-    s.WriteInteger(Reserve1);
-    s.WriteInteger(Reserve2);
-    s.WriteInteger(Reserve3);
-}
-
-void TElDataChip::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    s.ReadBuffer(Daten.data(), Daten.size());
-    FGroesse = s.ReadInteger();
-    Reserve1 = s.ReadInteger();
-    Reserve2 = s.ReadInteger();
-    Reserve3 = s.ReadInteger();
+const korvex::TFieldList<TElDataChip>& TElDataChip::Fields() {
+    using F = korvex::TFieldList<TElDataChip>;
+    static const F list{
+        // The chip's memory as one block.
+        F::Step([](TElDataChip& c, TZStream& s) { s.WriteBuffer(c.Daten.data(), c.Daten.size()); },
+                [](TElDataChip& c, TZStream& s) { s.ReadBuffer(c.Daten.data(), c.Daten.size()); }),
+        F::Of(&TElDataChip::FGroesse),
+        F::Reserve(&TElDataChip::Reserve1),
+        F::Reserve(&TElDataChip::Reserve2),
+        F::Reserve(&TElDataChip::Reserve3),
+    };
+    return list;
 }
 
 // ---- antenna -------------------------------------------------------------------------------
 
 TElAntenne::TElAntenne() { Tics.Include(Tn6); }
 
-void TElAntenne::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    FGroesse = 100;
+const korvex::TFieldList<TElAntenne>& TElAntenne::Fields() {
+    using F = korvex::TFieldList<TElAntenne>;
+    static const F list{
+        // The block size keeps its checking setter; a size outside the chip would move bytes
+        // beyond the chip's memory.
+        F::Step([](TElAntenne& a, TZStream& s) { s.WriteInteger(a.FGroesse); },
+                [](TElAntenne& a, TZStream& s) {
+                    const std::size_t at = s.FilePos();
+                    a.FGroesse = s.ReadInteger();
+                    if (a.FGroesse < 1 || a.FGroesse > ChipDatenSize)
+                        throw korvex::EStreamCorrupt("Datei ist beschädigt: '" + a.GetElName() + "' block size " +
+                                                     std::to_string(a.FGroesse) + " outside 1..10000 (position " +
+                                                     std::to_string(at) + ")");
+                }),
+        F::AfterDefaults([](TElAntenne& a) { a.FGroesse = 100; }),
+        F::Of(&TElAntenne::FSiehtDyns, "SiehtDyns").Caption("Sieht Dyns"),
+        F::Zero<uint8_t>(),
+        F::Zero<uint8_t>(),
+        F::Reserve(&TElAntenne::ReserveB),
+        F::Reserve(&TElAntenne::Reserve2),
+        F::Reserve(&TElAntenne::Reserve3),
+    };
+    return list;
 }
 
 TIntfInfo* TElAntenne::IntfLesen() const { return korvex::SignalAt(*this, 0); }
@@ -83,41 +99,9 @@ void TElAntenne::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TElAntenne::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteInteger(FGroesse);
-    s.WriteBoolean(FSiehtDyns);
-    s.WriteByte(0);
-    s.WriteByte(0);
-    s.WriteByte(ReserveB);
-    s.WriteInteger(Reserve2);
-    s.WriteInteger(Reserve3);
-}
-
-void TElAntenne::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    const std::size_t at = s.FilePos();
-    FGroesse = s.ReadInteger();
-    // A block size outside the chip would move bytes beyond the chip's memory.
-    if (FGroesse < 1 || FGroesse > ChipDatenSize)
-        throw korvex::EStreamCorrupt("Datei ist beschädigt: '" + GetElName() + "' block size " +
-                                     std::to_string(FGroesse) + " outside 1..10000 (position " + std::to_string(at) +
-                                     ")");
-    FSiehtDyns = s.ReadBoolean();
-    (void)s.ReadByte();
-    (void)s.ReadByte();
-    ReserveB = s.ReadByte();
-    Reserve2 = s.ReadInteger();
-    Reserve3 = s.ReadInteger();
-}
-
 void TElAntenne::SetGroesse(int32_t g) {
     g = std::clamp(g, 1, ChipDatenSize);
     SetWithUnDo(*this, FGroesse, g, KORVEX_UNDO_SETTER(TElAntenne, SetGroesse));
-}
-
-void TElAntenne::SetSiehtDyns(bool v) {
-    SetWithUnDo(*this, FSiehtDyns, v, KORVEX_UNDO_SETTER(TElAntenne, SetSiehtDyns));
 }
 
 bool TElAntenne::LesenSchreiben(TElDataChip& chip) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plant/ElAmorphAdr.h"
+#include "plant/FieldList.h"
 
 class TIntfInfo;
 
@@ -18,8 +19,7 @@ public:
     ~TElDataChip() override;
     void JoinGlobalLists() override;
     void ModulWerdeUnTot() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElDataChip, TElAmorphAdr);
 
     int32_t FGroesse = 0;
     TChipDaten Daten{};
@@ -29,14 +29,11 @@ public:
 class TElAntenne : public TElAmorphAdr {
 public:
     TElAntenne();
-    void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElAntenne, TElAmorphAdr);
     void Tic6() override;
 
-    void SetGroesse(int32_t g);  // undoable
-    void SetSiehtDyns(bool v);   // undoable
+    void SetGroesse(int32_t g);  // undoable; kept within the chip
     // One transfer with a chip (reading wins when both commands are set). False when the
     // block was refused (no position in the image, or it does not fit its area).
     bool LesenSchreiben(TElDataChip& chip);

@@ -40,9 +40,28 @@ TElDigiAnz::TElDigiAnz() = default;
 
 TIntfInfo* TElDigiAnz::IntfDigi() const { return korvex::SignalAt(*this, 0); }
 
-void TElDigiAnz::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    DisplayLook(*this);
+const korvex::TFieldList<TElDigiAnz>& TElDigiAnz::Fields() {
+    using F = korvex::TFieldList<TElDigiAnz>;
+    static const F list{
+        F::Of(&TElDigiAnz::FDigits, "Digits").Caption("Stellen"),
+        F::Of(&TElDigiAnz::FNachKomma, "NachKomma").Caption("Nachkomma"),
+        F::Of(&TElDigiAnz::FFontSize, "FontSize")
+            .Caption("Schriftgröße")
+            .Since(69)
+            .Changed([](TElDigiAnz& d) { d.VisZQInvalidate(); }),
+        F::Reserve(&TElDigiAnz::ElDigiAnzReserve1a).Since(69),
+        F::Reserve(&TElDigiAnz::ElDigiAnzReserve1b).Since(69),
+        F::Reserve(&TElDigiAnz::ElDigiAnzReserve2).Since(69),
+        // Files before 76 counted the decimals differently; a display keeps its own size.
+        F::AfterLoad([](TElDigiAnz& d) {
+            d.FOldDecimals = StreamFileVersion < 76;
+            d.FFontSize = std::max(d.FFontSize, MinFontSize);
+            d.EdiNotSizeable();
+            d.SetVisIsOrgGrRun(true);
+        }),
+        F::AfterDefaults([](TElDigiAnz& d) { DisplayLook(d); }),
+    };
+    return list;
 }
 
 void TElDigiAnz::IntfInfoNames(TIntfInfoPhase phase) {
@@ -52,32 +71,6 @@ void TElDigiAnz::IntfInfoNames(TIntfInfoPhase phase) {
     if (TIntfInfo* s = IntfDigi())
         s->InitUsed(korvex::Caption4("Anzeigewert", "Display value", "Indication de valeur", "Indicación del valor"),
                     atSWord, mbAusg);
-}
-
-void TElDigiAnz::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteInteger(FDigits);
-    s.WriteInteger(FNachKomma);
-    s.WriteByte(FFontSize);
-    s.WriteByte(ElDigiAnzReserve1a);
-    s.WriteWord(ElDigiAnzReserve1b);
-    s.WriteDWord(ElDigiAnzReserve2);
-}
-
-void TElDigiAnz::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    FDigits = s.ReadInteger();
-    FNachKomma = s.ReadInteger();
-    if (StreamFileVersion >= 69) {
-        FFontSize = s.ReadByte();
-        ElDigiAnzReserve1a = s.ReadByte();
-        ElDigiAnzReserve1b = s.ReadWord();
-        ElDigiAnzReserve2 = s.ReadDWord();
-    }
-    FOldDecimals = StreamFileVersion < 76;
-    FFontSize = std::max(FFontSize, MinFontSize);
-    EdiNotSizeable();
-    SetVisIsOrgGrRun(true);
 }
 
 void TElDigiAnz::EdiDoAfterLoad() {
@@ -108,18 +101,6 @@ void TElDigiAnz::SetAmorphType(TAmorphType t) {
                                                         },
                                                         "SetAmorphType"});
     s->SetAmorphType(t);
-}
-
-void TElDigiAnz::SetDigits(int32_t v) { SetWithUnDo(*this, FDigits, v, KORVEX_UNDO_SETTER(TElDigiAnz, SetDigits)); }
-
-void TElDigiAnz::SetNachKomma(int32_t v) {
-    SetWithUnDo(*this, FNachKomma, v, KORVEX_UNDO_SETTER(TElDigiAnz, SetNachKomma));
-}
-
-void TElDigiAnz::SetFontSize(uint8_t v) {
-    if (v == FFontSize) return;
-    SetWithUnDo(*this, FFontSize, v, KORVEX_UNDO_SETTER(TElDigiAnz, SetFontSize));
-    VisZQInvalidate();
 }
 
 uint64_t TElDigiAnz::DigiRawValue() const {
@@ -444,22 +425,18 @@ void TElSystemMonitor::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TElSystemMonitor::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    for (const std::string* n : {&Name0, &Name1, &Name2, &Name3}) s.WriteString(*n);
-    for (double r : {Real0, Real1, Real2, Real3}) s.WriteReal(r);
-    for (int32_t i : {Integer0, Integer1, Integer2, Integer3}) s.WriteInteger(i);
-    for (uint32_t d : {DWord0, DWord1, DWord2, DWord3}) s.WriteDWord(d);
-    s.WriteStrings(ResStrings);
-}
-
-void TElSystemMonitor::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    for (std::string* n : {&Name0, &Name1, &Name2, &Name3}) *n = s.ReadString();
-    for (double* r : {&Real0, &Real1, &Real2, &Real3}) *r = s.ReadReal();
-    for (int32_t* i : {&Integer0, &Integer1, &Integer2, &Integer3}) *i = s.ReadInteger();
-    for (uint32_t* d : {&DWord0, &DWord1, &DWord2, &DWord3}) *d = s.ReadDWord();
-    ResStrings = s.ReadStrings();
+const korvex::TFieldList<TElSystemMonitor>& TElSystemMonitor::Fields() {
+    using F = korvex::TFieldList<TElSystemMonitor>;
+    using M = TElSystemMonitor;
+    static const F list{
+        F::Reserve(&M::Name0), F::Reserve(&M::Name1), F::Reserve(&M::Name2), F::Reserve(&M::Name3),
+        F::Reserve(&M::Real0), F::Reserve(&M::Real1), F::Reserve(&M::Real2), F::Reserve(&M::Real3),
+        F::Reserve(&M::Integer0), F::Reserve(&M::Integer1), F::Reserve(&M::Integer2), F::Reserve(&M::Integer3),
+        F::Reserve(&M::DWord0), F::Reserve(&M::DWord1), F::Reserve(&M::DWord2), F::Reserve(&M::DWord3),
+        F::Step([](M& m, TZStream& s) { s.WriteStrings(m.ResStrings); },
+                [](M& m, TZStream& s) { m.ResStrings = s.ReadStrings(); }),
+    };
+    return list;
 }
 
 void TElSystemMonitor::EdiDoAfterLoad() {

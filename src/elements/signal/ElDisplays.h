@@ -11,6 +11,7 @@
 
 #include "elements/signal/DisplayKinds.h"
 #include "plant/ElAmorphAdr.h"
+#include "plant/FieldList.h"
 
 class TIntfInfo;
 struct TAdrs;
@@ -18,20 +19,15 @@ struct TAdrs;
 class TElDigiAnz : public TElAmorphAdr, public korvex::IDigiAnzElement {
 public:
     TElDigiAnz();
-    void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElDigiAnz, TElAmorphAdr);
     void EdiDoAfterLoad() override;
     void EdiProcessCreateOpts(const TElCreateOpts& opts) override;
     TVect EdiCreatePxlSize() const override { return {60, 18, 18}; }
 
     TIntfInfo* IntfDigi() const;
-    // Each undoable; nothing when equal.
+    // Undoable; nothing when equal.
     void SetAmorphType(TAmorphType t);
-    void SetDigits(int32_t v);
-    void SetNachKomma(int32_t v);
-    void SetFontSize(uint8_t v);
 
     // A display that replaces an old one: in its place in the tree, bound to the old
     // address read as `type`, with the old places and decimals.
@@ -134,8 +130,7 @@ class TElSystemMonitor : public TElAmorphAdr {
 public:
     TElSystemMonitor();
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElSystemMonitor, TElAmorphAdr);
     void EdiDoAfterLoad() override;
     // The life signal: a bit toggles, an INT counts up (wrapping in 16 bits).
     void Tic1() override;

@@ -627,40 +627,40 @@ TElMeister::TElMeister() {
     if (!GroupDummy) Tics.Include(Tn6);
 }
 
-void TElMeister::InitDefaults() {
-    TElMultiAdr::InitDefaults();
-    SetVisColorRun(0xFF000005);
-    SetVisShow3dRun(false);
-}
-
-void TElMeister::Store(TZStream& s) {
-    TElMultiAdr::Store(s);
-    s.WriteInteger(FAnzahlStellungen);
-    s.WriteInteger(FStellung_1);
-    s.WriteByte(FOrientation);
-    for (const auto& row : FSchaltData)
-        for (int32_t p = 1; p <= MaxStellungen; ++p) s.WriteByte(row[static_cast<size_t>(p)] ? 1 : 0);
-    s.WriteDWord(ElMeisterReserve1);
-    s.WriteDWord(ElMeisterReserve2);
-}
-
-void TElMeister::Load(TZStream& s) {
-    TElMultiAdr::Load(s);
-    FAnzahlStellungen = s.ReadInteger();
-    FStellung_1 = s.ReadInteger();
-    FOrientation = s.ReadByte() != 0 ? 1 : 0;
-    const bool v83 = StreamFileVersion >= 83;
-    for (auto& row : FSchaltData)
-        for (int32_t p = 1; p <= MaxStellungen; ++p)
-            row[static_cast<size_t>(p)] = v83 ? s.ReadByte() != 0 : s.ReadDWord() != 0;
-    if (v83 || StreamFileVersion >= 69) {
-        ElMeisterReserve1 = s.ReadDWord();
-        ElMeisterReserve2 = s.ReadDWord();
-    }
-    // Positions outside the table would index past it.
-    FAnzahlStellungen = std::clamp(FAnzahlStellungen, 1, MaxStellungen);
-    FStellung_1 = std::clamp(FStellung_1, 1, FAnzahlStellungen);
-    SetSimChanged(true);
+const korvex::TFieldList<TElMeister>& TElMeister::Fields() {
+    using F = korvex::TFieldList<TElMeister>;
+    static const F list{
+        // The count and the orientation keep their checking setters.
+        F::Of(&TElMeister::FAnzahlStellungen),
+        F::Of(&TElMeister::FStellung_1),
+        F::Step([](TElMeister& m, TZStream& s) { s.WriteByte(m.FOrientation); },
+                [](TElMeister& m, TZStream& s) { m.FOrientation = s.ReadByte() != 0 ? 1 : 0; }),
+        // The contacts of each signal per position: a byte each, a double word before 83.
+        F::Step(
+            [](TElMeister& m, TZStream& s) {
+                for (const auto& row : m.FSchaltData)
+                    for (int32_t p = 1; p <= MaxStellungen; ++p) s.WriteByte(row[static_cast<size_t>(p)] ? 1 : 0);
+            },
+            [](TElMeister& m, TZStream& s) {
+                const bool v83 = StreamFileVersion >= 83;
+                for (auto& row : m.FSchaltData)
+                    for (int32_t p = 1; p <= MaxStellungen; ++p)
+                        row[static_cast<size_t>(p)] = v83 ? s.ReadByte() != 0 : s.ReadDWord() != 0;
+            }),
+        F::Reserve(&TElMeister::ElMeisterReserve1).Since(69),
+        F::Reserve(&TElMeister::ElMeisterReserve2).Since(69),
+        // Positions outside the table would index past it.
+        F::AfterLoad([](TElMeister& m) {
+            m.FAnzahlStellungen = std::clamp(m.FAnzahlStellungen, 1, MaxStellungen);
+            m.FStellung_1 = std::clamp(m.FStellung_1, 1, m.FAnzahlStellungen);
+            m.SetSimChanged(true);
+        }),
+        F::AfterDefaults([](TElMeister& m) {
+            m.SetVisColorRun(0xFF000005);
+            m.SetVisShow3dRun(false);
+        }),
+    };
+    return list;
 }
 
 void TElMeister::EdiDoAfterFirstDrop(TBlickRichtung richtung) {

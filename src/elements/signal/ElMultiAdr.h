@@ -20,6 +20,7 @@
 #include "elements/signal/DisplayKinds.h"
 #include "elements/signal/MultiAdrDataSet.h"
 #include "plant/ElAmorphAdr.h"
+#include "plant/FieldList.h"
 #include "plc/types/OperandRecords.h"
 
 class TIntfInfo;
@@ -197,9 +198,7 @@ public:
     static constexpr int32_t MaxStellungen = 16, MaxSignals = 16;
 
     TElMeister();
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElMeister, TElMultiAdr);
     TVect EdiCreatePxlSize() const override { return {30, 130, 30}; }
     void EdiDoAfterFirstDrop(TBlickRichtung richtung) override;
     // Signals set from outside select their position; the picture's and then a script's

@@ -22,24 +22,23 @@ void TElSound::IntfInfoNames(TIntfInfoPhase phase) {
     if (TIntfInfo* s = IntfStart()) s->InitUsed(korvex::Caption4("Play", "Play", "Play", "Play"), atBit, mbAusg);
 }
 
-void TElSound::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteString(FFileName);
-    s.WriteInteger(FDuration);
-    s.WriteOrdinalOf(FStartOpt);
-}
-
-void TElSound::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    FFileName = s.ReadString();
-    FDuration = s.ReadInteger();
-    FStartOpt = s.ReadOrdinalAs(soNFlanke);
-    try {
-        if (!FPlayer || !FPlayer->Open(FFileName))
-            throw EMakroException("MediaPlayer kann nicht gestartet werden.");
-    } catch (const std::exception& e) {
-        ErrorBox(e.what(), 1237);
-    }
+const korvex::TFieldList<TElSound>& TElSound::Fields() {
+    using F = korvex::TFieldList<TElSound>;
+    static const F list{
+        F::Of(&TElSound::FFileName, "FileName").Caption("Datei"),
+        F::Of(&TElSound::FDuration, "Duration").Caption("Max.Dauer [ms]"),
+        F::Enum(&TElSound::FStartOpt, soNFlanke, "StartOpt").Caption("Startmethode"),
+        // A file that cannot be opened is reported once and the element stays silent.
+        F::AfterLoad([](TElSound& e) {
+            try {
+                if (!e.FPlayer || !e.FPlayer->Open(e.FFileName))
+                    throw EMakroException("MediaPlayer kann nicht gestartet werden.");
+            } catch (const std::exception& x) {
+                ErrorBox(x.what(), 1237);
+            }
+        }),
+    };
+    return list;
 }
 
 void TElSound::EdiDoAfterLoad() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plant/ElAmorphAdr.h"
+#include "plant/FieldList.h"
 
 namespace korvex::platform {
 class MediaPlayer;
@@ -25,10 +26,9 @@ public:
     TElSound();
     ~TElSound() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void Store(TZStream& s) override;
-    // Opens the player with the file; one that cannot be opened is reported once
+    // Loading opens the player with the file; one that cannot be opened is reported once
     // ("MediaPlayer kann nicht gestartet werden.") and the element stays silent.
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElSound, TElAmorphAdr);
     void EdiDoAfterLoad() override;
     void Tic3() override;
 

@@ -26,13 +26,6 @@ int32_t PositionOfSpeedFakt(double f) noexcept {
 
 TElSpeedTrigger::TElSpeedTrigger() { Tics.Include(Tic6fN); }
 
-void TElSpeedTrigger::InitDefaults() {
-    TElBitBase::InitDefaults();
-    FSpeedFakt = 1.0;
-    FTriggerType = ttRising;
-    FLastSpeedFakt = 1.0;
-}
-
 void TElSpeedTrigger::IntfInfoNames(TIntfInfoPhase phase) {
     TElBitBase::IntfInfoNames(phase);
     if (phase == iiInit)
@@ -41,33 +34,21 @@ void TElSpeedTrigger::IntfInfoNames(TIntfInfoPhase phase) {
                           mbAusg);
 }
 
-void TElSpeedTrigger::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteReal(FSpeedFakt);
-    s.WriteOrdinalOf(FTriggerType);
-    for (uint32_t r : ElSpeedTriggerReserve) s.WriteDWord(r);
-}
-
-void TElSpeedTrigger::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    FSpeedFakt = s.ReadReal();
-    FTriggerType = s.ReadOrdinalAs(ttInactive);
-    if (StreamFileVersion >= 69)
-        for (uint32_t& r : ElSpeedTriggerReserve) r = s.ReadDWord();
-    FLastSpeedFakt = 1.0;
+const korvex::TFieldList<TElSpeedTrigger>& TElSpeedTrigger::Fields() {
+    using F = korvex::TFieldList<TElSpeedTrigger>;
+    static const F list{
+        F::Of(&TElSpeedTrigger::FSpeedFakt, "SpeedFakt").Default(1.0),
+        F::Enum(&TElSpeedTrigger::FTriggerType, ttInactive, "TriggerType").Caption("Trigger").Default(ttRising),
+        F::Reserve(&TElSpeedTrigger::ElSpeedTriggerReserve).Since(69),
+        F::AfterLoad([](TElSpeedTrigger& t) { t.FLastSpeedFakt = 1.0; }),
+        F::AfterDefaults([](TElSpeedTrigger& t) { t.FLastSpeedFakt = 1.0; }),
+    };
+    return list;
 }
 
 void TElSpeedTrigger::EdiDoAfterLoad() {
     TElBitBase::EdiDoAfterLoad();
     korvex::ActivateLoadedSignals(*this);
-}
-
-void TElSpeedTrigger::SetSpeedFakt(double f) {
-    SetWithUnDo(*this, FSpeedFakt, f, KORVEX_UNDO_SETTER(TElSpeedTrigger, SetSpeedFakt));
-}
-
-void TElSpeedTrigger::SetTriggerType(TTriggerType t) {
-    SetWithUnDo(*this, FTriggerType, t, KORVEX_UNDO_SETTER(TElSpeedTrigger, SetTriggerType));
 }
 
 double TElSpeedTrigger::CurrentRatio() { return SimGlobals().RVRatio(); }

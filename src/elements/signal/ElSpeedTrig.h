@@ -6,6 +6,7 @@
 #include <string>
 
 #include "elements/signal/ElBitBase.h"
+#include "plant/FieldList.h"
 
 enum TTriggerType : uint8_t { ttRising, ttFalling, ttSteady1, ttSteady0, ttInactive };
 
@@ -17,15 +18,10 @@ int32_t PositionOfSpeedFakt(double fakt) noexcept;
 class TElSpeedTrigger : public TElBitBase {
 public:
     TElSpeedTrigger();
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElSpeedTrigger, TElBitBase);
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
     void Tic6f() override;
-
-    void SetSpeedFakt(double f);         // undoable
-    void SetTriggerType(TTriggerType t);  // undoable
 
     double FSpeedFakt = 1.0;  // 0 stop, negative pause, else the ratio
     TTriggerType FTriggerType = ttRising;

@@ -7,30 +7,17 @@
 
 TElStufenSchalter::TElStufenSchalter() { Tics.Include(Tn6); }
 
-void TElStufenSchalter::InitDefaults() {
-    TElTaster::InitDefaults();
-    FTyp = stSchliesser;
-    FSchaltverhalten = svInstantan;
-}
-
-void TElStufenSchalter::Store(TZStream& s) {
-    TElTaster::Store(s);
-    s.WriteOrdinalOf(FSchaltverhalten);
-    s.WriteDWord(ElStufenSchalterReserve1);
-    s.WriteDWord(ElStufenSchalterReserve2);
-}
-
-void TElStufenSchalter::Load(TZStream& s) {
-    TElTaster::Load(s);
-    FSchaltverhalten = s.ReadOrdinalAs(svUeberschneidend);
-    if (StreamFileVersion >= 69) {
-        ElStufenSchalterReserve1 = s.ReadDWord();
-        ElStufenSchalterReserve2 = s.ReadDWord();
-    }
-}
-
-void TElStufenSchalter::SetSchaltverhalten(TSchaltVerhalten v) {
-    SetWithUnDo(*this, FSchaltverhalten, v, KORVEX_UNDO_SETTER(TElStufenSchalter, SetSchaltverhalten));
+const korvex::TFieldList<TElStufenSchalter>& TElStufenSchalter::Fields() {
+    using F = korvex::TFieldList<TElStufenSchalter>;
+    static const F list{
+        F::Enum(&TElStufenSchalter::FSchaltverhalten, svUeberschneidend, "Schaltverhalten")
+            .Caption("Schaltverhalten")
+            .Default(svInstantan),
+        F::Reserve(&TElStufenSchalter::ElStufenSchalterReserve1).Since(69),
+        F::Reserve(&TElStufenSchalter::ElStufenSchalterReserve2).Since(69),
+        F::AfterDefaults([](TElStufenSchalter& e) { e.FTyp = stSchliesser; }),
+    };
+    return list;
 }
 
 TElStufenSchalter* TElStufenSchalter::GroupRoot() {

@@ -18,16 +18,13 @@ class TElStufenSchalter : public TElTaster {
 public:
     TElStufenSchalter();
     bool IsStufenSchalter() const override { return true; }
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElStufenSchalter, TElTaster);
     // A group root whose members do not have exactly one active: all released, the root
     // activated.
     void EdiOnStart() override;
     void Tic2b() override;
     void Tic6() override;
 
-    void SetSchaltverhalten(TSchaltVerhalten v);  // undoable
     // The picture's click while the plant runs (main thread): the group switches in the
     // element's next Tn2b.
     void Klicked();

@@ -20,13 +20,56 @@ bool IsButtonColour(uint32_t c) {
 
 TElTaster::TElTaster() { Tics.Include(Tn2b); }
 
-void TElTaster::InitDefaults() {
-    TElBitBase::InitDefaults();
-    SetVisColorRun(0xC0C0C0);
-    SetVisShow3dRun(false);
-    SetVisIsOrgGrRun(true);
-    EdiNotSizeable();
-    MakePic2();
+const korvex::TFieldList<TElTaster>& TElTaster::Fields() {
+    using F = korvex::TFieldList<TElTaster>;
+    static const F list{
+        // Bit 0 of the options: the bit was TRUE when stored.
+        F::Step(
+            [](TElTaster& t, TZStream& s) {
+                t.ElTasterOpts = t.BitValue() ? 1u : 0u;
+                s.WriteDWord(t.ElTasterOpts);
+            },
+            [](TElTaster& t, TZStream& s) { t.ElTasterOpts = s.ReadDWord(); })
+            .Since(82),
+        F::Reserve(&TElTaster::ElTasterReserve2).Since(82),
+        // Before 82 the kind of contact led the options (from 69 on).
+        F::Older(82,
+                 [](TElTaster& t, TZStream& s) {
+                     switch (s.ReadByte()) {
+                         case 0: t.FTyp = stSchalter; break;
+                         case 1: t.FTyp = stSchliesser; break;
+                         case 2: t.FTyp = stOeffner; break;
+                         default: t.FTyp = stKeiner; break;
+                     }
+                     if (StreamFileVersion >= 69) {
+                         t.ElTasterOpts = s.ReadDWord();
+                         t.ElTasterReserve2 = s.ReadDWord();
+                     }
+                 }),
+        // The picture files follow from element version 1 on.
+        F::Step([](TElTaster& t, TZStream& s) { t.StoreBitmapFiles(s); },
+                [](TElTaster& t, TZStream& s) {
+                    if (t.FLoadedElemVer >= 1)
+                        t.LoadBitmapFiles(s);
+                    else
+                        t.MakePic2();
+                }),
+        F::AfterLoad([](TElTaster& t) {
+            if (!IsButtonColour(t.FVisColor)) t.SetVisColorRun(0xC0C0C0);
+            // The loaded own-size flag sets the resizable flags too.
+            const bool orgGr = t.FVisIsOrgGr;
+            t.SetVisIsOrgGrRun(orgGr);
+            t.EdiSizeable = {!orgGr, !orgGr, !orgGr};
+        }),
+        F::AfterDefaults([](TElTaster& t) {
+            t.SetVisColorRun(0xC0C0C0);
+            t.SetVisShow3dRun(false);
+            t.SetVisIsOrgGrRun(true);
+            t.EdiNotSizeable();
+            t.MakePic2();
+        }),
+    };
+    return list;
 }
 
 void TElSchliesser::InitDefaults() {
@@ -42,43 +85,6 @@ void TElOeffner::InitDefaults() {
 void TElSchalter::InitDefaults() {
     TElTaster::InitDefaults();
     FTyp = stSchalter;
-}
-
-void TElTaster::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    ElTasterOpts = BitValue() ? 1u : 0u;
-    s.WriteDWord(ElTasterOpts);
-    s.WriteDWord(ElTasterReserve2);
-    StoreBitmapFiles(s);
-}
-
-void TElTaster::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    const int32_t v = StreamFileVersion;
-    if (v >= 82) {
-        ElTasterOpts = s.ReadDWord();
-        ElTasterReserve2 = s.ReadDWord();
-    } else {
-        switch (s.ReadByte()) {
-            case 0: FTyp = stSchalter; break;
-            case 1: FTyp = stSchliesser; break;
-            case 2: FTyp = stOeffner; break;
-            default: FTyp = stKeiner; break;
-        }
-        if (v >= 69) {
-            ElTasterOpts = s.ReadDWord();
-            ElTasterReserve2 = s.ReadDWord();
-        }
-    }
-    if (FLoadedElemVer >= 1)
-        LoadBitmapFiles(s);
-    else
-        MakePic2();
-    if (!IsButtonColour(FVisColor)) SetVisColorRun(0xC0C0C0);
-    // The loaded own-size flag sets the resizable flags too.
-    const bool orgGr = FVisIsOrgGr;
-    SetVisIsOrgGrRun(orgGr);
-    EdiSizeable = {!orgGr, !orgGr, !orgGr};
 }
 
 void TElTaster::IntfInfoNames(TIntfInfoPhase phase) {

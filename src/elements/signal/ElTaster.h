@@ -8,17 +8,16 @@
 #include <cstdint>
 
 #include "elements/signal/ElBitBase.h"
+#include "plant/FieldList.h"
 
 class TElTaster : public TElBitBase {
 public:
     TElTaster();
     // 1: the bitmap file names follow the button's part.
     int32_t AktElemVer() const override { return 1; }
-    void InitDefaults() override;
     // Version 82 and newer: options and a reserve; older files: the old contact byte, then
     // (from 69) options and reserve. Colours other than the six button colours become silver.
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElTaster, TElBitBase);
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void EdiDoAfterLoad() override;
     // A normally closed button and one stored while TRUE write TRUE.

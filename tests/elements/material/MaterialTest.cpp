@@ -729,10 +729,10 @@ TEST_F(MaterialTest, GeneratorMakesOneProductPerPeriodAcrossTheDaysOfTheClock) {
 TEST_F(MaterialTest, GeneratorRecordRoundTrips) {
     auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
     Bind(gen->IntfBit(), "A 0.0");
-    gen->SetDelay_SI(2.5);
-    gen->SetDynSize({120000, 80000, 60000});
+    korvex::SetField(*gen, &TElGenerator::FDelay_SI, 2.5);
+    korvex::SetField(*gen, &TElGenerator::FFDynSize, {120000, 80000, 60000});
     gen->SetSizeChange(1, 3000);
-    gen->SetEqualDynSize(false);
+    korvex::SetField(*gen, &TElGenerator::FEqualDynSize, false);
     gen->FBuendig.FBuendigZ = tb2Rec;
     gen->FBuendig.FBuendigRes[6] = 77;
     gen->FGenBaseData.DynStorable = true;
@@ -778,7 +778,7 @@ TEST_F(MaterialTest, GeneratorRecordRoundTrips) {
 // followed by its own fields, the repeat time first.
 TEST_F(MaterialTest, GeneratorRecordIsTheBitElementsRecordThenItsOwnFields) {
     auto* gen = Make<TElGenerator>("Gen", {0, 0, 300000}, {100000, 100000, 100000});
-    gen->SetDelay_SI(2.5);
+    korvex::SetField(*gen, &TElGenerator::FDelay_SI, 2.5);
     gen->SetTyp(stOeffner);
     auto bytesOf = [](auto&& store) {
         TZStream s;

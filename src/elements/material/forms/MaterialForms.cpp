@@ -307,11 +307,10 @@ TFormDecl MakeGeneratorForm() {
         return !c || c->State() != controls::TCheckState::Checked;
     };
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Com("CpFreq", "Wiederholrate", usTimeSet, Bind(&TElGenerator::FDelay_SI, &TElGenerator::SetDelay_SI))
-                 .Range(0.1, 3600));
+        .Add(Com("CpFreq", &TElGenerator::FDelay_SI).Range(0.1, 3600));
     d.Page("TbDynamiksI", "Dynamiks I")
-        .Add(Check("CpWieGenerator", "Wie Generator", Bind(&TElGenerator::FEqualDynSize, &TElGenerator::SetEqualDynSize)))
-        .Add(Vect("VpDynSize", "Größe", 2, Bind(&TElGenerator::FFDynSize, &TElGenerator::SetDynSize))
+        .Add(Check("CpWieGenerator", &TElGenerator::FEqualDynSize))
+        .Add(Vect("VpDynSize", korvex::FieldOf(&TElGenerator::FFDynSize).FCaption, 2, Bind(&TElGenerator::FFDynSize))
                  .EnabledIf({"CpWieGenerator"}, notLikeGenerator));
     const char* axes[] = {"X", "Y", "Z"};
     for (int a = 0; a < 3; ++a)
@@ -715,7 +714,7 @@ TFormDecl MakeStickerForm() {
         .Add(Check("CBDynamiks", "Dynamiks", StickBit(stDynamiks)).InGroup("Klebt an "))
         .Add(Check("CBSemiDynamiks", "SemiDynamiks", StickBit(stSemiDynamiks)).InGroup("Klebt an "))
         .Add(Check("CBStatiks", "Statiks", StickBit(stStatiks)).InGroup("Klebt an "))
-        .Add(Check("CBJumpBack", "Beim Ausschalten zurückspringen", Bind(&TElSticker::FJumpBack, &TElSticker::SetJumpBack)))
+        .Add(Check("CBJumpBack", &TElSticker::FJumpBack))
         .Add(Text<TElSticker>("EpSticked", "Klebt zur Zeit an :",
                               [](const TElSticker& s) { return s.Sticked ? s.Sticked->GetElName() : std::string("nix"); }))
         .Add(Button("BOrigin", "-> Frei", [](TFormState& f) {

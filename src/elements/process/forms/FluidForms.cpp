@@ -705,8 +705,7 @@ TFormDecl MakePumpeForm(std::string formClass = "TPumpeForm", std::string leistu
 TFormDecl MakeVentilForm() {
     TFormDecl d = MakePumpeForm("TVentilForm", "max. Fluss");
     d.Page("TbParameter", "Parameter")
-        .Add(Check("CBDruckabhaengig", "Fluss proportional zum Druck",
-                   Bind(&TElVentil::FDruckAbhaengig, &TElVentil::SetDruckAbhaengig)));
+        .Add(Check("CBDruckabhaengig", &TElVentil::FDruckAbhaengig));
     d.Change("CpMaxDruck", [](TControlDecl& c) {
         c.EnabledWhen = {{"CBDruckabhaengig"}, [](const TFormState& f) { return Checked(f, "CBDruckabhaengig"); }};
     });

@@ -240,9 +240,9 @@ TFormDecl MakeDigiAnzForm() {
                      // A float shown without decimals would hide what it is.
                      if (IsFloat(t) && nk.GetWert_SI() == 0) nk.SetNumData(2);
                  }))
-        .Add(Num("NpFontSize", "Schriftgröße", Bind(&TElDigiAnz::FFontSize, &TElDigiAnz::SetFontSize)).Range(8, 72))
-        .Add(Num("NpDigits", "Stellen", Bind(&TElDigiAnz::FDigits, &TElDigiAnz::SetDigits)).Range(1, 32))
-        .Add(Num("NpNachKomma", "Nachkomma", Bind(&TElDigiAnz::FNachKomma, &TElDigiAnz::SetNachKomma)).Range(0, 6));
+        .Add(Num("NpFontSize", &TElDigiAnz::FFontSize).Range(8, 72))
+        .Add(Num("NpDigits", &TElDigiAnz::FDigits).Range(1, 32))
+        .Add(Num("NpNachKomma", &TElDigiAnz::FNachKomma).Range(0, 6));
     d.Hide("StatImageTypePanel").Hide("BApplyImageType");
     // The father's signal brings its format: "Darstellung" shows it.
     const controls::TAmorphTypeSet offered{atBit,   atUByte,  atSByte,  atMByte,  atHByte,  atUWord,

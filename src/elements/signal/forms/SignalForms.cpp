@@ -225,7 +225,7 @@ TFormDecl MakeStufenSchalterForm() {
                    {{"Instantan", svInstantan, {}}, {"Durch Null", svDurchNull, {}}, {"Überschneidend", svUeberschneidend, {}}},
                    BindFn<TElStufenSchalter>([](const TElStufenSchalter& s) { return s.FSchaltverhalten; },
                                              [](TElStufenSchalter& s, TSchaltVerhalten v) {
-                                                 s.SetSchaltverhalten(v);
+                                                 korvex::SetField(s, &TElStufenSchalter::FSchaltverhalten, v);
                                                  // The held values start from the bit as it is.
                                                  s.NextTic6 = s.OverNextTic6 = BitOf(s);
                                              })));
@@ -326,11 +326,7 @@ TFormDecl MakeCounterForm() {
                      const int32_t o = f.Control<ComRadioGroupModel>("CrgAmorphType").OrdVonWert();
                      if (o >= 0) f.Control<IntfPanelModel>("IpTriggerValue").SetAmorphType(static_cast<TAmorphType>(o));
                  }))
-        .Add(String("EdRegName", "Name",
-                    BindFn<TElCounter>([](const TElCounter& c) { return c.FRegName; },
-                                       [](TElCounter& c, const std::string& v) {
-                                           SetField(c, &TElCounter::FRegName, v, "FRegName");
-                                       })))
+        .Add(String("EdRegName", &TElCounter::FRegName))
         .Add(Live<TElCounter>("LpCurrentValue", "Current Value", usZahlSet,
                               [](const TElCounter& c) { return static_cast<double>(c.CurrentValue()); }))
         .Add(Label("LpStoredValue", "Stored Value"));
@@ -354,11 +350,11 @@ TControlDecl SpeedRadio() {
         },
         [](auto& m, TElSpeedTrigger& t, const TBindContext& ctx) {
             const uint8_t p = m.GetData();
-            if (!ctx.Group && p != 255) t.SetSpeedFakt(SpeedFaktOfPosition(p));
+            if (!ctx.Group && p != 255) korvex::SetField(t, &TElSpeedTrigger::FSpeedFakt, SpeedFaktOfPosition(p));
         },
         [](auto& m, TElSpeedTrigger& t, auto&) {
             const uint8_t p = m.GetData();
-            if (p != 255 && p != kMixed) t.SetSpeedFakt(SpeedFaktOfPosition(p));
+            if (p != 255 && p != kMixed) korvex::SetField(t, &TElSpeedTrigger::FSpeedFakt, SpeedFaktOfPosition(p));
         });
     return d;
 }
@@ -371,7 +367,7 @@ TFormDecl MakeSpeedTriggerForm() {
         .Add(Radio("RGTriggerType", "Trigger",
                    {{"Steigende Flanke", ttRising, {}}, {"Fallende Flanke", ttFalling, {}}, {"Solange \"1\"", ttSteady1, {}},
                     {"Solange \"0\"", ttSteady0, {}}, {"Inaktiv", ttInactive, {}}},
-                   Bind(&TElSpeedTrigger::FTriggerType, &TElSpeedTrigger::SetTriggerType)))
+                   Bind(&TElSpeedTrigger::FTriggerType)))
         .Add(Button("BContinue", "Continue", [](TFormState&) { ContinueHeldSimulation(); }).KeepEnabledWhileRunning());
     return d;
 }
@@ -389,8 +385,7 @@ TFormDecl MakeSoundForm() {
     d.Page("TbAllgemein", "Allgemein")
         .Add(Signal("IpStart", 0, "Start"))
         .Add(String("EdFileName", "Datei",
-                    BindFn<TElSound>([](const TElSound& s) { return s.FFileName; },
-                                     [](TElSound& s, const std::string& v) { SetField(s, &TElSound::FFileName, v, "FFileName"); }))
+                    Bind(&TElSound::FFileName))
                  .WideField(320))
         .Add(Button("BFileSelect", "...",
                     [](TFormState& f) {
@@ -412,12 +407,11 @@ TFormDecl MakeSoundForm() {
                     {"Wenn Bit 0 (dauernd, ohne Max. Dauer)", soNegDauer, {}},
                     {"Wenn Bit Flanke von 0 -> 1", soPFlanke, {}},
                     {"Wenn Bit Flanke von 1 -> 0", soNFlanke, {}}},
-                   BindFn<TElSound>([](const TElSound& s) { return s.FStartOpt; },
-                                    [](TElSound& s, TStartOpt v) { SetField(s, &TElSound::FStartOpt, v, "FStartOpt"); })))
+                   Bind(&TElSound::FStartOpt)))
         .Add(String("EdMaxDauer", "Max.Dauer [ms]",
                     BindFn<TElSound>([](const TElSound& s) { return std::to_string(s.FDuration); },
                                      [](TElSound& s, const std::string& v) {
-                                         SetField(s, &TElSound::FDuration, IntOfText(v, 1000), "FDuration");
+                                         korvex::SetField(s, &TElSound::FDuration, IntOfText(v, 1000));
                                      })));
     return d;
 }
@@ -631,7 +625,7 @@ TFormDecl MakeAntenneForm() {
     d.Caption = "AntenneForm";
     d.Page("TbAllgemein", "Allgemein")
         .Add(Num("NpGroesse", "Größe in Bytes", Bind(&TElAntenne::FGroesse, &TElAntenne::SetGroesse)).Range(1, 10000))
-        .Add(Check("CBSiehtDyns", "Sieht Dyns", Bind(&TElAntenne::FSiehtDyns, &TElAntenne::SetSiehtDyns)))
+        .Add(Check("CBSiehtDyns", &TElAntenne::FSiehtDyns))
         .Add(Live<TElAntenne>("LpGroesse", "Bytes", usZahlSet, [](const TElAntenne& a) { return static_cast<double>(a.FGroesse); }));
     // The block at an address signal, in address order (the image grows downwards); none
     // when it does not lie wholly in its area.

@@ -1,5 +1,8 @@
 // The drive forms as windows: caption and pages by kind, OK refused while the plant runs,
 // and the buttons between a belt's form and its drive's form.
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -8,6 +11,7 @@
 #include "controls/StringGrid.h"
 #include "controls/forms/ui/ModulForm.h"
 #include "drives/AntrChange.h"
+#include "drives/AntrSpeedWord.h"
 #include "elements/material/ElFBand.h"
 #include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
@@ -116,14 +120,29 @@ TEST_F(DriveFormWindowTest, TheDoubleWordDriveIsChosenByClicksAndOpensItsForm) {
     TModul* drive = belt->GetRunAntrieb1();
     TModulForm* d = korvex::forms::ui::OpenForm(*drive);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("DWord Antrieb   Band1"));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("DWord Antrieb"));
     EXPECT_EQ(Pages(*d), (QStringList{"Allgemein", "Rampen", "VAR", "Kommentar"}));
     d->PageControl1->setCurrentWidget(d->PageOf("TbRampen"));
     QWidget* up = d->ControlWidget("CpRampUp");
     ASSERT_NE(up, nullptr);
     EXPECT_TRUE(up->isVisible());
     EXPECT_FALSE(d->ControlWidget(std::string("RpStartRampe"))->isVisible()) << "no ramp panels";
-    drive->EdiModulCancel();
+    // A ramp time typed in is the drive's after OK, as one undoable step.
+    auto* upEdit = up->findChild<QLineEdit*>();
+    ASSERT_NE(upEdit, nullptr);
+    upEdit->setFocus();
+    upEdit->selectAll();
+    QTest::keyClicks(upEdit, QStringLiteral("3"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(upEdit, &out);
+    UnDoList().Clear();
+    QTest::mouseClick(d->BbOk, Qt::LeftButton);
+    auto* wordD = dynamic_cast<TAntrWordD*>(belt->GetRunAntrieb1());
+    ASSERT_NE(wordD, nullptr);
+    EXPECT_DOUBLE_EQ(wordD->FRampUpTime, 3.0);
+    EXPECT_EQ(UnDoList().Count(), 1u);
+    UnDoGlobal();
+    EXPECT_DOUBLE_EQ(wordD->FRampUpTime, 0.0) << "the undo step gives the time back";
     belt->EdiModulCancel();
 }
 

@@ -1,0 +1,333 @@
+// The records that saved plant files hold: every registered element and drive type, made
+// with its defaults, and a few of the common ones with set fields and reserves, write the
+// bytes of tests/elements/process/data/StoredRecords.txt (taken from the hand-written
+// Store functions the field lists replaced), and a plant stored and read again writes each
+// record again as it was.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/Atom.h"
+#include "core/ZStream.h"
+#include "drives/AntrSpeedBit.h"
+#include "drives/AntrSpeedWord.h"
+#include "elements/material/ElEndS.h"
+#include "elements/material/ElFBand.h"
+#include "elements/material/ElGenerator.h"
+#include "elements/material/ElKasten.h"
+#include "elements/material/ElSchieber.h"
+#include "elements/material/ElSticker.h"
+#include "elements/process/ElFluidSensors.h"
+#include "elements/process/ElPumpe.h"
+#include "elements/process/ProcessRegister.h"
+#include "elements/signal/ElCounter.h"
+#include "elements/signal/ElDataChip.h"
+#include "elements/signal/ElDisplays.h"
+#include "elements/signal/ElMultiAdr.h"
+#include "elements/signal/ElSound.h"
+#include "elements/signal/ElSpeedTrig.h"
+#include "elements/signal/ElStufen.h"
+#include "elements/signal/ElTaster.h"
+#include "elements/signal/SensorLists.h"
+#include "plant/ElGetrieben.h"
+#include "plant/ElUrsprung.h"
+#include "plant/ModulFactory.h"
+#include "plant/PlantLists.h"
+#include "support/PlantState.h"
+#include "support/PlantStream.h"
+
+namespace {
+
+// A type made with its defaults, or with `set` applied after.
+struct TRecordCase {
+    std::string Name;  // the table's key: the stream name, with " set" for a set case
+    std::string StreamName;
+    bool IsDrive = false;
+    std::function<void(TModul&)> Set;
+};
+
+template <class T>
+std::function<void(TModul&)> Setting(std::function<void(T&)> f) {
+    return [f = std::move(f)](TModul& m) { f(dynamic_cast<T&>(m)); };
+}
+
+// Set fields of common classes and two drives: flags, directions, reserves, times, texts
+// and counts in their slots.
+std::vector<TRecordCase> SetCases() {
+    return {
+        {"TElFBand set", "TElFBand", false, Setting<TElFBand>([](TElFBand& b) {
+             b.FFFlug = true;
+             b.FFStark = true;
+             b.FFallAusrichten = true;
+             b.FEckRVect = {0, -1, 0};
+             b.ElFBandReserveW1 = 0x1234;
+             b.ElFBandReserve2 = 0xA5A5A5A5;
+         })},
+        {"TElSchieber set", "TElSchieber", false, Setting<TElSchieber>([](TElSchieber& s) {
+             s.FNurAmRand = true;
+             s.FStark = true;
+             s.FStarkX = false;
+             s.FNurYRand = true;
+         })},
+        {"TElPresse set", "TElPresse", false, Setting<TElPresse>([](TElPresse& p) {
+             p.ElPresseVectRes1 = {1, 2, 3};
+             p.ElPresseVectRes2 = {-4, 5, -6};
+             p.ElPresseReserve1 = 7;
+             p.ElPresseReserve2 = 0xFFFFFFFF;
+         })},
+        {"TElEndS set", "TElEndS", false, Setting<TElEndS>([](TElEndS& e) {
+             e.FlipFlop = true;
+             e.FNaseWieIch = true;
+             e.FReserveVect = {9, 8, 7};
+             e.ElEndSReserve2 = 0x01020304;
+         })},
+        {"TElGenerator set", "TElGenerator", false, Setting<TElGenerator>([](TElGenerator& g) {
+             g.FDelay_SI = 2.5;
+             g.FFDynSize = {120000, 80000, 60000};
+             g.FSizeChange = {1, 2, 3};
+             g.FEqualDynSize = false;
+             g.FGenBaseData.DynNormalColor = 0x123456;
+             g.ElGeneratorReserve[5] = 99;
+         })},
+        {"TElKasten set", "TElKasten", false, Setting<TElKasten>([](TElKasten& k) {
+             k.KastReserveD2 = 5;
+             k.KastReserveD3 = 0xFFFF0000;
+         })},
+        {"TElKeil set", "TElKeil", false, Setting<TElKeil>([](TElKeil& k) {
+             k.FKeilRichtung = krYpXm;
+             k.ElKeilReserveW1 = 3;
+             k.ElKeilReserve2 = 4;
+         })},
+        {"TElSticker set", "TElSticker", false, Setting<TElSticker>([](TElSticker& k) {
+             k.StickSet.Bits = 5;
+             k.FJumpBack = true;
+             k.StickPos = {1, -2, 3};
+             k.ElStickerReserve1 = 6;
+             k.ElStickerReserve5 = -7;
+         })},
+        {"TElCounter set", "TElCounter", false, Setting<TElCounter>([](TElCounter& c) { c.FRegName = "Zaehler7"; })},
+        {"TElSpeedTrigger set", "TElSpeedTrigger", false, Setting<TElSpeedTrigger>([](TElSpeedTrigger& t) {
+             t.FSpeedFakt = -0.5;
+             t.FTriggerType = ttSteady0;
+             t.ElSpeedTriggerReserve[7] = 0x77;
+         })},
+        {"TElSchalter set", "TElSchalter", false, Setting<TElSchalter>([](TElSchalter& b) {
+             b.ElTasterReserve2 = 8;
+             b.FBitmapFiles = {"an.bmp", "aus.bmp"};
+         })},
+        {"TElDigiAnz set", "TElDigiAnz", false, Setting<TElDigiAnz>([](TElDigiAnz& d) {
+             d.FDigits = 9;
+             d.FNachKomma = 2;
+             d.FFontSize = 14;
+             d.ElDigiAnzReserve1b = 0xBEEF;
+             d.ElDigiAnzReserve2 = 0x55;
+         })},
+        {"TElVentil set", "TElVentil", false, Setting<TElVentil>([](TElVentil& v) {
+             v.FDruckAbhaengig = true;
+             v.ElVentilRealRes2 = 1.5;
+             v.ElVentilReserve2 = 9;
+         })},
+        {"TElNiveau set", "TElNiveau", false, Setting<TElNiveau>([](TElNiveau& n) {
+             n.FTarget.FWarnen = !n.FTarget.FWarnen;
+         })},
+        {"TElAntenne set", "TElAntenne", false, Setting<TElAntenne>([](TElAntenne& a) {
+             a.FGroesse = 256;
+             a.FSiehtDyns = true;
+             a.ReserveB = 3;
+             a.Reserve3 = -1;
+         })},
+        {"TElDataChip set", "TElDataChip", false, Setting<TElDataChip>([](TElDataChip& c) {
+             c.Daten[0] = 0xAB;
+             c.Daten[ChipDatenSize - 1] = 0xCD;
+             c.FGroesse = 42;
+             c.Reserve2 = 5;
+         })},
+        {"TElSound set", "TElSound", false, Setting<TElSound>([](TElSound& e) {
+             e.FFileName = "klang.wav";
+             e.FDuration = 1500;
+             e.FStartOpt = soPFlanke;
+         })},
+        {"TElStufenSchalter set", "TElStufenSchalter", false, Setting<TElStufenSchalter>([](TElStufenSchalter& e) {
+             e.FSchaltverhalten = svDurchNull;
+             e.ElStufenSchalterReserve2 = 3;
+         })},
+        {"TElSystemMonitor set", "TElSystemMonitor", false, Setting<TElSystemMonitor>([](TElSystemMonitor& m) {
+             m.Name2 = "x";
+             m.Real1 = 2.5;
+             m.Integer3 = -4;
+             m.DWord0 = 7;
+             m.ResStrings = {"a", "b"};
+         })},
+        {"TElMeister set", "TElMeister", false, Setting<TElMeister>([](TElMeister& m) {
+             m.FAnzahlStellungen = 7;
+             m.FStellung_1 = 4;
+             m.FOrientation = 0;
+             m.FSchaltData[2][5] = true;
+             m.FSchaltData[15][16] = true;
+             m.ElMeisterReserve2 = 0x10;
+         })},
+        {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
+             a.FAntrSpeedBitOpts = 0x80000005;
+             a.AntrSpeedBitReserve2 = 11;
+             a.AntrSpeedBitReserve4 = -12;
+         })},
+        {"TAntrWordD set", "TAntrWordD", true, Setting<TAntrWordD>([](TAntrWordD& a) {
+             a.FMaxBei = 1000;
+             a.FAntrWordDOpts = 3;
+             a.FRampUpTime = 2.5;
+             a.FRampDnTime = 0.75;
+             a.AntrWordDReserve1 = 7;
+             a.AntrWordDReserve2 = 0xDEADBEEF;
+         })},
+    };
+}
+
+std::vector<TRecordCase> AllCases() {
+    std::vector<TRecordCase> cases;
+    const auto& reg = TModulTypeRegistry::Instance();
+    for (const TModulTypeInfo& t : reg.ElementTypes()) cases.push_back({t.StreamName, t.StreamName, false, {}});
+    for (const TModulTypeInfo& t : reg.DriveTypes()) cases.push_back({t.StreamName, t.StreamName, true, {}});
+    for (TRecordCase& c : SetCases()) cases.push_back(std::move(c));
+    return cases;
+}
+
+std::string Hex(const std::vector<uint8_t>& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (uint8_t b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+// The record (head and body) of one object.
+std::vector<uint8_t> RecordOf(TModul& m) {
+    TZStream s;
+    s.WriteOpenMemory("record");
+    s.Put(m);
+    s.Close();
+    return s.TakeBytes();
+}
+
+class StoredRecords : public ::testing::Test {
+protected:
+    void SetUp() override {
+        korvex::test::PlantReset::Reset();
+        korvex::RegisterMaterialClasses();
+        korvex::RegisterProcessElements();
+        korvex::RegisterSignalElements();
+        StreamFileVersion = korvex::kStreamFileVersionCurrent;
+    }
+    void TearDown() override {
+        korvex::test::PlantReset::Reset();
+        FIds.reset();
+    }
+
+    std::unique_ptr<TIDManager> FIds;
+
+    // A fresh plant with the case's object in it: an element below the origin, a drive as
+    // the first drive of a driven element. Returns the object. Ids count from 1 for each
+    // case, as in a new plant, so that no case's bytes depend on those made before it.
+    TModul* Make(const TRecordCase& c) {
+        korvex::test::PlantReset::Reset();
+        FIds = std::make_unique<TIDManager>();
+        TAllAtomIds::SetIdManager(FIds.get());
+        NewElUrsprung();
+        TModul* m = nullptr;
+        if (c.IsDrive) {
+            auto* owner = korvex::CreateElement<TElGetrieben>();
+            owner->SetElName("Traeger");
+            std::unique_ptr<TModul> drive = korvex::CreateDriveByName(c.StreamName, owner);
+            m = drive.get();
+            owner->SetRunAntrieb1(std::move(drive));
+        } else if (c.StreamName == Ursprung()->ZStreamName()) {
+            m = Ursprung();
+        } else {
+            m = korvex::CreateElementByName(c.StreamName);
+        }
+        if (c.Set) c.Set(*m);
+        return m;
+    }
+    // The case's object after the plant was stored and read back.
+    static TModul* Reread(const TRecordCase& c) {
+        korvex::test::StoreClearRead();
+        for (TEl* el : PlantLists().AlleElemente) {
+            if (c.IsDrive) {
+                auto* g = dynamic_cast<TElGetrieben*>(el);
+                if (g && g->GetElName() == "Traeger") return g->GetRunAntrieb1();
+            } else if (el->ZStreamName() == c.StreamName) {
+                return el;
+            }
+        }
+        return nullptr;
+    }
+
+    static std::map<std::string, std::string> Known() {
+        std::map<std::string, std::string> known;
+        std::ifstream in(KORVEX_SOURCE_DIR "/tests/elements/process/data/StoredRecords.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            const std::size_t tab = line.find('\t');
+            if (tab != std::string::npos) known[line.substr(0, tab)] = line.substr(tab + 1);
+        }
+        return known;
+    }
+};
+
+TEST_F(StoredRecords, EveryTypeWritesTheBytesOfSavedFilesAndReadsBackToThem) {
+    const std::map<std::string, std::string> known = Known();
+    ASSERT_GT(known.size(), 100u) << "the table of known records is missing";
+    for (const TRecordCase& c : AllCases()) {
+        SCOPED_TRACE(c.Name);
+        const auto k = known.find(c.Name);
+        // A type added after the table was taken has no saved files yet.
+        if (k == known.end()) continue;
+        TModul* made = Make(c);
+        const std::string written = Hex(RecordOf(*made));
+        EXPECT_EQ(written, k->second) << "the record differs from what saved files hold";
+        // Products are not part of the stored tree.
+        if (!c.IsDrive && static_cast<TEl*>(made)->IsDynamik()) continue;
+        // A signal without an operand writes its area only until the plant is read (the area
+        // comes back with the signal's binding): the first record read back may differ there,
+        // in size it may not, and from then on it keeps its bytes.
+        TModul* back = Reread(c);
+        EXPECT_NE(back, nullptr);
+        if (!back) continue;
+        const std::string first = Hex(RecordOf(*back));
+        EXPECT_EQ(first.size(), written.size()) << "reading the record back reads more or less than was written";
+        TModul* again = Reread(c);
+        EXPECT_NE(again, nullptr);
+        if (again) {
+            EXPECT_EQ(Hex(RecordOf(*again)), first) << "reading the record back loses or changes a field";
+        }
+    }
+}
+
+TEST_F(StoredRecords, TheTableHoldsEveryListedType) {
+    // Each class whose record comes from a field list is in the table with its defaults (the
+    // abstract bases of the bows and of the linear drives through their classes).
+    const std::map<std::string, std::string> known = Known();
+    for (const char* name : {"TAntrGelenk", "TAntrHeizB1W1", "TAntrHeizBit1", "TAntrHeizLinear",
+                             "TAntrPumpBit1", "TAntrPumpLinear", "TAntrPumpWord", "TAntrRealLinear",
+                             "TAntrServo", "TAntrServoLin", "TAntrSimpleFRQ", "TAntrSpeedB4", "TAntrSpeedBit",
+                             "TAntrSpeedBit2", "TAntrSpeedBit42", "TAntrSpeedDriveRoll", "TAntrSpeedWord",
+                             "TAntrSynchron", "TAntrTurnBit", "TAntrWordD", "TAntriebSewIPos", "TElBarCode",
+                             "TElBewegungsmelder", "TElBlinker", "TElDrehTisch", "TElEndS", "TElFBand",
+                             "TElFBandArc", "TElFBandDreh", "TElFBogen", "TElFBogen45", "TElLED", "TElLaufrad",
+                             "TElLichtGitter", "TElLichtS", "TElLichtT", "TElMangelTemp", "TElMarkerDetect",
+                             "TElNase2", "TElPresse", "TElRegler2", "TElSchieber", "TElTerminator"})
+        EXPECT_TRUE(known.contains(name)) << name;
+}
+
+}  // namespace
