@@ -120,7 +120,7 @@ TEST_F(DriveFormWindowTest, TheDoubleWordDriveIsChosenByClicksAndOpensItsForm) {
     TModul* drive = belt->GetRunAntrieb1();
     TModulForm* d = korvex::forms::ui::OpenForm(*drive);
     ASSERT_NE(d, nullptr);
-    EXPECT_EQ(d->windowTitle(), QStringLiteral("DWord Antrieb"));
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("DWord Antrieb   Band1"));
     EXPECT_EQ(Pages(*d), (QStringList{"Allgemein", "Rampen", "VAR", "Kommentar"}));
     d->PageControl1->setCurrentWidget(d->PageOf("TbRampen"));
     QWidget* up = d->ControlWidget("CpRampUp");
