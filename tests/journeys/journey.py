@@ -686,10 +686,16 @@ def open_menu(k, top):
     return popup
 
 
+def item_label(name):
+    """A menu item's text without the shortcut that the accessibility bus puts after a tab
+    ("Elementbaum\tStrg+D"): items are asked for with or without it."""
+    return norm((name or "").split("\t")[0])
+
+
 def menu_item(popup, name, timeout=5.0):
-    n = norm(name)
+    n = item_label(name)
     return wait_for("the menu item %r" % name,
-                    lambda: next((c for c in menu_entries(popup) if norm(name_of(c)) == n and showing(c)), None),
+                    lambda: next((c for c in menu_entries(popup) if item_label(name_of(c)) == n and showing(c)), None),
                     timeout)
 
 

@@ -13,7 +13,7 @@ names a crash, and an item that names a window has opened that window.
 
 import argparse
 
-from journey import (Failed, Journey, button, centre, choose, click, extents_of, key, log,
+from journey import (Failed, Journey, Snapshot, button, centre, choose, click, extents_of, key, log,
                      menu_entries, name_of, need, norm, open_menu, run, showing, states_of,
                      submenu_of, wait_for, wait_stable, x_windows, xdo)
 
@@ -155,6 +155,21 @@ def x_others(k):
     return res
 
 
+def what_opened(k, before):
+    """The windows that came since `before`, each with the texts of its labels (a message box
+    that says why the named window did not come)."""
+    out = []
+    for kind, n in sorted(window_set(k) - before):
+        texts = []
+        if kind == "top":
+            try:
+                texts = [name_of(a) for a in Snapshot(k.ui.window(n, kind="top", timeout=2)).find("label") if name_of(a)]
+            except Failed:
+                pass
+        out.append("%s %r%s" % (kind, n, " (%s)" % " ".join(texts) if texts else ""))
+    return ", ".join(out) or "no window"
+
+
 def close_extra(k, baseline, xbase):
     """Closes what is open beyond the start: dialogs and windows of the program, MDI children,
     other programs' windows. Returns what could not be closed."""
@@ -258,7 +273,10 @@ def body(j):
                 now = window_set(k)
                 cands = now if there else (now - before) | {("x", n) for _w, n in x_others(k) - xbefore}
                 return any(norm(want) in norm(n) for _kind, n in cands)
-            wait_for("the window %r that %r names" % (want, label), opened, 15)
+            try:
+                wait_for("the window %r that %r names" % (want, label), opened, 15)
+            except Failed as e:
+                raise Failed("%s; it opened %s" % (e, what_opened(k, before))) from None
         if label in HELP:
             wait_for("the help page of %r in the browser" % label, lambda: len(browsed(j)) > seen, 15)
         if label in ENDS:

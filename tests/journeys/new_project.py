@@ -8,7 +8,8 @@ with a double click inside its picture, gets its name, place, size and signal ad
 OB 1 is opened (Baustein > Öffnen) and its STL typed: the button switches the line on, the
 barrier drives the pusher; "Übertragen", the plant started. The button pressed with the
 pointer: the belt runs (A 0.0, read over the program's own D-Bus server), the boxes move, a box
-reaches the barrier (E 0.1) and the pusher moves (its pixels). Projekt > Speichern unter into a
+reaches the barrier (E 0.1) and the pusher shoves it off the belt (a box appears beside the belt
+at the pusher's far face). Projekt > Speichern unter into a
 new folder, Projekt > Beenden.
 
 The second part (--part reopen, a test of its own so that each stays under a minute) starts
@@ -28,9 +29,11 @@ from plc import append_lines, download, lines_of, open_block, stl_field
 
 # Where the line stands (mm): the belt along y (its direction set to "up" in its form), the
 # generator over its head, the barrier's beam (300 mm along x as it is dropped) across it, the pusher
-# beside it at the barrier, pushing along x; the button and the lamp beside the line.
+# (a fast one, pushing along x+) across the belt at the barrier: a box it holds is set beyond its
+# far face, off the belt; the button and the lamp beside the line.
 BELT_AT, BELT_SIZE = (2000, 1000, 0), (600, 3000, 100)
-PUSHER_AT, PUSHER_SIZE = (1300, 2700, 100), (600, 600, 600)       # the pusher's size, typed in its form
+PUSHER_AT, PUSHER_SIZE = (1900, 2700, 100), (800, 600, 600)       # the pusher's size, typed in its form
+BESIDE_AT, BESIDE_SIZE = (2750, 2700, 0), (600, 600, 100)         # where a pushed box lands
 BUTTON_AT, BUTTON_SIZE = (500, 1000, 0), (600, 400, 200)          # the button's size as dropped
 ELEMENTS = [
     # palette entry, form title, name, position, size (None: as dropped), signal row (None: the
@@ -262,7 +265,13 @@ def build(k):
         place(k, form, pos, size)
         bind(k, form, row, address)
         if entry == "Schieber":
-            press(form.button("X+"), k)
+            fast = form.button("Schneller Schieber")
+            press(fast, k)
+            wait_for("the pusher's 'Schneller Schieber' box to be ticked", lambda: "checked" in states_of(fast), 5)
+            xplus = form.button("X+")
+            wait_for("the pusher's direction X+ to be enabled", lambda: "enabled" in states_of(xplus), 5)
+            press(xplus, k)
+            wait_for("the pusher's direction X+ to be chosen", lambda: "checked" in states_of(xplus), 5)
         ok(k, form, title)
         log("%s %r at %s bound to %s" % (entry, name, pos, address))
 
@@ -274,14 +283,14 @@ def build(k):
 
 def run_line(k, plant, check_pusher=True):
     """Start, the button pressed: the belt runs, the boxes move, a box reaches the barrier, the
-    pusher moves; stop."""
+    pusher shoves it off the belt; stop."""
     choose(k, "Fenster", "Grafik1 - XY Draufsicht")       # the plant window in front again
     click(*centre(Snapshot(k.ui.main_window(), depth=6).button("Start / Stop")))
     wait_for("the plant to run (status bar: %s)" % status_line(k), lambda: (clock(k) or 0) > 0.3, 15)
     need(not k.auto.outputs(0)[0] & 1, "the belt runs before the button was pressed")
     belt = plant.rect(BELT_AT, BELT_SIZE)
-    pusher = plant.rect(PUSHER_AT, PUSHER_SIZE)
-    still = grab(*pusher)
+    beside = plant.rect(BESIDE_AT, BESIDE_SIZE)
+    still = grab(*beside)
     tx, ty = plant.to_screen((BUTTON_AT[0] + BUTTON_SIZE[0] // 2, BUTTON_AT[1] + BUTTON_SIZE[1] // 2))
     mouse_down(tx, ty)
     try:
@@ -295,9 +304,9 @@ def run_line(k, plant, check_pusher=True):
     wait_for("a box at the light barrier (E 0.1)", lambda: k.auto.inputs(0)[0] & 2, 25)
     log("a box at the barrier")
     if check_pusher:
-        wait_for("the pusher to move (A 0.3 is %s)" % bool(k.auto.outputs(0)[0] & 8),
-                 lambda: grab(*pusher).data != still.data, 10)
-    log("the button started the line, a box reached the barrier%s" % (", the pusher moved" if check_pusher else ""))
+        wait_for("the pusher to shove a box off the belt beside it (A 0.3 is %s)" % bool(k.auto.outputs(0)[0] & 8),
+                 lambda: grab(*beside).data != still.data, 10)
+    log("the button started the line, a box reached the barrier%s" % (", the pusher shoved it off the belt" if check_pusher else ""))
     start = Snapshot(k.ui.main_window(), depth=6).button("Start / Stop")
     click(*centre(start))
     wait_for("the plant to stop", lambda: "checked" not in states_of(start), 10)
