@@ -300,7 +300,7 @@ TEST_F(HeadlessRun, ErrorsOfTheProgramNameTheirBlockAndLineAndTheRunFails) {
          {"OB100 kann nicht kompiliert werden", "OB100.S7, Netzwerk 2, Zeile 2:", "M999"}, false},
         {"called function", {{OB_Opt, 1, {"U E 0.0", "CALL FC 3"}}, {FC_Opt, 3, {"L 1", "SPA M999"}}},
          {"OB1 kann nicht kompiliert werden", "FC3.S7, Netzwerk 1, Zeile 2:", "M999"}, false},
-        {"runtime", {{OB_Opt, 1, eleven}, {DB_Opt, 1, {}}}, {"Baustein OB 1, Netzwerk 1, Zeile 11:", "DB 500"}, true},
+        {"runtime", {{OB_Opt, 1, eleven}, {DB_Opt, 1, {}}}, {"Baustein OB 1, Netzwerk 1, Zeile 11:", "DB 1, Byte 500"}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
