@@ -13,7 +13,7 @@ namespace {
 struct ManagerState {
     int32_t BlockCount = 0;
     bool Dispatching = false;
-    // Every signal has a sink: a plant of 10,000 elements brings some 80,000 that join and
+    // Every signal has a sink: a plant brings several for each element, which join and
     // leave with the plant, each asked for by address.
     korvex::TAddressSet<TNotificationSink> Sinks;
     korvex::TAddressSet<TNotifyClass> Sources;
