@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <deque>
-#include <unordered_set>
 
+#include "core/AddressSet.h"
 #include "core/Projekt.h"
 #include "core/RunModes.h"
 #include "core/ScopeGuard.h"
@@ -13,15 +13,19 @@ namespace {
 struct ManagerState {
     int32_t BlockCount = 0;
     bool Dispatching = false;
-    std::unordered_set<const TNotificationSink*> Sinks;
-    std::unordered_set<const TNotifyClass*> Sources;
-    std::unordered_set<TNotificationSinkList*> Lists;
+    // Every signal has a sink: a plant brings several for each element, which join and
+    // leave with the plant, each asked for by address.
+    korvex::TAddressSet<TNotificationSink> Sinks;
+    korvex::TAddressSet<TNotifyClass> Sources;
+    korvex::TAddressSet<TNotificationSinkList> Lists;
     std::deque<TNotificationSink*> Pending;
 };
 
+// Lives to the very end: sinks and lists of other statics leave it while the program's
+// statics are destroyed.
 ManagerState& M() {
-    static ManagerState state;
-    return state;
+    static auto* state = new ManagerState;
+    return *state;
 }
 
 template <class V, class T>
@@ -89,7 +93,7 @@ void TNotificationManager::Dispatch() {
         sink->HandleNotification(actions);
     }
     for (TNotificationSinkList* list : touched)
-        if (m.Lists.count(list)) list->NotificationManagerHatAbgearbeitet();
+        if (m.Lists.contains(list)) list->NotificationManagerHatAbgearbeitet();
 }
 
 // ---- TNotifyClass

@@ -13,6 +13,7 @@
 #include "plant/ElGetrieben.h"
 #include "plant/ElemList.h"
 #include "plant/Modul.h"
+#include "plant/PlantLists.h"
 #include "plc/types/OperandModel.h"
 #include "plc/types/SymbolRecords.h"
 #include "plc/types/VarInfo.h"
@@ -154,8 +155,8 @@ const TAdrTableHooks& AdrTableHooks() { return GHooks; }
 
 int32_t TBitListEntryList::IndexOf(const TIntfInfo* info) const {
     Compact();
-    auto it = FPos.find(info);
-    return it == FPos.end() ? -1 : static_cast<int32_t>(it->second);
+    const std::size_t* at = FPos.find(info);
+    return at == nullptr ? -1 : static_cast<int32_t>(*at);
 }
 
 void TBitListEntryList::Compact() const {
@@ -163,7 +164,7 @@ void TBitListEntryList::Compact() const {
     std::erase_if(FEntries, [](const std::unique_ptr<TBitListEntry>& e) { return e == nullptr; });
     FDead = 0;
     FPos.clear();
-    for (std::size_t i = 0; i < FEntries.size(); ++i) FPos.emplace(FEntries[i]->IntfInfo, i);
+    for (std::size_t i = 0; i < FEntries.size(); ++i) Place(FEntries[i]->IntfInfo, i);
 }
 
 void TBitListEntryList::CountHeld(TIntfInfo* info, int32_t n) {
@@ -172,7 +173,12 @@ void TBitListEntryList::CountHeld(TIntfInfo* info, int32_t n) {
     DefaultSearch().Add(info->Adrs(), n);
 }
 
-bool TBitListEntryList::Contains(const TIntfInfo* info) const { return FPos.contains(info); }
+bool TBitListEntryList::Contains(const TIntfInfo* info) const { return FPos.count(info) != 0; }
+
+void TBitListEntryList::Place(const TIntfInfo* info, std::size_t index) const {
+    // A signal listed twice keeps its first entry.
+    if (info != nullptr && FPos.count(info) == 0) FPos[info] = index;
+}
 
 void TBitListEntryList::AddBitListEntry(TIntfInfo* info, int32_t sartNum) {
     if (info == nullptr) return;
@@ -191,20 +197,34 @@ void TBitListEntryList::AddDefaultBitListEntry(TIntfInfo* info, int32_t sartNum)
     e->IntfInfo = info;
     e->SartNum = sartNum;
     FEntries.push_back(std::move(e));
-    FPos.emplace(info, FEntries.size() - 1);
+    FPos[info] = FEntries.size() - 1;
     CountHeld(info, +1);
 }
 
 void TBitListEntryList::DeleteIntfInfo(const TIntfInfo* info) {
     // The entry is dropped at once and the list closed up when it is next read, so that
     // a plant's signals leave the table in linear time.
-    auto it = FPos.find(info);
-    if (it == FPos.end()) return;
-    std::unique_ptr<TBitListEntry>& e = FEntries[it->second];
+    const std::size_t* at = FPos.find(info);
+    if (at == nullptr) return;
+    std::unique_ptr<TBitListEntry>& e = FEntries[*at];
     CountHeld(e->IntfInfo, -1);
     e.reset();
     ++FDead;
-    FPos.erase(it);
+    FPos.erase(info);
+    Rebuild();
+}
+
+void TBitListEntryList::DeleteIntfInfosIf(bool (*gone)(const TIntfInfo&)) {
+    bool any = false;
+    for (auto& e : FEntries) {
+        if (!e || !gone(*e->IntfInfo)) continue;
+        CountHeld(e->IntfInfo, -1);
+        e.reset();
+        ++FDead;
+        any = true;
+    }
+    if (!any) return;
+    Compact();
     Rebuild();
 }
 
@@ -236,9 +256,10 @@ void TBitListEntryList::SetBitListEntry(int32_t index, const TBitListEntry& entr
     if (index < 0 || index >= Count()) return;
     TBitListEntry& e = *FEntries[static_cast<std::size_t>(index)];
     CountHeld(e.IntfInfo, -1);
-    if (auto it = FPos.find(e.IntfInfo); it != FPos.end() && it->second == static_cast<std::size_t>(index)) FPos.erase(it);
+    if (const std::size_t* at = FPos.find(e.IntfInfo); at != nullptr && *at == static_cast<std::size_t>(index))
+        FPos.erase(e.IntfInfo);
     e = entry;
-    FPos[e.IntfInfo] = static_cast<std::size_t>(index);
+    if (e.IntfInfo != nullptr) FPos[e.IntfInfo] = static_cast<std::size_t>(index);
     CountHeld(e.IntfInfo, +1);
 }
 
@@ -319,6 +340,30 @@ void TBitListEntryList::OperandHatSymbolBekommen(TVarInfo& var) {
     SetSyms(syms, var.FSymStr(), var.GetAbsStr(), var.GetKom());
     OperandHatSymbolBekommen(var.FAdres, syms, &var);
 }
+
+namespace {
+
+// A signal that goes with the plant being cleared: one of an element the plant owns, or of
+// the drive such an element holds now.
+bool GoesWithThePlant(const TIntfInfo& s) {
+    TModul* m = s.Modul();
+    if (m == nullptr) return false;
+    if (const TEl* el = m->AsEl()) return korvex::OwnsElement(el);
+    TModul* holder = m->EdiEdithElem();
+    const auto* driven = holder ? dynamic_cast<const TElGetrieben*>(holder->AsEl()) : nullptr;
+    return driven && (driven->FRunAntrieb1.get() == m || driven->FRunAntrieb2.get() == m) && korvex::OwnsElement(driven);
+}
+
+// The plant's signals leave both tables in one walk each before the plant's elements are
+// destroyed, instead of one search of each table for every signal.
+void DropPlantSignals() {
+    AdrTable().DeleteIntfInfosIf(&GoesWithThePlant);
+    DefaultAdrTable().DeleteIntfInfosIf(&GoesWithThePlant);
+}
+
+[[maybe_unused]] const bool GDropRegistered = (korvex::AddPlantClearHook(&DropPlantSignals), true);
+
+}  // namespace
 
 // Both lists live to the very end: signals of static plant objects leave them while the
 // program's statics are destroyed.

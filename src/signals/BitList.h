@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/AddressSet.h"
 #include "core/Notification.h"
 #include "plc/types/OperandRecords.h"
 
@@ -46,6 +47,9 @@ public:
     // Without exclusion and without telling the window.
     void AddDefaultBitListEntry(TIntfInfo* info, int32_t sartNum);
     void DeleteIntfInfo(const TIntfInfo* info);
+    // Drops the entries of every signal for which `gone` holds, in one walk (the signals
+    // are still alive); their own leaving later finds nothing to do.
+    void DeleteIntfInfosIf(bool (*gone)(const TIntfInfo&));
     void DeleteAll();
     int32_t Count() const {
         Compact();
@@ -75,13 +79,14 @@ public:
 
 private:
     int32_t IndexOf(const TIntfInfo* info) const;
+    void Place(const TIntfInfo* info, std::size_t index) const;
     void CountHeld(TIntfInfo* info, int32_t n);
     // Drops the entries of deleted signals (and renumbers the positions).
     void Compact() const;
     bool FHeldForDefaults = false;
     // Entries in the order they came; a deleted signal's entry is empty until Compact.
     mutable std::vector<std::unique_ptr<TBitListEntry>> FEntries;
-    mutable std::unordered_map<const TIntfInfo*, std::size_t> FPos;  // entry of each signal
+    mutable korvex::TAddressMap<TIntfInfo, std::size_t> FPos;  // entry of each signal
     mutable int32_t FDead = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "elements/material/ElDynDreh.h"
 #include "plant/AnlageGlob.h"
 #include "plant/UnDoElem.h"
+#include "signals/BitList.h"
 #include "signals/Schnittstelle.h"
 #include "support/Signals.h"
 #include "support/Wait.h"
@@ -921,4 +922,53 @@ TEST_F(MaterialTest, EveryStartOfTheSimulationResolvesMovedSignals) {
         ASSERT_TRUE(image.CreateMappedFile()) << image.LastMappingError();
     }
     korvex::test::SetImageBit(AAdr, 9, 0, false);
+}
+
+namespace {
+// A module with signals that no plant owns (as a form's or a library's own).
+class TOutsideModul : public TModul {
+public:
+    std::string EdiElemName() const override { return "Außerhalb"; }
+};
+}  // namespace
+
+// A cleared plant takes the signals of its elements and of the drives they hold out of both
+// address tables at once: the entries left are those of signals outside the plant, each
+// still found, and the next plant's signals are listed again.
+TEST_F(MaterialTest, AClearedPlantsSignalsLeaveTheAddressTablesAndOthersStay) {
+    TOutsideModul outside;
+    const auto bound = korvex::test::BoundSignal(outside, atBit, "E 7.1");
+    const auto unbound = std::make_unique<TIntfInfo>(&outside, [] { return std::string("Frei"); });
+    unbound->SetAmorphType(atBit);
+    unbound->SetUsed(true);  // takes a default address
+    auto* belt = Make<TElFBand>("Band", {0, 0, 0}, {1000000, 400000, 50000});
+    TAntrSpeedBit* drive = RunForward(belt, 2);
+    auto* gen = Make<TElGenerator>("Gen", {0, 150000, 50000}, {100000, 100000, 100000});
+    korvex::test::Bind(gen->IntfBit(), "A 3.0");
+    ASSERT_TRUE(AdrTable().Contains(drive->IntfVor));
+    ASSERT_TRUE(AdrTable().Contains(gen->IntfBit()));
+    ASSERT_TRUE(AdrTable().Contains(bound.get()));
+    ASSERT_TRUE(DefaultAdrTable().Contains(unbound.get()));
+    ASSERT_GT(AdrTable().Count() + DefaultAdrTable().Count(), 3) << "the plant's signals are listed";
+
+    korvex::ClearPlant();
+    struct Table {
+        const char* name;
+        TBitListEntryList& list;
+        const TIntfInfo* kept;
+    } tables[] = {{"address table", AdrTable(), bound.get()}, {"default addresses", DefaultAdrTable(), unbound.get()}};
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.name);
+        for (int32_t i = 0; i < t.list.Count(); ++i) {
+            const TIntfInfo* s = t.list.GetBitListEntry(i)->IntfInfo;
+            EXPECT_TRUE(s == bound.get() || s == unbound.get()) << "entry " << i << " is a signal of the cleared plant";
+        }
+        EXPECT_TRUE(t.list.Contains(t.kept)) << "the signal outside the plant stays listed";
+    }
+
+    Origin = NewElUrsprung();
+    auto* next = Make<TElFBand>("Band2", {0, 0, 0}, {1000000, 400000, 50000});
+    TAntrSpeedBit* nextDrive = RunForward(next, 4);
+    EXPECT_TRUE(AdrTable().Contains(nextDrive->IntfVor)) << "the next plant's drive is listed";
+    EXPECT_TRUE(AdrTable().Contains(bound.get()));
 }
