@@ -121,10 +121,14 @@ std::unique_ptr<TArrowControl> NewArrowOf(const std::string& bildClass) {
     if (bildClass == "TElVentilBild") return std::make_unique<TVentilImageArrow>();
     if (bildClass == "TElDiodeBild") return std::make_unique<TDiodeImageArrow>();
     if (bildClass == "TElBypassBild") return std::make_unique<TBypassImageArrow>();
-    // The line pictures whose line shows its sense by an arrow head.
-    if (bildClass == "TElLichtSBild" || bildClass == "TElLichtTBild" || bildClass == "TElUltraSensBild" ||
-        bildClass == "TElektroHaengeBahnBild")
+    // The monorail tracks and curves show their sense by an arrow head.
+    if (bildClass == "TElektroHaengeBahnBild" || bildClass == "TElElektroHaengeBogenBild")
         return std::make_unique<TSimpleArrowControl>();
+    // Barriers, ultrasonic sensors and impellers mark their hot spot with the plain arrow:
+    // a square filled in the element's paint colour.
+    if (bildClass == "TElLichtSBild" || bildClass == "TElLichtTBild" || bildClass == "TElUltraSensBild" ||
+        bildClass == "TElCartWithArrowBild")
+        return std::make_unique<TArrowControl>();
     return nullptr;
 }
 
@@ -133,7 +137,8 @@ std::unique_ptr<TArrowControl> NewArrowOf(const std::string& bildClass) {
 void TElBild::DrawHotspot() {
     if (!Arrow || !FMutterEl) return;
     const TEl& el = *FMutterEl;
-    Arrow->SetColor(FBildPenColor);
+    // The colour the element paints now (a barrier's follows its beam), not its resting one.
+    Arrow->SetColor(el.FVisPaintColor);
     Arrow->FArrButterfly = el.IsButterfly();
     auto* bmp = dynamic_cast<TArrowControlBmp*>(Arrow.get());
     const int32_t a = (bmp ? bmp->Size() : 5) + (Arrow->FArrButterfly ? 4 : 0);

@@ -142,4 +142,40 @@ TEST_F(Graf2DRepaint, ARepaintOfTheChangedAreasShowsWhatAWholeRepaintShows) {
     EXPECT_EQ(Form->BildMitMutterElSchonDa(belt)->Image->PenColor, 255u) << "the belt turned red";
 }
 
+// What the window shows inside a filled picture is the fill colour that the picture's rule
+// gives: the plain arrows of barriers, ultrasonic sensors and impellers are squares in the
+// colour the element paints now (not its resting colour), and the bit sensors and the
+// reader fill their figure.
+TEST_F(Graf2DRepaint, FilledPicturesShowTheirFillColourInside) {
+    constexpr TColor kResting = 0xFF0000, kPainted = 0x00FF00;
+    struct Case {
+        const char* type;
+        bool arrow;     // the point inside is the arrow's centre, else the image's
+        TColor expect;  // the colour there
+    };
+    const Case cases[] = {
+        {"TElLichtS", true, kPainted},
+        {"TElUltraSens", true, kPainted},
+        {"TElLaufrad", true, kPainted},
+        {"TElEndS", false, 12632256},  // grey while the bit is off
+        {"TElBarCode", false, kResting},  // the reader's colour while it is free
+    };
+    int32_t x = 40000;
+    for (const Case& c : cases) {
+        TEl* el = Make(c.type, {x, 100000, 0}, {40000, 40000, 40000});
+        x += 70000;
+        el->FVisColor = kResting;
+        el->FVisPaintColor = kPainted;
+        Form->LayoutAll(true);
+        TElBild* b = Form->BildMitMutterElSchonDa(el);
+        ASSERT_NE(b, nullptr) << c.type;
+        ASSERT_EQ(b->Arrow != nullptr, c.arrow) << c.type;
+        const korvex::TPxlRect r = c.arrow ? b->ArrowBounds : b->Image->Bounds();
+        ASSERT_GT(r.Width(), 2) << c.type;
+        const QImage shot = Shot();
+        const QPoint inside((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        EXPECT_EQ(shot.pixel(inside), korvex::ToQColor(c.expect).rgb()) << c.type;
+    }
+}
+
 }  // namespace
