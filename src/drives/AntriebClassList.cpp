@@ -120,10 +120,10 @@ void RegisterDriveClasses() {
                                               .HelpContext = 1025});
     list.RegisterDriveClass<TAntrPumpLinear>({.StreamName = "TAntrPumpLinear", .Name = "Linearbeweger",
                                               .HelpContext = 1181});
-    // The double-word drive, offered last: the absolute drive of old plants grew from it.
-    list.RegisterDriveClass<TAntrWordD>({.StreamName = "TAntrWordD", .Name = "DWord Antrieb", .HelpContext = 1020});
-    // Kept for plant files only: never offered.
+    // Kept for plant files only: never offered. The double-word drive is the base of the
+    // absolute drive of old plants; a plant that has one edits it in its own form.
     TModulTypeRegistry& types = TModulTypeRegistry::Instance();
+    types.RegisterDriveType<TAntrWordD>({.StreamName = "TAntrWordD", .Name = "DWord Antrieb", .HelpContext = 1020});
     types.RegisterDriveType<TAntrServo>({.StreamName = "TAntrServo", .Name = "Servo-Antrieb", .HelpContext = 1026});
     types.RegisterDriveType<TAntrAbsReal>({.StreamName = "TAntrAbsReal", .Name = "DWord Antrieb", .HelpContext = 1020});
     SetDefaultDriveType("TAntrSpeedBit");

@@ -540,7 +540,6 @@ TEST_F(DriveTest, RegistryListsTheDriveTypesWithTheirKinds) {
         {"TAntrRealLinear", "Linear-Antrieb für Gelenk", atSinTurAbs, 1024},
         {"TAntrHeizLinear", "Linear-Antrieb für Heizung", atSinHeiz, 1025},
         {"TAntrPumpLinear", "Linearbeweger", atSinPump, 1181},
-        {"TAntrWordD", "DWord Antrieb", atIntLinSpeed, 1020},
     };
     ASSERT_EQ(list.Items().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -552,7 +551,7 @@ TEST_F(DriveTest, RegistryListsTheDriveTypesWithTheirKinds) {
     for (const char* alias : {"TEl42Wegeventil", "AntrSpeedWord", "TElWordMotor", "TElFastSlowMotor", "TAntrSEWBus"})
         EXPECT_NE(list.Find(alias), nullptr) << alias;
     // Kept for files only: readable, never offered.
-    for (const char* hidden : {"TAntrServo", "TAntrAbsReal"}) {
+    for (const char* hidden : {"TAntrServo", "TAntrAbsReal", "TAntrWordD"}) {
         EXPECT_EQ(list.Find(hidden), nullptr) << hidden;
         EXPECT_NE(TModulTypeRegistry::Instance().Find(hidden), nullptr) << hidden;
     }

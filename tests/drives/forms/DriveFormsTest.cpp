@@ -15,6 +15,7 @@
 #include "controls/forms/FormRegistry.h"
 #include "drives/AntrBase.h"
 #include "drives/AntrChange.h"
+#include "drives/AntriebClassList.h"
 #include "drives/AntrGelenk.h"
 #include "drives/AntrLinear.h"
 #include "drives/AntrServo.h"
@@ -65,11 +66,16 @@ protected:
     korvex::test::RecordingMessages messages;
 
     // A belt whose first drive is of the class (made as the test's plant, no undo step).
+    // An offered drive as the chooser sets it; one kept for plant files as a loaded plant has it.
+    static void SetDrive(TElFBand& el, const std::string& drive) {
+        if (TAntriebClassList::Instance().Find(drive)) korvex::ChangeAntrieb(el, drive, {});
+        else el.SetRunAntrieb1(korvex::CreateAntrieb(drive, &el, nullptr));
+    }
     static TElFBand* Belt(const std::string& drive = {}, const std::string& name = "Band1") {
         TUnDoBlockScope quiet;
         auto* el = korvex::CreateElement<TElFBand>();
         el->SetElName(name);
-        if (!drive.empty()) korvex::ChangeAntrieb(*el, drive, {});
+        if (!drive.empty()) SetDrive(*el, drive);
         UnDoList().Clear();
         return el;
     }
@@ -511,17 +517,14 @@ TEST_F(DriveFormsTest, AConvertersZeroValueKeepsThePlcValueAtMaximumSpeed) {
     EXPECT_NE(d.FSpeed.FSkal_SI_digit_speed, scale);
 }
 
-// The double-word drive: chosen on a belt, its form takes the maximum speed and the PLC value
-// that stands for it; edited for several belts, a mixed field changes nobody.
+// The double-word drive of a plant that has one (it is not offered for new plants): its
+// form takes the maximum speed and the PLC value that stands for it; edited for several
+// belts, a mixed field changes nobody.
 TEST_F(DriveFormsTest, TheDoubleWordDrivesFormSetsItsRatioAlsoForSeveralBelts) {
-    TElFBand* a = Belt("TAntrSpeedBit", "A");
-    TFormModel& chooser = Open(*a);
-    const int32_t dword = static_cast<int32_t>(TAntriebClassList::Instance().Find("TAntrWordD") -
-                                               TAntriebClassList::Instance().Items().data());
-    Choose(Ctl<ComRadioGroupModel>(*a, "CrgAntrieb"), chooser, "CrgAntrieb", dword);
-    a->EdiModulOk();
+    EXPECT_EQ(TAntriebClassList::Instance().Find("TAntrWordD"), nullptr) << "not offered";
+    TElFBand* a = Belt("TAntrWordD", "A");
     auto* da = dynamic_cast<TAntrWordD*>(a->GetRunAntrieb1());
-    ASSERT_NE(da, nullptr) << "the belt offers it";
+    ASSERT_NE(da, nullptr);
 
     TFormModel& f = Open(*da);
     EXPECT_EQ(f.Decl().FormClass, "TWordDMotorForm");

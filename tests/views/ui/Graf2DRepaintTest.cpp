@@ -178,4 +178,22 @@ TEST_F(Graf2DRepaint, FilledPicturesShowTheirFillColourInside) {
     }
 }
 
+// An element just made (not loaded, not run yet) shows its arrow in its own colour, as a
+// loaded one does, not in the grey an element paints with before its colour is known.
+TEST_F(Graf2DRepaint, ANewElementShowsItsArrowInItsOwnColour) {
+    int32_t x = 40000;
+    for (const char* type : {"TElLichtS", "TElLichtT", "TElUltraSens", "TElLaufrad"}) {
+        TEl* el = Make(type, {x, 100000, 0}, {40000, 40000, 40000});
+        x += 70000;
+        Form->LayoutAll(true);
+        TElBild* b = Form->BildMitMutterElSchonDa(el);
+        ASSERT_NE(b, nullptr) << type;
+        ASSERT_NE(b->Arrow, nullptr) << type;
+        const korvex::TPxlRect r = b->ArrowBounds;
+        ASSERT_GT(r.Width(), 2) << type;
+        const QPoint inside((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
+        EXPECT_EQ(Shot().pixel(inside), korvex::ToQColor(el->FVisColor).rgb()) << type;
+    }
+}
+
 }  // namespace

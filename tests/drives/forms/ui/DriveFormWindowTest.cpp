@@ -11,6 +11,7 @@
 #include "controls/StringGrid.h"
 #include "controls/forms/ui/ModulForm.h"
 #include "drives/AntrChange.h"
+#include "drives/AntriebClassList.h"
 #include "drives/AntrSpeedWord.h"
 #include "elements/material/ElFBand.h"
 #include "plant/ModulFactory.h"
@@ -32,7 +33,9 @@ protected:
     static TElFBand* Belt(const std::string& drive) {
         auto* el = korvex::CreateElement<TElFBand>();
         el->SetElName("Band1");
-        korvex::ChangeAntrieb(*el, drive, {});
+        // An offered drive as the chooser sets it; one kept for plant files as a loaded plant has it.
+        if (TAntriebClassList::Instance().Find(drive)) korvex::ChangeAntrieb(*el, drive, {});
+        else el->SetRunAntrieb1(korvex::CreateAntrieb(drive, el, nullptr));
         UnDoList().Clear();
         return el;
     }
@@ -94,26 +97,18 @@ TEST_F(DriveFormWindowTest, OkIsRefusedWhileThePlantRunsAndTheButtonsLeadToEachO
     belt->EdiModulCancel();
 }
 
-// The belt's chooser offers the double-word drive: a click on it, OK, and the drive button
-// opens its form with the ramp times on the ramp page.
-TEST_F(DriveFormWindowTest, TheDoubleWordDriveIsChosenByClicksAndOpensItsForm) {
-    TElFBand* belt = Belt("TAntrSpeedBit");
+// A belt of a plant that has the double-word drive: its chooser does not offer it to others
+// (it is kept for plant files), and the drive button opens its form with the ramp times on
+// the ramp page.
+TEST_F(DriveFormWindowTest, TheDoubleWordDriveOfAPlantOpensItsFormFromTheDriveButton) {
+    TElFBand* belt = Belt("TAntrWordD");
     TModulForm* f = Open(*belt);
     ASSERT_NE(f, nullptr);
     f->show();
     QWidget* chooser = f->ControlWidget("CrgAntrieb");
     ASSERT_NE(chooser, nullptr);
-    QRadioButton* dword = nullptr;
     for (QRadioButton* r : chooser->findChildren<QRadioButton*>())
-        if (r->text() == QStringLiteral("DWord Antrieb")) dword = r;
-    ASSERT_NE(dword, nullptr) << "offered in the chooser";
-    QTest::mouseClick(dword, Qt::LeftButton, {}, QPoint(8, dword->height() / 2));
-    EXPECT_TRUE(dword->isChecked());
-    QTest::mouseClick(f->BbOk, Qt::LeftButton);
-    ASSERT_EQ(belt->GetRunAntrieb1()->ZStreamName(), "TAntrWordD");
-
-    f = Open(*belt);
-    f->show();
+        EXPECT_NE(r->text(), QStringLiteral("DWord Antrieb")) << "not offered for new plants";
     auto* toDrive = qobject_cast<QPushButton*>(f->ControlWidget("BAntrieb"));
     ASSERT_NE(toDrive, nullptr);
     QTest::mouseClick(toDrive, Qt::LeftButton);
