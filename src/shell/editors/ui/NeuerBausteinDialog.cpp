@@ -168,8 +168,10 @@ void BausteinNeuClick() {
                 CodeBausteinList().Loesche_Mit_File(kind, nr);
         }
     }
+    // A plain data block or a code block opens by kind and number, the existing block or an
+    // empty new one; a number the CPU's tables cannot hold is refused there with its box.
     if (item != nbInstanzDB && item != nbDbVonUdt) {
-        prog->ItemAddTypNr(kind, nr);
+        prog->ItemAddFileName({}, kind, nr, 0, 0);
         return;
     }
     TS7DeklaB* vorlage = nullptr;

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextBlock>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -41,6 +42,7 @@
 #include "shell/editors/ui/DataEditors.h"
 #include "shell/editors/ui/DeklaGrid.h"
 #include "shell/editors/ui/FupWidget.h"
+#include "shell/editors/ui/NeuerBausteinDialog.h"
 #include "shell/editors/ui/OpenBauDialog.h"
 #include "shell/editors/ui/S7Editor.h"
 #include "shell/editors/ui/S7Editors.h"
@@ -399,6 +401,45 @@ TEST_F(PlcWindowsByHand, DownloadsAndWatchingWhileThePlantRunsOpenNoBox) {
     EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
     kt::PressKey(Qt::Key_W, Qt::ControlModifier, ob1->Memo());
     kt::ProcessUntil([&] { return !ob1->Memo()->isReadOnly(); }, 5000);
+}
+
+// "Baustein > Neu", FB chosen and a number typed: FB 8001 does not fit the CPU's FB table, so
+// the box says "Baustein Nr. zu gross" and no editor opens; FB 8000 opens its editor.
+TEST_F(PlcWindowsByHand, ANewBlockWhoseNumberTheCpuCannotHoldIsRefused) {
+    Start({"-n"});
+    struct Case {
+        const char* number;
+        bool opens;
+    };
+    for (const Case c : {Case{"8001", false}, Case{"8000", true}}) {
+        Messages->Texts.clear();
+        int32_t chosen = -1;
+        kt::WhenModal<korvex::editors::ui::TBauTypeSel> inDialog([&](korvex::editors::ui::TBauTypeSel& d) {
+            for (QRadioButton* r : d.findChildren<QRadioButton*>())
+                if (r->text().remove(QLatin1Char('&')) == QStringLiteral("FB"))
+                    QTest::mouseClick(r, Qt::LeftButton, {}, QPoint(8, r->height() / 2));
+            chosen = d.Item();
+            kt::ClickOn(*d.EdBauNr());
+            kt::PressKey(Qt::Key_A, Qt::ControlModifier, d.EdBauNr());
+            kt::TypeText(QString::fromLatin1(c.number), d.EdBauNr());
+            kt::PressKey(Qt::Key_Return, {}, d.EdBauNr());
+        });
+        ASSERT_TRUE(kt::ChooseMenu(*Form->menuBar(), {QStringLiteral("Baustein"), QStringLiteral("Neu")})) << c.number;
+        ASSERT_TRUE(kt::ProcessUntil([&] { return inDialog.Done && !QApplication::activeModalWidget(); })) << c.number;
+        ASSERT_EQ(chosen, korvex::editors::nbFB) << "the click on FB chose it";
+        if (c.opens) {
+            ASSERT_TRUE(kt::ProcessUntil([] { return Active() != nullptr; }, 5000)) << Boxes();
+            EXPECT_TRUE(Active()->windowTitle().startsWith(QStringLiteral("FB8000")))
+                << Active()->windowTitle().toStdString();
+            EXPECT_TRUE(Messages->Texts.empty()) << Boxes();
+        } else {
+            kt::ProcessUntil([this] { return !Messages->Texts.empty(); }, 3000);
+            ASSERT_EQ(Messages->Texts.size(), 1u) << Boxes();
+            EXPECT_NE(Messages->Texts[0].find("Baustein Nr. zu gross"), std::string::npos) << Boxes();
+            EXPECT_EQ(Active(), nullptr) << "no editor for FB 8001";
+        }
+    }
+    CloseEditors();
 }
 
 }  // namespace
