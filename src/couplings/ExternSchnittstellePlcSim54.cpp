@@ -363,9 +363,10 @@ void TExternSchnittstellePlcSim54::Send() {
     if (!FPLCSim54Aktiv) return;
     std::string why;
     if (!WriteStep(why)) {
-        // A CPU that went away switched the coupling off (its message told it); the plant
-        // goes on. Any other failure of the step halts the plant.
-        if (!FPLCSim54Aktiv) return;
+        // A CPU that went away or went silent switched the coupling off (its message told
+        // it); the plant goes on. Any other failure of the step (a frame refused with the
+        // settings that asked for it, an image out of its area) halts the plant.
+        if (!FPLCSim54Aktiv && !FClient->LostByRefusal()) return;
         TAnlageGlob::SchnellHalt();
         throw EMakroException(why);
     }
@@ -376,7 +377,7 @@ void TExternSchnittstellePlcSim54::Receive() {
     if (!FPLCSim54Aktiv) return;
     std::string why;
     if (!ReadStep(why)) {
-        if (!FPLCSim54Aktiv) return;  // switched off by the loss, as in the send step
+        if (!FPLCSim54Aktiv && !FClient->LostByRefusal()) return;  // as in the send step
         TAnlageGlob::SchnellHalt();
         throw EMakroException(why);
     }
