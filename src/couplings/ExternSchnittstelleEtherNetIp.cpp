@@ -457,10 +457,10 @@ void TExternSchnittstelleEtherNetIp::Produce() {
                                      " sendet nicht mehr: keine O->T-Daten seit " + std::to_string(silent / 1000) +
                                      " ms (RPI x Multiplikator = " + std::to_string(FWatchdogUs / 1000) +
                                      " ms), Verbindung beendet";
-            ++ScannerLosses;
             FLossReported = true;
             lock.unlock();
             AddMeldung(text);
+            ++ScannerLosses;  // counted once told, so that a count seen means a message there
             EvReceive->Set();  // a synchronised receive phase stops waiting
             lock.lock();
             continue;

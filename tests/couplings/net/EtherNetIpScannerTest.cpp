@@ -380,11 +380,18 @@ TEST_F(EtherNetIpStScanner, AScannerThatComesBackIsServedAgainWithOneMessagePerL
     stop = true;
     sim.join();
     EXPECT_GE(Coupling->Produced.load() - producedFirst, static_cast<uint32_t>(seconds * 100 * 8 / 10));
+    // The list keeps distinct texts: the second loss is its own entry unless its text is the
+    // first one's word for word (the same silence in ms).
     const auto list = korvex::MeldungenSnapshot();
-    ASSERT_EQ(list.size(), 3u);
-    EXPECT_NE(list[0].Text.find("Scanner 127.0.0.1 sendet nicht mehr"), std::string::npos) << list[0].Text;
-    EXPECT_NE(list[1].Text.find("Scanner 127.0.0.1 hat die Verbindung wieder ge"), std::string::npos) << list[1].Text;
-    EXPECT_NE(list[2].Text.find("Scanner 127.0.0.1 sendet nicht mehr"), std::string::npos) << list[2].Text;
+    std::string all;
+    for (const auto& m : list) all += m.Text + "\n";
+    ASSERT_GE(list.size(), 2u) << all;
+    ASSERT_LE(list.size(), 3u) << all;
+    EXPECT_NE(list[0].Text.find("Scanner 127.0.0.1 sendet nicht mehr"), std::string::npos) << all;
+    EXPECT_NE(list[1].Text.find("Scanner 127.0.0.1 hat die Verbindung wieder ge"), std::string::npos) << all;
+    if (list.size() == 3) {
+        EXPECT_NE(list[2].Text.find("Scanner 127.0.0.1 sendet nicht mehr"), std::string::npos) << all;
+    }
     EXPECT_TRUE(Messages.Texts.empty());
 }
 
