@@ -32,10 +32,10 @@ TExternSchnittstelleCds3::TExternSchnittstelleCds3(int32_t channel)
         if (const std::string t = FWatch.Answered(); !t.empty()) AddMeldung(t);
     };
     FExchange->OnLost = [this](const std::string& why) {
-        FAktiv = false;
+        // The coupling stays on until it is switched off; its next send fails with the cause,
+        // and that failure (the scan's) halts and stops the plant. Nothing else tells it.
         SetLastError(why);
-        AddMeldung("Schnittstelle " + EdName + " (" + TypName() + "): " + why);
-        TExternSchnittstelle_Raw::SetAktiv(false);
+        FLinkLost = true;
     };
 }
 
@@ -72,6 +72,7 @@ void TExternSchnittstelleCds3::Verbinden() {
         return;
     }
     SetLastError("");
+    FLinkLost = false;
     FWatch.Reset();
     FWatch.SetWho("Schnittstelle " + EdName + " (" + TypName() + "): " + Host() + ":" + std::to_string(port));
     FAktiv = true;
@@ -79,6 +80,7 @@ void TExternSchnittstelleCds3::Verbinden() {
 
 void TExternSchnittstelleCds3::Trennen() {
     FAktiv = false;
+    FLinkLost = false;
     FExchange->Disconnect();
 }
 
@@ -90,6 +92,12 @@ void TExternSchnittstelleCds3::SetAktiv(bool value) {
 
 void TExternSchnittstelleCds3::Send() {
     if (!FAktiv) return;
+    if (FLinkLost) {
+        WaitForReceive = false;
+        throw EMakroException("Schnittstelle " + EdName + " (" + TypName() + "): " + LastError() + " (" + Host() +
+                              ":" + std::to_string(PartnerPort == 0 ? DefaultPort() : PartnerPort) +
+                              "), die Schnittstelle aus- und wieder einschalten");
+    }
     const int64_t t0 = TickUs();
     if (std::string t = FWatch.CheckSilence(t0 / 1000, AnswerTimeoutMs); !t.empty()) {
         // Part of an answer came: the partner's block is shorter than the output map says.
@@ -115,7 +123,7 @@ void TExternSchnittstelleCds3::Send() {
 }
 
 void TExternSchnittstelleCds3::Receive() {
-    if (!FAktiv) return;
+    if (!FAktiv || FLinkLost) return;
     if (FPlantRuns) CountReadTimeOut = FExchange->ReadTimeOuts.load();
     if (!FExchange->TakeAnswer(FAnswer)) return;
     const int64_t t0 = TickUs();

@@ -46,6 +46,8 @@ public:
     // The exchange sizes follow the maps (after an import or a load).
     void MapsChanged() override;
     TCdsTcpExchange& Exchange() { return *FExchange; }
+    // The partner closed the link (or it failed) while the coupling is on.
+    bool LinkLost() const { return FLinkLost; }
     int32_t ConnectTimeoutMs = 3000;
     int32_t AnswerTimeoutMs = 2000;
 
@@ -54,6 +56,7 @@ protected:
     std::unique_ptr<TCdsTcpExchange> FExchange;
     std::atomic<bool> FPlantRuns{false};
     std::atomic<bool> FConnectFailed{false};
+    std::atomic<bool> FLinkLost{false};
     std::vector<uint8_t> FSendBuff, FAnswer;
     korvex::couplings::TPeerWatch FWatch;
 };

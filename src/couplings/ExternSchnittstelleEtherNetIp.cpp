@@ -326,9 +326,16 @@ bool TExternSchnittstelleEtherNetIp::TcpMessage(const uint8_t* msg, size_t size,
         AddMeldung("EtherNet/IP " + EdName + ": Anfrage von " + conn.RemoteAddress() +
                    " mit fremdem Session-Handle verworfen");
     }
+    std::string back;
     if (a.ForwardOpen) {
         TO_NetworkID = a.TO_NetworkID;
         std::lock_guard lock(FLock);
+        // A scanner after a time-out opens anew: its return is told once, as its loss was.
+        if (FLossReported) {
+            FLossReported = false;
+            back = "EtherNet/IP " + EdName + ": Scanner " + conn.RemoteAddress() +
+                   " hat die Verbindung wieder geöffnet, die Produktion läuft wieder";
+        }
         FOtNetworkId = a.OT_NetworkID;
         FOtKnown = true;
         // Production starts now, at the T->O RPI (1 ms .. 10 s); the watchdog counts from
@@ -350,6 +357,7 @@ bool TExternSchnittstelleEtherNetIp::TcpMessage(const uint8_t* msg, size_t size,
         SendObject.PTagsIn = false;
     }
     if (!a.Reply.empty()) conn.Write(a.Reply.data(), a.Reply.size());
+    if (!back.empty()) AddMeldung(back);
     return a.ForwardOpen;
 }
 
@@ -449,9 +457,10 @@ void TExternSchnittstelleEtherNetIp::Produce() {
                                      " sendet nicht mehr: keine O->T-Daten seit " + std::to_string(silent / 1000) +
                                      " ms (RPI x Multiplikator = " + std::to_string(FWatchdogUs / 1000) +
                                      " ms), Verbindung beendet";
-            ++ScannerLosses;
+            FLossReported = true;
             lock.unlock();
             AddMeldung(text);
+            ++ScannerLosses;  // counted once told, so that a count seen means a message there
             EvReceive->Set();  // a synchronised receive phase stops waiting
             lock.lock();
             continue;

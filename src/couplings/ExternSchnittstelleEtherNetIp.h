@@ -179,6 +179,7 @@ private:
     int64_t FToRpiUs = 10000, FWatchdogUs = 0;
     int64_t FLastOtUs = 0;
     std::string FScanner;  // the address it was opened from
+    // A scanner's time-out was told: its next Forward_Open tells its return.
     bool FLossReported = false;
     // A datum of another size than the receive image was told (again after a good one).
     bool FOtSizeTold = false;

@@ -284,7 +284,11 @@ std::string TExternSchnittstellePlcSim54::Failed(const std::string& why, uint8_t
     if (code != FLastError) Log({"", "ControlEngine: S7 " + Host, "Error        : " + PlcSimErrorText(code), why, ""});
     FLastError = code;
     if (itemCode == 0 && FPLCSim54Aktiv) {
+        // The link was down before the job (so no loss was told): told here, once.
         FPLCSim54Aktiv = false;
+        FRunState = psNone;
+        FMode = 0;
+        AddMeldung("S7-PLCSIM" + (EdName.empty() ? "" : " " + EdName) + ": " + PlcSimErrorText(code) + "\r\n" + why);
         TExternSchnittstelle_Raw::SetAktiv(false);
     }
     return PlcSimErrorText(code) + "\r\n" + why + "\r\n" + suffix;
@@ -359,6 +363,10 @@ void TExternSchnittstellePlcSim54::Send() {
     if (!FPLCSim54Aktiv) return;
     std::string why;
     if (!WriteStep(why)) {
+        // A CPU that went away or went silent switched the coupling off (its message told
+        // it); the plant goes on. Any other failure of the step (a frame refused with the
+        // settings that asked for it, an image out of its area) halts the plant.
+        if (!FPLCSim54Aktiv && !FClient->LostByRefusal()) return;
         TAnlageGlob::SchnellHalt();
         throw EMakroException(why);
     }
@@ -369,6 +377,7 @@ void TExternSchnittstellePlcSim54::Receive() {
     if (!FPLCSim54Aktiv) return;
     std::string why;
     if (!ReadStep(why)) {
+        if (!FPLCSim54Aktiv && !FClient->LostByRefusal()) return;  // as in the send step
         TAnlageGlob::SchnellHalt();
         throw EMakroException(why);
     }

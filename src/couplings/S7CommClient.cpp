@@ -45,7 +45,7 @@ bool TS7CommClient::Transact(const TBytes& frame, TBytes& reply, int32_t timeout
             total = FrameLength(reply.data(), TpktHeaderSize);
         } catch (const ES7Frame& e) {
             why = e.what();
-            Lose(why);
+            Lose(why, true);
             return false;
         }
         reply.resize(total);
@@ -82,6 +82,7 @@ bool TS7CommClient::Connect(const std::string& host, uint16_t port, int32_t rack
     {
         std::lock_guard lock(FLock);
         FLost = false;
+        FLostByRefusal = false;
         FLostWhy.clear();
         FPdu = 0;
     }
@@ -114,12 +115,13 @@ void TS7CommClient::Close() {
     FSocket->Close();  // wakes a job that waits for its answer
 }
 
-void TS7CommClient::Lose(const std::string& why) {
+void TS7CommClient::Lose(const std::string& why, bool refused) {
     std::function<void(const std::string&)> onLost;
     {
         std::lock_guard lock(FLock);
         const bool was = FPdu.load() != 0;
         FLost = true;
+        FLostByRefusal = refused;
         FLostWhy = why;
         FPdu = 0;
         if (was) onLost = FOnLost;
@@ -172,7 +174,7 @@ bool TS7CommClient::RunJob(std::vector<std::vector<TPiece>> (*plan)(const std::v
         return true;
     } catch (const ES7Frame& e) {
         why = e.what();
-        Lose(why);
+        Lose(why, true);
         return false;
     }
 }
@@ -254,7 +256,7 @@ TS7CommClient::TOutcome TS7CommClient::Exchange(const std::function<TBytes(uint1
         return TOutcome::Refused;
     } catch (const ES7Frame& e) {
         why = e.what();
-        Lose(why);
+        Lose(why, true);
         return TOutcome::Failed;
     }
 }

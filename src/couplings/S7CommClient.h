@@ -41,6 +41,8 @@ public:
 
     // TCP, COTP with the rack/slot TSAP, Setup Communication; false with `why`.
     bool Connect(const std::string& host, uint16_t port, int32_t rack, int32_t slot, int32_t timeoutMs, std::string& why);
+    // The last loss came from a refused frame, not from a partner that went or went silent.
+    bool LostByRefusal() const { return FLostByRefusal.load(); }
     bool Connected() const { return FPdu.load() != 0 && FSocket && FSocket->IsOpen() && !FLost.load(); }
     uint16_t PduSize() const { return FPdu.load(); }
     void Close();
@@ -85,7 +87,8 @@ private:
     // Sends one frame and reads the peer's next frame, both within `timeoutMs`; a failure
     // loses the link with the reason.
     bool Transact(const TBytes& frame, TBytes& reply, int32_t timeoutMs, std::string& why);
-    void Lose(const std::string& why);
+    // `refused`: the partner answered with a frame that cannot be read (it is still there).
+    void Lose(const std::string& why, bool refused = false);
     // Runs the planned requests of a job one after the other under the job lock; a frame
     // that cannot be read loses the link.
     bool RunJob(std::vector<std::vector<TPiece>> (*plan)(const std::vector<TS7Item>&, uint16_t),
@@ -101,6 +104,7 @@ private:
     std::atomic<uint16_t> FPdu{0};
     std::atomic<bool> FLost{true};
     std::string FLostWhy;
+    std::atomic<bool> FLostByRefusal{false};
     uint16_t FPduRef = 0;
 };
 

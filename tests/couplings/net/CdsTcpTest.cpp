@@ -157,22 +157,36 @@ TEST_F(CdsTcp, ARunningPlantCarriesEveryScansBlockToTheControllerAndBack) {
     }
 }
 
-TEST_F(CdsTcp, AClosedLinkShowsDisconnectedOnceAndConnectsAgain) {
+// A controller that closes the link: the coupling stays on, and its next send fails with the
+// cause (the scan's failure halts and stops the plant); the list has no second report. Off
+// and on again it couples with the controller that is back.
+TEST_F(CdsTcp, AClosedLinkFailsTheNextSendWithItsCauseAndCouplesAgainWhenSwitched) {
+    korvex::ClearAndCloseMeldungen();
     auto plc = std::make_unique<ControllerStandIn>(12, 16, ControllerStandIn::TMode::Whole);
     const uint16_t port = plc->Port;
     Make(port);
     Scan();
     plc.reset();  // the controller goes
-    EXPECT_TRUE(korvex::test::PumpUntil([&] { return !C->GetAktiv(); }));
-    int hits = 0;
-    for (const auto& m : korvex::MeldungenSnapshot()) hits += m.Text.find("Verbindung vom Partner geschlossen") != std::string::npos;
-    EXPECT_EQ(hits, 1);
-    C->Send();  // nothing goes and nothing waits
+    EXPECT_TRUE(korvex::test::PumpUntil([&] { return C->LinkLost(); }));
+    EXPECT_TRUE(C->GetAktiv());
+    C->Receive();  // nothing to take, nothing raised
+    try {
+        C->Send();
+        ADD_FAILURE() << "the send after the loss went";
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        EXPECT_NE(what.find("Verbindung vom Partner geschlossen (127.0.0.1:" + std::to_string(port) + ")"),
+                  std::string::npos)
+            << what;
+    }
     EXPECT_FALSE(C->WaitForReceive.load());
+    EXPECT_TRUE(korvex::MeldungenSnapshot().empty()) << korvex::MeldungenSnapshot().front().Text;
     ControllerStandIn again(12, 16, ControllerStandIn::TMode::Whole);
     C->PartnerPort = again.Port;
+    C->SetAktiv(false);
     C->SetAktiv(true);
     ASSERT_TRUE(C->GetAktiv()) << C->LastError();
+    EXPECT_FALSE(C->LinkLost());
     const int32_t before = C->CountRece.load();
     C->Send();
     EXPECT_TRUE(korvex::test::PumpUntil([&] {

@@ -337,4 +337,62 @@ TEST_F(EtherNetIpStScanner, ExchangesAHundredPacketsASecondBothWaysAtTenMsRpi) {
     EXPECT_TRUE(Messages.Texts.empty());
 }
 
+// The scanner goes and comes back: each loss and each return is one message, and the
+// adapter produces for the second scanner as for the first, with no help.
+TEST_F(EtherNetIpStScanner, AScannerThatComesBackIsServedAgainWithOneMessagePerLossAndReturn) {
+    const std::filesystem::path dir = std::filesystem::path(KORVEX_SOURCE_DIR) / "tests/couplings/peer/st-ethernet-ip";
+    ASSERT_TRUE(std::filesystem::exists(dir / "node_modules/st-ethernet-ip"))
+        << "st-ethernet-ip is not installed (npm ci in " << dir << ", scripts/install-deps.sh)";
+    SetPlantStatus(TSimulationStatus::Run);
+    std::atomic<bool> stop{false};
+    std::thread sim([&] {
+        while (!stop) {
+            const bool connected = Coupling->IoConnected();
+            Coupling->Receive();
+            Coupling->Send();
+            if (!connected) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const int seconds = 1;
+    auto runScanner = [&](uint32_t lossesAfter) {
+        SpawnedProgram scanner("node",
+                               {(dir / "scanner.js").string(), Address,
+                                std::to_string(TEtherNetIpServer::Instance().BoundUdpPort()), "127.0.0.1",
+                                std::to_string(ScannerPort), "10", std::to_string(seconds), "10", "8"},
+                               {}, true);
+        EXPECT_TRUE(scanner.Started());
+        EXPECT_TRUE(PumpUntil([&] { return scanner.Ended(); }, std::chrono::seconds(seconds + 20)));
+        std::string last;
+        for (std::string line; !(line = scanner.ReadLine(std::chrono::milliseconds(100))).empty();) last = line;
+        int to = 0, ot = 0, connected = 0;
+        std::string w;
+        std::istringstream words(last);
+        words >> w >> to >> w >> ot >> w >> connected;
+        EXPECT_EQ(connected, 1) << last << scanner.Err();
+        EXPECT_GE(to, seconds * 100 * 8 / 10) << last;
+        EXPECT_GE(ot, seconds * 100 * 8 / 10) << last;
+        EXPECT_TRUE(PumpUntil([&] { return Coupling->ScannerLosses.load() == lossesAfter; }, std::chrono::seconds(5)));
+        EXPECT_FALSE(Coupling->IoConnected());
+    };
+    runScanner(1);
+    const uint32_t producedFirst = Coupling->Produced.load();
+    runScanner(2);
+    stop = true;
+    sim.join();
+    EXPECT_GE(Coupling->Produced.load() - producedFirst, static_cast<uint32_t>(seconds * 100 * 8 / 10));
+    // The list keeps distinct texts: the second loss is its own entry unless its text is the
+    // first one's word for word (the same silence in ms).
+    const auto list = korvex::MeldungenSnapshot();
+    std::string all;
+    for (const auto& m : list) all += m.Text + "\n";
+    ASSERT_GE(list.size(), 2u) << all;
+    ASSERT_LE(list.size(), 3u) << all;
+    EXPECT_NE(list[0].Text.find("Scanner 127.0.0.1 sendet nicht mehr"), std::string::npos) << all;
+    EXPECT_NE(list[1].Text.find("Scanner 127.0.0.1 hat die Verbindung wieder ge"), std::string::npos) << all;
+    if (list.size() == 3) {
+        EXPECT_NE(list[2].Text.find("Scanner 127.0.0.1 sendet nicht mehr"), std::string::npos) << all;
+    }
+    EXPECT_TRUE(Messages.Texts.empty());
+}
+
 }  // namespace

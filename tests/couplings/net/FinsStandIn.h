@@ -39,7 +39,8 @@ public:
     std::atomic<int32_t> Reads{0}, Writes{0}, Ignored{0};
     uint16_t Port = 0;
 
-    explicit FinsStandIn(PcapFile* pcap = nullptr) : FPcap(pcap) {
+    // `port` 0: one the system picks; another: that one (a controller back at its address).
+    explicit FinsStandIn(PcapFile* pcap = nullptr, uint16_t port = 0) : FPcap(pcap) {
         FAreas[0xB0].assign(6144, 0);
         FAreas[0xB1].assign(512, 0);
         FAreas[0xB2].assign(1536, 0);
@@ -48,6 +49,7 @@ public:
         FFd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
+        a.sin_port = htons(port);
         ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
         if (FFd < 0 || ::bind(FFd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
         socklen_t len = sizeof a;

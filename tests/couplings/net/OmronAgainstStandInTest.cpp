@@ -223,6 +223,63 @@ TEST_F(OmronNet, ASilentControllerAndRefusedAnswersAreToldOncePerEvent) {
     korvex::ClearAndCloseMeldungen();
 }
 
+// A controller that goes (its port closed) and comes back at the same address: over UDP the
+// answer time-out notices it, once; the scan goes on and raises nothing, the coupling stays
+// on, and the return is told once when it answers again.
+TEST_F(OmronNet, AControllerThatGoesAndComesBackIsToldOnceEachWhileTheScanGoesOn) {
+    korvex::ClearAndCloseMeldungen();
+    Coupling->EdName = "Presse";
+    Coupling->AnswerTimeoutMs = 100;
+    Coupling->Check_Receive = false;  // an answer missing in a scan is the answer check's, not this
+    Coupling->Verbinden();
+    ASSERT_TRUE(Coupling->GetAktiv()) << Coupling->ParameterRefusal() << Coupling->EdUdpStatus();
+    const auto texts = [] {
+        std::vector<std::string> t;
+        for (const auto& m : korvex::MeldungenSnapshot()) t.push_back(m.Text);
+        return t;
+    };
+    EXPECT_EQ(Scans(3), "");
+    const uint16_t port = Peer->Port;
+    Peer.reset();  // the controller goes
+    std::string error;
+    const auto scanUntil = [&](size_t told) {
+        return WaitFor([&] {
+            try {
+                Coupling->Receive();
+                Coupling->Send();
+            } catch (const std::exception& e) {
+                error = e.what();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            return texts().size() >= told;
+        });
+    };
+    ASSERT_TRUE(scanUntil(1));
+    EXPECT_EQ(error, "");
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_NE(texts()[0].find("Omron NJ Presse: 127.0.0.1:" + std::to_string(port) + ": keine Antwort in 100 ms"),
+              std::string::npos)
+        << texts()[0];
+    EXPECT_TRUE(Coupling->GetAktiv());
+    Peer = std::make_unique<FinsStandIn>(nullptr, port);  // back at its address
+    ASSERT_EQ(Peer->Port, port);
+    ASSERT_TRUE(scanUntil(2));
+    EXPECT_EQ(error, "");
+    EXPECT_NE(texts()[1].find("Partner antwortet wieder"), std::string::npos) << texts()[1];
+    // It carries on: the next scans are answered and tell nothing more.
+    const int32_t before = Peer->Writes.load();
+    EXPECT_TRUE(WaitFor([&] {
+        Coupling->Receive();
+        Coupling->Send();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return Peer->Writes.load() >= before + 5;
+    }));
+    EXPECT_EQ(texts().size(), 2u);
+    EXPECT_TRUE(Messages.Texts.empty());
+    korvex::ClearAndCloseMeldungen();
+}
+
 TEST_F(OmronNet, AnEndCodeIsToldWithMresAndSresAndClearsTheAnswerCheck) {
     Coupling->SetAktiv(true);
     ASSERT_TRUE(Coupling->GetAktiv());

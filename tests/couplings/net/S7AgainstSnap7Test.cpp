@@ -2,7 +2,7 @@
 // at a 10 ms cycle keeps its link while the main thread is busy (a modal box, a burst of
 // automation calls, a long GUI action) and handles no event for seconds, the inputs and
 // outputs carried both ways; a server that dies switches the coupling off with one message
-// that names the cause.
+// that names the cause, and the plant goes on.
 
 #include "couplings/ExternSchnittstellePlcSim54.h"
 
@@ -110,16 +110,19 @@ TEST_F(S7Snap7, TheScanKeepsItsLinkWhileTheMainThreadHandlesNoEvents) {
     EXPECT_EQ(Server->Clients(), 1);
 }
 
-TEST_F(S7Snap7, AServerThatDiesSwitchesTheCouplingOffWithOneMessage) {
+TEST_F(S7Snap7, AServerThatDiesSwitchesTheCouplingOffWithOneMessageAndNoHalt) {
     Coupling->SetAktiv(true);
     ASSERT_TRUE(Coupling->GetAktiv()) << Coupling->LogText();
     EXPECT_EQ(ScansWhileTheMainThreadIsBusy(5, 10), "");
     Server->Kill();
-    const std::string error = ScansWhileTheMainThreadIsBusy(50, 10);
-    EXPECT_NE(error.find("PS_E_NOTCONNECTED"), std::string::npos) << error;
+    // The loss has one effect: the coupling is off and the message list says why; the scan
+    // raises nothing, so the plant is not halted as well.
+    EXPECT_EQ(ScansWhileTheMainThreadIsBusy(50, 10), "");
     EXPECT_FALSE(Coupling->GetAktiv());
+    EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts.front();
     const auto list = korvex::MeldungenSnapshot();
     ASSERT_EQ(list.size(), 1u);
+    EXPECT_NE(list[0].Text.find("PS_E_NOTCONNECTED"), std::string::npos) << list[0].Text;
     EXPECT_NE(list[0].Text.find("Verbindung vom Partner"), std::string::npos) << list[0].Text;
     // Switched on again with no server: the cause is named.
     Coupling->SetAktiv(true);

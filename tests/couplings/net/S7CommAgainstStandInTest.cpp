@@ -14,6 +14,7 @@
 #include "couplings/CouplingImage.h"
 #include "couplings/S7CommClient.h"
 #include "core/MakroExceptionBase.h"
+#include "core/Meldungen.h"
 #include "support/Messages.h"
 #include "support/TempFolder.h"
 
@@ -284,15 +285,23 @@ TEST_F(S7Net, StateReadsOfTheMainThreadInterleaveWithTheScans) {
     EXPECT_EQ(Peer->Refused.load(), 0);
 }
 
-TEST_F(S7Net, ASilentCpuEndsTheScanWithinItsBound) {
+// A CPU that goes silent ends the scan's wait at its bound and, as one that went away,
+// switches the coupling off with one message; the scan raises nothing.
+TEST_F(S7Net, ASilentCpuEndsTheScanWithinItsBoundAndSwitchesTheCouplingOff) {
+    korvex::ClearAndCloseMeldungen();
     MakeCoupling();
     Coupling->SetAktiv(true);
     ASSERT_TRUE(Coupling->GetAktiv());
     Peer->Silent = true;
     const auto t0 = std::chrono::steady_clock::now();
-    const std::string error = Scans(1);
-    EXPECT_NE(error.find("keine Antwort"), std::string::npos) << error;
+    EXPECT_EQ(Scans(3), "");
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(30));
+    EXPECT_FALSE(Coupling->GetAktiv());
+    const auto list = korvex::MeldungenSnapshot();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_NE(list[0].Text.find("keine Antwort"), std::string::npos) << list[0].Text;
+    EXPECT_TRUE(Messages.Texts.empty()) << Messages.Texts.front();
+    korvex::ClearAndCloseMeldungen();
 }
 
 TEST_F(S7Net, TheFramesAreWellFormedForADissector) {
