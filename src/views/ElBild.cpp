@@ -32,6 +32,7 @@ namespace {
 
 constexpr TColor kRed = 255;
 constexpr TColor kGreen = 65280;
+constexpr TColor kBlue = 16711680;
 
 int32_t PlaneIndex(TBlickRichtung r) { return r == brYZ ? 1 : r == brXZ ? 2 : 0; }
 
@@ -129,6 +130,12 @@ std::unique_ptr<TArrowControl> NewArrowOf(const std::string& bildClass) {
     if (bildClass == "TElLichtSBild" || bildClass == "TElLichtTBild" || bildClass == "TElUltraSensBild" ||
         bildClass == "TElCartWithArrowBild")
         return std::make_unique<TArrowControl>();
+    // A mover's path marks its start with the plain arrow in blue.
+    if (bildClass == "TFeatureMultiLineBild") {
+        auto arrow = std::make_unique<TArrowControl>();
+        arrow->SetColor(kBlue);
+        return arrow;
+    }
     return nullptr;
 }
 
@@ -443,8 +450,9 @@ struct TBildKind {
 
 // The picture classes with a C++ class of their own; the others are axis-aligned,
 // rotated or line pictures by their layout base, coloured by their class's rule.
-const std::array<TBildKind, 34> kBildKinds{{
+const std::array<TBildKind, 35> kBildKinds{{
     {"TFeatureMultiLineBild", Make<TFeatureMultiLineBild>},
+    {"TElKontDynBild", Make<TElKontDynBild>},
     {"TElCartBinSensorBild", Make<TElCartBinSensorBild>},
     {"TElBarCodeBild", Make<TElCartBinSensorBild>},
     {"TElFBandSensBild", Make<TElCartBinSensorBild>},

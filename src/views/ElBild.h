@@ -92,7 +92,7 @@ public:
     TPxlRect ArrowBounds{};
     // Places the arrow after a layout; the arrow's size is that of its kind, 4 more for a
     // butterfly element.
-    void DrawHotspot();
+    virtual void DrawHotspot();
     // The name label of an element that shows labels (not on rotated pictures): its text,
     // its offset from the image's top-left corner (micrometres, y downwards; by default
     // centred 2 pixels below the image) and its place in window pixels.

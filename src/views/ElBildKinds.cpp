@@ -10,7 +10,10 @@
 #include "core/platform/MainFormMessages.h"
 #include "core/platform/MessageQueue.h"
 #include "plant/PolyLineMark.h"
+#include "elements/material/ElKontDyn.h"
 #include "elements/material/ElKontGenerator.h"
+#include "elements/material/ElSchlaufe.h"
+#include "elements/material/ElUmlenk.h"
 #include "elements/signal/ElBackGround.h"
 #include "elements/signal/ElBitBase.h"
 #include "elements/signal/ElLED.h"
@@ -47,6 +50,50 @@ bool BitOn(const TIntfInfo* s) {
         return s && s->GX();
     } catch (const std::exception&) {
         return false;
+    }
+}
+
+// Whether a cut in direction r is drawn in the view.
+bool CutInView(TSchnittRichtung r, TBlickRichtung view) {
+    switch (view) {
+        case brXY: return r == srPXY || r == srMXY || r == srPYX || r == srMYX;
+        case brYZ: return r == srPYZ || r == srMYZ || r == srPZY || r == srMZY;
+        case brXZ: return r == srPXZ || r == srMXZ || r == srPZX || r == srMZX;
+        default: return false;
+    }
+}
+
+// The axis that a plus direction runs along (its first-named axis); false for the minus
+// directions and none.
+bool PlusCutAxis(TSchnittRichtung r, TKoord& axis) {
+    switch (r) {
+        case srPXY:
+        case srPXZ: axis = TKoord::kx; return true;
+        case srPYX:
+        case srPYZ: axis = TKoord::ky; return true;
+        case srPZX:
+        case srPZY: axis = TKoord::kz; return true;
+        default: return false;
+    }
+}
+
+// The open cuts of a product as polylines of the image, in list order up to the first
+// complete one. Points of a plus direction lie `plusOffset` micrometres further along its
+// axis (the length of continuous material; 0 for products).
+void AddCutLines(TElImage& img, const TElDyn& dyn, TBlickRichtung view, TKoord k1, TKoord k2, int32_t z,
+                 int32_t plusOffset) {
+    const int32_t bottom = img.Height();
+    for (const TSchnitt& cut : dyn.Schnitte) {
+        if (cut.Geschnitten) break;
+        if (cut.SchnittPosi.size() < 2 || !CutInView(cut.SchnittRichtung, view)) continue;
+        TKoord shifted{};
+        const bool plus = plusOffset != 0 && PlusCutAxis(cut.SchnittRichtung, shifted);
+        TImageLine line;
+        for (TVect p : cut.SchnittPosi) {
+            if (plus) p[shifted] = ClampToInt32(int64_t{p[shifted]} + plusOffset);
+            line.push_back({p[k1] / z, bottom - p[k2] / z});
+        }
+        img.LineList.push_back(std::move(line));
     }
 }
 
@@ -143,25 +190,7 @@ void TElCartDynBild::ProductDraw() {
         Image->DeniY1 = PxlHeight - a - 1;
     }
     Image->LineList.clear();
-    const auto* dyn = dynamic_cast<const TElDyn*>(FMutterEl);
-    if (!dyn) return;
-    // The directions drawn in this view, and the plane's axes.
-    auto inView = [this](TSchnittRichtung r) {
-        switch (Richtung) {
-            case brXY: return r == srPXY || r == srMXY || r == srPYX || r == srMYX;
-            case brYZ: return r == srPYZ || r == srMYZ || r == srPZY || r == srMZY;
-            case brXZ: return r == srPXZ || r == srMXZ || r == srPZX || r == srMZX;
-            default: return false;
-        }
-    };
-    const int32_t bottom = Image->Height();
-    for (const TSchnitt& cut : dyn->Schnitte) {
-        if (cut.Geschnitten) break;
-        if (cut.SchnittPosi.size() < 2 || !inView(cut.SchnittRichtung)) continue;
-        TImageLine line;
-        for (const TVect& p : cut.SchnittPosi) line.push_back({p[k1] / z, bottom - p[k2] / z});
-        Image->LineList.push_back(std::move(line));
-    }
+    if (const auto* dyn = dynamic_cast<const TElDyn*>(FMutterEl)) AddCutLines(*Image, *dyn, Richtung, k1, k2, z, 0);
 }
 
 void TElCartDynBild::Draw() { ProductDraw(); }
@@ -214,6 +243,45 @@ std::unique_ptr<TElImage> TElDrehDynBild::CreateImage() {
     return std::make_unique<TElDrehDynShapeImage>(Richtung, shape);
 }
 
+// ---- continuous material ---------------------------------------------------------------------
+
+namespace {
+
+// The colour of the material that a loop or roll takes in (black while none enters).
+TColor EnteringColour(const TKontAufnehmer& a) { return a.DynIn ? a.DynIn->DynBaseData.DynNormalColor : kBlack; }
+
+// Material from a generator has its own colour; material that leaves a loop or a roll shows
+// the colour of the material entering there; material without a source is black.
+TColor KontDynPenColour(const TElKontDyn& k) {
+    if (dynamic_cast<const TElKontGenerator*>(k.Quelle)) return k.DynBaseData.DynNormalColor;
+    if (const auto* loop = dynamic_cast<const TElSchlaufe*>(k.Quelle)) return EnteringColour(*loop);
+    if (const auto* roll = dynamic_cast<const TElUmlenk*>(k.Quelle)) return EnteringColour(*roll);
+    return kBlack;
+}
+
+}  // namespace
+
+std::unique_ptr<TElImage> TElKontDynBild::CreateImage() { return std::make_unique<TElKontDynImage>(Richtung, ImageRec); }
+
+TElKontDynBild::~TElKontDynBild() {
+    if (auto* img = dynamic_cast<TElDynamikImage*>(Image.get())) img->DeadDynImage = true;
+}
+
+void TElKontDynBild::SetImageColor() {
+    if (!Image) return;
+    const auto* k = dynamic_cast<const TElKontDyn*>(FMutterEl);
+    Image->PenColor = k ? KontDynPenColour(*k) : BildPenColorOf(*this);
+}
+
+void TElKontDynBild::Draw() {
+    BaseDraw();
+    if (!Image || !ShownInView()) return;
+    Image->LineList.clear();
+    const auto* k = dynamic_cast<const TElKontDyn*>(FMutterEl);
+    if (!k) return;
+    AddCutLines(*Image, *k, Richtung, k1, k2, std::max(Form().FZoom_my_pxl, 1), k->Laenge_my);
+}
+
 // ---- lines and curves ------------------------------------------------------------------------
 
 std::unique_ptr<TElImage> TElLineBild::CreateImage() { return std::make_unique<TLineImage>(Richtung, ImageRec); }
@@ -249,16 +317,44 @@ std::unique_ptr<TElImage> TFeatureMultiLineBild::CreateImage() {
     return std::make_unique<TPolyLineImage>(Richtung, ImageRec);
 }
 
+void TFeatureMultiLineBild::Draw() {
+    CartDraw();
+    if (!ShownInView()) return;
+    LinePoints();
+}
+
+// Each point where it lies in the element's box, as a share of the box along the plane's
+// axes: the path fills the box in every view plane.
 void TFeatureMultiLineBild::LinePoints() {
     auto* path = dynamic_cast<TPolyLineImage*>(Image.get());
-    if (!path) return;
-    const int32_t z = std::max(Form().FZoom_my_pxl, 1);
+    if (!path || PxlWidth <= 0 || PxlHeight <= 0) return;
+    const TVect size = FMutterEl->GetSize();
+    auto share = [&size](const TVect& p, TKoord k) { return size[k] == 0 ? 0.0 : double(p[k]) / size[k]; };
+    const int32_t right = PxlWidth - 1, bottom = PxlHeight - 1;
     path->PxlPoints.clear();
-    for (const TVect& p : FMutterEl->VisPolyLine()) path->PxlPoints.push_back({p[k1] / z, p[k2] / z});
+    for (const TVect& p : FMutterEl->VisPolyLine()) {
+        const auto x = static_cast<int32_t>(std::lround(share(p, k1) * right));
+        const auto row = static_cast<int32_t>(std::lround((1 - share(p, k2)) * bottom));
+        // The image counts its points upwards from the bottom row.
+        path->PxlPoints.push_back({x, bottom - row});
+    }
     const auto* marked = dynamic_cast<const korvex::IPolyLineMark*>(FMutterEl);
     path->MarkedLine = marked ? marked->VisMarkedPolyLine() : -1;
     // A click within 4 pixels of a line takes the path.
     path->BoundWidth = 4;
+}
+
+// The arrow sits with its centre on the path's first point.
+void TFeatureMultiLineBild::DrawHotspot() {
+    const auto* path = dynamic_cast<const TPolyLineImage*>(Image.get());
+    if (!Arrow || !FMutterEl || !path || path->PxlPoints.empty()) return;
+    Arrow->FArrButterfly = FMutterEl->IsButterfly();
+    const int32_t a = 5 + (Arrow->FArrButterfly ? 4 : 0);
+    const TPxlRect& img = path->Bounds();
+    const TVec2 first = path->PxlPoints.front();
+    const int32_t left = img.Left + first.x - a / 2;
+    const int32_t top = img.Top + (path->Height() - first.y - 1) - a / 2;
+    ArrowBounds = {left, top, left + a, top + a};
 }
 
 std::unique_ptr<TElImage> TElCurveBild::CreateImage() { return std::make_unique<TCurveImage>(Richtung, ImageRec); }

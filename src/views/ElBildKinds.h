@@ -114,6 +114,20 @@ protected:
     std::unique_ptr<TElImage> CreateImage() override;
 };
 
+// Continuous material: the base layout, the pen in the colour of where the material comes
+// from, and the cut lines, those of the plus directions shifted by the material's length.
+class TElKontDynBild : public TElBild {
+public:
+    using TElBild::TElBild;
+    ~TElKontDynBild() override;
+    void Draw() override;
+    void SetImageColor() override;
+    bool AcceptsDrops() const override { return false; }
+
+protected:
+    std::unique_ptr<TElImage> CreateImage() override;
+};
+
 // ---- lines and curves ------------------------------------------------------------------------
 
 class TElLineBild : public TElCartBild {
@@ -137,10 +151,13 @@ protected:
     void InitImage() override;
 };
 
-// A mover's path: the element's poly-line in the view's plane.
+// A mover's path: the element's poly-line scaled into the element's box in the view's
+// plane, its selected line red, a blue arrow on its first point.
 class TFeatureMultiLineBild : public TElLineBild {
 public:
     using TElLineBild::TElLineBild;
+    void Draw() override;
+    void DrawHotspot() override;
 
 protected:
     std::unique_ptr<TElImage> CreateImage() override;

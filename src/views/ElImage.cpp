@@ -188,16 +188,13 @@ std::vector<TVec2> TPolyLineImage::Rows() const {
 
 void TPolyLineImage::Paint(Canvas2D& c) {
     const std::vector<TVec2> rows = Rows();
-    const int32_t width = c.PenWidth();
     const TColor pen = c.PenColor();
     constexpr TColor red = 0x0000FF;
-    c.SetPenWidth(2);
     for (std::size_t i = 1; i < rows.size(); ++i) {
         c.SetPenColor(static_cast<int32_t>(i) == MarkedLine ? red : pen);
         c.Line(rows[i - 1], rows[i]);
     }
     c.SetPenColor(pen);
-    c.SetPenWidth(width);
 }
 
 int32_t TPolyLineImage::CmHitTestInternal(int32_t x, int32_t y) {

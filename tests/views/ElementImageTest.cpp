@@ -157,8 +157,8 @@ TEST_F(ImageTest, ALineImageDrawsUpwardsAndTakesTheMouseNearItsLine) {
     EXPECT_EQ(lit.Of(TOp::Pixel)[0].Color, 0x0000FFu);
 }
 
-// A mover's path: the marked line in red, the others in the pen's colour; the mouse is taken
-// within 4 pixels of a line only.
+// A mover's path in the canvas pen: the marked line in red, the others in the pen's colour;
+// the mouse is taken within 4 pixels of a line only.
 TEST_F(ImageTest, APathDrawsItsMarkedLineRedAndIsHitNearItsLines) {
     TPolyLineImage path(brXY, Rec(itMultiLine));
     path.SetBounds(0, 0, 41, 41);
@@ -170,6 +170,7 @@ TEST_F(ImageTest, APathDrawsItsMarkedLineRedAndIsHitNearItsLines) {
     ASSERT_EQ(c.Shapes().size(), 2u);
     EXPECT_EQ(c.Shapes()[0].PenColor, 0x00FF00u) << "line 1";
     EXPECT_EQ(c.Shapes()[1].PenColor, 0x0000FFu) << "line 2, marked";
+    for (const auto& s : c.Shapes()) EXPECT_EQ(s.PenWidth, 1) << "the canvas pen's width";
     path.MarkedLine = -1;
     const RecordingCanvas2D plain = Painted(path);
     for (const auto& s : plain.Shapes()) EXPECT_EQ(s.PenColor, 0x00FF00u);

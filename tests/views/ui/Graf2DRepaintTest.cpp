@@ -1,7 +1,8 @@
 // The running 2D window repaints only where pictures changed: what it shows after such a
 // repaint is what a repaint of the whole window shows, for products that move (also across
 // the hatched edge of the play space), come and go, a lamp that lights and a belt whose
-// drive turns, and a redraw in which nothing changed paints nothing.
+// drive turns, and a redraw in which nothing changed paints nothing. What some pictures show
+// inside: fill colours, arrows, a mover's path and continuous material with its cuts.
 
 // The drives name a parameter "signals", which Qt defines: they come first.
 #include "drives/AntrBase.h"
@@ -11,7 +12,13 @@
 #include <QImage>
 #include <functional>
 
+#include "elements/features/FeatureMultiLine.h"
+#include "elements/material/ElDynMover.h"
 #include "elements/material/ElFBand.h"
+#include "elements/material/ElKontDyn.h"
+#include "elements/material/ElKontGenerator.h"
+#include "elements/material/ElSchlaufe.h"
+#include "elements/material/ElUmlenk.h"
 #include "elements/process/ProcessRegister.h"
 #include "elements/signal/ElLED.h"
 #include "elements/signal/SensorLists.h"
@@ -193,6 +200,115 @@ TEST_F(Graf2DRepaint, ANewElementShowsItsArrowInItsOwnColour) {
         ASSERT_GT(r.Width(), 2) << type;
         const QPoint inside((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2);
         EXPECT_EQ(Shot().pixel(inside), korvex::ToQColor(el->FVisColor).rgb()) << type;
+    }
+}
+
+// A mover's path fills the element's box: one pixel wide in the pen's colour, its selected
+// line red, the blue arrow centred on its first point.
+TEST_F(Graf2DRepaint, AMoversPathIsAThinLineWithItsSelectedLineRedAndABlueArrowAtItsStart) {
+    constexpr TColor kPen = 0x008000, kRed = 0x0000FF, kBlue = 0xFF0000, kWhite = 0xFFFFFF;
+    auto* m = Make<TElDynMover>("TElDynMover", {50000, 100000, 0}, {500000, 500000, 500000});
+    ASSERT_NE(m, nullptr);
+    // The default path runs along x, then along y: scaled, the bottom row, then the right column.
+    m->EdiResizeAbsolute({200000, 100000, 500000});
+    m->FVisColor = kPen;
+    m->FMultiLine->FVectPoints->FEditedIndex = 2;
+    Form->LayoutAll(true);
+    TElBild* b = Form->BildMitMutterElSchonDa(m);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(b->Arrow, nullptr);
+    const korvex::TPxlRect r = b->Image->Bounds();
+    ASSERT_EQ(r.Width(), 201);
+    ASSERT_EQ(r.Height(), 101);
+    const int32_t left = r.Left, right = r.Right - 1, bottom = r.Bottom - 1;
+    const korvex::TPxlRect a = b->ArrowBounds;
+    EXPECT_EQ(a, (korvex::TPxlRect{left - 2, bottom - 2, left + 3, bottom + 3})) << "5 pixels round the first point";
+    const QImage shot = Shot();
+    struct Spot {
+        const char* what;
+        int32_t x, y;
+        TColor expect;
+    };
+    const Spot spots[] = {
+        {"the arrow on the first point", left, bottom, kBlue},
+        {"the arrow's corner", left + 2, bottom - 2, kBlue},
+        {"line 1 on the bottom row", left + 100, bottom, kPen},
+        {"above line 1", left + 100, bottom - 1, kWhite},
+        {"below line 1", left + 100, bottom + 1, kWhite},
+        {"line 2, selected, on the right column", right, r.Top + 50, kRed},
+        {"left of line 2", right - 1, r.Top + 50, kWhite},
+        {"right of line 2", right + 1, r.Top + 50, kWhite},
+        {"inside the box", left + 100, r.Top + 50, kWhite},
+    };
+    for (const Spot& s : spots)
+        EXPECT_EQ(shot.pixel(s.x, s.y), korvex::ToQColor(s.expect).rgb()) << s.what;
+}
+
+// Continuous material is drawn in the colour of where it comes from: its own from a
+// generator, that of the material entering the loop or roll it leaves, black without a
+// source. Its cut lines are drawn in that colour, those of a plus direction its length
+// further along.
+TEST_F(Graf2DRepaint, ContinuousMaterialShowsTheColourOfItsSourceAndItsCutsShiftedByItsLength) {
+    constexpr TColor kOwn = 0x0080FF, kEntering = 0xFF00FF, kBlack = 0, kWhite = 0xFFFFFF;
+    struct Case {
+        const char* source;  // "" for none
+        TColor expect;
+    };
+    const Case cases[] = {
+        {"TElKontGenerator", kOwn},
+        {"TElSchlaufe", kEntering},
+        {"TElUmlenk", kEntering},
+        {"", kBlack},
+    };
+    TEl* entering = korvex::CreateElementByName("TElDynamik");
+    auto* enteringDyn = dynamic_cast<TElDyn*>(entering);
+    ASSERT_NE(enteringDyn, nullptr);
+    enteringDyn->DynBaseData.DynNormalColor = kEntering;
+    int32_t y = 30000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.source ? c.source : "no source");
+        TDynBaseData base;
+        base.DynNormalColor = kOwn;
+        // 200 x 40 pixels with its bottom left at (50, y) mm.
+        TElKontDyn* k = TElKontDyn::Create({150000, y + 20000, 10000}, {200000, 40000, 20000}, base);
+        y += 90000;
+        k->FVisColor = 0x00FFFF;  // not what the rule gives
+        k->Laenge_my = 100000;
+        if (*c.source) {
+            TEl* src = korvex::CreateElementByName(c.source);
+            k->Quelle = dynamic_cast<TKontQuelle*>(src);
+            ASSERT_NE(k->Quelle, nullptr);
+            if (auto* in = dynamic_cast<TKontAufnehmer*>(src)) in->DynIn = enteringDyn;
+        }
+        // A cut at 20 mm from the tail in each sense.
+        TSchnitt minus, plus;
+        minus.SchnittRichtung = srMXY;
+        plus.SchnittRichtung = srPXY;
+        minus.SchnittPosi = plus.SchnittPosi = {{20000, 0, 0}, {20000, 40000, 0}};
+        k->Schnitte = {minus, plus};
+        Form->GrafXdRegisterBild(k);
+        Form->LayoutAll(true);
+        TElBild* b = Form->BildMitMutterElSchonDa(k);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->BildClass, "TElKontDynBild");
+        const korvex::TPxlRect r = b->Image->Bounds();
+        ASSERT_EQ(r.Width(), 201);
+        const int32_t mid = r.Top + 20;
+        const QImage shot = Shot();
+        struct Spot {
+            const char* what;
+            int32_t x;
+            TColor expect;
+        };
+        const Spot spots[] = {
+            {"the outline", r.Left, c.expect},
+            {"the minus cut", r.Left + 20, c.expect},
+            {"the plus cut, the length further", r.Left + 120, c.expect},
+            {"beside the plus cut", r.Left + 121, kWhite},
+            {"between the cuts", r.Left + 70, kWhite},
+        };
+        for (const Spot& s : spots)
+            EXPECT_EQ(shot.pixel(s.x, mid), korvex::ToQColor(s.expect).rgb()) << s.what;
     }
 }
 
