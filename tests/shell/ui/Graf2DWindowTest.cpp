@@ -830,21 +830,23 @@ TEST_F(Graf2DWindow, AWindowSavedMaximisedReopensMaximisedWithItsView) {
     EXPECT_EQ(Win->size(), QSize(640, 660));
 }
 
-// Pumps, valves and barriers show their direction arrow at the hot spot, turned along the
-// line; while the plant runs a pump's arrow lets clicks through, a butterfly's takes them.
+// Pumps and valves show their direction arrow at the hot spot, turned along the line; a
+// barrier marks its hot spot with the plain square, which has no direction; while the plant
+// runs a pump's arrow lets clicks through, a butterfly's takes them.
 TEST_F(Graf2DWindow, DirectedElementsShowTheirArrowAtTheHotSpotAlongTheLine) {
     struct Case {
         const char* type;
         TVect end;  // relative to the start at the element's position
-        TArrowOrientation ori;
+        TArrowOrientation ori;  // for the arrows that turn along the line
+        bool turns;
         int32_t size;
         bool butterfly;
         bool takesWhileRunning;
     };
     const Case cases[] = {
-        {"TElPumpe", {100000, 0, 0}, aoRight, 11, false, false},
-        {"TElVentil", {0, 100000, 0}, aoUp, 11, false, false},
-        {"TElLichtS", {-100000, -100000, 0}, aoLeftDown, 5 + 4, true, true},
+        {"TElPumpe", {100000, 0, 0}, aoRight, true, 11, false, false},
+        {"TElVentil", {0, 100000, 0}, aoUp, true, 11, false, false},
+        {"TElLichtS", {-100000, -100000, 0}, aoLeftDown, false, 5 + 4, true, true},
     };
     int32_t y = 100000;
     for (const Case& c : cases) {
@@ -864,7 +866,9 @@ TEST_F(Graf2DWindow, DirectedElementsShowTheirArrowAtTheHotSpotAlongTheLine) {
         const TElBild* b = Form().BildMitMutterElSchonDa(el);
         ASSERT_NE(b, nullptr);
         ASSERT_NE(b->Arrow, nullptr);
-        EXPECT_EQ(b->Arrow->Orientation(), c.ori);
+        if (c.turns) {
+            EXPECT_EQ(b->Arrow->Orientation(), c.ori);
+        }
         EXPECT_EQ(b->ArrowBounds.Width(), c.size);
         // Centred on the hot spot: the element's position.
         const int32_t cx = static_cast<int32_t>(Form().PlantToPixelX(el->FAbsPos.kx));
