@@ -21,20 +21,22 @@
 #include "couplings/ui/TCPIPServerForm.h"
 #include "shell/editors/ui/S7Editors.h"
 #include "shell/symbols/ui/SymbolWindows.h"
+#include "shell/ui/CpuWindows.h"
 #include "shell/ui/EditorWindows.h"
 #include "shell/ui/ElemCopyForms.h"
 #include "shell/ui/ElementBaumForm.h"
 #include "shell/ui/GruppenForms.h"
+#include "shell/ui/OptionsForm.h"
 #include "support/MenuClicks.h"
 #include "views/ui/GrafProp3DForm.h"
 #include "views/ui/GrafPropForm.h"
 
 namespace {
 
-// The dialog's button "Hilfe" (its mnemonic aside).
+// The dialog's button "Hilfe" (its mnemonic and leading blanks aside).
 QPushButton* HelpButton(QWidget& w) {
     for (QPushButton* b : w.findChildren<QPushButton*>())
-        if (b->text().remove(QLatin1Char('&')) == QLatin1String("Hilfe")) return b;
+        if (b->text().remove(QLatin1Char('&')).trimmed() == QLatin1String("Hilfe")) return b;
     return nullptr;
 }
 
@@ -59,10 +61,14 @@ protected:
         korvex::shell::symbols::ui::InstallSymbolWindows(*Form);
         korvex::editors::ui::InstallBlockEditors(*Form);
         korvex::shell::ui::InstallEditorWindows(*Form);
+        korvex::shell::ui::InstallCpuWindows(*Form);
+        korvex::shell::ui::InstallOptionsForm(*Form);
         korvex::SetHelpViewer([this](int32_t context, const std::string&) { Shown.push_back(context); });
     }
     void TearDown() override {
         korvex::SetHelpViewer({});
+        korvex::shell::ui::UninstallOptionsForm();
+        korvex::shell::ui::UninstallCpuWindows();
         korvex::shell::ui::UninstallEditorWindows();
         korvex::editors::ui::UninstallBlockEditors();
         korvex::shell::symbols::ui::UninstallSymbolWindows();
@@ -140,7 +146,8 @@ TEST_F(HelpButtons, TheWindowsBesideAndTheDialogsOfOtherWindowsShowTheirTopics) 
             if (dynamic_cast<korvex::couplings::ui::TTCPIPServerForm*>(w) && w->isVisible()) server = w;
         return server != nullptr;
     }));
-    ASSERT_TRUE(korvex::test::ClickMenuPath(*Form->menuBar(), {"&Anlage", "&Elementbaum"}, &why)) << why;
+    // The tree's item is not in this main window's menu: its command.
+    Form->Core().Menu().Click("MIEdit");
     QWidget* tree = korvex::shell::ui::TElementBaumForm::Instance();
     ASSERT_NE(tree, nullptr);
     korvex::shell::ui::TGruppenEditForm editor(Form.get());
