@@ -88,7 +88,7 @@ const TFormDecl& CpuPropsFormDecl() {
         TFormDecl d("TCpuPropsForm", TBaseForm::Modul);
         d.Caption = "CPU-Eigenschaften";
         d.HelpContext = 18416;
-        d.Page("TsTaktmerker", "Taktmerker")
+        d.Page("TsTaktmerker", "Taktmerker", 18422)
             .Add(Check("Taktaktiviert", "Aktiviert",
                        BindFn<TCpuPropsValues>([](const TCpuPropsValues& o) { return o.V.TaktAktiv; },
                                                [](TCpuPropsValues& o, bool b) { o.V.TaktAktiv = b; }))
@@ -101,17 +101,17 @@ const TFormDecl& CpuPropsFormDecl() {
                      .EnabledIf({"Taktaktiviert"}, [](const TFormState& f) {
                          return f.Control<controls::ChickBoxModel>("Taktaktiviert").Checked();
                      }));
-        d.Page("TsWeckalarme", "Weckalarme")
+        d.Page("TsWeckalarme", "Weckalarme", 18416)
             .Add(Label("LOB35", "OB35"))
             .Add(Text<TCpuPropsValues>("EditOB35Prio", "Priorität", [](const TCpuPropsValues&) { return "12"; }))
             .Add(String("EditOB35Zeit", "Ausführung (ms)", Field(&TCpuPropsDialogValues::OB35Zeit)))
             .Add(Text<TCpuPropsValues>("EditOB35Phase", "Phasenverschiebung",
                                        [](const TCpuPropsValues& o) { return o.OB35Phase; }));
-        d.Page("TsRemanenz", "Remanenz")
+        d.Page("TsRemanenz", "Remanenz", 18423)
             .Add(String("RemMerkerEdit", "Anzahl Merkerbytes ab MB 0", Field(&TCpuPropsDialogValues::RemMerker)))
             .Add(String("RemZeitEdit", "Anzahl Zeiten ab T 0", Field(&TCpuPropsDialogValues::RemZeiten)))
             .Add(String("RemZaehlEdit", "Anzahl Zähler ab Z 0", Field(&TCpuPropsDialogValues::RemZaehler)));
-        d.Page("TsZykluszeit", "Zykluszeit")
+        d.Page("TsZykluszeit", "Zykluszeit", 18424)
             .Add(Check("CbWatchDog", "Zykluszeitüberwachung",
                        BindFn<TCpuPropsValues>([](const TCpuPropsValues& o) { return o.V.WatchDog; },
                                                [](TCpuPropsValues& o, bool b) { o.V.WatchDog = b; })));
@@ -128,7 +128,7 @@ const TFormDecl& CpuPropsFormDecl() {
                 if (base) host.SetClockBase(*base);
             };
         };
-        d.Page("TsZeitsystem", "Zeitsystem")
+        d.Page("TsZeitsystem", "Zeitsystem", 18419)
             .Add(String("MEUhrzeit", "Uhrzeit in CPU",
                         BindFn<TCpuPropsValues>([](const TCpuPropsValues& o) { return o.Uhrzeit; },
                                                 [](TCpuPropsValues&, const std::string&) {}))

@@ -50,16 +50,22 @@ constexpr const char* kQuickSelected = "QuickSelected";
 struct TPageRow {
     const char* Name;
     const char* Caption;
-    uint32_t Msg;  // 0: none
+    uint32_t Msg;         // 0: none
+    int32_t HelpContext;  // -1: the dialog's
 };
-// The pages in tab order with the message that selects each.
+// The pages in tab order with the message that selects each and the topic of its help.
 constexpr TPageRow kPages[] = {
-    {"TabSimulation", "Simulation", 3165},       {"TabDir", "Verzeichnisse", 3166},
-    {"TabAnlage", "Anlage", 3167},               {"TabAnlageEdit", "Anlage Edit", 3168},
-    {"TbAnlageDarstellung", "Anlage Darstellung", 0}, {"TbAutoSaveBackup", "Autosave/Backup", 3177},
-    {"TabSPS", "SPS-Editor", 3169},              {"TabExtern", "Externe SPS", 3170},
-    {"TabSymBars", "Symbolleisten", 3171},       {"TabFluids", "Fluids", 3172},
-    {"TbSymbolik", "Symbolik", 3173},
+    {"TabSimulation", "Simulation", 3165, 70},
+    {"TabDir", "Verzeichnisse", 3166, 71},
+    {"TabAnlage", "Anlage", 3167, 73},
+    {"TabAnlageEdit", "Anlage Edit", 3168, 30012},
+    {"TbAnlageDarstellung", "Anlage Darstellung", 0, -1},
+    {"TbAutoSaveBackup", "Autosave/Backup", 3177, -1},
+    {"TabSPS", "SPS-Editor", 3169, 74},
+    {"TabExtern", "Externe SPS", 3170, 18601},
+    {"TabSymBars", "Symbolleisten", 3171, 72},
+    {"TabFluids", "Fluids", 3172, -1},
+    {"TbSymbolik", "Symbolik", 3173, 30015},
 };
 
 // A whole number typed, or none.
@@ -504,7 +510,7 @@ const TFormDecl& OptionsFormDecl() {
         TFormDecl d("TOptionsForm", TBaseForm::Modul);
         d.Caption = "Optionen";
         d.HelpContext = 70;
-        auto page = [&](size_t i) -> TFormDecl& { return d.Page(kPages[i].Name, kPages[i].Caption); };
+        auto page = [&](size_t i) -> TFormDecl& { return d.Page(kPages[i].Name, kPages[i].Caption, kPages[i].HelpContext); };
         page(0)
             .Add(Num("NpSRefresh_ms", "Simulationswiederholrate [ms]", M(&V::SRefresh_ms)).Range(1, 1000))
             .Add(Num("NpSBase_ms", "Simulations Basis Takt [ms]", M(&V::SBase_ms)).Range(1, 1000).Hide())

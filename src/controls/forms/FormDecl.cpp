@@ -19,7 +19,14 @@ const char* ControlKindName(TControlKind k) {
 
 TFormDecl& TFormDecl::Page(const std::string& name, const std::string& caption) {
     FCurrentPage = name;
-    if (!FindPage(name)) Pages.push_back({name, caption});
+    if (!FindPage(name)) Pages.push_back(TPageDecl{.Name = name, .Caption = caption, .HelpContext = -1});
+    return *this;
+}
+
+TFormDecl& TFormDecl::Page(const std::string& name, const std::string& caption, int32_t helpContext) {
+    Page(name, caption);
+    for (TPageDecl& p : Pages)
+        if (p.Name == name) p.HelpContext = helpContext;
     return *this;
 }
 

@@ -310,8 +310,9 @@ struct TControlDecl {
 };
 
 struct TPageDecl {
-    std::string Name;     // "TbAllgemein"
-    std::string Caption;  // "Allgemein"
+    std::string Name;       // "TbAllgemein"
+    std::string Caption;    // "Allgemein"
+    int32_t HelpContext = -1;  // the help of the form while the page is shown; -1: the form's
 };
 
 // The widget class a declaration is built on.
@@ -341,6 +342,8 @@ public:
     // ---- building ----
     // Adds the page (or makes an existing one current); later controls go on it.
     TFormDecl& Page(const std::string& name, const std::string& caption);
+    // The same, and "Hilfe" shows the page's own topic while the page is the current one.
+    TFormDecl& Page(const std::string& name, const std::string& caption, int32_t helpContext);
     TFormDecl& Add(TControlDecl control);
     // Inserts after the named control (on its page); at the end of its page when the name
     // is unknown (recorded as a problem).

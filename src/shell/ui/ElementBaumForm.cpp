@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/Help.h"
 #include "core/MessageBoxes.h"
 #include "core/ScopeGuard.h"
 #include "core/Projekt.h"
@@ -146,6 +147,7 @@ TElementBaumForm::TElementBaumForm(QMdiArea* area, TProjectPart* linked) : TMDIC
         FTree->collapseAll();
         if (FTree->topLevelItemCount() > 0) FTree->topLevelItem(0)->setExpanded(true);
     });
+    button("BHelp", "&Hilfe", [] { ShowHelpContext(1255); });
     button("BSpeichernInDatei", ">Datei", [this] { SaveToFile(); });
     button("BBezug", ">Bezugspkt.", [this] { SetBezugspunkt(); });
     button("BSuchen", "Suchen", [] { platform::MainFormQueue().Post({msg::CmSuchen, 0, 0, {}}); });

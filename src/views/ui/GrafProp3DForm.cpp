@@ -69,8 +69,7 @@ TGrafProp3dForm::TGrafProp3dForm(QWidget* parent) : QDialog(parent) {
     auto* h = new QHBoxLayout;
     auto* help = new QPushButton(QStringLiteral("Hilfe"), this);
     help->setObjectName(QStringLiteral("BHelp"));
-    // The dialog has no topic of its own: the 3D window's.
-    connect(help, &QPushButton::clicked, this, [] { korvex::ShowHelpContext(25); });
+    connect(help, &QPushButton::clicked, this, [] { korvex::ShowHelpContext(28); });
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("BOk"));
     auto* cancel = new QPushButton(QStringLiteral("ESC"), this);

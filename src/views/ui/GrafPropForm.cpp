@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/Help.h"
 #include "core/MessageBoxes.h"
 #include "views/ElBildLayout.h"
 #include "views/AnlageVisu.h"
@@ -185,6 +186,9 @@ TGrafPropForm::TGrafPropForm(QWidget* parent) : QDialog(parent) {
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     buttons->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
+    QPushButton* help = buttons->addButton(QStringLiteral("  &Hilfe"), QDialogButtonBox::HelpRole);
+    help->setObjectName(QStringLiteral("BHelp"));
+    connect(buttons, &QDialogButtonBox::helpRequested, this, [] { korvex::ShowHelpContext(21); });
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         GetData();
         accept();

@@ -736,8 +736,7 @@ void TModulForm::MakeButtons() {
         BbOkClick();
     });
     connect(BCancel, &QPushButton::clicked, this, [this] { BCancelClick(); });
-    const int32_t help = FEditedModul ? FormHelpContext(FDecl, *FEditedModul) : 0;
-    connect(BHelp, &QPushButton::clicked, this, [help] { korvex::ShowHelpContext(help); });
+    connect(BHelp, &QPushButton::clicked, this, [this] { korvex::ShowHelpContext(HelpContext()); });
     connect(BScript, &QPushButton::clicked, this, [this] {
         if (!FEditedModul) return;
         // The element script of the element (a drive's is its element's).
@@ -751,6 +750,13 @@ void TModulForm::MakeButtons() {
     FRunNote->hide();
     static_cast<QVBoxLayout*>(layout())->addWidget(FRunNote);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+int32_t TModulForm::HelpContext() const {
+    if (const QWidget* page = PageControl1->currentWidget())
+        if (const TPageDecl* p = FDecl.FindPage(korvex::ui::Ss(page->objectName())); p && p->HelpContext >= 0)
+            return p->HelpContext;
+    return FEditedModul ? FormHelpContext(FDecl, *FEditedModul) : 0;
 }
 
 void TModulForm::RefreshScriptButton() {

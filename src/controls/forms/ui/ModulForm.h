@@ -46,6 +46,8 @@ public:
     // The widget of a declared control, and its page.
     QWidget* ControlWidget(const std::string& name) const;
     QWidget* PageOf(const std::string& name) const;
+    // The topic "Hilfe" shows: the current page's own, else the form's.
+    int32_t HelpContext() const;
 
     QTabWidget* PageControl1;
     QPushButton* BbOk;

@@ -541,6 +541,8 @@ void EditSegment(TElRohrSeg* seg) {
 TFormDecl MakeRohrForm() {
     TFormDecl d = StatikFormDecl().Derive("TRohrForm");
     d.Hide("StatImageTypePanel").Hide("BApplyImageType");
+    // Several pipes at once cannot split a segment: "Hilfe" then shows the segments' topic.
+    d.GroupHelpContext = 1172;
     const auto alone = [](const TFormState& f) { return !f.Group(); };
     d.Page("TbAllgemein", "Allgemein")
         .Add(Choice<TElRohr>("EditSegment", "Seg.", Segments,
