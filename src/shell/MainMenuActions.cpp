@@ -9,7 +9,7 @@
 #include "plant/UnDo.h"
 #include "plc/blocks/SPSProgU.h"
 #include "shell/AnlageEdit.h"
-#include "shell/LaterWindows.h"
+#include "shell/MainWindowHooks.h"
 #include "shell/MainFormCore.h"
 #include "shell/MainMenuTable.h"
 #include "views/AnlageVisu.h"
@@ -107,8 +107,8 @@ void InstallCoreMenuActions(TMainFormCore& core) {
     m.SetAction("TBSymboltabelle", [&core] {
         switch (core.Options().SymIconMeaning) {
             case 1: core.Menu().Click("MiAliasTabelle"); break;
-            case 2: RunLaterWindowHook("CdsGlobalVar", {msg::CmCdsOpenGlobalVar, 0, 0, {}}, "TBSymboltabelle"); break;
-            case 3: RunLaterWindowHook("OmrGlobalVar", {msg::CmOmrOpenGlobalVar, 0, 0, {}}, "TBSymboltabelle"); break;
+            case 2: RunMainWindowHook("CdsGlobalVar", {msg::CmCdsOpenGlobalVar, 0, 0, {}}, "TBSymboltabelle"); break;
+            case 3: RunMainWindowHook("OmrGlobalVar", {msg::CmOmrOpenGlobalVar, 0, 0, {}}, "TBSymboltabelle"); break;
             default: core.Menu().Click("MISymboltabelle"); break;
         }
     });

@@ -10,7 +10,7 @@
 #include "core/platform/WindowHooks.h"
 #include "plant/SimGlobals.h"
 #include "plant/UnDo.h"
-#include "shell/LaterWindows.h"
+#include "shell/MainWindowHooks.h"
 #include "views/VisuGlobals.h"
 
 namespace korvex::shell {
@@ -31,7 +31,7 @@ constexpr TMenuEntry Sub(const char* name, const char* parent, const char* capti
 constexpr TMenuEntry Item(const char* name, const char* parent, const char* caption, const char* key = "") {
     return {name, parent, caption, key, -1, K::Item, E::Always, C::None, "", 0, 0};
 }
-// An item served by a later window's hook; a click hands it `msg` (0: the click itself).
+// An item served by a window's hook; a click hands it `msg` (0: the click itself).
 constexpr TMenuEntry Hooked(const char* name, const char* parent, const char* caption, const char* hook,
                             uint32_t msg = 0, int64_t wParam = 0, const char* key = "") {
     return {name, parent, caption, key, -1, K::Item, E::Always, C::None, hook, msg, wParam};
@@ -290,7 +290,7 @@ bool TMainMenu::Click(std::string_view name) {
     const platform::MainFormMessage m{e->HookMsg, e->HookWParam, 0,
                                       std::make_shared<const std::string>(e->Name)};
     const bool installed = platform::WindowHookInstalled(e->Hook);
-    RunLaterWindowHook(e->Hook, m, e->Name);
+    RunMainWindowHook(e->Hook, m, e->Name);
     return installed;
 }
 

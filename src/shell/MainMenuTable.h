@@ -44,7 +44,7 @@ struct TMenuEntry {
     TMenuItemKind Kind;
     TMenuEnable Enable;
     TMenuCheck Check;
-    const char* Hook;      // the hook of the later window that serves the item; "" none
+    const char* Hook;      // the hook of the window that serves the item; "" none
     uint32_t HookMsg;      // the main-form message a click hands to the hook (0: the click itself)
     int64_t HookWParam;
 };

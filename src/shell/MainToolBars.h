@@ -23,7 +23,7 @@ enum TToolBarBit : uint8_t {
 };
 
 enum class TToolButtonKind : uint8_t { Button, Check, DropDown, Drag, Separator };
-// What a click does: a main-menu item or action of the menu table, a later window's hook,
+// What a click does: a main-menu item or action of the menu table, a window's hook,
 // a command of the active MDI child, or (drag buttons) a new element dragged to a 2D window.
 enum class TToolButtonTarget : uint8_t { Menu, Hook, Child, Drag, None };
 

@@ -22,7 +22,7 @@
 #include "shell/AnlageEdit.h"
 #include "shell/Gruppen.h"
 #include "shell/History.h"
-#include "shell/LaterWindows.h"
+#include "shell/MainWindowHooks.h"
 #include "shell/MainFormCore.h"
 #include "shell/MainToolBars.h"
 #include "shell/SimulationPart.h"
@@ -269,7 +269,7 @@ int64_t QmLoadProject(TMainFormCore& core, const MainFormMessage& m) {
         }
     }
     // The macro window opens, loads and starts the macro.
-    if (loaded && !request->MacroFile.empty()) RunLaterWindowHook("MakroFenster", m, "CmQmLoadProject");
+    if (loaded && !request->MacroFile.empty()) RunMainWindowHook("MakroFenster", m, "CmQmLoadProject");
     return 0;
 }
 
@@ -302,12 +302,12 @@ void InstallMessageHandlers(TMainFormCore& core) {
         });
     };
 
-    // Numbers whose window comes later: their hook alone.
+    // Numbers served by a window of its own library: its hook alone.
     for (const TMainFormMessageInfo& i : MainFormMessageTable()) {
         if (!i.Hook) continue;
         core.SetHandler(i.Msg, [i](const MainFormMessage& m) {
             if (i.Quiet) return korvex::platform::RunWindowHook(i.Hook, m).value_or(0);
-            return RunLaterWindowHook(i.Hook, m, i.Name);
+            return RunMainWindowHook(i.Hook, m, i.Name);
         });
     }
 

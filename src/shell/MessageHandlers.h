@@ -18,7 +18,7 @@ class TMainFormCore;
 struct TMainFormMessageInfo {
     uint32_t Msg;
     const char* Name;
-    const char* Hook = nullptr;  // a later window's hook that serves the number alone
+    const char* Hook = nullptr;  // a window's hook that serves the number alone
     // The number only tells the window of something when it is open (the macro thread's
     // report and end, a changed selection or element tree): a missing window is no news for
     // the test log.

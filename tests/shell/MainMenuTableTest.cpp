@@ -1,5 +1,5 @@
 // The main menu's table and its commands without a window: captions, keys and group
-// indexes, the undo item, and the items that wait for a later window's hook.
+// indexes, the undo item, and the items that wait for their window's hook.
 
 #include "shell/MainMenuTable.h"
 
@@ -15,7 +15,7 @@
 #include "plant/ElStatik.h"
 #include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
-#include "shell/LaterWindows.h"
+#include "shell/MainWindowHooks.h"
 #include "shell/MainToolBars.h"
 
 namespace {
@@ -86,7 +86,7 @@ TEST(MainMenuTable, ItemsAndButtonsNameOnlyKnownHooksAndCommands) {
             EXPECT_NE(FindMenuEntry(e.Parent), nullptr) << e.Parent;
         }
         if (*e.Hook) {
-            EXPECT_NE(korvex::shell::FindLaterWindow(e.Hook), nullptr) << e.Hook;
+            EXPECT_NE(korvex::shell::FindMainWindowHook(e.Hook), nullptr) << e.Hook;
         }
     }
     for (const auto& bar : korvex::shell::MainToolBars())
@@ -96,7 +96,7 @@ TEST(MainMenuTable, ItemsAndButtonsNameOnlyKnownHooksAndCommands) {
                 EXPECT_NE(FindMenuEntry(b.Command), nullptr);
             }
             if (b.Target == korvex::shell::TToolButtonTarget::Hook) {
-                EXPECT_NE(korvex::shell::FindLaterWindow(b.Command), nullptr);
+                EXPECT_NE(korvex::shell::FindMainWindowHook(b.Command), nullptr);
             }
         }
 }
@@ -125,14 +125,14 @@ TEST_F(MainMenu, TheUndoItemCountsTheStepsAndRedoWaitsForAnUndo) {
     EXPECT_FALSE(menu.Enabled("MiUnDo"));
 }
 
-TEST_F(MainMenu, AnItemOfALaterWindowWaitsForItsHook) {
+TEST_F(MainMenu, AnItemOfAWindowNotBuiltWaitsForItsHook) {
     auto& core = MakeCore();
     auto& menu = core.Menu();
     TestMode = true;
     EXPECT_FALSE(menu.Enabled("MIEdit"));
     EXPECT_FALSE(menu.Click("MIEdit"));
     bool logged = false;
-    for (const auto& l : korvex::TestLogLines()) logged |= l == "3298 MIEdit: hook ElementBaum (issue 53) not installed";
+    for (const auto& l : korvex::TestLogLines()) logged |= l == "3298 MIEdit: ElementBaum not installed";
     EXPECT_TRUE(logged);
     std::vector<korvex::platform::MainFormMessage> seen;
     korvex::platform::InstallWindowHook("ElementBaum", [&](const korvex::platform::MainFormMessage& m) -> int64_t {

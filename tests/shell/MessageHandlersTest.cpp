@@ -1,4 +1,4 @@
-// The main form's message numbers: one handler each, the hooks of later windows, the menu
+// The main form's message numbers: one handler each, the hooks of plugged-in windows, the menu
 // items other windows click, and the answers that senders wait for.
 
 #include "shell/MessageHandlers.h"
@@ -23,7 +23,7 @@
 #include "plant/ElStatik.h"
 #include "plant/ModulFactory.h"
 #include "plant/UnDo.h"
-#include "shell/LaterWindows.h"
+#include "shell/MainWindowHooks.h"
 #include "shell/MainFormCore.h"
 #include "support/Wait.h"
 #include "views/AnlageVisu.h"
@@ -35,7 +35,7 @@ using korvex::platform::MainFormMessage;
 using korvex::platform::MainFormQueue;
 using korvex::shell::MainFormMessageTable;
 
-// A hook as a later window installs it: it records what reaches it and answers.
+// A hook as a window's library installs it: it records what reaches it and answers.
 class RecordingHook {
 public:
     RecordingHook(const char* name, int64_t answer = 0) : FName(name) {
@@ -73,7 +73,7 @@ TEST_F(MessageHandlers, EveryNumberHasItsHandlerAndOtherNumbersAnswerZero) {
         EXPECT_TRUE(numbers.insert(info.Msg).second) << "listed twice";
         EXPECT_TRUE(core.Handles(info.Msg));
         if (info.Hook) {
-            EXPECT_NE(korvex::shell::FindLaterWindow(info.Hook), nullptr) << info.Hook;
+            EXPECT_NE(korvex::shell::FindMainWindowHook(info.Hook), nullptr) << info.Hook;
         }
     }
     EXPECT_EQ(numbers.size(), 187u);
@@ -86,7 +86,7 @@ TEST_F(MessageHandlers, EveryNumberHasItsHandlerAndOtherNumbersAnswerZero) {
     }
 }
 
-TEST_F(MessageHandlers, ALaterWindowsNumberGoesToItsHookOrToTheTestLog) {
+TEST_F(MessageHandlers, AWindowsNumberGoesToItsHookOrToTheTestLog) {
     auto& core = MakeCore();
     TestMode = true;
     struct Case {
@@ -94,10 +94,10 @@ TEST_F(MessageHandlers, ALaterWindowsNumberGoesToItsHookOrToTheTestLog) {
         const char* logged;
     };
     const Case cases[] = {
-        {korvex::msg::CmShowElemTree, "3080 CmShowElemTree: hook ElementBaum (issue 53) not installed"},
-        {korvex::msg::CmHptOptionsSymbole, "3173 CmHptOptionsSymbole: hook Optionen (issue 52) not installed"},
-        {korvex::msg::CmShowCpuView, "3234 CmShowCpuView: hook CpuView (issue 52) not installed"},
-        {korvex::msg::CmOpenGrafik_3D, "3306 CmOpenGrafik_3D: hook Graf3D (issue 65) not installed"},
+        {korvex::msg::CmShowElemTree, "3080 CmShowElemTree: ElementBaum not installed"},
+        {korvex::msg::CmHptOptionsSymbole, "3173 CmHptOptionsSymbole: Optionen not installed"},
+        {korvex::msg::CmShowCpuView, "3234 CmShowCpuView: CpuView not installed"},
+        {korvex::msg::CmOpenGrafik_3D, "3306 CmOpenGrafik_3D: Graf3D not installed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logged);

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/platform/WindowHooks.h"
-#include "shell/LaterWindows.h"
+#include "shell/MainWindowHooks.h"
 
 namespace korvex::shell::ui {
 
@@ -121,10 +121,10 @@ void TMainMenuBar::UpdateItem(const TMenuEntry& e, QAction* a, bool menuOpen) {
     a->setEnabled(enabled);
     a->setText(QString::fromStdString(FMenu.Caption(e.Name)));
     if (e.Kind == TMenuItemKind::Check) a->setChecked(FMenu.Checked(e.Name));
-    // An item that waits for its window says which hook brings it.
-    const bool waits = *e.Hook && !FMenu.HasAction(e.Name) && !platform::WindowHookInstalled(e.Hook);
+    // An item whose window this version lacks says so below its caption.
+    const bool missing = *e.Hook && !FMenu.HasAction(e.Name) && !platform::WindowHookInstalled(e.Hook);
     const QString plain = QString::fromStdString(FMenu.Caption(e.Name)).remove(QLatin1Char('&'));
-    a->setToolTip(waits ? QStringLiteral("%1 (%2)").arg(plain, QString::fromStdString(LaterWindowText(e.Hook))) : plain);
+    a->setToolTip(missing ? QStringLiteral("%1\n%2").arg(plain, QString::fromStdString(HookMissingHint(e.Hook))) : plain);
     // The main status bar keeps its fields: no status tips over them.
     a->setStatusTip(QString());
 }

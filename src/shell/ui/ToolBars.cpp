@@ -19,7 +19,7 @@
 #include "core/platform/MessageQueue.h"
 #include "core/platform/WindowHooks.h"
 #include "plant/ModulFactory.h"
-#include "shell/LaterWindows.h"
+#include "shell/MainWindowHooks.h"
 #include "shell/MainMenuTable.h"
 #include "shell/ui/MdiChildWindow.h"
 #include "views/AnlageVisu.h"
@@ -304,7 +304,7 @@ void TMainToolBars::ClickButton(const TToolButtonInfo& b) {
                     SetButtonDown(b.Name, FMenu.Checked(b.Command));
             break;
         case TToolButtonTarget::Hook:
-            RunLaterWindowHook(b.Command, {b.HookMsg, 0, 0, std::make_shared<const std::string>(b.Name)}, b.Name);
+            RunMainWindowHook(b.Command, {b.HookMsg, 0, 0, std::make_shared<const std::string>(b.Name)}, b.Name);
             break;
         case TToolButtonTarget::Child:
             if (TMDIChildWindow* child = ActiveChild ? ActiveChild() : nullptr) child->MainToolButtonClick(b.Name);
@@ -320,17 +320,18 @@ void TMainToolBars::UpdateButtonStates() {
             QAction* a = Button(b.Name);
             if (!a) continue;
             bool enabled = true;
-            QString why;
+            QString why;      // why it is disabled, after the hint in brackets
+            QString missing;  // the window or command this version lacks, on a line of its own
             switch (b.Target) {
                 case TToolButtonTarget::Menu: {
                     enabled = FMenu.HasAction(b.Command) || FMenu.Enabled(b.Command);
                     const TMenuEntry* e = FindMenuEntry(b.Command);
-                    if (!enabled && e && *e->Hook) why = QString::fromStdString(LaterWindowText(e->Hook));
+                    if (!enabled && e && *e->Hook) missing = QString::fromStdString(HookMissingHint(e->Hook));
                     break;
                 }
                 case TToolButtonTarget::Hook:
                     enabled = platform::WindowHookInstalled(b.Command);
-                    if (!enabled) why = QString::fromStdString(LaterWindowText(b.Command));
+                    if (!enabled) missing = QString::fromStdString(HookMissingHint(b.Command));
                     break;
                 case TToolButtonTarget::Drag:
                     // An element class that this program does not have yet.
@@ -342,7 +343,9 @@ void TMainToolBars::UpdateButtonStates() {
             if (auto it = FForcedEnabled.find(b.Name); it != FForcedEnabled.end()) enabled = enabled && it->second;
             a->setEnabled(enabled);
             const QString hint = Q(b.Hint).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            a->setToolTip(why.isEmpty() ? hint : QStringLiteral("%1 (%2)").arg(hint, why));
+            QString tip = why.isEmpty() ? hint : QStringLiteral("%1 (%2)").arg(hint, why);
+            if (!missing.isEmpty()) tip += QLatin1Char('\n') + missing;
+            a->setToolTip(tip);
         }
 }
 

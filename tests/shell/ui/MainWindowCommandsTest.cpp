@@ -37,7 +37,7 @@
 #include "plant/ModulFactory.h"
 #include "plant/PlantLists.h"
 #include "plant/SimGlobals.h"
-#include "shell/LaterWindows.h"
+#include "shell/MainWindowHooks.h"
 #include "shell/MainMenuTable.h"
 #include "shell/MainToolBars.h"
 #include "shell/ui/EditorWindows.h"
@@ -79,7 +79,7 @@ using korvex::shell::TMenuItemKind;
 using korvex::shell::ui::TFormHaupt;
 using korvex::shell::ui::TMDIChildWindow;
 
-// A document window as later windows will be: it asks for tool bars, may bring its own
+// A document window as the real ones are: it asks for tool bars, may bring its own
 // menus and help page, and counts its prints and deactivations.
 class TTestChild : public TMDIChildWindow {
 public:
@@ -165,11 +165,15 @@ TEST_F(MainWindow, EveryItemHasItsCaptionKeyAndACommandOrTheHookOfItsWindow) {
         EXPECT_TRUE(own || *e.Hook) << "neither a command nor a hook";
         if (!own && *e.Hook && !korvex::platform::WindowHookInstalled(e.Hook)) {
             EXPECT_FALSE(a->isEnabled());
-            EXPECT_TRUE(a->toolTip().contains(QString::fromStdString(korvex::shell::LaterWindowText(e.Hook))))
-                << a->toolTip().toStdString();
+            // The tip speaks to the user: what is missing, not where it would plug in.
+            const QString tip = a->toolTip();
+            EXPECT_TRUE(tip.contains(QString::fromStdString(korvex::shell::HookMissingHint(e.Hook)))) << tip.toStdString();
+            EXPECT_TRUE(tip.contains(QStringLiteral("in dieser Version nicht"))) << tip.toStdString();
+            for (const char* word : {"hook", "issue", e.Hook})
+                EXPECT_FALSE(tip.contains(QLatin1String(word), Qt::CaseInsensitive)) << tip.toStdString();
         }
     }
-    // A later window's library installs its hook: its items and buttons come alive at once.
+    // A window's library installs its hook: its items and buttons come alive at once.
     int opened = 0;
     korvex::platform::InstallWindowHook("Suchen", [&](const korvex::platform::MainFormMessage&) -> int64_t {
         ++opened;
