@@ -169,8 +169,11 @@ TEST_F(MainWindow, EveryItemHasItsCaptionKeyAndACommandOrTheHookOfItsWindow) {
             const QString tip = a->toolTip();
             EXPECT_TRUE(tip.contains(QString::fromStdString(korvex::shell::HookMissingHint(e.Hook)))) << tip.toStdString();
             EXPECT_TRUE(tip.contains(QStringLiteral("in dieser Version nicht"))) << tip.toStdString();
-            for (const char* word : {"hook", "issue", e.Hook})
+            for (const char* word : {"hook", "issue"})
                 EXPECT_FALSE(tip.contains(QLatin1String(word), Qt::CaseInsensitive)) << tip.toStdString();
+            // Below the item's caption stands only the sentence for the user.
+            EXPECT_EQ(tip.section(QLatin1Char('\n'), 1), QString::fromStdString(korvex::shell::HookMissingHint(e.Hook)))
+                << tip.toStdString();
         }
     }
     // A window's library installs its hook: its items and buttons come alive at once.
