@@ -137,3 +137,10 @@ void TElImageClassTest::InitDefaults() {
     TElAmorphAdr::InitDefaults();
     SetVisColorRun(0xC00000);
 }
+
+bool TElImageClassTest::ChangeItc(TItc itc) {
+    if (itc == FItc) return false;
+    FItc = itc;
+    SetSimChanged(true);
+    return true;
+}

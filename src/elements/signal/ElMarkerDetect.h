@@ -47,7 +47,16 @@ private:
     TEl* BedecktVonMark = nullptr;
 };
 
+// A development aid that swaps the class of the element's image-type object: the plain one or
+// the octahedron's. The choice is not stored (the record adds nothing to its base).
 class TElImageClassTest : public TElAmorphAdr {
 public:
+    enum class TItc : uint8_t { ImageTypeClass, Oktaeder };
     void InitDefaults() override;
+    // Replaces the image-type object when it is not of the class asked for; true when it did.
+    bool ChangeItc(TItc itc);
+    TItc Itc() const { return FItc; }
+
+private:
+    TItc FItc = TItc::ImageTypeClass;
 };

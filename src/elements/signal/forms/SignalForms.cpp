@@ -544,6 +544,27 @@ TFormDecl MakeMarkerDetectForm() {
     return d;
 }
 
+// The image-class test element: "Apply immediately " takes the form's data without closing it
+// and registers the element's pictures in the views again; the two class buttons swap its
+// image-type object.
+TFormDecl MakeImageClassTestForm() {
+    TFormDecl d = AmorphAdrFormDecl("TImageClassTestForm");
+    auto swap = [](TElImageClassTest::TItc itc) {
+        return [itc](TFormState& f) {
+            if (auto* t = dynamic_cast<TElImageClassTest*>(&f.Object())) t->ChangeItc(itc);
+        };
+    };
+    d.Page("TbAllgemein", "Allgemein")
+        .Add(Button("BApplyImmediately", "Apply immediately ",
+                    [](TFormState& f) {
+                        f.TakeWithoutClose({});
+                        if (auto* el = dynamic_cast<TEl*>(&f.Object())) el->VisOrderReRegister();
+                    }))
+        .Add(Button("BImageTypeClass", "ImageTypeClass", swap(TElImageClassTest::TItc::ImageTypeClass)))
+        .Add(Button("BItcOktaeder", "Oktaeder", swap(TElImageClassTest::TItc::Oktaeder)));
+    return d;
+}
+
 TFormDecl MakeLaufradForm() {
     TFormDecl d = AmorphAdrFormDecl("TLaufradForm");
     static const TLaufFormat formats[] = {lfInt, lfDInt, lfReal, lfLReal, lfImp};
@@ -850,6 +871,7 @@ void RegisterSignalForms() {
     r.Register("TElBarCode", MakeBarCodeForm());
     r.Register("TElBewegungsmelder", MakeBewegungsMelderForm());
     r.Register("TElMarkerDetect", MakeMarkerDetectForm());
+    r.Register("TElImageClassTest", MakeImageClassTestForm());
     r.Register("TElLaufrad", MakeLaufradForm());
     TFormDecl chip = AmorphAdrFormDecl("TDataChipForm");
     chip.Caption = "Daten Chip";

@@ -21,6 +21,7 @@
 #include "elements/signal/ElCounter.h"
 #include "elements/signal/ElDataChip.h"
 #include "elements/signal/ElDynPeek.h"
+#include "elements/signal/ElMarkerDetect.h"
 #include "elements/signal/ElLED.h"
 #include "elements/signal/ElLichtS.h"
 #include "elements/signal/ElPoke2.h"
@@ -88,12 +89,16 @@ TEST_F(SignalFormsTest, EveryClassOpensItsOwnSoundForm) {
         {"TElFreePoint", "TFreePointForm"},
     };
     std::vector<Case> all(std::begin(cases), std::end(cases));
-    all.push_back({"TElPeek", "TPeekForm"});  // stored only: not offered as an element type
+    // Stored only: not offered as element types.
+    all.push_back({"TElPeek", "TPeekForm"});
+    all.push_back({"TElImageClassTest", "TImageClassTestForm"});
     for (const Case& c : all) {
         SCOPED_TRACE(c.stream);
         TUnDoBlockScope quiet;
-        auto* el = std::string(c.stream) == "TElPeek" ? korvex::CreateElement<TElPeek>()
-                                                       : dynamic_cast<TEl*>(korvex::CreateElementByName(c.stream));
+        const std::string stream = c.stream;
+        auto* el = stream == "TElPeek"             ? korvex::CreateElement<TElPeek>()
+                   : stream == "TElImageClassTest" ? korvex::CreateElement<TElImageClassTest>()
+                                                   : dynamic_cast<TEl*>(korvex::CreateElementByName(c.stream));
         ASSERT_NE(el, nullptr);
         if (auto* st = dynamic_cast<TElStatik*>(el)) st->EdiChangeVater(Origin);
         const TFormDecl& d = TFormRegistry::Instance().FormFor(*el);
@@ -103,6 +108,27 @@ TEST_F(SignalFormsTest, EveryClassOpensItsOwnSoundForm) {
         for (const std::string& u : Form(m).Unbound()) ADD_FAILURE() << u;
         m.EdiModulCancel();
     }
+}
+
+// The image-class test element's class buttons swap its image-type object, each once; "Apply
+// immediately " takes a typed name without closing the form.
+TEST_F(SignalFormsTest, TheImageClassTestSwapsItsImageTypeObjectFromItsButtons) {
+    auto* el = korvex::CreateElement<TElImageClassTest>();
+    el->EdiChangeVater(Origin);
+    UnDoList().Clear();
+    TModul& m = Open({el});
+    TFormModel& f = Form(m);
+    EXPECT_EQ(el->Itc(), TElImageClassTest::TItc::ImageTypeClass);
+    f.Click(*f.IndexOf("BItcOktaeder"));
+    EXPECT_EQ(el->Itc(), TElImageClassTest::TItc::Oktaeder);
+    EXPECT_FALSE(el->ChangeItc(TElImageClassTest::TItc::Oktaeder)) << "already of that class";
+    f.Click(*f.IndexOf("BImageTypeClass"));
+    EXPECT_EQ(el->Itc(), TElImageClassTest::TItc::ImageTypeClass);
+    f.Control<korvex::controls::StringPanelModel>("ComboElName").SetStrData("Probe");
+    f.Click(*f.IndexOf("BApplyImmediately"));
+    EXPECT_EQ(el->GetElName(), "Probe");
+    EXPECT_NE(m.ModulEditMask, nullptr) << "the form stays open";
+    m.EdiModulCancel();
 }
 
 // ---- lamp ----------------------------------------------------------------------------------------
