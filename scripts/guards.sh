@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Checks of the sources that the compiler cannot make: each finding is printed as
 # file:line: reason, and any finding fails the run.
-#   - a micrometre/SI conversion written by hand (a multiplication or division by 1e6, 1e-6
-#     or 1000000 on a line with a _my or _SI name) outside core/SiUnits.h, whose helpers
-#     keep the one exact form;
+#   - a unit conversion written by hand (a multiplication or division by 1e6, 1e-6 or
+#     1000000, wherever it stands) outside core/SiUnits.h, whose helpers keep the one exact
+#     form;
 #   - `throw std::` in src/: the program raises its own exception family;
 #   - a catch block with neither a statement nor a comment: a swallowed error says why;
 #   - "the original" in a comment: comments explain this code on its own terms.
@@ -40,9 +40,8 @@ while (my $f = <STDIN>) {
         my ($code, $comment) = ($line, "");
         if ($line =~ m{^(.*?)//(.*)$}) { ($code, $comment) = ($1, $2); }
         if ($insrc && $f ne $units
-            && $code =~ /(?:[*\/]=?\s*(?:$factor)(?![\w.])|(?<![\w.])(?:$factor)\s*[*\/](?!\/))/
-            && $code =~ /\w_(?:my|SI)(?:_\w*)?\b/) {
-            report($f, $i + 1, "micrometre/SI conversion by hand: use the helpers of core/SiUnits.h");
+            && $code =~ /(?:[*\/]=?\s*(?:$factor)(?![\w.])|(?<![\w.])(?:$factor)\s*[*\/](?!\/))/) {
+            report($f, $i + 1, "unit conversion by hand: use the helpers of core/SiUnits.h");
         }
         report($f, $i + 1, "throw std::: raise an exception of the EMakroException family")
             if $insrc && $code =~ /\bthrow\s+std::/;

@@ -6,6 +6,8 @@
 // so every conversion goes through these helpers (the guards in scripts/guards.sh refuse a
 // conversion written by hand).
 
+#include <cstdint>
+
 namespace korvex {
 
 inline constexpr double kMyPerM = 1e6;     // micrometres per metre
@@ -25,7 +27,15 @@ constexpr double MsToSi(double ms) noexcept { return ms / kMsPerS; }
 constexpr double SiToMs(double s) noexcept { return s * kMsPerS; }
 constexpr double MlToSi(double ml) noexcept { return ml / kMlPerM3; }
 constexpr double SiToMl(double m3) noexcept { return m3 * kMlPerM3; }
+inline constexpr int64_t kNsPerMs = 1000000;  // nanoseconds per millisecond
+
 constexpr double PaToMPa(double pa) noexcept { return pa / kPaPerMPa; }
+constexpr double MPaToPa(double mpa) noexcept { return mpa * kPaPerMPa; }
+constexpr int64_t NsToMs(int64_t ns) noexcept { return ns / kNsPerMs; }
+constexpr double MsToNs(double ms) noexcept { return ms * static_cast<double>(kNsPerMs); }
+// A quantity per millimetre times milliseconds (a conduction over a cell's depth and a time
+// step) as per metre times seconds.
+constexpr double PerMmMsToSi(double x) noexcept { return x / (kMmPerM * kMsPerS); }
 // A quantity per micrometre as per metre, and back (impulses per way).
 constexpr double PerMyToPerSi(double perMy) noexcept { return perMy * kMyPerM; }
 constexpr double PerSiToPerMy(double perM) noexcept { return perM / kMyPerM; }

@@ -1,5 +1,6 @@
 #include "couplings/ExternSchnittstelleOmr.h"
 
+#include "core/SiUnits.h"
 #include "core/platform/Clock.h"
 
 #include <cstdio>
@@ -237,7 +238,7 @@ void TExternSchnittstelleOmr::Send() {
     fins::TBytes w, r;
     std::string ip;
     uint16_t port = 0;
-    const int64_t now = korvex::platform::MonotonicNanoseconds() / 1000000;
+    const int64_t now = korvex::NsToMs(korvex::platform::MonotonicNanoseconds());
     {
         std::lock_guard lock(FLock);
         const uint8_t sw = ++FServiceId, sr = ++FServiceId;

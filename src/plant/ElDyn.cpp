@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "core/SiUnits.h"
 #include "core/XStream.h"
 #include "core/ZStream.h"
 #include "core/ZStreamErrors.h"
@@ -291,7 +292,7 @@ double TElDyn::GetFuellung_SI() const { return FFuellung ? FFuellung->Menge_m3()
 
 double TElDyn::GetVolumen_SI() const {
     if (!FFuellung) return 0;
-    return (FSize.kx / 1e6) * (FSize.ky / 1e6) * (FSize.kz / 1e6);
+    return korvex::MyToSi(FSize.kx) * korvex::MyToSi(FSize.ky) * korvex::MyToSi(FSize.kz);
 }
 
 void TElDyn::FuellungGeaendert() {

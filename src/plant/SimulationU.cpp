@@ -13,6 +13,7 @@
 #include "core/MessageBoxes.h"
 #include "core/RunModes.h"
 #include "core/ScopeGuard.h"
+#include "core/SiUnits.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Event.h"
 #include "core/platform/MainFormMessages.h"
@@ -484,7 +485,7 @@ void TSimulation::RunSteps(int64_t n, float ratio, int64_t startNs, int32_t base
             // which lies within the period (a wake-up holds at most period x ratio + 1
             // steps). So the next wake-up finds its deadline not yet passed; a wait for the
             // whole period after the first scan let the other scans run over it.
-            const double dueNs = std::min(double(baseMs), double(i - first) / ratio) * 1e6;
+            const double dueNs = korvex::MsToNs(std::min(double(baseMs), double(i - first) / ratio));
             const double restNs = dueNs - double(Now() - startNs);
             if (restNs > 1e6) {
                 const auto rest = std::chrono::nanoseconds(static_cast<int64_t>(restNs));

@@ -42,7 +42,7 @@ void WriteCamera(TZqIniFile& ini, const std::string& sec, const TCamera3D& c) {
 // ---- camera ------------------------------------------------------------------------------------
 
 void TCamera3D::Home(const TVect& s) {
-    const double px = s.kx / 1e6, py = s.ky / 1e6, pz = s.kz / 1e6;
+    const double px = korvex::MyToSi(s.kx), py = korvex::MyToSi(s.ky), pz = korvex::MyToSi(s.kz);
     mx = static_cast<float>(px / 2);
     my = static_cast<float>(py / 2);
     mz = 0;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/SiUnits.h"
 #include "plant/El.h"
 #include "plant/ElDreh.h"
 #include "plant/ElTypes.h"
@@ -280,7 +281,7 @@ bool SolidFrame(uint8_t type) {
 }  // namespace
 
 TGlRec ToGl3D(const TVect& v, const TScene3DOptions& opts) {
-    return {static_cast<float>(v.kx / 1e6), static_cast<float>(v.ky / 1e6), static_cast<float>(v.kz / opts.ZDivisor())};
+    return {static_cast<float>(korvex::MyToSi(v.kx)), static_cast<float>(korvex::MyToSi(v.ky)), static_cast<float>(v.kz / opts.ZDivisor())};
 }
 
 bool Has3DBild(const TEl& el) { return el.FVisShow3d && el.FVisImageRec.IType != itKeinBild; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/GlCalls.h"
+#include "core/SiUnits.h"
 #include "core/VectU.h"
 
 class TEl;
@@ -17,7 +18,7 @@ struct TScene3DOptions {
     int32_t AnzahlGon = 2;  // 0: 4 corners, 1: 8, 2: 12 for round shapes
     double ZStreckung = 1;  // the z stretch of the 3D view (1 to 10)
     // Micrometres per stretched metre of z.
-    double ZDivisor() const { return 1e6 / (ZStreckung >= 0.1 ? ZStreckung : 1.0); }
+    double ZDivisor() const { return korvex::kMyPerM / (ZStreckung >= 0.1 ? ZStreckung : 1.0); }
     bool operator==(const TScene3DOptions&) const = default;
 };
 

@@ -36,6 +36,12 @@ void Scale(double& d_my) {
     d_my /= 1000000.0;
 }
 ]=])
+elseif(CASE STREQUAL "unnamed")
+  # The factor itself is the conversion, whatever the names around it say.
+  file(WRITE ${DIR}/src/plant/Clock.cpp [=[
+long long Now() { return Nanoseconds(); }
+long long NowMs() { return Now() / 1000000; }
+]=])
 elseif(CASE STREQUAL "throw")
   file(WRITE ${DIR}/src/macros/Macro.cpp [=[
 void Fail() {

@@ -227,8 +227,8 @@ TControlDecl Com(std::string name, std::string caption, TUnitSetType unitSet, TP
 // A length held in micrometres.
 template <class T>
 TControlDecl ComMy(std::string name, std::string caption, TProp<T, int32_t> p) {
-    auto si = TProp<T, double>{[p](const T& o) { return p.Get(o) / 1e6; },
-                               [p](T& o, const double& v) { p.Set(o, static_cast<int32_t>(std::nearbyint(v * 1e6))); }};
+    auto si = TProp<T, double>{[p](const T& o) { return korvex::MyToSi(p.Get(o)); },
+                               [p](T& o, const double& v) { p.Set(o, static_cast<int32_t>(std::nearbyint(korvex::SiToMy(v)))); }};
     return Com<T>(std::move(name), std::move(caption), usWaySet, si);
 }
 

@@ -1,4 +1,5 @@
 #include "elements/material/ElDynDreh.h"
+#include "core/SiUnits.h"
 #include "elements/material/ElDynChange.h"
 
 #include <algorithm>
@@ -245,7 +246,7 @@ TVect TElDynDreh::WirklicheSize() const {
 
 TRealVect TElDynDreh::GlWirklicheSizeHalbe() const {
     const TVect b = FCube.At(1, 1, 1).Base;
-    return {b.kx * 1e-6, b.ky * 1e-6, b.kz * 1e-6};
+    return {korvex::MyToSi(b.kx), korvex::MyToSi(b.ky), korvex::MyToSi(b.kz)};
 }
 
 void TElDynDreh::SetCenterPoints(bool v) { FCube.SetPoints(cpCenters, v); }

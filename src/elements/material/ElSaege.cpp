@@ -190,7 +190,7 @@ void TElAbschneider::Load(TZStream& s) {
         if (StreamFileVersion == 'R') {
             scale = s.ReadReal();
         } else {
-            scale = s.ReadInteger() / 1e6;
+            scale = korvex::MyToSi(s.ReadInteger());
             for (int32_t i = 0; i < 4; ++i) FAbschneiderReserve[i] = s.ReadInteger();
         }
         if (!std::isfinite(scale) || scale == 0) scale = 0.001;

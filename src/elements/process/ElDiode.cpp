@@ -123,7 +123,7 @@ void TElBypass::BerechneConstA() {
 }
 
 double TElBypass::Fluss_vs_Druck_SI(double p) const {
-    const double e = std::min(FExp * p / 1000000, MaxExponent);
+    const double e = std::min(korvex::PaToMPa(FExp * p), MaxExponent);
     return (std::exp(e) - 1) * ConstA;
 }
 
@@ -131,7 +131,7 @@ double TElBypass::Druck_vs_Fluss_SI(double q) const {
     double r;
     if (q > 0) {
         try {
-            r = korvex::fluid::Div(korvex::fluid::Ln(korvex::fluid::Div(q, ConstA) + 1) * 1000000, FExp);
+            r = korvex::fluid::Div(korvex::MPaToPa(korvex::fluid::Ln(korvex::fluid::Div(q, ConstA) + 1)), FExp);
         } catch (const EFluidMath&) {
             r = FMaxDruck_SI;  // sign(q) × the set pressure
         }

@@ -155,7 +155,7 @@ std::vector<std::string> TElFlansch::FillDruckMonitor() const {
     std::vector<std::string> lines;
     for (int32_t i = 0; i < FQ_vs_p_List.Count(); ++i) {
         char line[64];
-        std::snprintf(line, sizeof line, "%6.4f %6.3f", FQ_vs_p_List.Getp(i) / 100000, FQ_vs_p_List.GetQ(i) * 1000000 * 10);
+        std::snprintf(line, sizeof line, "%6.4f %6.3f", FQ_vs_p_List.Getp(i) / 100000, korvex::SiToMl(FQ_vs_p_List.GetQ(i)) * 10);
         lines.emplace_back(line);
     }
     return lines;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/SiUnits.h"
 #include "core/ZStream.h"
 #include "elements/process/ElTopf.h"
 #include "elements/process/MediumBase.h"
@@ -74,7 +75,7 @@ void TElFluidor::Tic6() {
         // The container itself is never liquefied.
         if (auto* d = dynamic_cast<TElDyn*>(el); d && d != c && !d->FModulIsUnTot && Overlapp(*d)) found.push_back(d);
     for (TElDyn* d : found) {
-        const double v = (d->FSize.kx / 1e6) * (d->FSize.ky / 1e6) * (d->FSize.kz / 1e6) * FMedV1;
+        const double v = korvex::MyToSi(d->FSize.kx) * korvex::MyToSi(d->FSize.ky) * korvex::MyToSi(d->FSize.kz) * FMedV1;
         if (auto* topf = dynamic_cast<TElTopf*>(c)) {
             topf->AddEinenAnteil(FMedNr1, v);
         } else if (TMischung* m = c->GetMischung()) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/FloatCell.h"
+#include "core/SiUnits.h"
 #include "core/Units.h"
 #include "core/ZStream.h"
 #include "drives/Antr.h"
@@ -268,7 +269,7 @@ void TElThermMasse::Tic3() {
                     if (!innen[n]) {
                         const double aussen = konstant ? FLeitAussen : LeitAussen(t);
                         const double capa = konstant ? FCapa : Capa(t);
-                        t += (FTetaUmgebung_K - t) * (aussen * Tiefe[nn] * dts / 1000000.0) / capa;
+                        t += (FTetaUmgebung_K - t) * korvex::PerMmMsToSi(aussen * Tiefe[nn] * dts) / capa;
                     } else {
                         double& tn = teta[c + schritt[n]];
                         const double leit = konstant ? FLeitInnen : LeitInnen(t);

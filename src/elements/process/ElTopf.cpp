@@ -107,7 +107,7 @@ void TElTopf::Load(TZStream& s) {
         if (!ohneReserven) ElTopfReserveD = s.ReadDWord();
         FIsQuelle = s.ReadBoolean();
         FIsSenke = s.ReadBoolean();
-        Mischung.LoadFromZStreamV32(s, alteFuellung_ml / 1000000.0);
+        Mischung.LoadFromZStreamV32(s, korvex::MlToSi(alteFuellung_ml));
         for (int32_t& nr : MedienZuordnung) nr = s.ReadInteger();
         if (v >= 69) {
             if (IntfVordruck)
