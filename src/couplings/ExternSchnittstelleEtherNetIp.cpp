@@ -450,9 +450,9 @@ void TExternSchnittstelleEtherNetIp::Produce() {
         }
         const int64_t silent = TickUs() - FLastOtUs;
         if (silent > FWatchdogUs) {
-            // The scanner is gone: its connection times out, production stops.
-            FIoOpen = false;
-            SendObject.PTagsIn = false;
+            // The scanner is gone: its connection times out, production stops. The loss is
+            // told and counted before the connection is seen closed, so that whoever sees it
+            // closed finds the message and the count there.
             const std::string text = "EtherNet/IP " + EdName + ": Scanner " + FScanner +
                                      " sendet nicht mehr: keine O->T-Daten seit " + std::to_string(silent / 1000) +
                                      " ms (RPI x Multiplikator = " + std::to_string(FWatchdogUs / 1000) +
@@ -460,7 +460,14 @@ void TExternSchnittstelleEtherNetIp::Produce() {
             FLossReported = true;
             lock.unlock();
             AddMeldung(text);
-            ++ScannerLosses;  // counted once told, so that a count seen means a message there
+            ++ScannerLosses;
+            lock.lock();
+            // A Forward_Open that came meanwhile keeps its new connection.
+            if (TickUs() - FLastOtUs > FWatchdogUs) {
+                FIoOpen = false;
+                SendObject.PTagsIn = false;
+            }
+            lock.unlock();
             EvReceive->Set();  // a synchronised receive phase stops waiting
             lock.lock();
             continue;
