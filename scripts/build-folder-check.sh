@@ -8,7 +8,8 @@
 #
 # Left out are what the test run itself owns: CTest's log folder, the test programs'
 # settings folder (KORVEX_TEST_CONFIG_HOME, each program's own folder in it goes when it
-# ends) and the folders of the configure-time guard tests.
+# ends), the folders of the configure-time guard tests and each user journey's folder (its
+# desktop, home, project copy, logs and the screenshot of a failure, made by the journey).
 set -euo pipefail
 
 mode=${1:?list or compare}
@@ -18,7 +19,8 @@ listing=${3:?list file}
 list_files() {
   (cd "$build" && find . -mindepth 1 \
       \( -path ./Testing -o -path ./test-config -o -path './tests/cmake/LinkGuard-*' \
-         -o -path './tests/cmake/Guards-*' \) -prune -o -print) | LC_ALL=C sort
+         -o -path './tests/cmake/Guards-*' \
+         -o \( -type d -regex '\./tests/journeys/[^/]*' ! -name CMakeFiles \) \) -prune -o -print) | LC_ALL=C sort
 }
 
 case "$mode" in
