@@ -8,8 +8,11 @@
 #
 # Left out are what the test run itself owns: CTest's log folder, the test programs'
 # settings folder (KORVEX_TEST_CONFIG_HOME, each program's own folder in it goes when it
-# ends), the folders of the configure-time guard tests and each user journey's folder (its
-# desktop, home, project copy, logs and the screenshot of a failure, made by the journey).
+# ends), the folders of the configure-time guard tests, each user journey's folder (its
+# desktop, home, project copy, logs and the screenshot of a failure, made by the journey) and
+# the folders tests write their products into: the samples the sample maker writes
+# (made-sample), the copy the sorting sample's macro runs on (macro-sample) and the fuzz
+# targets' seeds (fuzz-seeds).
 set -euo pipefail
 
 mode=${1:?list or compare}
@@ -19,6 +22,7 @@ listing=${3:?list file}
 list_files() {
   (cd "$build" && find . -mindepth 1 \
       \( -path ./Testing -o -path ./test-config -o -path './tests/cmake/LinkGuard-*' \
+         -o -path ./made-sample -o -path ./macro-sample -o -path ./fuzz-seeds \
          -o -path './tests/cmake/Guards-*' \
          -o \( -type d -regex '\./tests/journeys/[^/]*' ! -name CMakeFiles \) \) -prune -o -print) | LC_ALL=C sort
 }

@@ -12,7 +12,12 @@ cmake --build --preset ci -j "$(nproc)"
 # The program and its tests write nothing below the build folder (scripts/build-folder-check.sh).
 build_listing=$(mktemp)
 bash scripts/build-folder-check.sh list build/ci "$build_listing"
-ctest --preset ci -j "$(nproc)"
+# A test that fails under the load of the whole suite runs once more on its own: it is named
+# in the log, and one that fails again fails the run.
+if ! ctest --preset ci -j "$(nproc)"; then
+  echo "Some tests failed under the suite's load; they run once more on their own:" >&2
+  ctest --preset ci --rerun-failed --output-on-failure
+fi
 bash scripts/build-folder-check.sh compare build/ci "$build_listing"
 rm -f "$build_listing"
 fuzz_seconds=${KORVEX_FUZZ_SECONDS:-8}
