@@ -197,8 +197,12 @@ TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenEditor) {
     TQtWarnings warnings;
     auto* grid = OpenSymbolTable();
     ASSERT_NE(grid, nullptr);
-    // Into the empty table, two rows.
+    // Into the empty table, two rows. The editor shows the first before the second is
+    // there: the line naming the still unknown "Motor" keeps its name.
     EnterSymbol(*grid, QStringLiteral("Start"), QStringLiteral("M 0.0"));
+    EXPECT_TRUE(kt::ProcessUntil([&] { return HasLine(*ob1, QStringLiteral("U \"Start\"")); }, 15000))
+        << Lines(*ob1).join('|').toStdString();
+    EXPECT_TRUE(HasLine(*ob1, QStringLiteral("U \"Motor\""))) << Lines(*ob1).join('|').toStdString();
     EnterSymbol(*grid, QStringLiteral("Motor"), QStringLiteral("M 0.1"));
     // Enter goes on to the comment, and in the last cell starts a new row, which the user
     // leaves empty.
