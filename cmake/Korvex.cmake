@@ -74,10 +74,13 @@ function(korvex_library name)
   set_target_properties(korvex_${name} PROPERTIES KORVEX_MUST_NOT_LINK "${ARG_MUST_NOT_LINK}")
 endfunction()
 
-# korvex_tests(<name> DEPS targets... [MUST_NOT_LINK targets...])
-# One GoogleTest program from every .cpp of the calling folder, registered with CTest.
+# korvex_tests(<name> DEPS targets... [MUST_NOT_LINK targets...] [DISPLAY_ONLY patterns])
+# One GoogleTest program from every .cpp of the calling folder, registered with CTest on the
+# off-screen platform. DISPLAY_ONLY names the tests (GoogleTest patterns joined by ":") that
+# need a real display and an OpenGL context: they are left out here, and the folder runs them
+# on a virtual display, where they fail without one.
 function(korvex_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS;MUST_NOT_LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "DISPLAY_ONLY" "DEPS;MUST_NOT_LINK" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(korvex_${name}_tests ${sources})
   target_link_libraries(korvex_${name}_tests PRIVATE korvex_options korvex_test_support ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -91,9 +94,14 @@ function(korvex_tests name)
       KORVEX_SOURCE_DIR="${PROJECT_SOURCE_DIR}" KORVEX_SAMPLES_DIR="${PROJECT_SOURCE_DIR}/samples"
       KORVEX_TEST_CONFIG_HOME="${CMAKE_BINARY_DIR}/test-config")
   include(GoogleTest)
+  set(filter "")
+  if(ARG_DISPLAY_ONLY)
+    set(filter TEST_FILTER "-${ARG_DISPLAY_ONLY}")
+  endif()
   gtest_discover_tests(korvex_${name}_tests
       DISCOVERY_TIMEOUT 60
       NO_PRETTY_VALUES
+      ${filter}
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 

@@ -220,9 +220,9 @@ TEST_F(Graf3DWindow, GlTheSampleBeltShowsItsBlendedColourAndPrintsWithItsLine) {
     TGraf3DWindow* w = OpenFromMenu();
     ASSERT_NE(w, nullptr);
     korvex::views::ui::TGraf3DWidget& g = w->Widget();
-    if (!korvex::views::ui::TGraf3DWidget::OpenGlAvailable()) GTEST_SKIP() << "no OpenGL context on this platform";
+    ASSERT_TRUE(korvex::views::ui::TGraf3DWidget::OpenGlAvailable()) << "no OpenGL context: a display and Mesa are needed";
     (void)g.FrameImage();
-    if (!g.ContextReady()) GTEST_SKIP() << "no OpenGL context on this platform";
+    ASSERT_TRUE(g.ContextReady()) << "no OpenGL context: a display and Mesa are needed";
     Visu->RefreshGrafik();
     TElFBand* belt = Belt();
     ASSERT_NE(belt, nullptr);

@@ -40,12 +40,12 @@ protected:
         Box->FSize = {4000000, 4000000, 100000};
         Box->FVisImageRec = TImageTypeRec::OfType(itQuad);
         Box->FVisColor = 0xFF0000;  // blue: red is the low byte
-        if (!TGraf3DWidget::OpenGlAvailable()) GTEST_SKIP() << "no OpenGL context on this platform";
+        ASSERT_TRUE(TGraf3DWidget::OpenGlAvailable()) << "no OpenGL context: a display and Mesa are needed";
         W = std::make_unique<TGraf3DWidget>();
         W->resize(200, 150);
         W->show();
         (void)W->FrameImage();
-        if (!W->ContextReady()) GTEST_SKIP() << "no OpenGL context on this platform";
+        ASSERT_TRUE(W->ContextReady()) << "no OpenGL context: a display and Mesa are needed";
         // From high above the box's middle.
         W->SetParams(5, 4, 0, 20, -45, 130);
         W->Cam.CalcEyePoint();

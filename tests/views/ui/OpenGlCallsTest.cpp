@@ -34,11 +34,11 @@ protected:
         f.setVersion(2, 1);
         Context = std::make_unique<QOpenGLContext>();
         Context->setFormat(f);
-        if (!Context->create()) GTEST_SKIP() << "no OpenGL context on this platform";
+        ASSERT_TRUE(Context->create()) << "no OpenGL context: a display and Mesa are needed";
         Surface = std::make_unique<QOffscreenSurface>();
         Surface->setFormat(Context->format());
         Surface->create();
-        if (!Context->makeCurrent(Surface.get())) GTEST_SKIP() << "no current OpenGL context";
+        ASSERT_TRUE(Context->makeCurrent(Surface.get())) << "no current OpenGL context";
         Fbo = std::make_unique<QOpenGLFramebufferObject>(64, 64);
         Fbo->bind();
         glViewport(0, 0, 64, 64);
