@@ -48,4 +48,18 @@ TEST_F(SymbolRun, Ob1WithSymbolsCompilesAndRuns) {
     EXPECT_NE(err, 0);
 }
 
+// A row whose address is not there (not entered yet, or unreadable in the file) names no
+// operand: a line using it is refused with its name kept, never read as a line without one.
+TEST_F(SymbolRun, ASymbolWithoutAnAddressIsNoOperand) {
+    FFolder.Write("Symliste.ASC", "126,Kaputt                  XYZ 1       BOOL\r\n"
+                                  "126,Start                   E 0.0       BOOL\r\n");
+    ASSERT_TRUE(GlobalSymList().LoadSymList(FDir));
+    ASSERT_GE(GlobalSymList().FindSym("Kaputt"), 0);
+    TS7Bau* ob1 = Ob(1, {{u__tok, "\"Kaputt\""}, {gl_tok, "A 0.0"}});
+    int32_t err = -1;
+    CompileManager().CompileEinBau(*ob1, err);
+    EXPECT_NE(err, 0);
+    EXPECT_NE(ob1->an(0)->an(0)->O, O__Opt) << "read as a line without an operand";
+}
+
 }  // namespace

@@ -80,13 +80,14 @@ void TAwlMemoCore::SetAwlData() {
     if (Watched()) RefreshWatch(ProgCpuProps());
 }
 
-void TAwlMemoCore::GetAwlNetzData(bool auchOhneEigenChange) {
+bool TAwlMemoCore::GetAwlNetzData(bool auchOhneEigenChange) {
     if (!Netz) {
         ErrorBox("#150104_0529 kein Netzwerk");
-        return;
+        return false;
     }
-    if (FText.ReadOnly() || (FBau && FBau->WatchBauNw.load() != -1)) return;
-    if (FText.Modified() || Netz->HatFehlerhafteZeile() || auchOhneEigenChange || FOwner.ParseAlways()) {
+    if (FText.ReadOnly() || (FBau && FBau->WatchBauNw.load() != -1)) return false;
+    const bool read = FText.Modified() || Netz->HatFehlerhafteZeile() || auchOhneEigenChange || FOwner.ParseAlways();
+    if (read) {
         std::vector<std::string> memo = FText.Lines();
         const TAwlParseResult r = Codec().Parse(memo);
         if (r.TextChanged) {
@@ -107,6 +108,7 @@ void TAwlMemoCore::GetAwlNetzData(bool auchOhneEigenChange) {
         ApplyColours();
     }
     FOwner.OnGetAwlNetzData();
+    return read;
 }
 
 void TAwlMemoCore::Zeigen(TS7Netz* netz) {

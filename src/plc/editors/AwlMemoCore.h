@@ -65,8 +65,9 @@ public:
 
     // The whole network as text (with status values when it is watched).
     void SetAwlData();
-    // The text back into the network; with the flag also when nothing was typed.
-    void GetAwlNetzData(bool auchOhneEigenChange);
+    // The text back into the network; with the flag also when nothing was typed. True when
+    // the text was read anew (its operands then follow the symbol table as it is now).
+    bool GetAwlNetzData(bool auchOhneEigenChange);
     void Zeigen(TS7Netz* netz);
     // The current network of the block in its representation.
     void ShowNetz();

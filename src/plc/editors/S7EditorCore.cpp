@@ -117,20 +117,22 @@ TDar TS7EditorCore::Dar() const {
     return n ? n->Darstellung : ndAWL;
 }
 
-void TS7EditorCore::GetDaten() {
-    if (!FBau) return;
+bool TS7EditorCore::GetDaten() {
+    if (!FBau) return false;
+    bool read = false;
     if (FDiagramShown) {
         if (FFup->Modified) FBau->SetBauModified(true);
         FFup->GetFupData();
         FFup->Modified = false;
     } else {
-        FMemo.GetAwlNetzData(QmTestSeriesMode.load());
+        read = FMemo.GetAwlNetzData(QmTestSeriesMode.load());
     }
     TS7Netz* n = Netz();
     if (n && FView.CommentModified()) {
         n->NetzKommentar = FView.CommentLines();
         FBau->SetBauModified(true);
     }
+    return read;
 }
 
 void TS7EditorCore::SetDaten() {
@@ -298,17 +300,18 @@ void TS7EditorCore::SymbolsChanged() {
     const TTextPos caret = text.Caret();
     const int32_t top = text.TopLine();
     const bool modified = FBau->GetBauModified();
-    const bool typed = !FDiagramShown && BauNetzModified();
-    GetDaten();
+    // The shown text is read anew when it was typed in or holds a faulty line: its operands
+    // then come from the new table already, and the lines below see no change in them.
+    const bool read = GetDaten();
     bool changed = false;
     for (int32_t n = 0; n < FBau->Count(); ++n) {
         TS7Netz* netz = FBau->an(n);
         for (int32_t z = 0; netz && z < netz->Count(); ++z)
             if (TS7Line* line = netz->an(z)) changed = RefreshLineSymbols(*line, FBau->FDeklaB) || changed;
     }
-    // Text typed since the last showing was read with the new table on the way: shown anew
-    // too. A diagram read its operands back with the new table already: it is drawn anew.
-    if (!changed && !typed && !FDiagramShown) return;
+    // Text read with the new table on the way is shown anew too. A diagram read its operands
+    // back with the new table already: it is drawn anew.
+    if (!changed && !read && !FDiagramShown) return;
     SetDaten();
     FBau->SetBauModified(modified || FBau->GetBauModified());
     text.SetCaret(caret);

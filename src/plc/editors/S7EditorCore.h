@@ -96,7 +96,8 @@ public:
     TS7StatusBar& StatusBar() { return FStatusBar; }
 
     // Takes the shown network over into the block / shows the block's current network.
-    void GetDaten();
+    // GetDaten is true when the shown text was read anew.
+    bool GetDaten();
     void SetDaten();
 
     int32_t NetzNr_0() const;

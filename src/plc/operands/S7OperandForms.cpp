@@ -140,7 +140,7 @@ bool TOperandRead::PointerBracket(bool dword) {
         if (SymOderAbs != SymbolsFirst) return false;
         TAdrs a;
         TParaTyp t;
-        if (!BlockNeighbours().GiveAdr(Unquote(name), Treaty, a, t)) return false;
+        if (!BlockNeighbours().GiveAdr(Unquote(name), Treaty, a, t) || a.Opt == O__Opt) return false;
         kind = a.Opt;
         byteNr = a.ByteNr;
         return true;

@@ -384,8 +384,10 @@ Outcome Resolve(TOperandRead& r) {
         std::string name;
         char next = 0;
         TAdrs sa;
+        // A row whose address is not entered yet (or could not be read) names no operand:
+        // the line is read as an unknown name, keeping its text and its error.
         if (ScanSymbolText(r.Text, pos, 255, name, next) &&
-            korvex::BlockNeighbours().GiveAdr(Unquote(name), r.Treaty, sa, r.Typ)) {
+            korvex::BlockNeighbours().GiveAdr(Unquote(name), r.Treaty, sa, r.Typ) && sa.Opt != O__Opt) {
             r.Pos = pos;
             switch (sa.Opt) {
             case DB_Opt:

@@ -15,6 +15,9 @@
 #include <thread>
 
 #include "EditorTestSupport.h"
+#include "SymbolStub.h"
+#include "core/ScopeGuard.h"
+#include "plc/blocks/BlockNeighbours.h"
 #include "core/RunModes.h"
 #include "core/ErrorNumbers.h"
 #include "core/TextUtils.h"
@@ -145,6 +148,65 @@ TEST_F(EditorTest, StatusBarShowsTheOperandOfTheCaretsLine) {
     EXPECT_EQ(e.Core.StatusBar().FindText(), "") << "a label";
     e.Core.Memo().SetCurLine(99);
     EXPECT_EQ(e.Core.StatusBar().AktErr(), 0);
+}
+
+// A table that learns its symbols while the editor is open: "Start" for M 0.0, then
+// "Motor" for M 0.1.
+class GrowingSymbols : public SymbolTableStub {
+public:
+    bool GiveSyms(const TAdrs& adr, TSyms& syms, TNotifyTreaty*) override {
+        for (const auto& [name, bit] : Known)
+            if (adr.Opt == M__Opt && adr.ByteNr == 0 && adr.BitNr == bit) {
+                syms.FSym = "\"" + name + "\"";
+                return true;
+            }
+        return false;
+    }
+    bool GiveAdr(std::string_view symbol, TNotifyTreaty*, TAdrs& adr, TParaTyp& typ) override {
+        for (const auto& [name, bit] : Known)
+            if (symbol == name) {
+                adr = TAdrs{};
+                adr.Opt = M__Opt;
+                adr.BitNr = static_cast<uint8_t>(bit);
+                typ = TParaTyp{};
+                typ.ParaTypI = BoolTyp;
+                return true;
+            }
+        return false;
+    }
+    std::vector<std::pair<std::string, int>> Known;
+};
+
+// Symbols entered while the block is open show in its text at once, also where the text
+// is read anew because a line is faulty (a name the table did not know yet): the reading
+// takes the new symbol, and the text shows it.
+TEST_F(EditorTest, SymbolsEnteredWhileOpenShowInTheTextAlsoBesideAFaultyLine) {
+    GrowingSymbols table;
+    korvex::ISymbolLookup* before = korvex::SymbolLookup();
+    korvex::SetSymbolLookup(&table);
+    const korvex::ScopeExit restore([&] { korvex::SetSymbolLookup(before); });
+    OpenEditor& e = Open(OB_Opt, 1);
+    TypeLines(e, {"U M 0.0", "U \"Motor\"", "= A 0.0"});
+    // Shown as the editor shows it after the typing: not modified, with its faulty line.
+    e.Core.GetDaten();
+    e.Core.SetDaten();
+    ASSERT_FALSE(e.View.Text.Modified());
+    ASSERT_TRUE(e.Core.Netz()->HatFehlerhafteZeile());
+    const auto shows = [&](const std::string& what) {
+        for (const std::string& l : e.View.Text.Lines())
+            if (l.find(what) != std::string::npos) return true;
+        return false;
+    };
+    table.Known.push_back({"Start", 0});
+    e.Core.SymbolsChanged();
+    EXPECT_TRUE(shows("U  \"Start\"")) << e.View.Text.Lines().front();
+    EXPECT_TRUE(shows("U  \"Motor\"")) << "the unknown name stays as typed";
+    EXPECT_TRUE(e.Core.Netz()->HatFehlerhafteZeile());
+    table.Known.push_back({"Motor", 1});
+    e.Core.SymbolsChanged();
+    EXPECT_TRUE(shows("U  \"Start\""));
+    EXPECT_TRUE(shows("U  \"Motor\""));
+    EXPECT_FALSE(e.Core.Netz()->HatFehlerhafteZeile());
 }
 
 TEST_F(EditorTest, FindTextIsEmptyForALocal) {

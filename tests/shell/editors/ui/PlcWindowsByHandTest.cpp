@@ -194,21 +194,6 @@ TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenEditor) {
     };
     EXPECT_NE(lineError("\"Motor\""), 0) << "a name the table does not know yet";
 
-    TQtWarnings warnings;
-    auto* grid = OpenSymbolTable();
-    ASSERT_NE(grid, nullptr);
-    // Into the empty table, two rows. The editor shows the first before the second is
-    // there: the line naming the still unknown "Motor" keeps its name.
-    EnterSymbol(*grid, QStringLiteral("Start"), QStringLiteral("M 0.0"));
-    EXPECT_TRUE(kt::ProcessUntil([&] { return HasLine(*ob1, QStringLiteral("U \"Start\"")); }, 15000))
-        << Lines(*ob1).join('|').toStdString();
-    EXPECT_TRUE(HasLine(*ob1, QStringLiteral("U \"Motor\""))) << Lines(*ob1).join('|').toStdString();
-    EnterSymbol(*grid, QStringLiteral("Motor"), QStringLiteral("M 0.1"));
-    // Enter goes on to the comment, and in the last cell starts a new row, which the user
-    // leaves empty.
-    kt::PressKey(Qt::Key_Return, {}, grid);
-    kt::PressKey(Qt::Key_Return, {}, grid);
-    kt::ProcessUntil([] { return false; }, 300);
     auto tableText = [] {
         std::string t;
         const TSymDataSet& rows = GlobalSymList().DataSet();
@@ -216,6 +201,21 @@ TEST_F(PlcWindowsByHand, ASymbolEnteredInTheTableShowsAtOnceInTheOpenEditor) {
             t += rows.GetCells(1, r) + "=" + rows.GetCells(2, r) + "; ";
         return t;
     };
+    TQtWarnings warnings;
+    auto* grid = OpenSymbolTable();
+    ASSERT_NE(grid, nullptr);
+    // Into the empty table, two rows. The editor shows the first before the second is
+    // there: the line naming the still unknown "Motor" keeps its name.
+    EnterSymbol(*grid, QStringLiteral("Start"), QStringLiteral("M 0.0"));
+    EXPECT_TRUE(kt::ProcessUntil([&] { return HasLine(*ob1, QStringLiteral("U \"Start\"")); }, 15000))
+        << Lines(*ob1).join('|').toStdString() << " table: " << tableText();
+    EXPECT_TRUE(HasLine(*ob1, QStringLiteral("U \"Motor\""))) << Lines(*ob1).join('|').toStdString();
+    EnterSymbol(*grid, QStringLiteral("Motor"), QStringLiteral("M 0.1"));
+    // Enter goes on to the comment, and in the last cell starts a new row, which the user
+    // leaves empty.
+    kt::PressKey(Qt::Key_Return, {}, grid);
+    kt::PressKey(Qt::Key_Return, {}, grid);
+    kt::ProcessUntil([] { return false; }, 300);
     ASSERT_GE(GlobalSymList().FindSym("Motor"), 0) << Boxes() << tableText();
     ASSERT_GE(GlobalSymList().FindSym("Start"), 0) << Boxes();
     EXPECT_EQ(GlobalSymList().Count(), 3) << "the new row, empty: " << tableText();
