@@ -307,9 +307,10 @@ TEST_F(QmSeries, AnAbortOfTheMacroWindowEndsTheSeriesAfterSavingItsProjectAsFail
     bool aborted = false;
     MainForm->RunToEnd(series, [&] {
         if (!aborted && QmMakroModul().Running() && korvex::TestLogLineCount() >= 4) {
-            // The Abort button: the macro stops and the runner after this project.
-            QmMakroModul().TerminateMakroThread();
+            // The Abort button: the runner stops after this project, and the macro stops.
+            // In the other order the project may end, and the next one start, between them.
             TerminateQmDirListThread();
+            QmMakroModul().TerminateMakroThread();
             aborted = true;
         }
     });

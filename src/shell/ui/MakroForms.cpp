@@ -305,8 +305,10 @@ void TQmMakroForm::BSaveZqeClick() {
 void TQmMakroForm::BFreeBreakPointClick() { QmEvents().MakroBreakPointEvent.Set(); }
 
 void TQmMakroForm::BAbortClick() {
-    EditedMakroModul.TerminateMakroThread();
+    // The series first: once its macro has stopped, its project ends at once, and the
+    // series must know by then that it starts no further project.
     korvex::macros::TerminateQmDirListThread();
+    EditedMakroModul.TerminateMakroThread();
     QmMakroRunning = false;
     QmTestSeriesMode = false;
     Refresh();
