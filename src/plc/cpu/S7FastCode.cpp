@@ -1142,9 +1142,7 @@ TimerCheck: {
     // bring it up to date).
     const unsigned a = it->Aux;
     if ((s & 2u) || (((a >> (2 + s)) ^ (a >> (3 + s))) & 1u)) {
-        auto& t = *reinterpret_cast<TTimerRec*>(it->Ptr);
-        UpdateTimer(t, TimerNow());
-        s = (a >> (s + t.Q)) & 4u;
+        s = (a >> (s + TimerQNow(*reinterpret_cast<TTimerRec*>(it->Ptr)))) & 4u;
     }
     KORVEX_NEXT;
 }
@@ -1370,9 +1368,10 @@ CallBlock: {
     const int32_t start = rec ? rec->Start.load(std::memory_order_acquire) : 0;
     TBlockEntry entry;
     if (start == 0 || PlanBlockEntry(start, entry) != 0) goto go;
+    // Both stacks have room (checked above): the pushes without their checks.
     ++CallDepth;
-    PushCall(it->Pos + 2, Cpu.LocCode);
-    PushFrame();
+    Cpu.CallStack[Cpu.CallCount++] = {it->Pos + 2, Cpu.LocCode};
+    Cpu.Frames[Cpu.FrameCount++] = {Cpu.DBReg, Cpu.DIReg, Cpu.DBLow, Cpu.DILow, Cpu.WatchOff, Cpu.LocCode};
     EnterPlannedBlock(entry, start);
     if (it->Aux) {
         Cpu.DIReg = Cpu.CallArea;
