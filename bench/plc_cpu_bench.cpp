@@ -117,12 +117,17 @@ void RunCycles(benchmark::State& state, int64_t statements) {
 
 void RunOb1Bench(benchmark::State& state, const Asm& a) { RunCycles(state, a.statements); }
 
-void BM_BitLogic(benchmark::State& state) {
+// A CPU in its reset state with empty block memory, its inputs drawn from rng.
+void FreshCpuRandomInputs(std::mt19937& rng) {
     BindImage();
     S7Mem().ClearUpMemManager();
     ResetCpu();
-    std::mt19937 rng(1);
     for (auto& b : gE) b = static_cast<uint8_t>(rng());
+}
+
+void BM_BitLogic(benchmark::State& state) {
+    std::mt19937 rng(1);
+    FreshCpuRandomInputs(rng);
     const Asm a = BitLogicOb1(10000, rng, state.range(0) != 0);
     a.Store(OB_Opt, 1);
     RunOb1Bench(state, a);
@@ -206,11 +211,8 @@ BENCHMARK(BM_WordArithMix);
 // and "L MW [MD p], T MW [MD p]" through 64 pointers in MD 1000 to MD 1252. Each STL
 // statement is two cells' procedures (the pointer statement and the access); it counts one.
 void BM_MemoryIndirect(benchmark::State& state) {
-    BindImage();
-    S7Mem().ClearUpMemManager();
-    ResetCpu();
     std::mt19937 rng(4);
-    for (auto& b : gE) b = static_cast<uint8_t>(rng());
+    FreshCpuRandomInputs(rng);
     for (uint32_t k = 0; k < 64; ++k) SetFlagDWord(1000 + 4 * k, 0x83000000u | static_cast<uint32_t>(rng() % (900 * 8)));
     Asm a;
     const auto access = [&](const char* proc) {
@@ -236,11 +238,8 @@ BENCHMARK(BM_MemoryIndirect);
 // A realistic OB1 of 10,000 statements: bit logic with brackets, set/reset, edges and
 // assignments, and a call of an FC in every tenth network.
 void BM_Ob1Mix(benchmark::State& state) {
-    BindImage();
-    S7Mem().ClearUpMemManager();
-    ResetCpu();
     std::mt19937 rng(2);
-    for (auto& b : gE) b = static_cast<uint8_t>(rng());
+    FreshCpuRandomInputs(rng);
 
     Asm fc;
     fc.Net(BauTypNrCoded(FC_Opt, 1), 1);
