@@ -731,12 +731,6 @@ inline bool AreaValue(uint32_t value, const TAreaView& v, uint8_t*& p) {
     return true;
 }
 
-// The process image E, A or M whose record an item holds, as its A forms see it.
-inline TAreaView ImageView(const uint8_t* record) {
-    const auto& a = *reinterpret_cast<const TPlcArea*>(record);
-    return ViewOf(a.top, a.Low());
-}
-
 // Into p the N bytes of a memory-indirect access at byte b >> 3 of the area in view v (the
 // indirect bit address holds 19 bits, so the byte is never negative); false when they are
 // not all inside the area.
@@ -745,6 +739,16 @@ inline bool IndValue(const TAreaView& v, uint32_t b, uint8_t*& p) {
     const intptr_t n = static_cast<intptr_t>(b >> 3);
     if (n + static_cast<intptr_t>(N - 1) > v.Span) return false;
     p = reinterpret_cast<uint8_t*>(v.Top - static_cast<uintptr_t>(n) - (N - 1));
+    return true;
+}
+// The same in the process image E, A or M whose record an item holds (an image without
+// bytes is left to the statement).
+template <unsigned N>
+inline bool ImageValue(const uint8_t* record, uint32_t b, uint8_t*& p) {
+    const auto& a = *reinterpret_cast<const TPlcArea*>(record);
+    const uint32_t n = b >> 3;
+    if (!a.top || n + N > a.len) return false;
+    p = a.top - n - (N - 1);
     return true;
 }
 
@@ -1085,21 +1089,20 @@ IndAddr_P:
     KORVEX_IND_ADDR_RUN(L)
 #undef KORVEX_IND_ADDR_RUN
     // The area of an access: the image's record in the item, or the open DB or instance.
-#define KORVEX_IND_VIEW_PI ImageView(it->Ptr)
-#define KORVEX_IND_VIEW_DB viewDB
-#define KORVEX_IND_VIEW_DI viewDI
+#define KORVEX_IND_VALUE_PI(n) ImageValue<n>(it->Ptr, Cpu.IndBitAdr, p)
+#define KORVEX_IND_VALUE_DB(n) IndValue<n>(viewDB, Cpu.IndBitAdr, p)
+#define KORVEX_IND_VALUE_DI(n) IndValue<n>(viewDI, Cpu.IndBitAdr, p)
 #define KORVEX_IND_LOAD_TRANSFER(n, a)                                                           \
-    XLoad##n##_##a : if (!IndValue<n>(KORVEX_IND_VIEW_##a, Cpu.IndBitAdr, p)) goto call;         \
+    XLoad##n##_##a : if (!KORVEX_IND_VALUE_##a(n)) goto call;                                    \
     PushHalves<n>(l1, h1, l2, h2);                                                               \
     SetHalves<n>(l1, h1, ReadValue<n>(p));                                                       \
     KORVEX_NEXT;                                                                                 \
-    XTrans##n##_##a : if (!IndValue<n>(KORVEX_IND_VIEW_##a, Cpu.IndBitAdr, p)) goto call;        \
+    XTrans##n##_##a : if (!KORVEX_IND_VALUE_##a(n)) goto call;                                   \
     WriteValue<n>(p, KORVEX_A1);                                                                 \
     KORVEX_NEXT;
 #define KORVEX_IND_SET_RESET(label, a, bits)                                                     \
     label : if (KORVEX_RLO) {                                                                    \
-        const uint32_t b = Cpu.IndBitAdr;                                                        \
-        if (!IndValue<1>(KORVEX_IND_VIEW_##a, b, p)) goto call;                                  \
+        if (!KORVEX_IND_VALUE_##a(1)) goto call;                                                 \
         *p = static_cast<uint8_t>(bits);                                                         \
     }                                                                                            \
     s = (s & 4u) | 2u;                                                                           \
@@ -1107,21 +1110,19 @@ IndAddr_P:
     // S and R touch the bit only with RLO 1; = writes it without the status bit.
 #define KORVEX_IND_FORMS(a)                                                                      \
     XCheck_##a : {                                                                               \
-        const uint32_t b = Cpu.IndBitAdr;                                                        \
-        if (!IndValue<1>(KORVEX_IND_VIEW_##a, b, p)) goto call;                                  \
-        s = (static_cast<unsigned>(it->Aux) >> (s + ((*p >> (b & 7)) & 1u))) & 4u;               \
+        if (!KORVEX_IND_VALUE_##a(1)) goto call;                                                 \
+        s = (static_cast<unsigned>(it->Aux) >> (s + ((*p >> (Cpu.IndBitAdr & 7)) & 1u))) & 4u;   \
         KORVEX_NEXT;                                                                             \
     }                                                                                            \
     XAssign_##a : {                                                                              \
-        const uint32_t b = Cpu.IndBitAdr;                                                        \
-        if (!IndValue<1>(KORVEX_IND_VIEW_##a, b, p)) goto call;                                  \
-        const uint8_t m = static_cast<uint8_t>(1u << (b & 7));                                   \
+        if (!KORVEX_IND_VALUE_##a(1)) goto call;                                                 \
+        const uint8_t m = static_cast<uint8_t>(1u << (Cpu.IndBitAdr & 7));                       \
         *p = static_cast<uint8_t>(*p ^ ((*p ^ -KORVEX_RLO) & m));                                \
         s = (s & 4u) | 2u;                                                                       \
         KORVEX_NEXT;                                                                             \
     }                                                                                            \
-    KORVEX_IND_SET_RESET(XSet_##a, a, *p | (1u << (b & 7)))                                      \
-    KORVEX_IND_SET_RESET(XReset_##a, a, *p & ~(1u << (b & 7)))                                   \
+    KORVEX_IND_SET_RESET(XSet_##a, a, *p | (1u << (Cpu.IndBitAdr & 7)))                          \
+    KORVEX_IND_SET_RESET(XReset_##a, a, *p & ~(1u << (Cpu.IndBitAdr & 7)))                       \
     KORVEX_IND_LOAD_TRANSFER(1, a)                                                               \
     KORVEX_IND_LOAD_TRANSFER(2, a)                                                               \
     KORVEX_IND_LOAD_TRANSFER(4, a)                                                               \
@@ -1132,9 +1133,9 @@ IndAddr_P:
 #undef KORVEX_IND_FORMS
 #undef KORVEX_IND_SET_RESET
 #undef KORVEX_IND_LOAD_TRANSFER
-#undef KORVEX_IND_VIEW_PI
-#undef KORVEX_IND_VIEW_DB
-#undef KORVEX_IND_VIEW_DI
+#undef KORVEX_IND_VALUE_PI
+#undef KORVEX_IND_VALUE_DB
+#undef KORVEX_IND_VALUE_DI
 
     // ---- timers of the direct form ----
 TimerCheck: {
