@@ -1075,67 +1075,6 @@ RReset:
     KORVEX_REG_ADDR_RUN(L)
 #undef KORVEX_REG_ADDR_RUN
 
-    // ---- memory-indirect ----
-    // The pointer's area bits are dropped: the access behind it fixes the area.
-IndAddr_P:
-    Cpu.IndBitAdr = HostDWord(it->Ptr) & 0x7FFFFu;
-    KORVEX_NEXT;
-#define KORVEX_IND_ADDR_RUN(a)                                                                   \
-    IndAddr_##a : if (!AreaValue<TArea::a, 4>(it->Value, view##a, p)) goto call;                 \
-    Cpu.IndBitAdr = HostDWord(p) & 0x7FFFFu;                                                     \
-    KORVEX_NEXT;
-    KORVEX_IND_ADDR_RUN(DB)
-    KORVEX_IND_ADDR_RUN(DI)
-    KORVEX_IND_ADDR_RUN(L)
-#undef KORVEX_IND_ADDR_RUN
-    // The area of an access: the image's record in the item, or the open DB or instance.
-#define KORVEX_IND_VALUE_PI(n) ImageValue<n>(it->Ptr, Cpu.IndBitAdr, p)
-#define KORVEX_IND_VALUE_DB(n) IndValue<n>(viewDB, Cpu.IndBitAdr, p)
-#define KORVEX_IND_VALUE_DI(n) IndValue<n>(viewDI, Cpu.IndBitAdr, p)
-#define KORVEX_IND_LOAD_TRANSFER(n, a)                                                           \
-    XLoad##n##_##a : if (!KORVEX_IND_VALUE_##a(n)) goto call;                                    \
-    PushHalves<n>(l1, h1, l2, h2);                                                               \
-    SetHalves<n>(l1, h1, ReadValue<n>(p));                                                       \
-    KORVEX_NEXT;                                                                                 \
-    XTrans##n##_##a : if (!KORVEX_IND_VALUE_##a(n)) goto call;                                   \
-    WriteValue<n>(p, KORVEX_A1);                                                                 \
-    KORVEX_NEXT;
-#define KORVEX_IND_SET_RESET(label, a, bits)                                                     \
-    label : if (KORVEX_RLO) {                                                                    \
-        if (!KORVEX_IND_VALUE_##a(1)) goto call;                                                 \
-        *p = static_cast<uint8_t>(bits);                                                         \
-    }                                                                                            \
-    s = (s & 4u) | 2u;                                                                           \
-    KORVEX_NEXT;
-    // S and R touch the bit only with RLO 1; = writes it without the status bit.
-#define KORVEX_IND_FORMS(a)                                                                      \
-    XCheck_##a : {                                                                               \
-        if (!KORVEX_IND_VALUE_##a(1)) goto call;                                                 \
-        s = (static_cast<unsigned>(it->Aux) >> (s + ((*p >> (Cpu.IndBitAdr & 7)) & 1u))) & 4u;   \
-        KORVEX_NEXT;                                                                             \
-    }                                                                                            \
-    XAssign_##a : {                                                                              \
-        if (!KORVEX_IND_VALUE_##a(1)) goto call;                                                 \
-        const uint8_t m = static_cast<uint8_t>(1u << (Cpu.IndBitAdr & 7));                       \
-        *p = static_cast<uint8_t>(*p ^ ((*p ^ -KORVEX_RLO) & m));                                \
-        s = (s & 4u) | 2u;                                                                       \
-        KORVEX_NEXT;                                                                             \
-    }                                                                                            \
-    KORVEX_IND_SET_RESET(XSet_##a, a, *p | (1u << (Cpu.IndBitAdr & 7)))                          \
-    KORVEX_IND_SET_RESET(XReset_##a, a, *p & ~(1u << (Cpu.IndBitAdr & 7)))                       \
-    KORVEX_IND_LOAD_TRANSFER(1, a)                                                               \
-    KORVEX_IND_LOAD_TRANSFER(2, a)                                                               \
-    KORVEX_IND_LOAD_TRANSFER(4, a)                                                               \
-    KORVEX_IND_LOAD_TRANSFER(8, a)
-    KORVEX_IND_FORMS(PI)
-    KORVEX_IND_FORMS(DB)
-    KORVEX_IND_FORMS(DI)
-#undef KORVEX_IND_FORMS
-#undef KORVEX_IND_SET_RESET
-#undef KORVEX_IND_LOAD_TRANSFER
-#undef KORVEX_IND_VALUE_PI
-#undef KORVEX_IND_VALUE_DB
-#undef KORVEX_IND_VALUE_DI
 
     // ---- timers of the direct form ----
 TimerCheck: {
@@ -1415,6 +1354,68 @@ Go: go: {
     it = &S7FuseItems[gSeqItem[next]];
     KORVEX_DISPATCH;
 }
+
+    // ---- memory-indirect ----
+    // The pointer's area bits are dropped: the access behind it fixes the area.
+IndAddr_P:
+    Cpu.IndBitAdr = HostDWord(it->Ptr) & 0x7FFFFu;
+    KORVEX_NEXT;
+#define KORVEX_IND_ADDR_RUN(a)                                                                   \
+    IndAddr_##a : if (!AreaValue<TArea::a, 4>(it->Value, view##a, p)) goto call;                 \
+    Cpu.IndBitAdr = HostDWord(p) & 0x7FFFFu;                                                     \
+    KORVEX_NEXT;
+    KORVEX_IND_ADDR_RUN(DB)
+    KORVEX_IND_ADDR_RUN(DI)
+    KORVEX_IND_ADDR_RUN(L)
+#undef KORVEX_IND_ADDR_RUN
+    // The area of an access: the image's record in the item, or the open DB or instance.
+#define KORVEX_IND_VALUE_PI(n) ImageValue<n>(it->Ptr, Cpu.IndBitAdr, p)
+#define KORVEX_IND_VALUE_DB(n) IndValue<n>(viewDB, Cpu.IndBitAdr, p)
+#define KORVEX_IND_VALUE_DI(n) IndValue<n>(viewDI, Cpu.IndBitAdr, p)
+#define KORVEX_IND_LOAD_TRANSFER(n, a)                                                           \
+    XLoad##n##_##a : if (!KORVEX_IND_VALUE_##a(n)) goto call;                                    \
+    PushHalves<n>(l1, h1, l2, h2);                                                               \
+    SetHalves<n>(l1, h1, ReadValue<n>(p));                                                       \
+    KORVEX_NEXT;                                                                                 \
+    XTrans##n##_##a : if (!KORVEX_IND_VALUE_##a(n)) goto call;                                   \
+    WriteValue<n>(p, KORVEX_A1);                                                                 \
+    KORVEX_NEXT;
+#define KORVEX_IND_SET_RESET(label, a, bits)                                                     \
+    label : if (KORVEX_RLO) {                                                                    \
+        if (!KORVEX_IND_VALUE_##a(1)) goto call;                                                 \
+        *p = static_cast<uint8_t>(bits);                                                         \
+    }                                                                                            \
+    s = (s & 4u) | 2u;                                                                           \
+    KORVEX_NEXT;
+    // S and R touch the bit only with RLO 1; = writes it without the status bit.
+#define KORVEX_IND_FORMS(a)                                                                      \
+    XCheck_##a : {                                                                               \
+        if (!KORVEX_IND_VALUE_##a(1)) goto call;                                                 \
+        s = (static_cast<unsigned>(it->Aux) >> (s + ((*p >> (Cpu.IndBitAdr & 7)) & 1u))) & 4u;   \
+        KORVEX_NEXT;                                                                             \
+    }                                                                                            \
+    XAssign_##a : {                                                                              \
+        if (!KORVEX_IND_VALUE_##a(1)) goto call;                                                 \
+        const uint8_t m = static_cast<uint8_t>(1u << (Cpu.IndBitAdr & 7));                       \
+        *p = static_cast<uint8_t>(*p ^ ((*p ^ -KORVEX_RLO) & m));                                \
+        s = (s & 4u) | 2u;                                                                       \
+        KORVEX_NEXT;                                                                             \
+    }                                                                                            \
+    KORVEX_IND_SET_RESET(XSet_##a, a, *p | (1u << (Cpu.IndBitAdr & 7)))                          \
+    KORVEX_IND_SET_RESET(XReset_##a, a, *p & ~(1u << (Cpu.IndBitAdr & 7)))                       \
+    KORVEX_IND_LOAD_TRANSFER(1, a)                                                               \
+    KORVEX_IND_LOAD_TRANSFER(2, a)                                                               \
+    KORVEX_IND_LOAD_TRANSFER(4, a)                                                               \
+    KORVEX_IND_LOAD_TRANSFER(8, a)
+    KORVEX_IND_FORMS(PI)
+    KORVEX_IND_FORMS(DB)
+    KORVEX_IND_FORMS(DI)
+#undef KORVEX_IND_FORMS
+#undef KORVEX_IND_SET_RESET
+#undef KORVEX_IND_LOAD_TRANSFER
+#undef KORVEX_IND_VALUE_PI
+#undef KORVEX_IND_VALUE_DB
+#undef KORVEX_IND_VALUE_DI
 #undef KORVEX_GO_ON
 #undef KORVEX_WAY_ON
 #undef KORVEX_NEXT
