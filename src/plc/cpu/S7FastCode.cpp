@@ -290,6 +290,7 @@ struct TFusible {
         Add(&S___zr, K::CounterOp, F::Address, static_cast<uint16_t>(TCounterOp::S));
         Add(&R___zr, K::CounterOp, F::Address, static_cast<uint16_t>(TCounterOp::R));
         Add(&S___ar, K::RSet, F::None);
+        Add(&R___ar, K::RReset, F::None);
         // Memory-indirect: the pointer statements and the accesses behind them.
         Add(&LMD_Ar, K::IndAddr_P, F::Address);
         Add(&LDBDAr, K::IndAddr_DB, F::Disp, 0, 4);
@@ -324,7 +325,6 @@ struct TFusible {
         Add(&T##w##Ixpr, K::XTrans##n##_DI, F::None);
         KORVEX_IND_LT_FORMS(B, 1) KORVEX_IND_LT_FORMS(W, 2) KORVEX_IND_LT_FORMS(D, 4) KORVEX_IND_LT_FORMS(O, 8)
 #undef KORVEX_IND_LT_FORMS
-        Add(&R___ar, K::RReset, F::None);
         // Brackets.
         Add(&Uk__pr, K::OpenAnd, F::None);
         for (TS7Step p : {&Ok__pr, &ONk_pr, &Xk__pr, &XNk_pr}) Add(p, K::OpenOr, F::None);
@@ -1074,7 +1074,6 @@ RReset:
     KORVEX_REG_ADDR_RUN(DI)
     KORVEX_REG_ADDR_RUN(L)
 #undef KORVEX_REG_ADDR_RUN
-
 
     // ---- timers of the direct form ----
 TimerCheck: {
