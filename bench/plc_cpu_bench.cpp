@@ -117,12 +117,17 @@ void RunCycles(benchmark::State& state, int64_t statements) {
 
 void RunOb1Bench(benchmark::State& state, const Asm& a) { RunCycles(state, a.statements); }
 
-void BM_BitLogic(benchmark::State& state) {
+// A CPU in its reset state with empty block memory, its inputs drawn from rng.
+void FreshCpuRandomInputs(std::mt19937& rng) {
     BindImage();
     S7Mem().ClearUpMemManager();
     ResetCpu();
-    std::mt19937 rng(1);
     for (auto& b : gE) b = static_cast<uint8_t>(rng());
+}
+
+void BM_BitLogic(benchmark::State& state) {
+    std::mt19937 rng(1);
+    FreshCpuRandomInputs(rng);
     const Asm a = BitLogicOb1(10000, rng, state.range(0) != 0);
     a.Store(OB_Opt, 1);
     RunOb1Bench(state, a);
@@ -202,14 +207,39 @@ void BM_WordArithMix(benchmark::State& state) {
 }
 BENCHMARK(BM_WordArithMix);
 
+// Memory-indirect accesses: networks of "U E [MD p], UN E [MD p], O M [MD p], = A [MD p]"
+// and "L MW [MD p], T MW [MD p]" through 64 pointers in MD 1000 to MD 1252. Each STL
+// statement is two cells' procedures (the pointer statement and the access); it counts one.
+void BM_MemoryIndirect(benchmark::State& state) {
+    std::mt19937 rng(4);
+    FreshCpuRandomInputs(rng);
+    for (uint32_t k = 0; k < 64; ++k) SetFlagDWord(1000 + 4 * k, 0x83000000u | static_cast<uint32_t>(rng() % (900 * 8)));
+    Asm a;
+    const auto access = [&](const char* proc) {
+        a.cells.push_back(ProcCell(FindProcByName("LMD_Ar")->Proc));
+        a.cells.push_back(PtrCell(Cpu.AreaM.top - 1000 - 4 * (rng() % 64) - 3));
+        a.P(proc);
+    };
+    for (uint16_t netz = 1; a.statements < 10000; ++netz) {
+        a.Net(BauTypNrCoded(OB_Opt, 1), netz);
+        if (netz % 2) {
+            for (const char* p : {"U___ex", "UN__ex", "O___mx", "gl__ax"}) access(p);
+        } else {
+            access("LWMxpr");
+            access("TWAxpr");
+        }
+    }
+    a.P("PE_pr");
+    a.Store(OB_Opt, 1);
+    RunOb1Bench(state, a);
+}
+BENCHMARK(BM_MemoryIndirect);
+
 // A realistic OB1 of 10,000 statements: bit logic with brackets, set/reset, edges and
 // assignments, and a call of an FC in every tenth network.
 void BM_Ob1Mix(benchmark::State& state) {
-    BindImage();
-    S7Mem().ClearUpMemManager();
-    ResetCpu();
     std::mt19937 rng(2);
-    for (auto& b : gE) b = static_cast<uint8_t>(rng());
+    FreshCpuRandomInputs(rng);
 
     Asm fc;
     fc.Net(BauTypNrCoded(FC_Opt, 1), 1);

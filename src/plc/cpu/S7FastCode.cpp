@@ -59,6 +59,16 @@ namespace {
     KORVEX_LOGIC_N(M, 2) KORVEX_LOGIC_N(M, 3) KORVEX_LOGIC_N(M, 4) KORVEX_LOGIC_N(M, 5)        \
     KORVEX_LOGIC_N(M, 6) KORVEX_LOGIC_N(M, 7)
 
+// Memory-indirect accesses: the pointer statement before them (IndAddr, from a fixed double
+// word or one in the open DB, the instance DB or the local data) writes the indirect bit
+// address in place, the access reads it in the process image (PI: E, A or M, whose record
+// the item holds), the open DB or the instance DB.
+#define KORVEX_IND_AREAS(X, M) X(M, PI) X(M, DB) X(M, DI)
+#define KORVEX_IND_KINDS(M, a)                                                                \
+    M(XCheck_##a) M(XAssign_##a) M(XSet_##a) M(XReset_##a)                                    \
+    M(XLoad1_##a) M(XLoad2_##a) M(XLoad4_##a) M(XLoad8_##a)                                   \
+    M(XTrans1_##a) M(XTrans2_##a) M(XTrans4_##a) M(XTrans8_##a)
+
 // The kinds of statements a sequence runs itself. "A" forms address a bit or value below
 // the top of an area (the open DB, the instance DB, the local data, the call area), "R"
 // forms the register-indirect address that a RegAddr statement before them formed.
@@ -69,6 +79,8 @@ namespace {
     M(RegAddr_E) M(RegAddr_A) M(RegAddr_M) M(RegAddr_DB) M(RegAddr_DI) M(RegAddr_L)           \
     M(RCheck) M(RAssign) M(RSet) M(RReset)                                                    \
     M(RLoad1) M(RLoad2) M(RLoad4) M(RLoad8) M(RTrans1) M(RTrans2) M(RTrans4) M(RTrans8)       \
+    M(IndAddr_P) M(IndAddr_DB) M(IndAddr_DI) M(IndAddr_L)                                     \
+    KORVEX_IND_AREAS(KORVEX_IND_KINDS, M)                                                     \
     M(OpenAnd) M(OpenOr) M(CloseU) M(CloseUN) M(CloseO) M(CloseON) M(CloseX) M(CloseXN)       \
     M(OpenDB) M(OpenDI) M(OpenCall) M(SwapDB) M(SaveAccus) M(RestoreAccus) M(Loop)            \
     M(Dump)  /* a watch dump: passes while the watch is off, else the sequence ends */       \
@@ -210,6 +222,7 @@ enum class TFill : uint8_t {
     RegAddr,   // the offset of a register-indirect address
     Jump,      // a jump's target
     Record,    // a DB's record (never null)
+    Image,     // the record of the process image E, A or M (Width: 0, 1, 2)
 };
 
 struct TForm {
@@ -278,6 +291,40 @@ struct TFusible {
         Add(&R___zr, K::CounterOp, F::Address, static_cast<uint16_t>(TCounterOp::R));
         Add(&S___ar, K::RSet, F::None);
         Add(&R___ar, K::RReset, F::None);
+        // Memory-indirect: the pointer statements and the accesses behind them.
+        Add(&LMD_Ar, K::IndAddr_P, F::Address);
+        Add(&LDBDAr, K::IndAddr_DB, F::Disp, 0, 4);
+        Add(&LDIDAr, K::IndAddr_DI, F::Disp, 0, 4);
+        Add(&LLD_Ar, K::IndAddr_L, F::LocalDisp);
+#define KORVEX_IND_CHECK_FORMS(name, op, f_)                                                   \
+        Add(&name##ex, K::XCheck_PI, F::Image, TruthOf<TCheckOp::op>() << 2, 0);               \
+        Add(&name##ax, K::XCheck_PI, F::Image, TruthOf<TCheckOp::op>() << 2, 1);               \
+        Add(&name##mx, K::XCheck_PI, F::Image, TruthOf<TCheckOp::op>() << 2, 2);               \
+        Add(&name##dx, K::XCheck_DB, F::None, TruthOf<TCheckOp::op>() << 2);                   \
+        Add(&name##ix, K::XCheck_DI, F::None, TruthOf<TCheckOp::op>() << 2);
+        KORVEX_CHECK_OPS(KORVEX_IND_CHECK_FORMS, x)
+#undef KORVEX_IND_CHECK_FORMS
+#define KORVEX_IND_WRITE_FORMS(proc, kind)                                                     \
+        Add(&proc##ex, K::X##kind##_PI, F::Image, 0, 0);                                       \
+        Add(&proc##ax, K::X##kind##_PI, F::Image, 0, 1);                                       \
+        Add(&proc##mx, K::X##kind##_PI, F::Image, 0, 2);                                       \
+        Add(&proc##dx, K::X##kind##_DB, F::None);                                              \
+        Add(&proc##ix, K::X##kind##_DI, F::None);
+        KORVEX_IND_WRITE_FORMS(gl__, Assign) KORVEX_IND_WRITE_FORMS(S___, Set) KORVEX_IND_WRITE_FORMS(R___, Reset)
+#undef KORVEX_IND_WRITE_FORMS
+#define KORVEX_IND_LT_FORMS(w, n)                                                              \
+        Add(&L##w##Expr, K::XLoad##n##_PI, F::Image, 0, 0);                                    \
+        Add(&L##w##Axpr, K::XLoad##n##_PI, F::Image, 0, 1);                                    \
+        Add(&L##w##Mxpr, K::XLoad##n##_PI, F::Image, 0, 2);                                    \
+        Add(&L##w##Dxpr, K::XLoad##n##_DB, F::None);                                           \
+        Add(&L##w##Ixpr, K::XLoad##n##_DI, F::None);                                           \
+        Add(&T##w##Expr, K::XTrans##n##_PI, F::Image, 0, 0);                                   \
+        Add(&T##w##Axpr, K::XTrans##n##_PI, F::Image, 0, 1);                                   \
+        Add(&T##w##Mxpr, K::XTrans##n##_PI, F::Image, 0, 2);                                   \
+        Add(&T##w##Dxpr, K::XTrans##n##_DB, F::None);                                          \
+        Add(&T##w##Ixpr, K::XTrans##n##_DI, F::None);
+        KORVEX_IND_LT_FORMS(B, 1) KORVEX_IND_LT_FORMS(W, 2) KORVEX_IND_LT_FORMS(D, 4) KORVEX_IND_LT_FORMS(O, 8)
+#undef KORVEX_IND_LT_FORMS
         // Brackets.
         Add(&Uk__pr, K::OpenAnd, F::None);
         for (TS7Step p : {&Ok__pr, &ONk_pr, &Xk__pr, &XNk_pr}) Add(p, K::OpenOr, F::None);
@@ -400,6 +447,11 @@ bool FillItem(TFuseItem& item, const TForm& form, int32_t pos, int32_t cells, in
         const int64_t to = pos + static_cast<int64_t>(static_cast<int32_t>(c1.i));
         if (to < start + 2 || to >= end) return false;
         item.Value = static_cast<uint32_t>(to);
+        break;
+    }
+    case TFill::Image: {
+        TPlcArea* const images[] = {&Cpu.AreaE, &Cpu.AreaA, &Cpu.AreaM};
+        item.Ptr = reinterpret_cast<uint8_t*>(images[form.Width]);
         break;
     }
     case TFill::Record:
@@ -676,6 +728,27 @@ inline bool AreaValue(uint32_t value, const TAreaView& v, uint8_t*& p) {
         if (v.Span < d) return false;
         p = reinterpret_cast<uint8_t*>(v.Top - static_cast<uintptr_t>(d));
     }
+    return true;
+}
+
+// Into p the N bytes of a memory-indirect access at byte b >> 3 of the area in view v (the
+// indirect bit address holds 19 bits, so the byte is never negative); false when they are
+// not all inside the area.
+template <unsigned N>
+inline bool IndValue(const TAreaView& v, uint32_t b, uint8_t*& p) {
+    const intptr_t n = static_cast<intptr_t>(b >> 3);
+    if (n + static_cast<intptr_t>(N - 1) > v.Span) return false;
+    p = reinterpret_cast<uint8_t*>(v.Top - static_cast<uintptr_t>(n) - (N - 1));
+    return true;
+}
+// The same in the process image E, A or M whose record an item holds (an image without
+// bytes is left to the statement).
+template <unsigned N>
+inline bool ImageValue(const uint8_t* record, uint32_t b, uint8_t*& p) {
+    const auto& a = *reinterpret_cast<const TPlcArea*>(record);
+    const uint32_t n = b >> 3;
+    if (!a.top || n + N > a.len) return false;
+    p = a.top - n - (N - 1);
     return true;
 }
 
@@ -1008,9 +1081,7 @@ TimerCheck: {
     // bring it up to date).
     const unsigned a = it->Aux;
     if ((s & 2u) || (((a >> (2 + s)) ^ (a >> (3 + s))) & 1u)) {
-        auto& t = *reinterpret_cast<TTimerRec*>(it->Ptr);
-        UpdateTimer(t, TimerNow());
-        s = (a >> (s + t.Q)) & 4u;
+        s = (a >> (s + TimerQNow(*reinterpret_cast<TTimerRec*>(it->Ptr)))) & 4u;
     }
     KORVEX_NEXT;
 }
@@ -1236,9 +1307,10 @@ CallBlock: {
     const int32_t start = rec ? rec->Start.load(std::memory_order_acquire) : 0;
     TBlockEntry entry;
     if (start == 0 || PlanBlockEntry(start, entry) != 0) goto go;
+    // Both stacks have room (checked above): the pushes without their checks.
     ++CallDepth;
-    PushCall(it->Pos + 2, Cpu.LocCode);
-    PushFrame();
+    Cpu.CallStack[Cpu.CallCount++] = {it->Pos + 2, Cpu.LocCode};
+    Cpu.Frames[Cpu.FrameCount++] = {Cpu.DBReg, Cpu.DIReg, Cpu.DBLow, Cpu.DILow, Cpu.WatchOff, Cpu.LocCode};
     EnterPlannedBlock(entry, start);
     if (it->Aux) {
         Cpu.DIReg = Cpu.CallArea;
@@ -1281,6 +1353,68 @@ Go: go: {
     it = &S7FuseItems[gSeqItem[next]];
     KORVEX_DISPATCH;
 }
+
+    // ---- memory-indirect ----
+    // The pointer's area bits are dropped: the access behind it fixes the area.
+IndAddr_P:
+    Cpu.IndBitAdr = HostDWord(it->Ptr) & 0x7FFFFu;
+    KORVEX_NEXT;
+#define KORVEX_IND_ADDR_RUN(a)                                                                   \
+    IndAddr_##a : if (!AreaValue<TArea::a, 4>(it->Value, view##a, p)) goto call;                 \
+    Cpu.IndBitAdr = HostDWord(p) & 0x7FFFFu;                                                     \
+    KORVEX_NEXT;
+    KORVEX_IND_ADDR_RUN(DB)
+    KORVEX_IND_ADDR_RUN(DI)
+    KORVEX_IND_ADDR_RUN(L)
+#undef KORVEX_IND_ADDR_RUN
+    // The area of an access: the image's record in the item, or the open DB or instance.
+#define KORVEX_IND_VALUE_PI(n) ImageValue<n>(it->Ptr, Cpu.IndBitAdr, p)
+#define KORVEX_IND_VALUE_DB(n) IndValue<n>(viewDB, Cpu.IndBitAdr, p)
+#define KORVEX_IND_VALUE_DI(n) IndValue<n>(viewDI, Cpu.IndBitAdr, p)
+#define KORVEX_IND_LOAD_TRANSFER(n, a)                                                           \
+    XLoad##n##_##a : if (!KORVEX_IND_VALUE_##a(n)) goto call;                                    \
+    PushHalves<n>(l1, h1, l2, h2);                                                               \
+    SetHalves<n>(l1, h1, ReadValue<n>(p));                                                       \
+    KORVEX_NEXT;                                                                                 \
+    XTrans##n##_##a : if (!KORVEX_IND_VALUE_##a(n)) goto call;                                   \
+    WriteValue<n>(p, KORVEX_A1);                                                                 \
+    KORVEX_NEXT;
+#define KORVEX_IND_SET_RESET(label, a, bits)                                                     \
+    label : if (KORVEX_RLO) {                                                                    \
+        if (!KORVEX_IND_VALUE_##a(1)) goto call;                                                 \
+        *p = static_cast<uint8_t>(bits);                                                         \
+    }                                                                                            \
+    s = (s & 4u) | 2u;                                                                           \
+    KORVEX_NEXT;
+    // S and R touch the bit only with RLO 1; = writes it without the status bit.
+#define KORVEX_IND_FORMS(a)                                                                      \
+    XCheck_##a : {                                                                               \
+        if (!KORVEX_IND_VALUE_##a(1)) goto call;                                                 \
+        s = (static_cast<unsigned>(it->Aux) >> (s + ((*p >> (Cpu.IndBitAdr & 7)) & 1u))) & 4u;   \
+        KORVEX_NEXT;                                                                             \
+    }                                                                                            \
+    XAssign_##a : {                                                                              \
+        if (!KORVEX_IND_VALUE_##a(1)) goto call;                                                 \
+        const uint8_t m = static_cast<uint8_t>(1u << (Cpu.IndBitAdr & 7));                       \
+        *p = static_cast<uint8_t>(*p ^ ((*p ^ -KORVEX_RLO) & m));                                \
+        s = (s & 4u) | 2u;                                                                       \
+        KORVEX_NEXT;                                                                             \
+    }                                                                                            \
+    KORVEX_IND_SET_RESET(XSet_##a, a, *p | (1u << (Cpu.IndBitAdr & 7)))                          \
+    KORVEX_IND_SET_RESET(XReset_##a, a, *p & ~(1u << (Cpu.IndBitAdr & 7)))                       \
+    KORVEX_IND_LOAD_TRANSFER(1, a)                                                               \
+    KORVEX_IND_LOAD_TRANSFER(2, a)                                                               \
+    KORVEX_IND_LOAD_TRANSFER(4, a)                                                               \
+    KORVEX_IND_LOAD_TRANSFER(8, a)
+    KORVEX_IND_FORMS(PI)
+    KORVEX_IND_FORMS(DB)
+    KORVEX_IND_FORMS(DI)
+#undef KORVEX_IND_FORMS
+#undef KORVEX_IND_SET_RESET
+#undef KORVEX_IND_LOAD_TRANSFER
+#undef KORVEX_IND_VALUE_PI
+#undef KORVEX_IND_VALUE_DB
+#undef KORVEX_IND_VALUE_DI
 #undef KORVEX_GO_ON
 #undef KORVEX_WAY_ON
 #undef KORVEX_NEXT

@@ -16,8 +16,9 @@
 // A sequence runs its statements in place where it can: bit logic with brackets and
 // edges (a run of U, UN, O, ON checks of fixed bits decided at once), loads and transfers
 // of fixed addresses, of the open DB and instance DB, the local data and the call area,
-// register-indirect through AR1 and AR2, constants, word logic and arithmetic (LREAL too),
-// timers and counters of the direct form, the DB openings and the accumulator save and
+// register-indirect through AR1 and AR2, memory-indirect in E, A, M, the open DB and the
+// instance DB (the pointer statement before them too), constants, word logic and
+// arithmetic (LREAL too), timers and counters of the direct form, the DB openings and the accumulator save and
 // restore around parameters, the jumps and LOOP inside the block, and, while the CPU runs
 // free, CALL of an FB or FC and the block end. Other simple statements are called. Other
 // block calls, ends and a computed jump are called too. After a call and a block end the

@@ -88,8 +88,10 @@ inline void Check() {
 
 using TStart = TTimerStart;
 
-// S5TIME in ACCU1's low word w: three BCD digits, the base in bits 12 and 13.
-void Start(TTimerRec& t, uint8_t kind, uint16_t w, int32_t now, bool clearReset) {
+// S5TIME in ACCU1's low word w: three BCD digits, the base in bits 12 and 13. The clock is
+// read only here: most starts of a running or held timer never start it.
+void Start(TTimerRec& t, uint8_t kind, uint16_t w, bool clearReset) {
+    const int32_t now = Now();
     static constexpr int32_t kBases[4] = {10, 100, 1000, 10000};
     const int32_t value = CheckedBcd(w & 0x0FFF, 3);
     const int32_t base = kBases[(w >> 12) & 3];
@@ -103,17 +105,17 @@ void Start(TTimerRec& t, uint8_t kind, uint16_t w, int32_t now, bool clearReset)
 }
 
 template <TStart S>
-inline void StartBody(TTimerRec& t, uint8_t rlo, uint16_t w, int32_t now) {
+inline void StartBody(TTimerRec& t, uint8_t rlo, uint16_t w) {
     if constexpr (S == TStart::SE || S == TStart::SI) {
         if (rlo) {
-            if (!t.Input) Start(t, S == TStart::SE ? kOnDelay : kPulse, w, now, true);
+            if (!t.Input) Start(t, S == TStart::SE ? kOnDelay : kPulse, w, true);
             t.Input = 1;
         } else {
             t.Running = 0;
             t.Input = 0;
         }
     } else if constexpr (S == TStart::SV) {
-        if (rlo && !t.Input) Start(t, kExtPulse, w, now, true);  // also while it runs: retriggered
+        if (rlo && !t.Input) Start(t, kExtPulse, w, true);  // also while it runs: retriggered
         t.Input = rlo;
     } else if constexpr (S == TStart::SA) {
         if (rlo) {
@@ -121,12 +123,12 @@ inline void StartBody(TTimerRec& t, uint8_t rlo, uint16_t w, int32_t now) {
             t.Input = 1;
             t.Reset = 0;
         } else {
-            if (t.Input) Start(t, kOffDelay, w, now, false);
+            if (t.Input) Start(t, kOffDelay, w, false);
             t.Input = 0;
         }
     } else {
         if (rlo && !t.Input && !t.Q) {
-            Start(t, kRetentive, w, now, true);
+            Start(t, kRetentive, w, true);
             t.WasRunning = 0;
         }
         t.Input = rlo;
@@ -138,7 +140,7 @@ template <TStart S, class F>
 inline void StartProc() {
     TTimerRec* pt = F::Get();
     if (!pt) return;
-    StartBody<S>(*pt, Cpu.RLO, static_cast<uint16_t>(Cpu.Accu1), Now());
+    StartBody<S>(*pt, Cpu.RLO, static_cast<uint16_t>(Cpu.Accu1));
     Cpu.FirstCheck = 1;
     Cpu.IP += 1 + F::kCells;
 }
@@ -220,16 +222,18 @@ constexpr uint8_t CellsOf() { return 1 + F::kCells; }
 
 // ---- the timer statements of a fused sequence -----------------------------------------
 
-int32_t korvex::cpu::TimerNow() { return Now(); }
+uint8_t korvex::cpu::TimerQNow(TTimerRec& t) {
+    UpdateTimer(t, Now());
+    return t.Q;
+}
 
 void korvex::cpu::TimerStartOf(TTimerRec& t, TTimerStart start, uint8_t rlo, uint16_t w) {
-    const int32_t now = Now();
     switch (start) {
-    case TStart::SE: StartBody<TStart::SE>(t, rlo, w, now); break;
-    case TStart::SA: StartBody<TStart::SA>(t, rlo, w, now); break;
-    case TStart::SI: StartBody<TStart::SI>(t, rlo, w, now); break;
-    case TStart::SV: StartBody<TStart::SV>(t, rlo, w, now); break;
-    case TStart::SS: StartBody<TStart::SS>(t, rlo, w, now); break;
+    case TStart::SE: StartBody<TStart::SE>(t, rlo, w); break;
+    case TStart::SA: StartBody<TStart::SA>(t, rlo, w); break;
+    case TStart::SI: StartBody<TStart::SI>(t, rlo, w); break;
+    case TStart::SV: StartBody<TStart::SV>(t, rlo, w); break;
+    case TStart::SS: StartBody<TStart::SS>(t, rlo, w); break;
     }
 }
 

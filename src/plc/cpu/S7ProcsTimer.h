@@ -35,8 +35,8 @@ void UpdateTimer(TTimerRec& t, int32_t now);
 // What the statements of the direct form (tr) do to their record, for the fused sequences
 // that run them in place; the procedures do the same.
 enum class TTimerStart : uint8_t { SE, SA, SI, SV, SS };
-// The virtual time the timers read.
-int32_t TimerNow();
+// The timer brought up to date at the virtual time; its Q.
+uint8_t TimerQNow(TTimerRec& t);
 // A start with this S5TIME word (ACCU1's low word) raises no BCD error.
 inline bool TimerStartCannotFail(uint16_t w) {
     return (w & 0xF) <= 9 && ((w >> 4) & 0xF) <= 9 && ((w >> 8) & 0xF) <= 9;

@@ -194,8 +194,29 @@ private:
         l.push_back({LOOP_tok, at});
     }
     void Indirect(Lines& l) {
-        // Through AR1 inside the DB, or through a pointer in MD 100.
-        if (Pick(2)) {
+        // Through AR1 inside the DB, through a pointer in MD 100, or bits and DB words
+        // through pointers in MD 104 to MD 112.
+        const int form = Pick(3);
+        if (form == 2) {
+            l.push_back({l__tok, "P#" + N(Pick(8)) + "." + N(Pick(8))});
+            l.push_back({t__tok, "MD 104"});
+            l.push_back({l__tok, "P#" + N(40 + Pick(20)) + "." + N(Pick(8))});
+            l.push_back({t__tok, "MD 108"});
+            l.push_back({u__tok, "E [MD 104]"});
+            l.push_back({on_tok, "M [MD 104]"});
+            l.push_back({gl_tok, "M [MD 108]"});
+            l.push_back({u__tok, "M [MD 108]"});
+            l.push_back({Pick(2) ? s__tok : r__tok, "A [MD 104]"});
+            l.push_back({auftok, "DB " + N(kDb)});
+            l.push_back({l__tok, "P#" + N(2 * Pick(kDbLen / 2 - 1)) + ".0"});
+            l.push_back({t__tok, "MD 112"});
+            l.push_back({l__tok, "DBW [MD 112]"});
+            l.push_back({l__tok, Constant()});
+            l.push_back({pI_tok, ""});
+            l.push_back({t__tok, "DBW [MD 112]"});
+            l.push_back({x__tok, "DBX [MD 112]"});
+            l.push_back({gl_tok, "M [MD 104]"});
+        } else if (form == 1) {
             l.push_back({auftok, "DB " + N(kDb)});
             l.push_back({LAR1tok, "P#DBX " + N(2 * Pick(20)) + ".0"});
             l.push_back({l__tok, "DBW [AR1,P#" + N(2 * Pick(4)) + ".0]"});

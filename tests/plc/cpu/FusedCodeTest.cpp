@@ -61,6 +61,9 @@ void FillFlags(ProcessImage& image) {
     for (uint32_t i = 0; i < 8; ++i) *image.E(i) = static_cast<uint8_t>(0xA5 ^ (i * 0x1D));
 }
 
+// The pointer P#byte.bit (with the area bits given) in MD n.
+void SetPointer(ProcessImage& image, uint32_t n, uint32_t pointer) { std::memcpy(image.M(n + 3), &pointer, 4); }
+
 struct SequenceCase {
     const char* what;
     // Appends the statements of network 1 (the block adds the marker and the end).
@@ -242,6 +245,64 @@ const SequenceCase kSequences[] = {
      [](Block& ob, ProcessImage& img) {
          ob.P("U___pr").IN(0, 0).P("gl__pr").OUT(6, 0).P("SPA__pr").I(2).P("U___pr").IN(0, 1).P("gl__pr").OUT(6, 1);
      }},
+    // Memory-indirect: each access behind its own pointer statement, as the compiler emits
+    // them. The pointers lie in MD 56 and MD 60 (their area bits are dropped).
+    {"memory-indirect checks, assignments, S and R in E, A and M",
+     [](Block& ob, ProcessImage& img) {
+         SetPointer(img, 56, 0x84000000u | (2 * 8 + 5));  // bit 2.5
+         SetPointer(img, 60, 40 * 8 + 2);                  // bit 40.2
+         for (const char* check : {"U___ex", "UN__ex", "O___ax", "ON__mx", "X___ex", "XN__mx", "U___mx"})
+             ob.P("LMD_Ar").Ptr(img.M(59)).P(check);
+         ob.P("LMD_Ar").Ptr(img.M(63)).P("gl__mx").P("LMD_Ar").Ptr(img.M(63)).P("gl__ax");
+         ob.P("U___pr").IN(0, 0).P("LMD_Ar").Ptr(img.M(63)).P("S___ex").P("LMD_Ar").Ptr(img.M(59)).P("R___mx");
+         ob.P("U___pr").Ptr(&Cpu.ConstFalse).I(1).P("LMD_Ar").Ptr(img.M(59)).P("S___ax");
+         ob.P("LMD_Ar").Ptr(img.M(63)).P("R___mx").P("LMD_Ar").Ptr(img.M(59)).P("U___ax").P("gl__pr").OUT(2, 1);
+     }},
+    {"memory-indirect loads and transfers of every width",
+     [](Block& ob, ProcessImage& img) {
+         SetPointer(img, 56, 8 * 8);
+         SetPointer(img, 60, 40 * 8);
+         for (const char* load : {"LBMxpr", "LWMxpr", "LDMxpr", "LOMxpr", "LWExpr"}) ob.P("LMD_Ar").Ptr(img.M(59)).P(load);
+         for (const char* trans : {"TBAxpr", "TWMxpr", "TDAxpr", "TOMxpr", "TWExpr"}) ob.P("LMD_Ar").Ptr(img.M(63)).P(trans);
+     }},
+    {"memory-indirect in the open DB and the instance DB, the pointer in either",
+     [](Block& ob, ProcessImage& img) {
+         static uint8_t db[16], di[16];
+         for (int k = 0; k < 16; ++k) db[k] = static_cast<uint8_t>(0x5A ^ (k * 0x27)), di[k] = static_cast<uint8_t>(k * 0x11);
+         const uint32_t inDb = 12 * 8;  // DBD 8 holds P#12.0 (byte 8 is the highest of DBD 8 here)
+         std::memcpy(&db[15 - 11], &inDb, 4);
+         const uint32_t inDi = 2 * 8 + 3;  // DID 0 holds P#2.3
+         std::memcpy(&di[15 - 3], &inDi, 4);
+         Cpu.DBReg = db + 15;
+         Cpu.DBLow = db;
+         Cpu.DIReg = di + 15;
+         Cpu.DILow = di;
+         SetPointer(img, 56, 4 * 8 + 6);
+         ob.P("LMD_Ar").Ptr(img.M(59)).P("LWDxpr").P("LMD_Ar").Ptr(img.M(59)).P("LBIxpr").P("TWPpr").Ptr(img.M(41));
+         ob.P("LMD_Ar").Ptr(img.M(59)).P("TDIxpr").P("LMD_Ar").Ptr(img.M(59)).P("U___dx").P("LMD_Ar").Ptr(img.M(59));
+         ob.P("O___ix").P("LMD_Ar").Ptr(img.M(59)).P("gl__dx").P("LMD_Ar").Ptr(img.M(59)).P("S___ix");
+         ob.P("LDBDAr").I(11).P("LWMxpr").P("LDIDAr").I(3).P("UN__ix").P("LDIDAr").I(3).P("gl__mx");
+         ob.P("LMD_Ar").Ptr(img.M(59)).P("LDDxpr").P("TDPpr").Ptr(img.M(47)).P("LMD_Ar").Ptr(img.M(59)).P("LDIxpr");
+         ob.P("TDPpr").Ptr(img.M(51));
+     }},
+    {"a memory-indirect word outside its area ends the run at its place",
+     [](Block& ob, ProcessImage& img) {
+         SetPointer(img, 56, 65535 * 8);
+         ob.P("U___pr").IN(0, 0).P("gl__pr").OUT(3, 0).P("LMD_Ar").Ptr(img.M(59)).P("LWMxpr");
+         ob.P("TWPpr").Ptr(img.M(40)).P("U___pr").IN(0, 1).P("gl__pr").OUT(3, 1);
+     }},
+    {"memory-indirect reads outside the open DB skipped, then the write outside it reported",
+     [](Block& ob, ProcessImage& img) {
+         static uint8_t db[16];
+         Cpu.DBReg = db + 15;
+         Cpu.DBLow = db;
+         SetPointer(img, 56, 15 * 8 + 1);
+         SetPointer(img, 60, 16 * 8);
+         ob.P("LMD_Ar").Ptr(img.M(59)).P("LWDxpr").P("TWPpr").Ptr(img.M(40)).P("LMD_Ar").Ptr(img.M(63));
+         ob.P("U___dx").P("LMD_Ar").Ptr(img.M(63)).P("gl__dx").P("LMD_Ar").Ptr(img.M(59)).P("TWDxpr");
+         ob.P("LDBDAr").I(17).P("LBMxpr").P("U___pr").IN(0, 1).P("gl__pr").OUT(3, 1);
+     },
+     0, true},
     {"a marker alone before a statement that is never fused stays unfused",
      [](Block& ob, ProcessImage& img) { ob.P("PushV_pr").P("U___pr").IN(0, 0); }, 0, false, false},
 };
