@@ -27,6 +27,7 @@
 #include "elements/material/ElSticker.h"
 #include "elements/process/ElFluidSensors.h"
 #include "elements/process/ElPumpe.h"
+#include "elements/process/ElThermik.h"
 #include "elements/process/ProcessRegister.h"
 #include "elements/signal/ElCounter.h"
 #include "elements/signal/ElDataChip.h"
@@ -173,6 +174,46 @@ std::vector<TRecordCase> SetCases() {
              m.FSchaltData[2][5] = true;
              m.FSchaltData[15][16] = true;
              m.ElMeisterReserve2 = 0x10;
+         })},
+        {"TElKennLinie set", "TElKennLinie", false, Setting<TElKennLinie>([](TElKennLinie& k) {
+             k.XName = "Temperatur";
+             k.YUnit = "[1]";
+             k.XMin = -5;
+             k.XMax = 50;
+             k.SetPunktAnzahl(3);
+             k.Werte = {1.0f, 0.5f, -0.25f};
+             k.FAdrsAktiv = true;
+             k.ElKennReserve[0] = 1;
+             k.ElKennReserve[7] = 0xFFFFFFFF;
+         })},
+        {"TElThermMasse set", "TElThermMasse", false, Setting<TElThermMasse>([](TElThermMasse& m) {
+             m.FTetaUmgebung_K = 300.5;
+             m.SetTeilung(2, 3, 5);
+             m.FCapa = 1.5;
+             m.FLeitInnen = 0.25;
+             m.FLeitAussen = 2.0;
+             m.FZeitKonst = 250;
+             m.ElThermMasseRealRes[3] = 2.25;
+             m.ElThermMasseReserve[7] = 9;
+         })},
+        {"TElThermometer set", "TElThermometer", false, Setting<TElThermometer>([](TElThermometer& t) {
+             t.FGradEinheit = geFahrenheit;
+             t.FTarget.FWarnen = !t.FTarget.FWarnen;
+             t.FThermoResW1 = 2;
+             t.FThermoResD1 = 3;
+             t.FThermoResD2 = 0x80000004;
+             t.FThermoResR1 = 0.5;
+         })},
+        {"TElThermostat set", "TElThermostat", false, Setting<TElThermostat>([](TElThermostat& t) {
+             t.FSchaltPunkt_K = 350.5;
+             t.FHysterese_K = 2.5;
+             t.FOptions = 5;
+             t.FThermoStatRes = 6;
+         })},
+        {"TElHeizung set", "TElHeizung", false, Setting<TElHeizung>([](TElHeizung& h) {
+             h.FWirkungsGrad = 0.75f;
+             h.ElHeizungReserve1 = 1;
+             h.ElHeizungReserve2 = 0xFEDCBA98;
          })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
