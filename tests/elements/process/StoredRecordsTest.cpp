@@ -365,9 +365,9 @@ TEST_F(StoredRecords, TheTableHoldsEveryListedType) {
                              "TAntrSpeedBit2", "TAntrSpeedBit42", "TAntrSpeedDriveRoll", "TAntrSpeedWord",
                              "TAntrSynchron", "TAntrTurnBit", "TAntrWordD", "TAntriebSewIPos", "TElBarCode",
                              "TElBewegungsmelder", "TElBlinker", "TElDrehTisch", "TElEndS", "TElFBand",
-                             "TElFBandArc", "TElFBandDreh", "TElFBogen", "TElFBogen45", "TElLED", "TElLaufrad",
+                             "TElFBandArc", "TElFBandDreh", "TElFBogen", "TElFBogen45", "TElHeizung", "TElKennLinie", "TElLED", "TElLaufrad",
                              "TElLichtGitter", "TElLichtS", "TElLichtT", "TElMangelTemp", "TElMarkerDetect",
-                             "TElNase2", "TElPresse", "TElRegler2", "TElSchieber", "TElTerminator"})
+                             "TElNase2", "TElPresse", "TElRegler2", "TElSchieber", "TElTerminator", "TElThermMasse", "TElThermostat"})
         EXPECT_TRUE(known.contains(name)) << name;
 }
 
