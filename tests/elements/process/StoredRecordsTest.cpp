@@ -23,8 +23,14 @@
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElGenerator.h"
 #include "elements/material/ElKasten.h"
+#include "elements/material/ElKuehlStern.h"
+#include "elements/material/ElMarker.h"
 #include "elements/material/ElSchieber.h"
+#include "elements/material/ElSchlaufe.h"
+#include "elements/material/ElStauTunnel.h"
 #include "elements/material/ElSticker.h"
+#include "elements/material/ElTelePort.h"
+#include "elements/material/ElUmlenk.h"
 #include "elements/process/ElFluidSensors.h"
 #include "elements/process/ElPumpe.h"
 #include "elements/process/ElThermik.h"
@@ -214,6 +220,68 @@ std::vector<TRecordCase> SetCases() {
              h.FWirkungsGrad = 0.75f;
              h.ElHeizungReserve1 = 1;
              h.ElHeizungReserve2 = 0xFEDCBA98;
+         })},
+        {"TElKuehlSternWender set", "TElKuehlSternWender", false, Setting<TElKuehlSternWender>([](TElKuehlSternWender& k) {
+             k.FRichtung = fdLeft;
+             k.AnzahlArme = 120;
+             k.OutIdxOff = 60;
+             k.FKernDurchM_SI = 4.25;
+             k.Aufloesung = 7;
+             k.Modulo = 3;
+             k.FahnenGroesse = 1.5;
+             k.HaltOffset = -0.5;
+             k.ResetPos = true;
+             k.LetztFachOff = 9;
+         })},
+        {"TElUmlenk set", "TElUmlenk", false, Setting<TElUmlenk>([](TElUmlenk& u) {
+             u.InRichtung = YMinus;
+             u.OutRichtung = XPlus;
+             u.FUmlenkResD[0] = 1;
+             u.FUmlenkResD[4] = 0xFFFFFFFF;
+         })},
+        {"TElStauTunnel set", "TElStauTunnel", false, Setting<TElStauTunnel>([](TElStauTunnel& t) {
+             t.FRichtung = YPlus;
+             t.FUseDynLaengePanel = true;
+             t.StauTunnelResW00 = 0x1234;
+             t.StauTunnelResD[0] = 5;
+             t.StauTunnelResD[18] = 0x80000000;
+         })},
+        {"TElMarker set", "TElMarker", false, Setting<TElMarker>([](TElMarker& m) {
+             m.FCorrDistance = true;
+             m.FGenVaterStartet = true;
+             m.FMarkerShiftDir = msdY;
+             m.ElMarkerReserve = 0xAB;
+             m.ElMarkerReserve2[2] = 7;
+         })},
+        {"TElSchlaufe set", "TElSchlaufe", false, Setting<TElSchlaufe>([](TElSchlaufe& l) {
+             l.KontRichtung = YPlus;
+             l.FNachOben = true;
+             l.ElSchlaufeReserve[0] = -1;
+             l.ElSchlaufeReserve[8] = 0x0102030405060708;
+         })},
+        {"TElString set", "TElString", false, Setting<TElString>([](TElString& e) {
+             e.FFontSize = 12;
+             e.FDigits = 30;
+             e.FStringReserveB = 1;
+             e.FStringReserveW = 0x0203;
+             e.FStringReserve2 = 4;
+             e.FStringReserve3 = 5;
+             e.FStringReserve4 = 0xFFFFFFFF;
+         })},
+        {"TElSchrift set", "TElSchrift", false, Setting<TElSchrift>([](TElSchrift& e) {
+             e.Font.Name = "Courier";
+             e.Font.Size = 14;
+             e.Font.Style = 3;
+             e.Font.Color = 0x00FF00;
+         })},
+        {"TElTelePort set", "TElTelePort", false, Setting<TElTelePort>([](TElTelePort& t) {
+             t.FTelePortRicht = tpaEinAusgang;
+             t.FConnectionName = "Tuer2";
+             t.FServerAddr = "10.0.0.2";
+             t.FAutoConnect = true;
+             t.FStartServer = true;
+             t.FTuerActive = false;
+             t.TelePortRes[16] = 0x11223344;
          })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
