@@ -427,15 +427,17 @@ TEST_F(StoredRecords, TheTableHoldsEveryListedType) {
     // Each class whose record comes from a field list is in the table with its defaults (the
     // abstract bases of the bows and of the linear drives through their classes).
     const std::map<std::string, std::string> known = Known();
-    for (const char* name : {"TAntrGelenk", "TAntrHeizB1W1", "TAntrHeizBit1", "TAntrHeizLinear",
-                             "TAntrPumpBit1", "TAntrPumpLinear", "TAntrPumpWord", "TAntrRealLinear",
-                             "TAntrServo", "TAntrServoLin", "TAntrSimpleFRQ", "TAntrSpeedB4", "TAntrSpeedBit",
-                             "TAntrSpeedBit2", "TAntrSpeedBit42", "TAntrSpeedDriveRoll", "TAntrSpeedWord",
-                             "TAntrSynchron", "TAntrTurnBit", "TAntrWordD", "TAntriebSewIPos", "TElBarCode",
-                             "TElBewegungsmelder", "TElBlinker", "TElDrehTisch", "TElEndS", "TElFBand",
-                             "TElFBandArc", "TElFBandDreh", "TElFBogen", "TElFBogen45", "TElHeizung", "TElKennLinie", "TElLED", "TElLaufrad",
-                             "TElLichtGitter", "TElLichtS", "TElLichtT", "TElMangelTemp", "TElMarkerDetect",
-                             "TElNase2", "TElPresse", "TElRegler2", "TElSchieber", "TElTerminator", "TElThermMasse", "TElThermostat"})
+    for (const char* name : {"TAntrGelenk", "TAntrHeizB1W1", "TAntrHeizBit1", "TAntrHeizLinear", "TAntrPumpBit1",
+                             "TAntrPumpLinear", "TAntrPumpWord", "TAntrRealLinear", "TAntrServo", "TAntrServoLin",
+                             "TAntrSimpleFRQ", "TAntrSpeedB4", "TAntrSpeedBit", "TAntrSpeedBit2", "TAntrSpeedBit42",
+                             "TAntrSpeedDriveRoll", "TAntrSpeedWord", "TAntrSynchron", "TAntrTurnBit", "TAntrWordD",
+                             "TAntriebSewIPos", "TElBarCode", "TElBewegungsmelder", "TElBlinker", "TElDrehTisch",
+                             "TElEndS", "TElFBand", "TElFBandArc", "TElFBandDreh", "TElFBogen", "TElFBogen45",
+                             "TElHeizung", "TElKennLinie", "TElKuehlSternWender", "TElLED", "TElLaufrad",
+                             "TElLichtGitter", "TElLichtS", "TElLichtT", "TElMangelTemp", "TElMarker",
+                             "TElMarkerDetect", "TElNase2", "TElPresse", "TElRegler2", "TElSchieber", "TElSchlaufe",
+                             "TElStauTunnel", "TElTelePort", "TElTerminator", "TElThermMasse", "TElThermostat",
+                             "TElUmlenk"})
         EXPECT_TRUE(known.contains(name)) << name;
 }
 

@@ -754,11 +754,9 @@ TFormDecl MakeMarkerForm() {
     };
     d.Page("TbAllgemein", "Allgemein")
         .Add(Signal("IpAktiv", 0))
-        .Add(Check("cbCorrectDistance", "Correct Distance", Bind(&TElMarker::FCorrDistance, &TElMarker::SetCorrDistance)))
+        .Add(Check("cbCorrectDistance", &TElMarker::FCorrDistance))
         .Add(Signal("ValPDistance", 1, "Only Kont-Dyns").InUnits(usWayDigitSet).EnabledIf({"cbCorrectDistance"}, correct))
-        .Add(Check("cbGenVaterStartet",
-                   "Erzeuge Markierung, wenn der Vater ein Dyn erzeugt.  Vater muss dann ein Generator sein. ",
-                   Bind(&TElMarker::FGenVaterStartet, &TElMarker::SetGenVaterStartet))
+        .Add(Check("cbGenVaterStartet", &TElMarker::FGenVaterStartet)
                  .EnabledIf({}, vaterIsGenerator)
                  .Behaviour([vaterIsGenerator](TFormState& f, bool filling) {
                      auto& c = f.Control<controls::ChickBoxModel>("cbGenVaterStartet");
@@ -772,7 +770,7 @@ TFormDecl MakeMarkerForm() {
         .Add(Signal("ValPShift", 2).InUnits(usWayDigitSet).Formats({atSWord, atSDWord, atSingle, atReal}))
         .Add(Radio("CrgMarkerShiftDir", "Verschiebungsrichtung",
                    {{"Keine Verschiebung", msdNone, {}}, {"Nach X ", msdX, {}}, {"Nach Y", msdY, {}}, {"Nach Z", msdZ, {}}},
-                   Bind(&TElMarker::FMarkerShiftDir, &TElMarker::SetMarkerShiftDir)));
+                   Bind(&TElMarker::FMarkerShiftDir)));
     return d;
 }
 
@@ -908,7 +906,7 @@ TFormDecl MakeSchlaufeForm() {
     d.Page("TbAllgemein", "Allgemein")
         .Add(Radio("RGRichtung", "Richtung", kKontRichtungItems,
                    Bind(&TElSchlaufe::KontRichtung, &TElSchlaufe::SetKontRichtung)))
-        .Add(Check("CbNachOben", "Nach Oben", Bind(&TElSchlaufe::FNachOben, &TElSchlaufe::SetNachOben)).Hide())
+        .Add(Check("CbNachOben", &TElSchlaufe::FNachOben).Hide())
         .Add(Choice<TElSchlaufe>(
             "ComboTreiberOut", "Treiber Out",
             [](const TElSchlaufe&) {
