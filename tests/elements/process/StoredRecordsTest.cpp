@@ -19,6 +19,7 @@
 #include "core/ZStream.h"
 #include "drives/AntrSpeedBit.h"
 #include "drives/AntrSpeedWord.h"
+#include "elements/material/ElDynChange.h"
 #include "elements/material/ElEndS.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElGenerator.h"
@@ -282,6 +283,32 @@ std::vector<TRecordCase> SetCases() {
              t.FStartServer = true;
              t.FTuerActive = false;
              t.TelePortRes[16] = 0x11223344;
+         })},
+        {"TElDynConvert2 set", "TElDynConvert2", false, Setting<TElDynConvert2>([](TElDynConvert2& c) {
+             c.FConvertTyp = ctAusrichten;
+             c.CosMaxWinkel = 0.875;
+             c.FConvDynWenn0 = true;
+             c.FReserve2 = 2;
+             c.FReserve3 = 0xC0000003;
+         })},
+        {"TElTeiler set", "TElTeiler", false, Setting<TElTeiler>([](TElTeiler& t) {
+             t.FDivX = 3;
+             t.FDivY = 4;
+             t.FDivZ = 5;
+             t.FExplosion = true;
+             t.ElTeilerReserveB = 6;
+             t.ElTeilerReserveW = 0x0708;
+             t.ElTeilerReserve2 = 9;
+             t.ElTeilerReserve4 = 0xFFFFFFFF;
+         })},
+        {"TElTransformer set", "TElTransformer", false, Setting<TElTransformer>([](TElTransformer& t) {
+             t.ElTransformReserve1 = 3;
+             t.ElTransformReserve2 = 1.25;
+             t.ElTransformReserve4 = -2.5;
+         })},
+        {"TElSleeper set", "TElSleeper", false, Setting<TElSleeper>([](TElSleeper& e) {
+             e.ElSleeperReserve1 = 1;
+             e.ElSleeperReserve2 = 0x89ABCDEF;
          })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
