@@ -459,12 +459,12 @@ TEST_F(StoredRecords, TheTableHoldsEveryListedType) {
                              "TAntrSimpleFRQ", "TAntrSpeedB4", "TAntrSpeedBit", "TAntrSpeedBit2", "TAntrSpeedBit42",
                              "TAntrSpeedDriveRoll", "TAntrSpeedWord", "TAntrSynchron", "TAntrTurnBit", "TAntrWordD",
                              "TAntriebSewIPos", "TElBarCode", "TElBewegungsmelder", "TElBlinker", "TElDrehTisch",
-                             "TElEndS", "TElFBand", "TElFBandArc", "TElFBandDreh", "TElFBogen", "TElFBogen45",
-                             "TElHeizung", "TElKennLinie", "TElKuehlSternWender", "TElLED", "TElLaufrad",
+                             "TElDynConvert2", "TElEndS", "TElFBand", "TElFBandArc", "TElFBandDreh", "TElFBogen",
+                             "TElFBogen45", "TElHeizung", "TElKennLinie", "TElKuehlSternWender", "TElLED", "TElLaufrad",
                              "TElLichtGitter", "TElLichtS", "TElLichtT", "TElMangelTemp", "TElMarker",
                              "TElMarkerDetect", "TElNase2", "TElPresse", "TElRegler2", "TElSchieber", "TElSchlaufe",
-                             "TElStauTunnel", "TElTelePort", "TElTerminator", "TElThermMasse", "TElThermostat",
-                             "TElUmlenk"})
+                             "TElSleeper", "TElStauTunnel", "TElTeiler", "TElTelePort", "TElTerminator",
+                             "TElThermMasse", "TElThermostat", "TElTransformer", "TElUmlenk"})
         EXPECT_TRUE(known.contains(name)) << name;
 }
 

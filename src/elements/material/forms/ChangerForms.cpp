@@ -312,9 +312,8 @@ TFormDecl MakeDynConvert2Form() {
                     {"->Dreh-Dynamik", ctNachTurnable, {}},
                     {"Nur Ausrichten", ctAusrichten, {}},
                     {"Keins davon ", ctNone, {}}},
-                   Bind(&TElDynConvert2::FConvertTyp, &TElDynConvert2::SetConvertTyp)))
-        .Add(Check("CBConvDynWenn0", "Konvertiere nach Dynamik, wenn Bit = \"0\"",
-                   Bind(&TElDynConvert2::FConvDynWenn0, &TElDynConvert2::SetConvDynWenn0))
+                   Bind(&TElDynConvert2::FConvertTyp)))
+        .Add(Check("CBConvDynWenn0", &TElDynConvert2::FConvDynWenn0)
                  .EnabledIf({"RGRichtung"}, turnable))
         .Add(Com("CpMaxWinkel", "Max. Winkel", usPhiSet,
                  BindFn<TElDynConvert2>(
@@ -340,7 +339,7 @@ TFormDecl MakeTeilerForm() {
         .Add(Num("EditDivX", "X:", Bind(&TElTeiler::FDivX, &TElTeiler::SetDivX)).Range(1, TElTeiler::MaxDiv).InGroup("Teilung"))
         .Add(Num("EditDivY", "Y:", Bind(&TElTeiler::FDivY, &TElTeiler::SetDivY)).Range(1, TElTeiler::MaxDiv).InGroup("Teilung"))
         .Add(Num("EditDivZ", "Z:", Bind(&TElTeiler::FDivZ, &TElTeiler::SetDivZ)).Range(1, TElTeiler::MaxDiv).InGroup("Teilung"))
-        .Add(Check("CBExplosion", "Explosion", Bind(&TElTeiler::FExplosion, &TElTeiler::SetExplosion)));
+        .Add(Check("CBExplosion", &TElTeiler::FExplosion));
     return d;
 }
 
