@@ -34,7 +34,9 @@
 #include "elements/material/ElUmlenk.h"
 #include "elements/process/ElFluidSensors.h"
 #include "elements/process/ElPumpe.h"
+#include "elements/process/ElReaktor.h"
 #include "elements/process/ElThermik.h"
+#include "elements/process/ElTopf.h"
 #include "elements/process/ProcessRegister.h"
 #include "elements/signal/ElCounter.h"
 #include "elements/signal/ElDataChip.h"
@@ -309,6 +311,28 @@ std::vector<TRecordCase> SetCases() {
         {"TElSleeper set", "TElSleeper", false, Setting<TElSleeper>([](TElSleeper& e) {
              e.ElSleeperReserve1 = 1;
              e.ElSleeperReserve2 = 0x89ABCDEF;
+         })},
+        {"TElReaktor set", "TElReaktor", false, Setting<TElReaktor>([](TElReaktor& r) {
+             r.FSpeed_SI = 0.125;
+             r.FNeuVolumen = 1.5;
+             r.FKonzentration = true;
+             r.FWennFeucht = true;
+             r.FTarget.FWarnen = !r.FTarget.FWarnen;
+             r.FInMedienZuordnung[1] = 3;
+             r.FOutMedienZuordnung[0] = -1;
+         })},
+        {"TElTopf set", "TElTopf", false, Setting<TElTopf>([](TElTopf& t) {
+             t.ElTopfReserveByte = 1;
+             t.ElTopfReserveWord = 0x0203;
+             t.ElTopfReserveD = 4;
+             t.FIsQuelle = true;
+             t.FIsSenke = true;
+             t.MedienZuordnung[2] = 5;
+             t.ElTopfReserve = 0.5;
+             t.FFaktor_pa_digit = 250.0;
+             t.FFestWert_SI = 3.0e5;
+             t.ElTopfReserve1 = 6;
+             t.ElTopfReserve2 = 0xFFFFFFFF;
          })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
