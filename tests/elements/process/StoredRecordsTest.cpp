@@ -486,8 +486,8 @@ TEST_F(StoredRecords, TheTableHoldsEveryListedType) {
                              "TElDynConvert2", "TElEndS", "TElFBand", "TElFBandArc", "TElFBandDreh", "TElFBogen",
                              "TElFBogen45", "TElHeizung", "TElKennLinie", "TElKuehlSternWender", "TElLED", "TElLaufrad",
                              "TElLichtGitter", "TElLichtS", "TElLichtT", "TElMangelTemp", "TElMarker",
-                             "TElMarkerDetect", "TElNase2", "TElPresse", "TElRegler2", "TElSchieber", "TElSchlaufe",
-                             "TElSleeper", "TElStauTunnel", "TElTeiler", "TElTelePort", "TElTerminator",
+                             "TElMarkerDetect", "TElNase2", "TElPresse", "TElReaktor", "TElRegler2", "TElSchieber",
+                             "TElSchlaufe", "TElSleeper", "TElStauTunnel", "TElTeiler", "TElTelePort", "TElTerminator",
                              "TElThermMasse", "TElThermostat", "TElTransformer", "TElUmlenk"})
         EXPECT_TRUE(known.contains(name)) << name;
 }

@@ -271,9 +271,9 @@ TFormDecl MakeReaktorForm() {
     AddRezeptSeite(d, {"ComboIn1", "ComboIn2", "EditIn1", "LIn2"}, true, "Ausgangsprodukte");
     AddRezeptSeite(d, {"ComboOut1", "ComboOut2", "EditOut1", "LOut2"}, false, "Endprodukte");
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("CBKonzentration", "Konzentrationsabhängig", Bind(&TElReaktor::FKonzentration, &TElReaktor::SetKonzentration)))
-        .Add(Check("CbWennFeucht", "Nur wenn eingetaucht", Bind(&TElReaktor::FWennFeucht, &TElReaktor::SetWennFeucht)))
-        .Add(Com("CpRate", "Umwandlungsrate", usFlowSet, Bind(&TElReaktor::FSpeed_SI, &TElReaktor::SetSpeed_SI)).Range(1e-6, 1.0))
+        .Add(Check("CBKonzentration", &TElReaktor::FKonzentration))
+        .Add(Check("CbWennFeucht", &TElReaktor::FWennFeucht))
+        .Add(Com("CpRate", &TElReaktor::FSpeed_SI).Range(1e-6, 1.0))
         .Add(Com("CpVolumenAenderung", "Volumenveränderung", usProzSet,
                  Bind(&TElReaktor::FNeuVolumen, &TElReaktor::SetNeuVolumen))
                  .Range(0.001, 10))
