@@ -23,7 +23,9 @@
 #include "elements/material/ElEndS.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElGenerator.h"
+#include "elements/material/ElHaken.h"
 #include "elements/material/ElKasten.h"
+#include "elements/material/ElKlammer.h"
 #include "elements/material/ElKuehlStern.h"
 #include "elements/material/ElMarker.h"
 #include "elements/material/ElSchieber.h"
@@ -333,6 +335,33 @@ std::vector<TRecordCase> SetCases() {
              t.FFestWert_SI = 3.0e5;
              t.ElTopfReserve1 = 6;
              t.ElTopfReserve2 = 0xFFFFFFFF;
+         })},
+        {"TElKlammer set", "TElKlammer", false, Setting<TElKlammer>([](TElKlammer& k) {
+             k.ShiftVect = {1, -2, 3};
+             k.Real0 = 0.5;
+             k.Real3 = -1.5;
+             k.Integer1 = 7;
+             k.Integer3 = -8;
+             k.Word0 = 0x0910;
+             k.DWord1 = 11;
+             k.DWord3 = 0xFFFFFFFF;
+             k.Vect0 = {4, 5, 6};
+             k.Vect1 = {-7, -8, -9};
+             k.Matrix0.E[0] = 2.0;
+             k.Matrix0.Vref = {10, 11, 12};
+             k.ResStrings = {"eins", "zwei"};
+         })},
+        {"TElHaken set", "TElHaken", false, Setting<TElHaken>([](TElHaken& h) {
+             h.FDrehDyn = true;
+             h.FFlaecheZPlus = true;
+             h.FIgnoreX = true;
+             h.FIgnoreZ = true;
+             h.FMaxWinkel_SI = 0.5;
+             h.ElHakenReserve2 = 0xA0B0C0D0;
+         })},
+        {"TElAHaken set", "TElAHaken", false, Setting<TElAHaken>([](TElAHaken& h) {
+             h.ElAHakenReserve[0] = 1;
+             h.ElAHakenReserve[1] = 0x80000002;
          })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
