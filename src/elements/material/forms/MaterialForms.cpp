@@ -589,12 +589,12 @@ TFormDecl MakeHakenForm() {
     };
     d.Change(bitform::Drehbar, [notTopOnly](TControlDecl& c) { c.EnabledWhen = {{"CBFlaecheZPlus"}, notTopOnly}; });
     d.Page("TbOptionen", "Optionen")
-        .Add(Check("cbIgnoreX", "X - Richtung", Bind(&TElHaken::FIgnoreX, &TElHaken::SetIgnoreX)).InGroup("Bewegung ignorieren in : "))
-        .Add(Check("cbIgnoreY", "Y - Richtung", Bind(&TElHaken::FIgnoreY, &TElHaken::SetIgnoreY)).InGroup("Bewegung ignorieren in : "))
-        .Add(Check("cbIgnoreZ", "Z - Richtung", Bind(&TElHaken::FIgnoreZ, &TElHaken::SetIgnoreZ)).InGroup("Bewegung ignorieren in : "))
-        .Add(Check("CBDrehDyn", "Beim Drehen -> DrehDynamik", Bind(&TElHaken::FDrehDyn, &TElHaken::SetDrehDyn))
+        .Add(Check("cbIgnoreX", &TElHaken::FIgnoreX).InGroup("Bewegung ignorieren in : "))
+        .Add(Check("cbIgnoreY", &TElHaken::FIgnoreY).InGroup("Bewegung ignorieren in : "))
+        .Add(Check("cbIgnoreZ", &TElHaken::FIgnoreZ).InGroup("Bewegung ignorieren in : "))
+        .Add(Check("CBDrehDyn", &TElHaken::FDrehDyn)
                  .EnabledIf({bitform::Drehbar}, turnable))
-        .Add(Check("CBFlaecheZPlus", "Nur obere Fläche", Bind(&TElHaken::FFlaecheZPlus, &TElHaken::SetFlaecheZPlus)))
+        .Add(Check("CBFlaecheZPlus", &TElHaken::FFlaecheZPlus))
         // The file keeps whole degrees in one byte: 1 to 90 degrees.
         .Add(Com("CpMaxWinkel", "Max. Angle", usPhiSet, Bind(&TElHaken::FMaxWinkel_SI, &TElHaken::SetMaxWinkel_SI))
                  .Range(std::numbers::pi / 180, std::numbers::pi / 2));
