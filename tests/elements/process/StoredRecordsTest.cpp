@@ -26,10 +26,13 @@
 #include "elements/material/ElHaken.h"
 #include "elements/material/ElKasten.h"
 #include "elements/material/ElKlammer.h"
+#include "elements/material/ElKontGenerator.h"
 #include "elements/material/ElKuehlStern.h"
 #include "elements/material/ElMarker.h"
+#include "elements/material/ElSaege.h"
 #include "elements/material/ElSchieber.h"
 #include "elements/material/ElSchlaufe.h"
+#include "elements/material/ElStacker.h"
 #include "elements/material/ElStauTunnel.h"
 #include "elements/material/ElSticker.h"
 #include "elements/material/ElTelePort.h"
@@ -362,6 +365,40 @@ std::vector<TRecordCase> SetCases() {
         {"TElAHaken set", "TElAHaken", false, Setting<TElAHaken>([](TElAHaken& h) {
              h.ElAHakenReserve[0] = 1;
              h.ElAHakenReserve[1] = 0x80000002;
+         })},
+        {"TElSaege set", "TElSaege", false, Setting<TElSaege>([](TElSaege& e) {
+             e.FStaebeSaegen = true;
+             e.ElSaegeReserve[0] = 1;
+             e.ElSaegeReserve[18] = 0xFFFFFFFF;
+         })},
+        {"TElAbschneider set", "TElAbschneider", false, Setting<TElAbschneider>([](TElAbschneider& e) {
+             e.FSchnittkante = skZUnten;
+             e.FAbschneiderReserve[0] = -1;
+             e.FAbschneiderReserve[3] = 4;
+             e.FAbschneiderReserve[4] = 5;
+         })},
+        {"TElStacker set", "TElStacker", false, Setting<TElStacker>([](TElStacker& e) {
+             e.FSchnittkante = skZUnten;
+             e.FUseDickePanel = true;
+             e.FMinDistanz_my = 250000;
+             e.FStackerResBool1 = true;
+             e.FStackerResVect0 = {1, 2, 3};
+             e.FStackerResVect1 = {-4, -5, -6};
+             e.FStackerReserve[0] = 7;
+             e.FStackerReserve[3] = -8;
+             e.FStackerReserve[4] = 9;
+         })},
+        {"TElMelter set", "TElMelter", false, Setting<TElMelter>([](TElMelter& e) {
+             e.FKontDynDynamik = true;
+             e.ElMelterReserve1B = 2;
+             e.ElMelterOpts = 0x0304;
+             e.ElMelterReserve[2] = 5;
+             e.ElMelterResVect1 = {6, 7, 8};
+             e.ElMelterResVect2 = {-9, 0, 1};
+         })},
+        {"TElFBandSens set", "TElFBandSens", false, Setting<TElFBandSens>([](TElFBandSens& e) {
+             e.ElFBandSensReserve1 = 3;
+             e.ElFBandSensReserve2 = 0x40000004;
          })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
