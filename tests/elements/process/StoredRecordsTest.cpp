@@ -548,14 +548,15 @@ TEST_F(StoredRecords, TheTableHoldsEveryListedType) {
                              "TAntrPumpLinear", "TAntrPumpWord", "TAntrRealLinear", "TAntrServo", "TAntrServoLin",
                              "TAntrSimpleFRQ", "TAntrSpeedB4", "TAntrSpeedBit", "TAntrSpeedBit2", "TAntrSpeedBit42",
                              "TAntrSpeedDriveRoll", "TAntrSpeedWord", "TAntrSynchron", "TAntrTurnBit", "TAntrWordD",
-                             "TAntriebSewIPos", "TElAHaken", "TElBarCode", "TElBewegungsmelder", "TElBlinker",
-                             "TElDrehTisch", "TElDynConvert2", "TElEndS", "TElFBand", "TElFBandArc", "TElFBandDreh",
-                             "TElFBogen", "TElFBogen45", "TElHaken", "TElHeizung", "TElKennLinie", "TElKlammer",
-                             "TElKuehlSternWender", "TElLED", "TElLaufrad", "TElLichtGitter", "TElLichtS", "TElLichtT",
-                             "TElMangelTemp", "TElMarker", "TElMarkerDetect", "TElNase2", "TElPresse", "TElReaktor",
-                             "TElRegler2", "TElSchieber", "TElSchlaufe", "TElSleeper", "TElStauTunnel", "TElTeiler",
-                             "TElTelePort", "TElTerminator", "TElThermMasse", "TElThermostat", "TElTransformer",
-                             "TElUmlenk"})
+                             "TAntriebSewIPos", "TElAHaken", "TElAbschneider", "TElBarCode", "TElBewegungsmelder",
+                             "TElBlinker", "TElDrehTisch", "TElDynConvert2", "TElEndS", "TElFBand", "TElFBandArc",
+                             "TElFBandDreh", "TElFBandSens", "TElFBogen", "TElFBogen45", "TElHaken", "TElHeizung",
+                             "TElKennLinie", "TElKlammer", "TElKuehlSternWender", "TElLED", "TElLaufrad",
+                             "TElLichtGitter", "TElLichtS", "TElLichtT", "TElMangelTemp", "TElMarker",
+                             "TElMarkerDetect", "TElMelter", "TElNase2", "TElPresse", "TElReaktor", "TElRegler2",
+                             "TElSaege", "TElSchieber", "TElSchlaufe", "TElSleeper", "TElStacker", "TElStauTunnel",
+                             "TElTeiler", "TElTelePort", "TElTerminator", "TElThermMasse", "TElThermostat",
+                             "TElTransformer", "TElUmlenk"})
         EXPECT_TRUE(known.contains(name)) << name;
 }
 

@@ -960,7 +960,7 @@ TFormDecl MakeSaegeForm() {
     TFormDecl d = BitFormDecl("TSaegeForm", "Aktiv");
     ShowBitUseButton(d);
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("CbStaebeSaegen", "Stäbe sägen", Bind(&TElSaege::FStaebeSaegen, &TElSaege::SetEditStaebeSaegen)));
+        .Add(Check("CbStaebeSaegen", &TElSaege::FStaebeSaegen));
     return d;
 }
 
@@ -969,7 +969,7 @@ TFormDecl MakeAbSchneiderForm() {
     d.Caption = "Abschneider";
     d.Page("TbAllgemein", "Allgemein")
         .Add(Radio("RGSchnittkante", "Schnittkante", kSchnittkanteItems,
-                   Bind(&TElAbschneider::FSchnittkante, &TElAbschneider::SetSchnittkante)))
+                   Bind(&TElAbschneider::FSchnittkante)))
         .Add(Signal("IpAktiv", 0))
         .Add(Signal("ValPDicke", 1));
     return d;
@@ -979,15 +979,10 @@ TFormDecl MakeStackerForm() {
     TFormDecl d = AmorphAdrFormDecl("TStackerForm");
     d.Page("TbAllgemein", "Allgemein")
         .Add(Radio("RGSchnittkante", "Stapelfläche", kSchnittkanteItems,
-                   Bind(&TElStacker::FSchnittkante, &TElStacker::SetSchnittkante)))
+                   Bind(&TElStacker::FSchnittkante)))
         .Add(Signal("IpAktiv", 0))
         .Add(Signal("ValPDicke", 1))
-        .Add(Com("CpMinDistanz", "Min. distance for merging", usWaySet,
-                 BindFn<TElStacker>([](const TElStacker& s) { return korvex::MyToSi(s.FMinDistanz_my); },
-                                    [](TElStacker& s, double v) {
-                                        if (!std::isnan(v)) s.SetMinDistanz_my(MyOf(v));
-                                    }))
-                 .Range(0.000001, 1));
+        .Add(Com("CpMinDistanz", &TElStacker::FMinDistanz_my).Range(0.000001, 1));
     AddBehaviourChangeBoxes(d, "TbChangeProps", "Change Props");
     AddTurnableChangeBoxes(d, {ChgOnlyZ, ChgEdgePoints, ChgCenterPoints});
     return d;
@@ -997,8 +992,7 @@ TFormDecl MakeMelterForm() {
     TFormDecl d = BitFormDecl("TMelterForm", "Verschmelzen");
     d.HelpContext = 1221;
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("CbKontDynDynamik", "Dynamik mit kontinuierlichem Dynamik verbinden",
-                   Bind(&TElMelter::FKontDynDynamik, &TElMelter::SetKontDynDynamik)));
+        .Add(Check("CbKontDynDynamik", &TElMelter::FKontDynDynamik));
     if (d.FindPage("TbParameter")) d.HidePage("TbParameter");
     return d;
 }
