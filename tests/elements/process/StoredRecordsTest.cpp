@@ -37,7 +37,10 @@
 #include "elements/material/ElSticker.h"
 #include "elements/material/ElTelePort.h"
 #include "elements/material/ElUmlenk.h"
+#include "elements/process/ElDiode.h"
+#include "elements/process/ElFlansch.h"
 #include "elements/process/ElFluidSensors.h"
+#include "elements/process/ElFluidor.h"
 #include "elements/process/ElPumpe.h"
 #include "elements/process/ElReaktor.h"
 #include "elements/process/ElThermik.h"
@@ -399,6 +402,36 @@ std::vector<TRecordCase> SetCases() {
         {"TElFBandSens set", "TElFBandSens", false, Setting<TElFBandSens>([](TElFBandSens& e) {
              e.ElFBandSensReserve1 = 3;
              e.ElFBandSensReserve2 = 0x40000004;
+         })},
+        {"TElFluidor set", "TElFluidor", false, Setting<TElFluidor>([](TElFluidor& f) {
+             f.FMedNr1 = 2;
+             f.FMedV1 = 0.5;
+             f.FPa21 = 1.25;
+             f.FRes1 = -1;
+             f.FMedNr2 = 3;
+             f.FPa12 = 2.5;
+             f.FRes2 = 4;
+             f.FFluidorOpts = 0x55;
+             f.FTarget.FWarnen = !f.FTarget.FWarnen;
+         })},
+        {"TElFlansch set", "TElFlansch", false, Setting<TElFlansch>([](TElFlansch& f) {
+             f.FFlanschVolumen_SI = 2.5e-3;
+             f.ElFlanschReserve1 = 0x0102;
+             f.ElFlanschReserve2 = 3;
+             f.ElFlanschReserve4 = 0xFFFFFFFF;
+         })},
+        {"TElDiode set", "TElDiode", false, Setting<TElDiode>([](TElDiode& d) {
+             d.FMaxDurchFluss_SI = 0.25;
+             d.ElDiodeReserve1 = 1;
+             d.ElDiodeReserve2 = 0x80000002;
+         })},
+        {"TElBypass set", "TElBypass", false, Setting<TElBypass>([](TElBypass& b) {
+             b.FMaxDruck_SI = 2.5e5;
+             b.FBemessungsFluss_SI_s = 0.004;
+             b.FExp = 7;
+             b.FDiode = true;
+             b.ElBypassReservW1 = 0x0809;
+             b.ElBypassReserve2 = 10;
          })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
