@@ -582,14 +582,14 @@ TEST_F(StoredRecords, TheTableHoldsEveryListedType) {
                              "TAntrSimpleFRQ", "TAntrSpeedB4", "TAntrSpeedBit", "TAntrSpeedBit2", "TAntrSpeedBit42",
                              "TAntrSpeedDriveRoll", "TAntrSpeedWord", "TAntrSynchron", "TAntrTurnBit", "TAntrWordD",
                              "TAntriebSewIPos", "TElAHaken", "TElAbschneider", "TElBarCode", "TElBewegungsmelder",
-                             "TElBlinker", "TElDrehTisch", "TElDynConvert2", "TElEndS", "TElFBand", "TElFBandArc",
-                             "TElFBandDreh", "TElFBandSens", "TElFBogen", "TElFBogen45", "TElHaken", "TElHeizung",
-                             "TElKennLinie", "TElKlammer", "TElKuehlSternWender", "TElLED", "TElLaufrad",
-                             "TElLichtGitter", "TElLichtS", "TElLichtT", "TElMangelTemp", "TElMarker",
-                             "TElMarkerDetect", "TElMelter", "TElNase2", "TElPresse", "TElReaktor", "TElRegler2",
-                             "TElSaege", "TElSchieber", "TElSchlaufe", "TElSleeper", "TElStacker", "TElStauTunnel",
-                             "TElTeiler", "TElTelePort", "TElTerminator", "TElThermMasse", "TElThermostat",
-                             "TElTransformer", "TElUmlenk"})
+                             "TElBlinker", "TElBypass", "TElDiode", "TElDrehTisch", "TElDynConvert2", "TElEndS",
+                             "TElFBand", "TElFBandArc", "TElFBandDreh", "TElFBandSens", "TElFBogen", "TElFBogen45",
+                             "TElFlansch", "TElFluidor", "TElHaken", "TElHeizung", "TElKennLinie", "TElKlammer",
+                             "TElKuehlSternWender", "TElLED", "TElLaufrad", "TElLichtGitter", "TElLichtS", "TElLichtT",
+                             "TElMangelTemp", "TElMarker", "TElMarkerDetect", "TElMelter", "TElNase2", "TElPresse",
+                             "TElReaktor", "TElRegler2", "TElSaege", "TElSchieber", "TElSchlaufe", "TElSleeper",
+                             "TElStacker", "TElStauTunnel", "TElTeiler", "TElTelePort", "TElTerminator",
+                             "TElThermMasse", "TElThermostat", "TElTransformer", "TElUmlenk"})
         EXPECT_TRUE(known.contains(name)) << name;
 }
 

@@ -652,9 +652,7 @@ TFormDecl MakeRohrSegForm() {
 TFormDecl MakeFlanschForm() {
     TFormDecl d = StatikFormDecl().Derive("TFlanschForm");
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Com("CpVolumen", "Volumen", usVolumeSet,
-                 Bind(&TElFlansch::FFlanschVolumen_SI, &TElFlansch::SetFlanschVolumen_SI))
-                 .Range(1e-6, 10000))
+        .Add(Com("CpVolumen", &TElFlansch::FFlanschVolumen_SI).Range(1e-6, 10000))
         .Add(Live<TElFlansch>("LpFuellStand", "Füllstand", usVolumeSet, [](const TElFlansch& fl) { return fl.Mischung.FMenge_m3; }))
         .Add(Live<TElFlansch>("LpAktDruck", "Druck", usDruckSet, [](const TElFlansch& fl) { return fl.FFlanschDruck_SI; }))
         .Add(Button("BFuellStNNull", "-> 0",
@@ -725,13 +723,10 @@ TFormDecl MakeDiodeForm() {
 TFormDecl MakeByPassForm() {
     TFormDecl d = StatikFormDecl().Derive("TByPassForm");
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Num("CpExp", "Kennline 1 - 20", Bind(&TElBypass::FExp, &TElBypass::SetExp)).Range(1, 20))
-        .Add(Com("CpBemessungsFluss", "Bemessung-Fluss", usFlowSet,
-                 Bind(&TElBypass::FBemessungsFluss_SI_s, &TElBypass::SetBemessungsFluss_SI_s))
-                 .Range(1e-6, 1.0))
-        .Add(Com("CpMaxDruck", "Max. Druck", usDruckSet, Bind(&TElBypass::FMaxDruck_SI, &TElBypass::SetMaxDruck_SI))
-                 .Range(0, 1e8))
-        .Add(Check("CbDiode", "Nur eine Richtung", Bind(&TElBypass::FDiode, &TElBypass::SetDiode)));
+        .Add(Num("CpExp", &TElBypass::FExp).Range(1, 20))
+        .Add(Com("CpBemessungsFluss", &TElBypass::FBemessungsFluss_SI_s).Range(1e-6, 1.0))
+        .Add(Com("CpMaxDruck", &TElBypass::FMaxDruck_SI).Range(0, 1e8))
+        .Add(Check("CbDiode", &TElBypass::FDiode));
     AddRohrSchiebeRegPanel(d, true);
     return d;
 }

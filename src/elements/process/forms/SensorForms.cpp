@@ -306,10 +306,9 @@ TFormDecl MakeFluidorForm() {
             "ComboMedium", "Medium", [](const TModul& m) { return dynamic_cast<const TElFluidor&>(m).FMedNr1; },
             [](TModul& m, int32_t nr) {
                 auto& f = dynamic_cast<TElFluidor&>(m);
-                if (nr != f.FMedNr1) f.SetMedNr1(nr);
+                korvex::SetField(f, &TElFluidor::FMedNr1, nr);
             }))
-        .Add(Com("CpV1", "Fluid / Feststoff", usProzSet, Bind(&TElFluidor::FMedV1, &TElFluidor::SetMedV1))
-                 .Range(0.001, 10))
+        .Add(Com("CpV1", &TElFluidor::FMedV1).Range(0.001, 10))
         .Add(Button("BMedienManager", "Medien-Manager", [](TFormState&) { fluid::ShowMedienManager(true); }));
     AddFluidSensorTargetPanel(d);
     return d;
