@@ -398,46 +398,55 @@ void TElThermometer::SetGradEinheit(TGradEinheit v) {
 
 void TElThermometer::Store(TZStream& s) {
     TElAmorphAdr::Store(s);
-    s.WriteByte(FGradEinheit);
-    s.WriteByteFlags({FTarget.FWarnen});
-    s.WriteWord(FThermoResW1);
-    s.WriteDWord(FThermoResD1);
-    s.WriteDWord(FThermoResD2);
-    s.WriteReal(FThermoResR1);
+    Fields().Store(*this, s);
 }
 
 void TElThermometer::Load(TZStream& s) {
-    const int32_t v = StreamFileVersion;
-    auto alteEinheit = [this](uint8_t code) {
-        if (code > 5) return;
-        FGradEinheit = static_cast<TGradEinheit>(code / 2);
-        if (TIntfInfo* t = IntfTeta()) t->SetScale_SI_digit(code % 2 ? 0.1 : 1.0);
+    // Files before version 82 hold the signal in its old record.
+    if (StreamFileVersion >= 82) {
+        TElAmorphAdr::Load(s);
+    } else {
+        TElStatik::Load(s);
+        korvex::ReadIntfInfoOld(s, IntfTeta());
+    }
+    Fields().Load(*this, s);
+}
+
+const korvex::TFieldList<TElThermometer>& TElThermometer::Fields() {
+    using F = korvex::TFieldList<TElThermometer>;
+    static const F list{
+        F::Step([](TElThermometer& t, TZStream& s) { s.WriteByte(t.FGradEinheit); },
+                [](TElThermometer& t, TZStream& s) {
+                    const std::size_t at = s.FilePos();
+                    const uint8_t e = s.ReadByte();
+                    if (e > geFahrenheit) s.Corrupt("'" + t.GetElName() + "': Einheit " + std::to_string(e), at);
+                    t.FGradEinheit = static_cast<TGradEinheit>(e);
+                })
+            .Since(83),
+        // The warning flag (it lives in the target record).
+        F::Step([](TElThermometer& t, TZStream& s) { s.WriteByteFlags({t.FTarget.FWarnen}); },
+                [](TElThermometer& t, TZStream& s) { s.ReadByteFlags({&t.FTarget.FWarnen}); })
+            .Since(83),
+        F::Reserve(&TElThermometer::FThermoResW1).Since(83),
+        F::Reserve(&TElThermometer::FThermoResD1).Since(83),
+        F::Reserve(&TElThermometer::FThermoResD2).Since(83),
+        F::Reserve(&TElThermometer::FThermoResR1).Since(83),
+        // Older files: one code of unit and scale (even: whole degrees, odd: tenths), before
+        // version 82 two reserves after it.
+        F::Older(83,
+                 [](TElThermometer& t, TZStream& s) {
+                     const uint8_t code = s.ReadByte();
+                     if (code <= 5) {
+                         t.FGradEinheit = static_cast<TGradEinheit>(code / 2);
+                         if (TIntfInfo* teta = t.IntfTeta()) teta->SetScale_SI_digit(code % 2 ? 0.1 : 1.0);
+                     }
+                     if (StreamFileVersion < 82 && StreamFileVersion >= 69) {
+                         (void)s.ReadDWord();
+                         (void)s.ReadDWord();
+                     }
+                 }),
     };
-    if (v >= 83) {
-        TElAmorphAdr::Load(s);
-        const std::size_t at = s.FilePos();
-        const uint8_t e = s.ReadByte();
-        if (e > geFahrenheit) s.Corrupt("'" + GetElName() + "': Einheit " + std::to_string(e), at);
-        FGradEinheit = static_cast<TGradEinheit>(e);
-        s.ReadByteFlags({&FTarget.FWarnen});
-        FThermoResW1 = s.ReadWord();
-        FThermoResD1 = s.ReadDWord();
-        FThermoResD2 = s.ReadDWord();
-        FThermoResR1 = s.ReadReal();
-        return;
-    }
-    if (v == 82) {
-        TElAmorphAdr::Load(s);
-        alteEinheit(s.ReadByte());
-        return;
-    }
-    TElStatik::Load(s);
-    korvex::ReadIntfInfoOld(s, IntfTeta());
-    alteEinheit(s.ReadByte());
-    if (v >= 69) {
-        (void)s.ReadDWord();
-        (void)s.ReadDWord();
-    }
+    return list;
 }
 
 // ---- thermostat ---------------------------------------------------------------------------

@@ -137,6 +137,8 @@ public:
 
     TIntfInfo* IntfTeta() const;
     void IntfInfoNames(TIntfInfoPhase phase) override;
+    // Files before version 82 hold the signal in its old record.
+    KORVEX_FIELD_LIST(TElThermometer);
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
     void Tic6() override;

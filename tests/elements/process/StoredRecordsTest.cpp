@@ -587,9 +587,10 @@ TEST_F(StoredRecords, TheTableHoldsEveryListedType) {
                              "TElFlansch", "TElFluidor", "TElHaken", "TElHeizung", "TElKennLinie", "TElKlammer",
                              "TElKuehlSternWender", "TElLED", "TElLaufrad", "TElLichtGitter", "TElLichtS", "TElLichtT",
                              "TElMangelTemp", "TElMarker", "TElMarkerDetect", "TElMelter", "TElNase2", "TElPresse",
-                             "TElReaktor", "TElRegler2", "TElSaege", "TElSchieber", "TElSchlaufe", "TElSleeper",
-                             "TElStacker", "TElStauTunnel", "TElTeiler", "TElTelePort", "TElTerminator",
-                             "TElThermMasse", "TElThermostat", "TElTransformer", "TElUmlenk"})
+                             "TElReaktor", "TElRegler2", "TElSaege", "TElSchieber", "TElSchlaufe", "TElSchrift",
+                             "TElSleeper", "TElStacker", "TElStauTunnel", "TElString", "TElTeiler", "TElTelePort",
+                             "TElTerminator", "TElThermMasse", "TElThermometer", "TElThermostat", "TElTopf",
+                             "TElTransformer", "TElUmlenk"})
         EXPECT_TRUE(known.contains(name)) << name;
 }
 

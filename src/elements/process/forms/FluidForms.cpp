@@ -478,7 +478,7 @@ TFormDecl MakeTopfForm() {
                                  [](TElTopf& t, double v) { t.SetFestWert_SI(std::isnan(v) ? 0.0 : v); }))
                  .Range(-1e8, 1e8)
                  .EnabledIf({"IpVordruck"}, [used](const TFormState& f) { return !used(f); }))
-        .Add(Com("CpBar_Digit", "Skalierung", usDruckSet, Bind(&TElTopf::FFaktor_pa_digit, &TElTopf::SetFaktor_pa_digit))
+        .Add(Com("CpBar_Digit", &TElTopf::FFaktor_pa_digit)
                  .EnabledIf({"IpVordruck"}, used))
         .Add(Signal("IpVordruck", 0, "Vordruck gesteuert").Behaviour([](TFormState& f, bool filling) {
             if (filling)
