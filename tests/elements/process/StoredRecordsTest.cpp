@@ -49,7 +49,9 @@
 #include "elements/signal/ElCounter.h"
 #include "elements/signal/ElDataChip.h"
 #include "elements/signal/ElDisplays.h"
+#include "elements/signal/ElDynPeek.h"
 #include "elements/signal/ElMultiAdr.h"
+#include "elements/signal/ElPoke2.h"
 #include "elements/signal/ElSound.h"
 #include "elements/signal/ElSpeedTrig.h"
 #include "elements/signal/ElStufen.h"
@@ -432,6 +434,30 @@ std::vector<TRecordCase> SetCases() {
              b.FDiode = true;
              b.ElBypassReservW1 = 0x0809;
              b.ElBypassReserve2 = 10;
+         })},
+        {"TElDynPeek set", "TElDynPeek", false, Setting<TElDynPeek>([](TElDynPeek& p) {
+             p.FResetWennNixDa[2] = false;
+             p.FDynPeekArt[1] = dpaVolume;
+             p.FDynFaktor[3] = -2.5;
+             p.FDynPeekBoolOpt[6] = true;
+             p.FDynPeekDWordOpt[0] = 7;
+             p.FDynPeekDWordOpt[7] = 0xFFFFFFFF;
+         })},
+        {"TElDynPoke set", "TElDynPoke", false, Setting<TElDynPoke>([](TElDynPoke& p) {
+             p.FDynPokeNum = dpnDiaZ;
+             p.FImmer1 = false;
+             p.FReset = true;
+             p.FDynBoolRes = true;
+             p.FResetVal = 1.5;
+             p.FFaktor = -3;
+             p.DynPokeReserve[0] = 1;
+             p.DynPokeReserve[63] = 0xFE;
+         })},
+        {"TElPoke2 set", "TElPoke2", false, Setting<TElPoke2>([](TElPoke2& p) {
+             p.FPoke2Num = static_cast<TPokeNum>(5);
+             p.FReset = true;
+             p.FResetVal = -7;
+             p.ElPoke2Reserve[3] = 0x01020304;
          })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
