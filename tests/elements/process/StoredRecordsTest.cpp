@@ -20,6 +20,7 @@
 #include "drives/AntrSpeedBit.h"
 #include "drives/AntrSpeedWord.h"
 #include "elements/material/ElDynChange.h"
+#include "elements/material/ElEditHilfen.h"
 #include "elements/material/ElEndS.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElGenerator.h"
@@ -458,6 +459,25 @@ std::vector<TRecordCase> SetCases() {
              p.FReset = true;
              p.FResetVal = -7;
              p.ElPoke2Reserve[3] = 0x01020304;
+         })},
+        {"TElAttraktor set", "TElAttraktor", false, Setting<TElAttraktor>([](TElAttraktor& a) {
+             a.ElAttraktorReserve1 = 1;
+             a.ElAttraktorReserve2 = 0xF0000002;
+         })},
+        {"TElKreuz set", "TElKreuz", false, Setting<TElKreuz>([](TElKreuz& k) {
+             k.FAsOrigin = true;
+             k.FFolge3DMitte = true;
+             k.FKreuzOptionsByte = 3;
+             k.FKreuzOptionsWord = 0x0405;
+             k.FKreuzOptions2 = 6;
+             k.ElKreuzReserve1 = {7, 8, 9};
+             k.ElKreuzReserve2 = {-1, -2, -3};
+         })},
+        {"TElStange set", "TElStange", false, Setting<TElStange>([](TElStange& e) {
+             e.FVisMitte = false;
+             e.ElStangeReserve1B = 1;
+             e.ElStangeReserve1W = 0x0203;
+             e.ElStangeReserve2 = 0xFFFFFFFF;
          })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
