@@ -627,17 +627,17 @@ TEST_F(StoredRecords, TheTableHoldsEveryListedType) {
                              "TAntrPumpLinear", "TAntrPumpWord", "TAntrRealLinear", "TAntrServo", "TAntrServoLin",
                              "TAntrSimpleFRQ", "TAntrSpeedB4", "TAntrSpeedBit", "TAntrSpeedBit2", "TAntrSpeedBit42",
                              "TAntrSpeedDriveRoll", "TAntrSpeedWord", "TAntrSynchron", "TAntrTurnBit", "TAntrWordD",
-                             "TAntriebSewIPos", "TElAHaken", "TElAbschneider", "TElBarCode", "TElBewegungsmelder",
-                             "TElBlinker", "TElBypass", "TElDiode", "TElDrehTisch", "TElDynConvert2", "TElDynPeek",
-                             "TElDynPoke", "TElEndS", "TElFBand", "TElFBandArc", "TElFBandDreh", "TElFBandSens",
-                             "TElFBogen", "TElFBogen45", "TElFlansch", "TElFluidor", "TElHaken", "TElHeizung",
-                             "TElKennLinie", "TElKlammer", "TElKuehlSternWender", "TElLED", "TElLaufrad",
-                             "TElLichtGitter", "TElLichtS", "TElLichtT", "TElMangelTemp", "TElMarker",
-                             "TElMarkerDetect", "TElMelter", "TElNase2", "TElPoke2", "TElPresse", "TElReaktor",
-                             "TElRegler2", "TElSaege", "TElSchieber", "TElSchlaufe", "TElSchrift", "TElSleeper",
-                             "TElStacker", "TElStauTunnel", "TElString", "TElTeiler", "TElTelePort", "TElTerminator",
-                             "TElThermMasse", "TElThermometer", "TElThermostat", "TElTopf", "TElTransformer",
-                             "TElUmlenk"})
+                             "TAntriebSewIPos", "TElAHaken", "TElAbschneider", "TElAttraktor", "TElBarCode",
+                             "TElBewegungsmelder", "TElBlinker", "TElBypass", "TElDiode", "TElDrehTisch",
+                             "TElDynConvert2", "TElDynPeek", "TElDynPoke", "TElEndS", "TElFBand", "TElFBandArc",
+                             "TElFBandDreh", "TElFBandSens", "TElFBogen", "TElFBogen45", "TElFlansch", "TElFluidor",
+                             "TElHaken", "TElHeizung", "TElKennLinie", "TElKlammer", "TElKreuz", "TElKuehlSternWender",
+                             "TElLED", "TElLaufrad", "TElLichtGitter", "TElLichtS", "TElLichtT", "TElMangelTemp",
+                             "TElMarker", "TElMarkerDetect", "TElMelter", "TElNase2", "TElPoke2", "TElPresse",
+                             "TElReaktor", "TElRegler2", "TElSaege", "TElSchieber", "TElSchlaufe", "TElSchrift",
+                             "TElSleeper", "TElStacker", "TElStange", "TElStauTunnel", "TElString", "TElTeiler",
+                             "TElTelePort", "TElTerminator", "TElThermMasse", "TElThermometer", "TElThermostat",
+                             "TElTopf", "TElTransformer", "TElUmlenk"})
         EXPECT_TRUE(known.contains(name)) << name;
 }
 
