@@ -479,6 +479,24 @@ std::vector<TRecordCase> SetCases() {
              e.ElStangeReserve1W = 0x0203;
              e.ElStangeReserve2 = 0xFFFFFFFF;
          })},
+        {"TElPumpe set", "TElPumpe", false, Setting<TElPumpe>([](TElPumpe& p) {
+             p.FMaxDruck_SI = 3.5e5;
+             p.ElPumpeReserve1 = 1;
+             p.ElPumpeReserve2 = 0x90000009;
+         })},
+        {"TElKlinke set", "TElKlinke", false, Setting<TElKlinke>([](TElKlinke& k) {
+             k.FKlinkeSchieber = true;
+             k.FKlinkeSticker = true;
+             k.ElKlinkeReserve2 = 0x11;
+         })},
+        {"TElKastTransp set", "TElKastTransp", false, Setting<TElKastTransp>([](TElKastTransp& k) {
+             k.FIstPult = true;
+             k.FIstUnklar = true;
+             k.FIstSpielStein = true;
+             k.KastTranspReserveW1 = 0x0203;
+             k.KastTranspReserveD2 = 4;
+             k.KastTranspReserveD3 = 0xFFFFFFFF;
+         })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
              a.AntrSpeedBitReserve2 = 11;
