@@ -649,13 +649,13 @@ TEST_F(StoredRecords, TheTableHoldsEveryListedType) {
                              "TElBewegungsmelder", "TElBlinker", "TElBypass", "TElDiode", "TElDrehTisch",
                              "TElDynConvert2", "TElDynPeek", "TElDynPoke", "TElEndS", "TElFBand", "TElFBandArc",
                              "TElFBandDreh", "TElFBandSens", "TElFBogen", "TElFBogen45", "TElFlansch", "TElFluidor",
-                             "TElHaken", "TElHeizung", "TElKennLinie", "TElKlammer", "TElKreuz", "TElKuehlSternWender",
-                             "TElLED", "TElLaufrad", "TElLichtGitter", "TElLichtS", "TElLichtT", "TElMangelTemp",
-                             "TElMarker", "TElMarkerDetect", "TElMelter", "TElNase2", "TElPoke2", "TElPresse",
-                             "TElReaktor", "TElRegler2", "TElSaege", "TElSchieber", "TElSchlaufe", "TElSchrift",
-                             "TElSleeper", "TElStacker", "TElStange", "TElStauTunnel", "TElString", "TElTeiler",
-                             "TElTelePort", "TElTerminator", "TElThermMasse", "TElThermometer", "TElThermostat",
-                             "TElTopf", "TElTransformer", "TElUmlenk"})
+                             "TElHaken", "TElHeizung", "TElKastTransp", "TElKennLinie", "TElKlammer", "TElKlinke",
+                             "TElKreuz", "TElKuehlSternWender", "TElLED", "TElLaufrad", "TElLichtGitter", "TElLichtS",
+                             "TElLichtT", "TElMangelTemp", "TElMarker", "TElMarkerDetect", "TElMelter", "TElNase2",
+                             "TElPoke2", "TElPresse", "TElPumpe", "TElReaktor", "TElRegler2", "TElSaege", "TElSchieber",
+                             "TElSchlaufe", "TElSchrift", "TElSleeper", "TElStacker", "TElStange", "TElStauTunnel",
+                             "TElString", "TElTeiler", "TElTelePort", "TElTerminator", "TElThermMasse",
+                             "TElThermometer", "TElThermostat", "TElTopf", "TElTransformer", "TElUmlenk"})
         EXPECT_TRUE(known.contains(name)) << name;
 }
 

@@ -734,10 +734,10 @@ TFormDecl MakeKlinkeForm() {
     TFormDecl d = BitFormDecl("TKlinkeForm");
     const char* group = "Wirkt auf : ";
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("CbHaken", "Haken", Bind(&TElKlinke::FKlinkeHaken, &TElKlinke::SetKlinkeHaken)).InGroup(group))
-        .Add(Check("CbSchieber", "Schieber", Bind(&TElKlinke::FKlinkeSchieber, &TElKlinke::SetKlinkeSchieber)).InGroup(group))
-        .Add(Check("CbKeile", "Keile", Bind(&TElKlinke::FKlinkeKeile, &TElKlinke::SetKlinkeKeile)).InGroup(group))
-        .Add(Check("CbSticker", "Sticker", Bind(&TElKlinke::FKlinkeSticker, &TElKlinke::SetKlinkeSticker)).InGroup(group));
+        .Add(Check("CbHaken", &TElKlinke::FKlinkeHaken).InGroup(group))
+        .Add(Check("CbSchieber", &TElKlinke::FKlinkeSchieber).InGroup(group))
+        .Add(Check("CbKeile", &TElKlinke::FKlinkeKeile).InGroup(group))
+        .Add(Check("CbSticker", &TElKlinke::FKlinkeSticker).InGroup(group));
     d.Change(bitform::Bit, [](TControlDecl& c) { c.Hint = "Welches Bit soll die Klinke\r\nzum Haken oder Sticker uebertragen?"; });
     return d;
 }
@@ -782,11 +782,11 @@ TFormDecl MakeKastenForm(std::string formClass, bool transp) {
         return c && c->State() == controls::TCheckState::Checked;
     };
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("CbPult", "Pult ", Bind(&TElKastTransp::FIstPult, &TElKastTransp::SetIstPult)).InGroup("Art"))
-        .Add(Check("CbFundament", "Fundament", Bind(&TElKastTransp::FIstFundament, &TElKastTransp::SetIstFundament)).InGroup("Art"))
-        .Add(Check("CbHalterung", "Halterung", Bind(&TElKastTransp::FIstHalterung, &TElKastTransp::SetIstHalterung)).InGroup("Art"))
-        .Add(Check("CbUnklar", "Unklar", Bind(&TElKastTransp::FIstUnklar, &TElKastTransp::SetIstUnklar)).InGroup("Art"))
-        .Add(Check("CbSpielStein", "SpielStein", Bind(&TElKastTransp::FIstSpielStein, &TElKastTransp::SetIstSpielStein)).InGroup("Art"))
+        .Add(Check("CbPult", &TElKastTransp::FIstPult).InGroup("Art"))
+        .Add(Check("CbFundament", &TElKastTransp::FIstFundament).InGroup("Art"))
+        .Add(Check("CbHalterung", &TElKastTransp::FIstHalterung).InGroup("Art"))
+        .Add(Check("CbUnklar", &TElKastTransp::FIstUnklar).InGroup("Art"))
+        .Add(Check("CbSpielStein", &TElKastTransp::FIstSpielStein).InGroup("Art"))
         .Add(Check("CbOhneKinder", "Verschieben ohne Kinder", Bind(&TEl::FEdiNoExpand, &TElKastTransp::SetKastEdiNoExpand))
                  .Behaviour([pult](TFormState& f, bool) { f.SetShown("CbOhneKinder", pult(f)); }));
     d.Change("CbPult", [pult](TControlDecl& c) { c.OnChange = [pult](TFormState& f, bool) { f.SetShown("CbOhneKinder", pult(f)); }; });

@@ -692,12 +692,7 @@ TFormDecl MakePumpeForm(std::string formClass = "TPumpeForm", std::string leistu
     TFormDecl d = GetriebenFormDecl(std::move(formClass), [](const TAntriebClassInfo& c) { return c.AntriebTyp == atSinPump; });
     d.Recaption("LpSpeed", leistung).Hide("LpIstPosForm");
     d.Page("TbParameter", "Parameter")
-        .Add(Com("CpMaxDruck", "Max-Druck", usDruckSet,
-                 BindFn<TElPumpe>([](const TElPumpe& p) { return p.FMaxDruck_SI; },
-                                  [](TElPumpe& p, double v) {
-                                      if (!std::isnan(v)) p.SetMaxDruck_SI(v);
-                                  }))
-                 .Range(0, 1e8));
+        .Add(Com("CpMaxDruck", &TElPumpe::FMaxDruck_SI).Range(0, 1e8));
     AddRohrSchiebeRegPanel(d, false);
     return d;
 }
