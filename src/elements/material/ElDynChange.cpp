@@ -162,55 +162,51 @@ void TElDynConvert2::IntfInfoNames(TIntfInfoPhase phase) {
     korvex::AktivBitAlwaysOn(*this, phase);
 }
 
-void TElDynConvert2::InitDefaults() {
-    TElBitBase::InitDefaults();
-    FEigen.Init(this);
-    FConvertTyp = ctNachTurnable;
-    CosMaxWinkel = kCos45;
-}
-
 void TElDynConvert2::JoinGlobalLists() {
     TElBitBase::JoinGlobalLists();
     if (!GroupDummy) AddToList(SimGlobals().DynAbmeldeListe);
 }
 
-void TElDynConvert2::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteOrdinalOf(FConvertTyp);
-    s.WriteReal(CosMaxWinkel);
-    s.WriteBoolean(FConvDynWenn0);
-    FEigen.Store(s);
-    s.WriteDWord(FReserve2);
-    s.WriteDWord(FReserve3);
-}
-
-void TElDynConvert2::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    FEigen.Init(this);
-    FLoadedSignal = true;
-    if (StreamFileVersion >= 'S') {
-        FConvertTyp = s.ReadOrdinalAs(ctNone);
-        CosMaxWinkel = s.ReadReal();
-        FConvDynWenn0 = s.ReadBoolean();
-        FEigen.Load(s, this);
-        FReserve2 = s.ReadDWord();
-        FReserve3 = s.ReadDWord();
-    } else {
-        const uint8_t b = s.ReadByte();
-        FConvertTyp = static_cast<TConvertTyp>(b & 3);
-        FGenOpts = static_cast<uint8_t>(b & 0xFC);
-        CosMaxWinkel = s.ReadReal();
-        if (StreamFileVersion >= 64) {
-            FVisibleOpts = s.ReadDWord();
-            FReserveOpts = s.ReadDWord();
-            FReserve2 = s.ReadDWord();
-            FReserve3 = s.ReadDWord();
-            FConvDynWenn0 = (FReserveOpts & 1u) != 0;
-            ChangesFromOldFlags(FVisibleOpts);
-        }
-    }
-    // A damaged angle would convert everything or nothing; the floor is 45 degrees.
-    if (!(CosMaxWinkel >= kCos45) || CosMaxWinkel > 1) CosMaxWinkel = kCos45;
+const korvex::TFieldList<TElDynConvert2>& TElDynConvert2::Fields() {
+    using F = korvex::TFieldList<TElDynConvert2>;
+    static const F list{
+        F::AfterLoad([](TElDynConvert2& c) {
+            c.FEigen.Init(&c);
+            c.FLoadedSignal = true;
+        }),
+        F::AfterDefaults([](TElDynConvert2& c) { c.FEigen.Init(&c); }),
+        F::Enum(&TElDynConvert2::FConvertTyp, ctNone, "ConvertTyp").Since('S').Default(ctNachTurnable),
+        F::Of(&TElDynConvert2::CosMaxWinkel, "CosMaxWinkel").Since('S').Default(kCos45),
+        F::Of(&TElDynConvert2::FConvDynWenn0, "ConvDynWenn0")
+            .Caption("Konvertiere nach Dynamik, wenn Bit = \"0\"")
+            .Since('S'),
+        F::Step([](TElDynConvert2& c, TZStream& s) { c.FEigen.Store(s); },
+                [](TElDynConvert2& c, TZStream& s) { c.FEigen.Load(s, &c); })
+            .Since('S'),
+        F::Reserve(&TElDynConvert2::FReserve2).Since('S'),
+        F::Reserve(&TElDynConvert2::FReserve3).Since('S'),
+        // Older files: the kind and the options in one byte, from version 64 the option words.
+        F::Older('S',
+                 [](TElDynConvert2& c, TZStream& s) {
+                     const uint8_t b = s.ReadByte();
+                     c.FConvertTyp = static_cast<TConvertTyp>(b & 3);
+                     c.FGenOpts = static_cast<uint8_t>(b & 0xFC);
+                     c.CosMaxWinkel = s.ReadReal();
+                     if (StreamFileVersion >= 64) {
+                         c.FVisibleOpts = s.ReadDWord();
+                         c.FReserveOpts = s.ReadDWord();
+                         c.FReserve2 = s.ReadDWord();
+                         c.FReserve3 = s.ReadDWord();
+                         c.FConvDynWenn0 = (c.FReserveOpts & 1u) != 0;
+                         c.ChangesFromOldFlags(c.FVisibleOpts);
+                     }
+                 }),
+        // A damaged angle would convert everything or nothing; the floor is 45 degrees.
+        F::AfterLoad([](TElDynConvert2& c) {
+            if (!(c.CosMaxWinkel >= kCos45) || c.CosMaxWinkel > 1) c.CosMaxWinkel = kCos45;
+        }),
+    };
+    return list;
 }
 
 void TElDynConvert2::EdiDoAfterLoad() {
@@ -276,17 +272,9 @@ bool TElDynConvert2::IsImWinkel(const TMatrixx& m) const {
     return true;
 }
 
-void TElDynConvert2::SetConvertTyp(TConvertTyp t) {
-    SetWithUnDo(*this, FConvertTyp, t, KORVEX_UNDO_SETTER(TElDynConvert2, SetConvertTyp));
-}
-
-void TElDynConvert2::SetConvDynWenn0(bool v) {
-    SetWithUnDo(*this, FConvDynWenn0, v, KORVEX_UNDO_SETTER(TElDynConvert2, SetConvDynWenn0));
-}
-
 void TElDynConvert2::SetCosMaxWinkel(double v) {
     if (!(v >= kCos45) || v > 1) v = kCos45;
-    SetWithUnDo(*this, CosMaxWinkel, v, KORVEX_UNDO_SETTER(TElDynConvert2, SetCosMaxWinkel));
+    korvex::SetField(*this, &TElDynConvert2::CosMaxWinkel, v);
 }
 
 void TElDynConvert2::Tic10() {
@@ -404,43 +392,29 @@ void TElTeiler::IntfInfoNames(TIntfInfoPhase phase) {
     else if (phase == iiInit) IntfBit()->SetIntfName(name);
 }
 
-void TElTeiler::InitDefaults() {
-    TElBitBase::InitDefaults();
-    FEigen.Init(this);
-    FDivX = 2;
-    FDivY = FDivZ = 1;
-}
-
-void TElTeiler::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteInteger(FDivX);
-    s.WriteInteger(FDivY);
-    s.WriteInteger(FDivZ);
-    s.WriteBoolean(FExplosion);
-    FEigen.Store(s);
-    s.WriteByte(ElTeilerReserveB);
-    s.WriteWord(ElTeilerReserveW);
-    s.WriteDWord(ElTeilerReserve2);
-    s.WriteDWord(ElTeilerReserve3);
-    s.WriteDWord(ElTeilerReserve4);
-}
-
-void TElTeiler::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    FEigen.Init(this);
-    FDivX = s.ReadInteger();
-    FDivY = s.ReadInteger();
-    FDivZ = s.ReadInteger();
-    for (auto [v, n] : {std::pair{FDivX, "DivX"}, std::pair{FDivY, "DivY"}, std::pair{FDivZ, "DivZ"}})
-        if (v < 1 || v > MaxDiv) RefuseCount(*this, n, v, 1, MaxDiv);
-    if (StreamFileVersion < 'E') return;
-    FExplosion = s.ReadBoolean();
-    if (StreamFileVersion >= 'S') FEigen.Load(s, this);
-    ElTeilerReserveB = s.ReadByte();
-    ElTeilerReserveW = s.ReadWord();
-    ElTeilerReserve2 = s.ReadDWord();
-    ElTeilerReserve3 = s.ReadDWord();
-    ElTeilerReserve4 = s.ReadDWord();
+const korvex::TFieldList<TElTeiler>& TElTeiler::Fields() {
+    using F = korvex::TFieldList<TElTeiler>;
+    static const F list{
+        F::AfterLoad([](TElTeiler& t) { t.FEigen.Init(&t); }),
+        F::AfterDefaults([](TElTeiler& t) { t.FEigen.Init(&t); }),
+        F::Of(&TElTeiler::FDivX, "DivX").Caption("X:").Default(2),
+        F::Of(&TElTeiler::FDivY, "DivY").Caption("Y:").Default(1),
+        F::Of(&TElTeiler::FDivZ, "DivZ").Caption("Z:").Default(1),
+        F::AfterLoad([](TElTeiler& t) {
+            for (auto [v, n] : {std::pair{t.FDivX, "DivX"}, std::pair{t.FDivY, "DivY"}, std::pair{t.FDivZ, "DivZ"}})
+                if (v < 1 || v > MaxDiv) RefuseCount(t, n, v, 1, MaxDiv);
+        }),
+        F::Of(&TElTeiler::FExplosion, "Explosion").Caption("Explosion").Since('E'),
+        F::Step([](TElTeiler& t, TZStream& s) { t.FEigen.Store(s); },
+                [](TElTeiler& t, TZStream& s) { t.FEigen.Load(s, &t); })
+            .Since('S'),
+        F::Reserve(&TElTeiler::ElTeilerReserveB).Since('E'),
+        F::Reserve(&TElTeiler::ElTeilerReserveW).Since('E'),
+        F::Reserve(&TElTeiler::ElTeilerReserve2).Since('E'),
+        F::Reserve(&TElTeiler::ElTeilerReserve3).Since('E'),
+        F::Reserve(&TElTeiler::ElTeilerReserve4).Since('E'),
+    };
+    return list;
 }
 
 void TElTeiler::EdiDoAfterLoad() {
@@ -460,18 +434,14 @@ void TElTeiler::EdiFlip(const TMatrixx& flip) {
 }
 
 void TElTeiler::SetDivX(int32_t v) {
-    if (v >= 1 && v <= MaxDiv) SetWithUnDo(*this, FDivX, v, KORVEX_UNDO_SETTER(TElTeiler, SetDivX));
+    if (v >= 1 && v <= MaxDiv) korvex::SetField(*this, &TElTeiler::FDivX, v);
 }
 void TElTeiler::SetDivY(int32_t v) {
-    if (v >= 1 && v <= MaxDiv) SetWithUnDo(*this, FDivY, v, KORVEX_UNDO_SETTER(TElTeiler, SetDivY));
+    if (v >= 1 && v <= MaxDiv) korvex::SetField(*this, &TElTeiler::FDivY, v);
 }
 void TElTeiler::SetDivZ(int32_t v) {
-    if (v >= 1 && v <= MaxDiv) SetWithUnDo(*this, FDivZ, v, KORVEX_UNDO_SETTER(TElTeiler, SetDivZ));
+    if (v >= 1 && v <= MaxDiv) korvex::SetField(*this, &TElTeiler::FDivZ, v);
 }
-void TElTeiler::SetExplosion(bool v) {
-    SetWithUnDo(*this, FExplosion, v, KORVEX_UNDO_SETTER(TElTeiler, SetExplosion));
-}
-
 void TElTeiler::Tic6() {
     const bool bit = IntfBit()->GX();
     if (bit && !LastIntf) {
@@ -552,50 +522,45 @@ void TElTransformer::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TElTransformer::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    FEigen.Init(this);
-}
-
 void TElTransformer::JoinGlobalLists() {
     TElAmorphAdr::JoinGlobalLists();
     if (!GroupDummy) AddToList(SimGlobals().DynAbmeldeListe);
 }
 
-void TElTransformer::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    FBuendig->StoreFeature(s);
-    FEigen.Store(s);
-    s.WriteDWord(ElTransformReserve1);
-    s.WriteReal(ElTransformReserve2);
-    s.WriteReal(ElTransformReserve3);
-    s.WriteReal(ElTransformReserve4);
-}
-
-void TElTransformer::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    FEigen.Init(this);
-    if (StreamFileVersion >= 'S') {
-        FBuendig->LoadData(s);
-        FEigen.Load(s, this);
-        ElTransformReserve1 = s.ReadDWord();
-        ElTransformReserve2 = s.ReadReal();
-        ElTransformReserve3 = s.ReadReal();
-        ElTransformReserve4 = s.ReadReal();
-        return;
-    }
-    const double scale = s.ReadReal();
-    TIntfInfo* sizes[3] = {IntfX, IntfY, IntfZ};
-    for (TIntfInfo* i : sizes) i->SetFixedValue(s.ReadReal());
-    IntfTime->SetScale_SI_digit(s.ReadReal());
-    IntfTime->SetFixedValue(s.ReadReal());
-    FBuendig->LoadV40(s);
-    FEigen.Data.Load(s);
-    ElTransformReserve1 = s.ReadDWord();
-    ElTransformReserve2 = s.ReadReal();
-    ElTransformReserve3 = s.ReadReal();
-    ElTransformReserve4 = s.ReadReal();
-    for (TIntfInfo* i : sizes) i->SetScale_SI_digit(scale);
+const korvex::TFieldList<TElTransformer>& TElTransformer::Fields() {
+    using F = korvex::TFieldList<TElTransformer>;
+    static const F list{
+        F::AfterLoad([](TElTransformer& t) { t.FEigen.Init(&t); }),
+        F::AfterDefaults([](TElTransformer& t) { t.FEigen.Init(&t); }),
+        F::Step([](TElTransformer& t, TZStream& s) { t.FBuendig->StoreFeature(s); },
+                [](TElTransformer& t, TZStream& s) { t.FBuendig->LoadData(s); })
+            .Since('S'),
+        F::Step([](TElTransformer& t, TZStream& s) { t.FEigen.Store(s); },
+                [](TElTransformer& t, TZStream& s) { t.FEigen.Load(s, &t); })
+            .Since('S'),
+        F::Reserve(&TElTransformer::ElTransformReserve1).Since('S'),
+        F::Reserve(&TElTransformer::ElTransformReserve2).Since('S'),
+        F::Reserve(&TElTransformer::ElTransformReserve3).Since('S'),
+        F::Reserve(&TElTransformer::ElTransformReserve4).Since('S'),
+        // Older files: the new size's scale and fixed values and the time before the
+        // alignment and the product data.
+        F::Older('S',
+                 [](TElTransformer& t, TZStream& s) {
+                     const double scale = s.ReadReal();
+                     TIntfInfo* sizes[3] = {t.IntfX, t.IntfY, t.IntfZ};
+                     for (TIntfInfo* i : sizes) i->SetFixedValue(s.ReadReal());
+                     t.IntfTime->SetScale_SI_digit(s.ReadReal());
+                     t.IntfTime->SetFixedValue(s.ReadReal());
+                     t.FBuendig->LoadV40(s);
+                     t.FEigen.Data.Load(s);
+                     t.ElTransformReserve1 = s.ReadDWord();
+                     t.ElTransformReserve2 = s.ReadReal();
+                     t.ElTransformReserve3 = s.ReadReal();
+                     t.ElTransformReserve4 = s.ReadReal();
+                     for (TIntfInfo* i : sizes) i->SetScale_SI_digit(scale);
+                 }),
+    };
+    return list;
 }
 
 void TElTransformer::EdiDoAfterLoad() {
@@ -675,16 +640,13 @@ void TElSleeper::JoinGlobalLists() {
     if (!GroupDummy) AddToList(SimGlobals().DynAbmeldeListe);
 }
 
-void TElSleeper::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteDWord(ElSleeperReserve1);
-    s.WriteDWord(ElSleeperReserve2);
-}
-
-void TElSleeper::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    ElSleeperReserve1 = s.ReadDWord();
-    ElSleeperReserve2 = s.ReadDWord();
+const korvex::TFieldList<TElSleeper>& TElSleeper::Fields() {
+    using F = korvex::TFieldList<TElSleeper>;
+    static const F list{
+        F::Reserve(&TElSleeper::ElSleeperReserve1),
+        F::Reserve(&TElSleeper::ElSleeperReserve2),
+    };
+    return list;
 }
 
 void TElSleeper::EdiDoAfterLoad() {

@@ -17,6 +17,7 @@
 #include "plant/ElDyn.h"
 #include "plant/ElStatik.h"
 #include "plant/ElemList.h"
+#include "plant/FieldList.h"
 
 class TIntfInfo;
 class TElDynDreh;
@@ -82,10 +83,8 @@ public:
     double CosMaxWinkel = 0.70710678118654752;
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElDynConvert2, TElBitBase);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
     void RemoveAusLokalenListen(TModul* removed) override;
     TDynBaseData* GetGenBaseData() override { return &FEigen.Data; }
@@ -98,8 +97,6 @@ public:
     // interactive, insensitive, sensitive, ungrabbable, grabbable) as changes.
     void ChangesFromOldFlags(uint32_t bits);
 
-    void SetConvertTyp(TConvertTyp t);   // undoable
-    void SetConvDynWenn0(bool v);        // undoable
     void SetCosMaxWinkel(double v);      // undoable; never below cos 45°
 
 private:
@@ -132,9 +129,7 @@ public:
     uint32_t ElTeilerReserve2 = 0, ElTeilerReserve3 = 0, ElTeilerReserve4 = 0;
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElTeiler, TElBitBase);
     void EdiDoAfterLoad() override;
     void EdiFlip(const TMatrixx& flip) override;
     TVect EdiCreatePxlSize() const override { return {20, 20, 20}; }
@@ -143,7 +138,6 @@ public:
     void SetDivX(int32_t v);  // undoable, 1 .. 50
     void SetDivY(int32_t v);
     void SetDivZ(int32_t v);
-    void SetExplosion(bool v);
     // Random colours of exploded pieces (tests fix the seed).
     static void SetRandomSeed(uint32_t seed);
 };
@@ -165,10 +159,8 @@ public:
     TVect NewDynSize{};
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElTransformer, TElAmorphAdr);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
     void EdiFlip(const TMatrixx& flip) override;
     void RemoveAusLokalenListen(TModul* removed) override;
@@ -191,8 +183,7 @@ public:
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElSleeper, TElAmorphAdr);
     void EdiDoAfterLoad() override;
     void RemoveAusLokalenListen(TModul* removed) override;
     void Tic3() override;

@@ -59,28 +59,21 @@ void TElAttraktor::IntfInfoNames(TIntfInfoPhase phase) {
     korvex::AktivBitAlwaysOn(*this, phase);
 }
 
-void TElAttraktor::InitDefaults() {
-    TElBitBase::InitDefaults();
-    SetVisColorRun(32896);
-    FVisColor = 32896;
-    FVisImageRec = TImageTypeRec::OfType(itPyramid);
-    FVisImageRec.ISubType1 = st1Zp;
-    CenterPos = VectShr(FSize, 1);
-}
-
-void TElAttraktor::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteDWord(ElAttraktorReserve1);
-    s.WriteDWord(ElAttraktorReserve2);
-}
-
-void TElAttraktor::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    if (StreamFileVersion > 'D') {
-        ElAttraktorReserve1 = s.ReadDWord();
-        ElAttraktorReserve2 = s.ReadDWord();
-    }
-    CenterPos = {FSize.kx / 2, FSize.ky / 2, FSize.kz / 2};
+const korvex::TFieldList<TElAttraktor>& TElAttraktor::Fields() {
+    using F = korvex::TFieldList<TElAttraktor>;
+    static const F list{
+        F::Reserve(&TElAttraktor::ElAttraktorReserve1).Since('E'),
+        F::Reserve(&TElAttraktor::ElAttraktorReserve2).Since('E'),
+        F::AfterLoad([](TElAttraktor& a) { a.CenterPos = {a.FSize.kx / 2, a.FSize.ky / 2, a.FSize.kz / 2}; }),
+        F::AfterDefaults([](TElAttraktor& a) {
+            a.SetVisColorRun(32896);
+            a.FVisColor = 32896;
+            a.FVisImageRec = TImageTypeRec::OfType(itPyramid);
+            a.FVisImageRec.ISubType1 = st1Zp;
+            a.CenterPos = VectShr(a.FSize, 1);
+        }),
+    };
+    return list;
 }
 
 void TElAttraktor::EdiDoAfterLoad() {
@@ -116,11 +109,6 @@ TElKreuz::TElKreuz() = default;
 
 TElKreuz::~TElKreuz() {
     if (gKreuz == this) gKreuz = nullptr;
-}
-
-void TElKreuz::InitDefaults() {
-    TElStatik::InitDefaults();
-    FVisImageRec = TImageTypeRec::OfType(itKreuz);
 }
 
 void TElKreuz::AfterCreateOrLoad() {
@@ -165,30 +153,19 @@ void TElKreuz::ModulWerdeLebendig() {
     gKreuz = this;
 }
 
-void TElKreuz::Store(TZStream& s) {
-    TElStatik::Store(s);
-    s.WriteBoolean(FAsOrigin);
-    s.WriteBoolean(FFolge3DMitte);
-    s.WriteByte(FKreuzOptionsByte);
-    s.WriteWord(FKreuzOptionsWord);
-    s.WriteDWord(FKreuzOptions2);
-    s.WriteVect(ElKreuzReserve1);
-    s.WriteVect(ElKreuzReserve2);
-}
-
-void TElKreuz::Load(TZStream& s) {
-    TElStatik::Load(s);
-    if (StreamFileVersion >= 'A') {
-        FAsOrigin = s.ReadBoolean();
-        FFolge3DMitte = s.ReadBoolean();
-        FKreuzOptionsByte = s.ReadByte();
-        FKreuzOptionsWord = s.ReadWord();
-        FKreuzOptions2 = s.ReadDWord();
-    }
-    if (StreamFileVersion >= 'E') {
-        s.ReadVect(ElKreuzReserve1);
-        s.ReadVect(ElKreuzReserve2);
-    }
+const korvex::TFieldList<TElKreuz>& TElKreuz::Fields() {
+    using F = korvex::TFieldList<TElKreuz>;
+    static const F list{
+        F::Of(&TElKreuz::FAsOrigin).Since('A'),
+        F::Of(&TElKreuz::FFolge3DMitte).Since('A'),
+        F::Of(&TElKreuz::FKreuzOptionsByte).Since('A'),
+        F::Of(&TElKreuz::FKreuzOptionsWord).Since('A'),
+        F::Of(&TElKreuz::FKreuzOptions2).Since('A'),
+        F::Reserve(&TElKreuz::ElKreuzReserve1).Since('E'),
+        F::Reserve(&TElKreuz::ElKreuzReserve2).Since('E'),
+        F::AfterDefaults([](TElKreuz& k) { k.FVisImageRec = TImageTypeRec::OfType(itKreuz); }),
+    };
+    return list;
 }
 
 void TElKreuz::Folge3D(const TVect& mitte) {
@@ -213,40 +190,36 @@ void TElKreuz::SetFolge3DMitte(bool v) {
 
 TElStange::TElStange() { Tics.Include(Tn6); }
 
-void TElStange::InitDefaults() {
-    TElStatik::InitDefaults();
-    FSize = {30000, MinSize_my, MinSize_my};
-    StartPoint = {};
-    EndPoint = {FSize.kx, 0, 0};
-    SetVisColorRun(8421504);
-    FVisColor = 8421504;
-    FVisImageRec = TImageTypeRec::OfType(itLine);
-    EdiNotSizeable();
-    SetEdiFixed(true);
-}
-
-void TElStange::Store(TZStream& s) {
-    TElStatik::Store(s);
-    s.WriteBoolean(FVisMitte);
-    s.WriteByte(ElStangeReserve1B);
-    s.WriteWord(ElStangeReserve1W);
-    s.WriteDWord(ElStangeReserve2);
-}
-
-void TElStange::Load(TZStream& s) {
-    TElStatik::Load(s);
-    if (StreamFileVersion >= 'S') {
-        FVisMitte = s.ReadBoolean();
-    } else {
-        if (StreamFileVersion >= '5') FVisMitte = s.ReadBoolean();
-        if (StreamFileVersion < 'E') return;
-        const uint8_t dicke = s.ReadByte();
-        FVisLineDicke3D = dicke == 0 ? 5 : dicke;
-    }
-    ElStangeReserve1B = s.ReadByte();
-    ElStangeReserve1W = s.ReadWord();
-    ElStangeReserve2 = s.ReadDWord();
-    FVisImageRec.IType = itLine;
+const korvex::TFieldList<TElStange>& TElStange::Fields() {
+    using F = korvex::TFieldList<TElStange>;
+    static const F list{
+        F::Of(&TElStange::FVisMitte).Since('S'),
+        // Older files: the middle flag from version '5' on, the 3D line width from 'E' on.
+        F::Older('S',
+                 [](TElStange& e, TZStream& s) {
+                     if (StreamFileVersion >= '5') e.FVisMitte = s.ReadBoolean();
+                     if (StreamFileVersion < 'E') return;
+                     const uint8_t dicke = s.ReadByte();
+                     e.FVisLineDicke3D = dicke == 0 ? 5 : dicke;
+                 }),
+        F::Reserve(&TElStange::ElStangeReserve1B).Since('E'),
+        F::Reserve(&TElStange::ElStangeReserve1W).Since('E'),
+        F::Reserve(&TElStange::ElStangeReserve2).Since('E'),
+        F::AfterLoad([](TElStange& e) {
+            if (StreamFileVersion >= 'E') e.FVisImageRec.IType = itLine;
+        }),
+        F::AfterDefaults([](TElStange& e) {
+            e.FSize = {30000, MinSize_my, MinSize_my};
+            e.StartPoint = {};
+            e.EndPoint = {e.FSize.kx, 0, 0};
+            e.SetVisColorRun(8421504);
+            e.FVisColor = 8421504;
+            e.FVisImageRec = TImageTypeRec::OfType(itLine);
+            e.EdiNotSizeable();
+            e.SetEdiFixed(true);
+        }),
+    };
+    return list;
 }
 
 bool TElStange::Linked() const {

@@ -9,6 +9,7 @@
 
 #include "elements/signal/ElBitBase.h"
 #include "plant/ElStatik.h"
+#include "plant/FieldList.h"
 
 class TElAttraktor : public TElBitBase {
 public:
@@ -17,9 +18,7 @@ public:
     uint32_t ElAttraktorReserve1 = 0, ElAttraktorReserve2 = 0;
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElAttraktor, TElBitBase);
     void EdiDoAfterLoad() override;
     void Tic8() override;
     bool Tic8HasWork() const override { return true; }
@@ -42,10 +41,8 @@ public:
     uint32_t FKreuzOptions2 = 0;
     TVect ElKreuzReserve1{}, ElKreuzReserve2{};
 
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElKreuz, TElStatik);
     void AfterCreateOrLoad() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void ModulWerdeUnTot() override;
     void ModulWerdeLebendig() override;
     bool EdiNoDeleteQuestion() const override { return true; }
@@ -75,9 +72,7 @@ public:
     uint32_t ElStangeReserve2 = 0;
     static constexpr int32_t MinSize_my = 1000;
 
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElStange, TElStatik);
     void ResizeLin(const TVect& p1, const TVect& p2) override;
     void Tic6() override;
     // Between scans and while the plant stands: the rod follows moves made in the editor.

@@ -42,13 +42,6 @@ void TElHaken::IntfInfoNames(TIntfInfoPhase phase) {
     if (phase == iiInit) IntfBit()->InitBlind(name, atBit, mbAusg);
 }
 
-void TElHaken::InitDefaults() {
-    TElBitBase::InitDefaults();
-    SetVisColorRun(128);
-    FVisColor = 128;
-    FMaxWinkel_SI = DefaultMaxWinkel;
-}
-
 void TElHaken::JoinGlobalLists() {
     TElBitBase::JoinGlobalLists();
     if (GroupDummy) return;
@@ -56,25 +49,36 @@ void TElHaken::JoinGlobalLists() {
     AddToList(SimGlobals().DynAbmeldeListe);
 }
 
-void TElHaken::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteWordFlags({FDrehDyn, false, false, false, false, FFlaecheZPlus});
-    s.WriteByteFlags({FIgnoreX, FIgnoreY, FIgnoreZ});
-    FMaxWinkel_Grd = static_cast<uint8_t>(korvex::RoundMy(FMaxWinkel_SI * 180 / std::numbers::pi));
-    s.WriteByte(FMaxWinkel_Grd);
-    s.WriteDWord(ElHakenReserve2);
-}
-
-void TElHaken::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    FMaxWinkel_SI = DefaultMaxWinkel;
-    if (StreamFileVersion < 'E') return;
-    bool unused[4];
-    s.ReadWordFlags({&FDrehDyn, &unused[0], &unused[1], &unused[2], &unused[3], &FFlaecheZPlus});
-    s.ReadByteFlags({&FIgnoreX, &FIgnoreY, &FIgnoreZ});
-    FMaxWinkel_Grd = s.ReadByte();
-    FMaxWinkel_SI = FMaxWinkel_Grd == 0 ? DefaultMaxWinkel : FMaxWinkel_Grd * std::numbers::pi / 180;
-    ElHakenReserve2 = s.ReadDWord();
+const korvex::TFieldList<TElHaken>& TElHaken::Fields() {
+    using F = korvex::TFieldList<TElHaken>;
+    static const F list{
+        F::AfterLoad([](TElHaken& h) { h.FMaxWinkel_SI = DefaultMaxWinkel; }),
+        F::Flags<uint16_t>().Since('E'),
+        F::Bit(0, &TElHaken::FDrehDyn, "DrehDyn").Caption("Beim Drehen -> DrehDynamik"),
+        F::Bit(5, &TElHaken::FFlaecheZPlus, "FlaecheZPlus").Caption("Nur obere Fläche"),
+        F::Flags<uint8_t>().Since('E'),
+        F::Bit(0, &TElHaken::FIgnoreX, "IgnoreX").Caption("X - Richtung"),
+        F::Bit(1, &TElHaken::FIgnoreY, "IgnoreY").Caption("Y - Richtung"),
+        F::Bit(2, &TElHaken::FIgnoreZ, "IgnoreZ").Caption("Z - Richtung"),
+        // The tolerance in whole degrees (0: the default).
+        F::Step(
+            [](TElHaken& h, TZStream& s) {
+                h.FMaxWinkel_Grd = static_cast<uint8_t>(korvex::RoundMy(h.FMaxWinkel_SI * 180 / std::numbers::pi));
+                s.WriteByte(h.FMaxWinkel_Grd);
+            },
+            [](TElHaken& h, TZStream& s) {
+                h.FMaxWinkel_Grd = s.ReadByte();
+                h.FMaxWinkel_SI = h.FMaxWinkel_Grd == 0 ? DefaultMaxWinkel : h.FMaxWinkel_Grd * std::numbers::pi / 180;
+            })
+            .Since('E'),
+        F::Reserve(&TElHaken::ElHakenReserve2).Since('E'),
+        F::AfterDefaults([](TElHaken& h) {
+            h.SetVisColorRun(128);
+            h.FVisColor = 128;
+            h.FMaxWinkel_SI = DefaultMaxWinkel;
+        }),
+    };
+    return list;
 }
 
 bool TElHaken::Bit() const {
@@ -172,14 +176,6 @@ void TElHaken::RemoveAusLokalenListen(TModul* removed) {
     TElBitBase::RemoveAusLokalenListen(removed);
 }
 
-void TElHaken::SetDrehDyn(bool v) { SetWithUnDo(*this, FDrehDyn, v, KORVEX_UNDO_SETTER(TElHaken, SetDrehDyn)); }
-void TElHaken::SetFlaecheZPlus(bool v) {
-    SetWithUnDo(*this, FFlaecheZPlus, v, KORVEX_UNDO_SETTER(TElHaken, SetFlaecheZPlus));
-}
-void TElHaken::SetIgnoreX(bool v) { SetWithUnDo(*this, FIgnoreX, v, KORVEX_UNDO_SETTER(TElHaken, SetIgnoreX)); }
-void TElHaken::SetIgnoreY(bool v) { SetWithUnDo(*this, FIgnoreY, v, KORVEX_UNDO_SETTER(TElHaken, SetIgnoreY)); }
-void TElHaken::SetIgnoreZ(bool v) { SetWithUnDo(*this, FIgnoreZ, v, KORVEX_UNDO_SETTER(TElHaken, SetIgnoreZ)); }
-
 void TElHaken::SetMaxWinkel_SI(double v) {
     const double degrees = std::clamp(std::round(v * 180 / std::numbers::pi), 1.0, 90.0);
     SetWithUnDo(*this, FMaxWinkel_SI, degrees * std::numbers::pi / 180,
@@ -224,14 +220,6 @@ void TElAHaken::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TElAHaken::InitDefaults() {
-    TElBitBase::InitDefaults();
-    SetVisColorRun(128);
-    FVisColor = 128;
-    FVisImageRec = TImageTypeRec::OfType(itStumpf);
-    FVisImageRec.ISubType1 = st1Zm;
-}
-
 void TElAHaken::JoinGlobalLists() {
     TElBitBase::JoinGlobalLists();
     if (GroupDummy) return;
@@ -239,22 +227,28 @@ void TElAHaken::JoinGlobalLists() {
     AddToList(SimGlobals().DynAbmeldeListe);
 }
 
-void TElAHaken::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    for (uint32_t r : ElAHakenReserve) s.WriteDWord(r);
-}
-
-void TElAHaken::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    const int32_t v = StreamFileVersion;
-    if (v >= 'R') {
-        for (uint32_t& r : ElAHakenReserve) r = s.ReadDWord();
-        return;
-    }
-    if (v >= '3') korvex::ReadIntfInfoOld(s, IntfLastAmHaken);
-    if (v >= 'E')
-        for (uint32_t& r : ElAHakenReserve) r = s.ReadDWord();
-    if (v >= 'F') (void)s.ReadA();
+const korvex::TFieldList<TElAHaken>& TElAHaken::Fields() {
+    using F = korvex::TFieldList<TElAHaken>;
+    static const F list{
+        F::Reserve(&TElAHaken::ElAHakenReserve).Since('R'),
+        // Older files: the load signal in the old record (from '3'), the reserves (from 'E'),
+        // an operand (from 'F').
+        F::Older('R',
+                 [](TElAHaken& h, TZStream& s) {
+                     const int32_t v = StreamFileVersion;
+                     if (v >= '3') korvex::ReadIntfInfoOld(s, h.IntfLastAmHaken);
+                     if (v >= 'E')
+                         for (uint32_t& r : h.ElAHakenReserve) r = s.ReadDWord();
+                     if (v >= 'F') (void)s.ReadA();
+                 }),
+        F::AfterDefaults([](TElAHaken& h) {
+            h.SetVisColorRun(128);
+            h.FVisColor = 128;
+            h.FVisImageRec = TImageTypeRec::OfType(itStumpf);
+            h.FVisImageRec.ISubType1 = st1Zm;
+        }),
+    };
+    return list;
 }
 
 void TElAHaken::Tic1() {

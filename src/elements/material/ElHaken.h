@@ -7,6 +7,7 @@
 
 #include "elements/signal/ElBitBase.h"
 #include "plant/ElemList.h"
+#include "plant/FieldList.h"
 
 class TIntfInfo;
 class TElDyn;
@@ -25,10 +26,8 @@ public:
     TElemList DrehHoList;  // rotatable products gripped
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElHaken, TElBitBase);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
 
     bool RunAreYouMyHook(TElDyn* dyn) override;
     bool RunAreYouMyHookTurned(TElDyn* dyn) override;
@@ -41,11 +40,6 @@ public:
     void RemoveAusLokalenListen(TModul* removed) override;
     bool Gegriffen() const { return HookedList.Count() > 0 || DrehHoList.Count() > 0; }
 
-    void SetDrehDyn(bool v);
-    void SetFlaecheZPlus(bool v);
-    void SetIgnoreX(bool v);
-    void SetIgnoreY(bool v);
-    void SetIgnoreZ(bool v);
     // Kept within 1 to 90 degrees: the file holds whole degrees in one byte.
     void SetMaxWinkel_SI(double v);
     std::unique_ptr<TPokeList> PeekProcList() override;
@@ -70,10 +64,8 @@ public:
 
     bool IsAutoHaken() const override { return true; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElAHaken, TElBitBase);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
 
     void Tic1() override;
     void Tic6() override;

@@ -128,38 +128,19 @@ int32_t TElKastTransp::EdiElemTreeImageIndex() const {
     return 3;
 }
 
-void TElKastTransp::InitDefaults() {
-    TElKasten::InitDefaults();
-    SetVisColorRun(0xFF0000);
-}
-
-void TElKastTransp::Store(TZStream& s) {
-    TElKasten::Store(s);
-    s.WriteWordFlags({FIstPult, FIstFundament, FIstHalterung, FIstUnklar, FIstSpielStein});
-    s.WriteWord(KastTranspReserveW1);
-    s.WriteDWord(KastTranspReserveD2);
-    s.WriteDWord(KastTranspReserveD3);
-}
-
-void TElKastTransp::Load(TZStream& s) {
-    TElKasten::Load(s);
-    if (StreamFileVersion <= 'D') return;
-    s.ReadWordFlags({&FIstPult, &FIstFundament, &FIstHalterung, &FIstUnklar, &FIstSpielStein});
-    KastTranspReserveW1 = s.ReadWord();
-    KastTranspReserveD2 = s.ReadDWord();
-    KastTranspReserveD3 = s.ReadDWord();
-}
-
-void TElKastTransp::SetIstPult(bool v) { SetWithUnDo(*this, FIstPult, v, KORVEX_UNDO_SETTER(TElKastTransp, SetIstPult)); }
-void TElKastTransp::SetIstFundament(bool v) {
-    SetWithUnDo(*this, FIstFundament, v, KORVEX_UNDO_SETTER(TElKastTransp, SetIstFundament));
-}
-void TElKastTransp::SetIstHalterung(bool v) {
-    SetWithUnDo(*this, FIstHalterung, v, KORVEX_UNDO_SETTER(TElKastTransp, SetIstHalterung));
-}
-void TElKastTransp::SetIstSpielStein(bool v) {
-    SetWithUnDo(*this, FIstSpielStein, v, KORVEX_UNDO_SETTER(TElKastTransp, SetIstSpielStein));
-}
-void TElKastTransp::SetIstUnklar(bool v) {
-    SetWithUnDo(*this, FIstUnklar, v, KORVEX_UNDO_SETTER(TElKastTransp, SetIstUnklar));
+const korvex::TFieldList<TElKastTransp>& TElKastTransp::Fields() {
+    using F = korvex::TFieldList<TElKastTransp>;
+    static const F list{
+        F::Flags<uint16_t>().Since('E'),
+        F::Bit(0, &TElKastTransp::FIstPult, "IstPult").Caption("Pult "),
+        F::Bit(1, &TElKastTransp::FIstFundament, "IstFundament").Caption("Fundament"),
+        F::Bit(2, &TElKastTransp::FIstHalterung, "IstHalterung").Caption("Halterung"),
+        F::Bit(3, &TElKastTransp::FIstUnklar, "IstUnklar").Caption("Unklar"),
+        F::Bit(4, &TElKastTransp::FIstSpielStein, "IstSpielStein").Caption("SpielStein"),
+        F::Reserve(&TElKastTransp::KastTranspReserveW1).Since('E'),
+        F::Reserve(&TElKastTransp::KastTranspReserveD2).Since('E'),
+        F::Reserve(&TElKastTransp::KastTranspReserveD3).Since('E'),
+        F::AfterDefaults([](TElKastTransp& k) { k.SetVisColorRun(0xFF0000); }),
+    };
+    return list;
 }

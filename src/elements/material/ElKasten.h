@@ -45,21 +45,16 @@ public:
 
     TVect EdiCreatePxlSize() const override { return {50, 50, 50}; }
     int32_t EdiElemTreeImageIndex() const override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElKastTransp, TElKasten);
     bool RunAreYouMyPlattform(TElDynamik&, const TEcke&, bool& ownerUnTot) override {
         ownerUnTot = false;
         return false;
     }
     void GiveBewegung(int32_t, int32_t, int32_t, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&, int32_t&,
                       TEl*) override {}
-
-    void SetIstPult(bool v);
-    void SetIstFundament(bool v);
-    void SetIstHalterung(bool v);
-    void SetIstUnklar(bool v);
-    void SetIstSpielStein(bool v);  // undoable
+    // The sample maker and the tests mark desks and unknown boxes by these.
+    void SetIstPult(bool v) { korvex::SetField(*this, &TElKastTransp::FIstPult, v); }
+    void SetIstUnklar(bool v) { korvex::SetField(*this, &TElKastTransp::FIstUnklar, v); }
     void SetKastEdiNoExpand(bool v) { SetEdiNoExpand(v); }
 
 protected:

@@ -57,58 +57,64 @@ void TElKlammer::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TElKlammer::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    ShiftElem = Ursprung();
-    // A new clamp reacts to marks only.
-    FSensClassRec = TSensClassRec{};
-    FSensClassRec.FSensNormDyn = false;
-    FSensClassRec.FSensDrehDyn = false;
-    FSensClassRec.FSensKontDyn = false;
-    FSensClassRec.FSensStatik = false;
-    FSensClassRec.FSensMark = true;
-}
-
-void TElKlammer::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.PutPtr(ShiftElem == Ursprung() ? nullptr : ShiftElem);
-    s.PutPtr(FOpferOwner);
-    s.WriteVect(ShiftVect);
-    FBuendig.StoreFeature(s);
-    for (double r : {Real0, Real1, Real2, Real3}) s.WriteReal(r);
-    for (int32_t i : {Integer0, Integer1, Integer2, Integer3}) s.WriteInteger(i);
-    s.WriteWord(0);
-    s.WriteWord(Word0);
-    for (uint32_t d : {DWord1, DWord2, DWord3}) s.WriteDWord(d);
-    s.WriteVect(Vect0);
-    s.WriteVect(Vect1);
-    for (double e : Matrix0.E) s.WriteReal(e);
-    s.WriteVect(Matrix0.Vref);
-    s.WriteStringList(ResStrings);
-}
-
-void TElKlammer::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    s.GetPtr(ShiftElem);
-    s.GetPtr(FOpferOwner);
-    s.ReadVect(ShiftVect);
-    FBuendig.LoadFeature(s);
-    for (double* r : {&Real0, &Real1, &Real2, &Real3}) *r = s.ReadReal();
-    for (int32_t* i : {&Integer0, &Integer1, &Integer2, &Integer3}) *i = s.ReadInteger();
-    const uint16_t flags = s.ReadWord();
-    Word0 = s.ReadWord();
-    for (uint32_t* d : {&DWord1, &DWord2, &DWord3}) *d = s.ReadDWord();
-    s.ReadVect(Vect0);
-    s.ReadVect(Vect1);
-    for (double& e : Matrix0.E) e = s.ReadReal();
-    s.ReadVect(Matrix0.Vref);
-    ResStrings = s.ReadStringList();
-    if (korvex::StreamWriterVersion < kWriterWithSensorClasses) {
-        FSensClassRec.FSensMark = (flags & 1) != 0;
-        FSensClassRec.FSensNormDyn = FSensClassRec.FSensDrehDyn = (flags & 2) != 0;
-        FSensClassRec.FSensStatik = (flags & 4) != 0;
-        FSensClassRec.FSensKontDyn = (flags & 8) != 0;
-    }
+const korvex::TFieldList<TElKlammer>& TElKlammer::Fields() {
+    using F = korvex::TFieldList<TElKlammer>;
+    static const F list{
+        // The line it moves: the origin is stored as none.
+        F::Step([](TElKlammer& k, TZStream& s) { s.PutPtr(k.ShiftElem == Ursprung() ? nullptr : k.ShiftElem); },
+                [](TElKlammer& k, TZStream& s) { s.GetPtr(k.ShiftElem); }),
+        F::Ptr(&TElKlammer::FOpferOwner),
+        F::Of(&TElKlammer::ShiftVect),
+        F::Step([](TElKlammer& k, TZStream& s) { k.FBuendig.StoreFeature(s); },
+                [](TElKlammer& k, TZStream& s) { k.FBuendig.LoadFeature(s); }),
+        F::Reserve(&TElKlammer::Real0),
+        F::Reserve(&TElKlammer::Real1),
+        F::Reserve(&TElKlammer::Real2),
+        F::Reserve(&TElKlammer::Real3),
+        F::Reserve(&TElKlammer::Integer0),
+        F::Reserve(&TElKlammer::Integer1),
+        F::Reserve(&TElKlammer::Integer2),
+        F::Reserve(&TElKlammer::Integer3),
+        // Written as 0; files of writers before the sensor classes keep what the clamp
+        // reacts to in it.
+        F::Step([](TElKlammer&, TZStream& s) { s.WriteWord(0); },
+                [](TElKlammer& k, TZStream& s) {
+                    const uint16_t flags = s.ReadWord();
+                    if (korvex::StreamWriterVersion >= kWriterWithSensorClasses) return;
+                    k.FSensClassRec.FSensMark = (flags & 1) != 0;
+                    k.FSensClassRec.FSensNormDyn = k.FSensClassRec.FSensDrehDyn = (flags & 2) != 0;
+                    k.FSensClassRec.FSensStatik = (flags & 4) != 0;
+                    k.FSensClassRec.FSensKontDyn = (flags & 8) != 0;
+                }),
+        F::Reserve(&TElKlammer::Word0),
+        F::Reserve(&TElKlammer::DWord1),
+        F::Reserve(&TElKlammer::DWord2),
+        F::Reserve(&TElKlammer::DWord3),
+        F::Reserve(&TElKlammer::Vect0),
+        F::Reserve(&TElKlammer::Vect1),
+        F::Step(
+            [](TElKlammer& k, TZStream& s) {
+                for (double e : k.Matrix0.E) s.WriteReal(e);
+                s.WriteVect(k.Matrix0.Vref);
+            },
+            [](TElKlammer& k, TZStream& s) {
+                for (double& e : k.Matrix0.E) e = s.ReadReal();
+                s.ReadVect(k.Matrix0.Vref);
+            }),
+        F::Step([](TElKlammer& k, TZStream& s) { s.WriteStringList(k.ResStrings); },
+                [](TElKlammer& k, TZStream& s) { k.ResStrings = s.ReadStringList(); }),
+        // A new clamp reacts to marks only.
+        F::AfterDefaults([](TElKlammer& k) {
+            k.ShiftElem = Ursprung();
+            k.FSensClassRec = TSensClassRec{};
+            k.FSensClassRec.FSensNormDyn = false;
+            k.FSensClassRec.FSensDrehDyn = false;
+            k.FSensClassRec.FSensKontDyn = false;
+            k.FSensClassRec.FSensStatik = false;
+            k.FSensClassRec.FSensMark = true;
+        }),
+    };
+    return list;
 }
 
 void TElKlammer::EdiDoAfterLoad() {

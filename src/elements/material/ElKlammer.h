@@ -11,6 +11,7 @@
 #include "core/VectU.h"
 #include "elements/features/FeatureBuendig.h"
 #include "plant/ElAmorphAdr.h"
+#include "plant/FieldList.h"
 
 class TIntfInfo;
 
@@ -43,9 +44,7 @@ public:
     TElemCategory EdiElemCategory() const override { return ecActor; }
     TFeature* FeatureAt(int32_t feaOffset) override { return feaOffset == kFeaBuendig ? &FBuendig : nullptr; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElKlammer, TElAmorphAdr);
     void EdiDoAfterLoad() override;
     void RemoveAusLokalenListen(TModul* removed) override;
     bool DoYouHavePointerTo(const TModul* m) const override;

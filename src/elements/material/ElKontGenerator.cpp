@@ -338,28 +338,25 @@ void TElFBandSens::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TElFBandSens::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    SetVisColorRun(0x808080);
-}
-
-void TElFBandSens::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteDWord(ElFBandSensReserve1);
-    s.WriteDWord(ElFBandSensReserve2);
-}
-
-void TElFBandSens::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    if (StreamFileVersion < 'R')
-        throw korvex::EStreamCorrupt("Impulsgeber '" + GetElName() + "': Dateien vor Version 'R' werden nicht gelesen");
-    if (StreamFileVersion == 'R') {
-        // Impulses per metre then: a digit is 1/r metres now.
-        const double r = s.ReadReal();
-        if (IntfBandSens && std::isfinite(r) && r != 0) IntfBandSens->SetScale_SI_digit(1.0 / r);
-    }
-    ElFBandSensReserve1 = s.ReadDWord();
-    ElFBandSensReserve2 = s.ReadDWord();
+const korvex::TFieldList<TElFBandSens>& TElFBandSens::Fields() {
+    using F = korvex::TFieldList<TElFBandSens>;
+    static const F list{
+        // Files before version 'R' are refused; those of 'R' give impulses per metre (a
+        // digit is 1/r metres now).
+        F::Step([](TElFBandSens&, TZStream&) {},
+                [](TElFBandSens& e, TZStream& s) {
+                    if (StreamFileVersion < 'R')
+                        throw korvex::EStreamCorrupt("Impulsgeber '" + e.GetElName() +
+                                                     "': Dateien vor Version 'R' werden nicht gelesen");
+                    if (StreamFileVersion != 'R') return;
+                    const double r = s.ReadReal();
+                    if (e.IntfBandSens && std::isfinite(r) && r != 0) e.IntfBandSens->SetScale_SI_digit(1.0 / r);
+                }),
+        F::Reserve(&TElFBandSens::ElFBandSensReserve1),
+        F::Reserve(&TElFBandSens::ElFBandSensReserve2),
+        F::AfterDefaults([](TElFBandSens& e) { e.SetVisColorRun(0x808080); }),
+    };
+    return list;
 }
 
 void TElFBandSens::EdiDoAfterLoad() {

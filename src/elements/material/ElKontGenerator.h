@@ -11,6 +11,7 @@
 #include "plant/ElAmorphAdr.h"
 #include "plant/ElDyn.h"
 #include "plant/ElGetrieben.h"
+#include "plant/FieldList.h"
 
 class TIntfInfo;
 
@@ -82,9 +83,7 @@ public:
     TIntfInfo* IntfBandSens = nullptr;
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElFBandSens, TElAmorphAdr);
     void EdiDoAfterLoad() override;
     bool NeedMaster() const override { return true; }
     bool EdiAllowedMaster(const TElStatik* master) const override;

@@ -38,15 +38,6 @@ TElKuehlSternWender::~TElKuehlSternWender() = default;
 
 bool TElKuehlSternWender::AntrOk(const TAntriebClassInfo& cls) { return cls.AntriebTyp == atSinTurMove; }
 
-void TElKuehlSternWender::InitDefaults() {
-    TElGetrieben::InitDefaults();
-    FSize = {6000000, 6000000, 6000000};
-    SetVisColorRun(0x800080);
-    FVisColor = 0x800080;
-    AlfaStep = 2 * std::numbers::pi / AnzahlArme;
-    ComputeInputZone();
-}
-
 void TElKuehlSternWender::JoinGlobalLists() {
     TElGetrieben::JoinGlobalLists();
     if (!GroupDummy) AddToList(SimGlobals().DynAbmeldeListe);
@@ -87,41 +78,44 @@ void TElKuehlSternWender::ComputeInputZone() {
     }
 }
 
-void TElKuehlSternWender::Store(TZStream& s) {
-    TElGetrieben::Store(s);
-    s.WriteOrdinalOf(FRichtung);
-    s.WriteInteger(AnzahlArme);
-    s.WriteInteger(OutIdxOff);
-    s.WriteReal(FKernDurchM_SI);
-    s.WriteInteger(Aufloesung);
-    s.WriteInteger(Modulo);
-    s.WriteReal(FahnenGroesse);
-    s.WriteReal(HaltOffset);
-    s.WriteBoolean(ResetPos);
-    s.WriteInteger(LetztFachOff);
-}
+void TElKuehlSternWender::RefreshAlfaStep() { AlfaStep = 2 * std::numbers::pi / AnzahlArme; }
 
-void TElKuehlSternWender::Load(TZStream& s) {
-    TElGetrieben::Load(s);
-    FRichtung = s.ReadOrdinalAs(fdBow315);
-    AnzahlArme = s.ReadInteger();
-    OutIdxOff = s.ReadInteger();
-    // Out of these ranges the register index would leave its 501 compartments.
-    if (AnzahlArme < MinArme || AnzahlArme > MaxArme) Refuse(*this, "AnzahlArme", AnzahlArme, MinArme, MaxArme);
-    if (OutIdxOff < MinOutIdxOff || OutIdxOff > MaxOutIdxOff)
-        Refuse(*this, "OutIdxOff", OutIdxOff, MinOutIdxOff, MaxOutIdxOff);
-    if (StreamFileVersion >= 'R')
-        FKernDurchM_SI = s.ReadReal();
-    else
-        FKernDurchM_SI = korvex::MyToSi(s.ReadInteger()) * 2;  // the old core radius
-    Aufloesung = s.ReadInteger();
-    Modulo = s.ReadInteger();
-    FahnenGroesse = s.ReadReal();
-    HaltOffset = s.ReadReal();
-    ResetPos = s.ReadBoolean();
-    LetztFachOff = s.ReadInteger();
-    AlfaStep = 2 * std::numbers::pi / AnzahlArme;
-    ComputeInputZone();
+const korvex::TFieldList<TElKuehlSternWender>& TElKuehlSternWender::Fields() {
+    using W = TElKuehlSternWender;
+    using F = korvex::TFieldList<W>;
+    static const F list{
+        F::Enum(&W::FRichtung, fdBow315, "Richtung"),
+        F::Of(&W::AnzahlArme, "AnzahlArme").Caption("Anzahl Arme").Changed(&W::RefreshAlfaStep),
+        F::Of(&W::OutIdxOff, "OutIdxOff").Caption("Output Offset (unbenutzte Fächer)"),
+        // Out of these ranges the register index would leave its 501 compartments.
+        F::AfterLoad([](W& w) {
+            if (w.AnzahlArme < MinArme || w.AnzahlArme > MaxArme)
+                Refuse(w, "AnzahlArme", w.AnzahlArme, MinArme, MaxArme);
+            if (w.OutIdxOff < MinOutIdxOff || w.OutIdxOff > MaxOutIdxOff)
+                Refuse(w, "OutIdxOff", w.OutIdxOff, MinOutIdxOff, MaxOutIdxOff);
+        }),
+        F::Of(&W::FKernDurchM_SI, "KernDurchM_SI").Unit(korvex::UnitSi(usWaySet)).Caption("Kerndurchmesser").Since('R'),
+        // Older files hold the core's radius in micrometres.
+        F::Older('R', [](W& w, TZStream& s) { w.FKernDurchM_SI = korvex::MyToSi(s.ReadInteger()) * 2; }),
+        F::Of(&W::Aufloesung, "Aufloesung").Caption("Auflösung Wegmesser (digits / grad)"),
+        F::Of(&W::Modulo, "Modulo").Caption("Modulo (digits)"),
+        F::Of(&W::FahnenGroesse, "FahnenGroesse").Caption("Schaltfahnen-Größe (grad)"),
+        F::Of(&W::HaltOffset, "HaltOffset").Caption("\"Wender Halt\" Offset (grad)"),
+        F::Of(&W::ResetPos, "ResetPos").Caption("Reset Position"),
+        F::Of(&W::LetztFachOff, "LetztFachOff").Caption("Letztes Fach belegt Offset"),
+        F::AfterLoad([](W& w) {
+            w.RefreshAlfaStep();
+            w.ComputeInputZone();
+        }),
+        F::AfterDefaults([](W& w) {
+            w.FSize = {6000000, 6000000, 6000000};
+            w.SetVisColorRun(0x800080);
+            w.FVisColor = 0x800080;
+            w.RefreshAlfaStep();
+            w.ComputeInputZone();
+        }),
+    };
+    return list;
 }
 
 void TElKuehlSternWender::EdiDoAfterLoad() {
@@ -131,7 +125,7 @@ void TElKuehlSternWender::EdiDoAfterLoad() {
 
 void TElKuehlSternWender::EdiOnStart() {
     TElGetrieben::EdiOnStart();
-    AlfaStep = 2 * std::numbers::pi / AnzahlArme;
+    RefreshAlfaStep();
     ComputeInputZone();
 }
 

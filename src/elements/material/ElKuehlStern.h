@@ -14,6 +14,7 @@
 #include "plant/ElDyn.h"
 #include "plant/ElGetrieben.h"
 #include "plant/ElemList.h"
+#include "plant/FieldList.h"
 
 struct TAntriebClassInfo;
 class TAntr;
@@ -54,10 +55,10 @@ public:
     int32_t LetztFachOff = -1;
     TVect ActivePos0{}, ActivePos1{};
 
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElKuehlSternWender, TElGetrieben);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    // The angle between two arms from their count.
+    void RefreshAlfaStep();
     void EdiDoAfterLoad() override;
     void EdiOnStart() override;
     void RemoveAusLokalenListen(TModul* removed) override;

@@ -102,38 +102,35 @@ void TElMarker::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TElMarker::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    FCorrDistance = false;
-    FGenVaterStartet = false;
-    FMarkerShiftDir = msdNone;
-    if (IntfDistance) IntfDistance->SetScale_SI_digit(0.001);
-}
-
 void TElMarker::JoinGlobalLists() {
     TElAmorphAdr::JoinGlobalLists();
     if (!GroupDummy) AddToList(SimGlobals().DynAbmeldeListe);
 }
 
-void TElMarker::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteWordFlags({FCorrDistance, FGenVaterStartet});
-    s.WriteOrdinalOf(FMarkerShiftDir);
-    s.WriteByte(ElMarkerReserve);
-    for (uint32_t r : ElMarkerReserve2) s.WriteDWord(r);
-}
-
-void TElMarker::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    s.ReadWordFlags({&FCorrDistance, &FGenVaterStartet});
-    FMarkerShiftDir = s.ReadOrdinalAs(msdZ);
-    ElMarkerReserve = s.ReadByte();
-    for (uint32_t& r : ElMarkerReserve2) r = s.ReadDWord();
-    if (StreamFileVersion < 'S') {
-        FCorrDistance = false;
-        FGenVaterStartet = false;
-        FMarkerShiftDir = msdNone;
-    }
+const korvex::TFieldList<TElMarker>& TElMarker::Fields() {
+    using F = korvex::TFieldList<TElMarker>;
+    static const F list{
+        F::Flags<uint16_t>(),
+        F::Bit(0, &TElMarker::FCorrDistance, "CorrDistance").Caption("Correct Distance").Default(false),
+        F::Bit(1, &TElMarker::FGenVaterStartet, "GenVaterStartet")
+            .Caption("Erzeuge Markierung, wenn der Vater ein Dyn erzeugt.  Vater muss dann ein Generator sein. ")
+            .Default(false),
+        F::Enum(&TElMarker::FMarkerShiftDir, msdZ, "MarkerShiftDir").Default(msdNone),
+        F::Reserve(&TElMarker::ElMarkerReserve),
+        F::Reserve(&TElMarker::ElMarkerReserve2),
+        // Files before version 'S' hold no meaning in these slots.
+        F::AfterLoad([](TElMarker& m) {
+            if (StreamFileVersion < 'S') {
+                m.FCorrDistance = false;
+                m.FGenVaterStartet = false;
+                m.FMarkerShiftDir = msdNone;
+            }
+        }),
+        F::AfterDefaults([](TElMarker& m) {
+            if (m.IntfDistance) m.IntfDistance->SetScale_SI_digit(0.001);
+        }),
+    };
+    return list;
 }
 
 void TElMarker::RemoveAusLokalenListen(TModul* removed) {
@@ -217,16 +214,4 @@ void TElMarker::PlaceMark(TEl* target) {
         dyn->FMarkerList.AddMarker_I(dyn, m);
         korvex::MarkerAddErlaubt = false;
     }
-}
-
-void TElMarker::SetCorrDistance(bool v) {
-    SetWithUnDo(*this, FCorrDistance, v, KORVEX_UNDO_SETTER(TElMarker, SetCorrDistance));
-}
-
-void TElMarker::SetGenVaterStartet(bool v) {
-    SetWithUnDo(*this, FGenVaterStartet, v, KORVEX_UNDO_SETTER(TElMarker, SetGenVaterStartet));
-}
-
-void TElMarker::SetMarkerShiftDir(TMarkerShiftDir v) {
-    SetWithUnDo(*this, FMarkerShiftDir, v, KORVEX_UNDO_SETTER(TElMarker, SetMarkerShiftDir));
 }

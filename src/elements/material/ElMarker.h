@@ -7,6 +7,7 @@
 
 #include "plant/ElAmorphAdr.h"
 #include "plant/ElVis.h"
+#include "plant/FieldList.h"
 
 class TIntfInfo;
 class TXStream;
@@ -60,16 +61,11 @@ public:
     TIntfInfo* IntfShift = nullptr;
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElMarker, TElAmorphAdr);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void Tic3b() override;
     void RemoveAusLokalenListen(TModul* removed) override;
 
-    void SetCorrDistance(bool v);
-    void SetGenVaterStartet(bool v);
-    void SetMarkerShiftDir(TMarkerShiftDir v);
 
 private:
     bool Trigger() const;

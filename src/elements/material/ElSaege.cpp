@@ -51,13 +51,6 @@ void TElSaege::IntfInfoNames(TIntfInfoPhase phase) {
     if (phase == iiCreate) IntfBit()->SetFixedValue(1);
 }
 
-void TElSaege::InitDefaults() {
-    TElBitBase::InitDefaults();
-    SetVisColorRun(0x000080);
-    FActiveBitColor = 0x0000FF;
-    FEigen.Init(this);
-}
-
 void TElSaege::JoinGlobalLists() {
     TElBitBase::JoinGlobalLists();
     FActiveBitColor = 0x0000FF;
@@ -73,11 +66,7 @@ void TElSaege::SetStaebeSaegen(bool v) {
     AddToList(v ? l.StabSaegeListe : l.SaegeListe);
 }
 
-void TElSaege::SetEditStaebeSaegen(bool v) {
-    if (v == FStaebeSaegen) return;
-    SetWithUnDo(*this, FStaebeSaegen, v, KORVEX_UNDO_SETTER(TElSaege, SetEditStaebeSaegen));
-    SetStaebeSaegen(v);
-}
+void TElSaege::SetEditStaebeSaegen(bool v) { korvex::SetField(*this, &TElSaege::FStaebeSaegen, v); }
 
 bool TElSaege::Saegt() const {
     const TIntfInfo* b = IntfBit();
@@ -93,19 +82,25 @@ TVect TElSaege::Faden() {
     return {FAbsPos.kx + FSize.kx / 2, FAbsPos.ky + FSize.ky / 2, FAbsPos.kz + FSize.kz / 2};
 }
 
-void TElSaege::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteDWord(FStaebeSaegen ? 1u : 0u);
-    FEigen.Store(s);
-    for (uint32_t r : ElSaegeReserve) s.WriteDWord(r);
-}
-
-void TElSaege::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    FStaebeSaegen = (s.ReadDWord() & 1u) != 0;
-    if (StreamFileVersion >= 'S') FEigen.Load(s, this);
-    else FEigen.Init(this);
-    for (uint32_t& r : ElSaegeReserve) r = s.ReadDWord();
+const korvex::TFieldList<TElSaege>& TElSaege::Fields() {
+    using F = korvex::TFieldList<TElSaege>;
+    static const F list{
+        F::Flags<uint32_t>(),
+        F::Bit(0, &TElSaege::FStaebeSaegen, "EditStaebeSaegen")
+            .Caption("Stäbe sägen")
+            .Changed([](TElSaege& e) { e.SetStaebeSaegen(e.FStaebeSaegen); }),
+        F::Step([](TElSaege& e, TZStream& s) { e.FEigen.Store(s); },
+                [](TElSaege& e, TZStream& s) { e.FEigen.Load(s, &e); })
+            .Since('S'),
+        F::Older('S', [](TElSaege& e, TZStream&) { e.FEigen.Init(&e); }),
+        F::Reserve(&TElSaege::ElSaegeReserve),
+        F::AfterDefaults([](TElSaege& e) {
+            e.SetVisColorRun(0x000080);
+            e.FActiveBitColor = 0x0000FF;
+            e.FEigen.Init(&e);
+        }),
+    };
+    return list;
 }
 
 void TElSaege::EdiDoAfterLoad() {
@@ -164,41 +159,44 @@ void TElAbschneider::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TElAbschneider::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    FSchnittkante = skZOben;
-    FEigen.Init(this);
-}
-
-void TElAbschneider::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteOrdinalOf(FSchnittkante);
-    FEigen.Store(s);
-    for (int32_t i = 0; i < 4; ++i) s.WriteInteger(FAbschneiderReserve[i]);
-}
-
-void TElAbschneider::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    FSchnittkante = s.ReadOrdinalAs(skZUnten);
-    FEigen.Init(this);
-    if (StreamFileVersion >= 'S') {
-        FEigen.Load(s, this);
-        for (int32_t i = 0; i < 4; ++i) FAbschneiderReserve[i] = s.ReadInteger();
-    } else {
-        const int32_t dicke = s.ReadInteger();
-        double scale = 0.001;
-        if (StreamFileVersion == 'R') {
-            scale = s.ReadReal();
-        } else {
-            scale = korvex::MyToSi(s.ReadInteger());
-            for (int32_t i = 0; i < 4; ++i) FAbschneiderReserve[i] = s.ReadInteger();
-        }
-        if (!std::isfinite(scale) || scale == 0) scale = 0.001;
-        if (IntfDicke) {
-            IntfDicke->SetFixedValue(korvex::MyToSi(dicke));
-            IntfDicke->SetScale_SI_digit(scale);
-        }
-    }
+const korvex::TFieldList<TElAbschneider>& TElAbschneider::Fields() {
+    using F = korvex::TFieldList<TElAbschneider>;
+    static const F list{
+        F::Enum(&TElAbschneider::FSchnittkante, skZUnten, "Schnittkante").Default(skZOben),
+        F::AfterLoad([](TElAbschneider& e) { e.FEigen.Init(&e); }),
+        F::AfterDefaults([](TElAbschneider& e) { e.FEigen.Init(&e); }),
+        F::Step([](TElAbschneider& e, TZStream& s) { e.FEigen.Store(s); },
+                [](TElAbschneider& e, TZStream& s) { e.FEigen.Load(s, &e); })
+            .Since('S'),
+        // Four of the five reserves are stored.
+        F::Step(
+            [](TElAbschneider& e, TZStream& s) {
+                for (int32_t i = 0; i < 4; ++i) s.WriteInteger(e.FAbschneiderReserve[i]);
+            },
+            [](TElAbschneider& e, TZStream& s) {
+                for (int32_t i = 0; i < 4; ++i) e.FAbschneiderReserve[i] = s.ReadInteger();
+            })
+            .Since('S'),
+        // Older files: the thickness and its scale (a real in version 'R', micrometres before,
+        // then the reserves).
+        F::Older('S',
+                 [](TElAbschneider& e, TZStream& s) {
+                     const int32_t dicke = s.ReadInteger();
+                     double scale = 0.001;
+                     if (StreamFileVersion == 'R') {
+                         scale = s.ReadReal();
+                     } else {
+                         scale = korvex::MyToSi(s.ReadInteger());
+                         for (int32_t i = 0; i < 4; ++i) e.FAbschneiderReserve[i] = s.ReadInteger();
+                     }
+                     if (!std::isfinite(scale) || scale == 0) scale = 0.001;
+                     if (e.IntfDicke) {
+                         e.IntfDicke->SetFixedValue(korvex::MyToSi(dicke));
+                         e.IntfDicke->SetScale_SI_digit(scale);
+                     }
+                 }),
+    };
+    return list;
 }
 
 void TElAbschneider::EdiDoAfterLoad() {
@@ -209,10 +207,6 @@ void TElAbschneider::EdiDoAfterLoad() {
 void TElAbschneider::EdiFlip(const TMatrixx& flip) {
     TElAmorphAdr::EdiFlip(flip);
     FSchnittkante = korvex::FlipSchnittkante(FSchnittkante, flip);
-}
-
-void TElAbschneider::SetSchnittkante(TSchnittkante k) {
-    SetWithUnDo(*this, FSchnittkante, k, KORVEX_UNDO_SETTER(TElAbschneider, SetSchnittkante));
 }
 
 void TElAbschneider::Tic3() {

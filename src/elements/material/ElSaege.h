@@ -11,6 +11,7 @@
 #include "plant/ElAmorphAdr.h"
 #include "plant/ElDyn.h"
 #include "plant/ElemList.h"
+#include "plant/FieldList.h"
 
 class TIntfInfo;
 
@@ -37,10 +38,8 @@ public:
     TKoord SchnittRicht = TKoord::kz;
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElSaege, TElBitBase);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
     TDynBaseData* GetGenBaseData() override { return &FEigen.Data; }
     TVect EdiCreatePxlSize() const override { return {5, 5, 20}; }
@@ -79,13 +78,10 @@ public:
     TIntfInfo* IntfDicke = nullptr;
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElAbschneider, TElAmorphAdr);
     void EdiDoAfterLoad() override;
     void EdiFlip(const TMatrixx& flip) override;
     TDynBaseData* GetGenBaseData() override { return &FEigen.Data; }
     void Tic3() override;
-    void SetSchnittkante(TSchnittkante k);  // undoable
     TElemList& GetCutDynList() { return FEigen.Liste; }
 };

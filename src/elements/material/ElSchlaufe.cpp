@@ -45,12 +45,6 @@ void TElSchlaufe::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TElSchlaufe::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    SetVisColorRun(0x800080);
-    KontRichtung = XPlus;
-}
-
 void TElSchlaufe::JoinGlobalLists() {
     TElAmorphAdr::JoinGlobalLists();
     if (GroupDummy) return;
@@ -58,25 +52,33 @@ void TElSchlaufe::JoinGlobalLists() {
     AddToList(SimGlobals().DynAbmeldeListe);
 }
 
-void TElSchlaufe::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteOrdinalOf(KontRichtung);
-    s.WriteBoolean(FNachOben);
-    s.PutPtr(TreiberOut);
-    for (int64_t r : ElSchlaufeReserve) s.WriteInt64(r);
-    StoreTreiber(s);
-}
-
-void TElSchlaufe::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    const std::size_t at = s.FilePos();
-    KontRichtung = s.ReadOrdinalAs(ZMinus);
-    if (!korvex::KontRichtungOk(KontRichtung)) s.Corrupt("direction of the loop", at);
-    FNachOben = s.ReadBoolean();
-    s.GetPtr(TreiberOut);
-    for (int64_t& r : ElSchlaufeReserve) r = s.ReadInt64();
-    if (StreamFileVersion >= 'S' || FLoadedElemVer >= 1) LoadTreiber(s);
-    if (IntfTiefe && StreamFileVersion < 'S') IntfTiefe->SetScale_SI_digit(0.001);
+const korvex::TFieldList<TElSchlaufe>& TElSchlaufe::Fields() {
+    using F = korvex::TFieldList<TElSchlaufe>;
+    static const F list{
+        F::Step([](TElSchlaufe& l, TZStream& s) { s.WriteOrdinalOf(l.KontRichtung); },
+                [](TElSchlaufe& l, TZStream& s) {
+                    const std::size_t at = s.FilePos();
+                    l.KontRichtung = s.ReadOrdinalAs(ZMinus);
+                    if (!korvex::KontRichtungOk(l.KontRichtung)) s.Corrupt("direction of the loop", at);
+                }),
+        F::Of(&TElSchlaufe::FNachOben, "NachOben").Caption("Nach Oben"),
+        F::Ptr(&TElSchlaufe::TreiberOut),
+        F::Reserve(&TElSchlaufe::ElSchlaufeReserve),
+        // The input drivers: in files from version 'S' on or of element version 1.
+        F::Step([](TElSchlaufe& l, TZStream& s) { l.StoreTreiber(s); },
+                [](TElSchlaufe& l, TZStream& s) {
+                    if (StreamFileVersion >= 'S' || l.FLoadedElemVer >= 1) l.LoadTreiber(s);
+                }),
+        // Older files gave the depth in millimetres.
+        F::AfterLoad([](TElSchlaufe& l) {
+            if (l.IntfTiefe && StreamFileVersion < 'S') l.IntfTiefe->SetScale_SI_digit(0.001);
+        }),
+        F::AfterDefaults([](TElSchlaufe& l) {
+            l.SetVisColorRun(0x800080);
+            l.KontRichtung = XPlus;
+        }),
+    };
+    return list;
 }
 
 void TElSchlaufe::EdiDoAfterLoad() {
@@ -89,8 +91,6 @@ void TElSchlaufe::SetKontRichtung(TKontRichtung r) {
     if (!korvex::KontRichtungOk(r)) return;
     SetWithUnDo(*this, KontRichtung, r, KORVEX_UNDO_SETTER(TElSchlaufe, SetKontRichtung));
 }
-
-void TElSchlaufe::SetNachOben(bool v) { SetWithUnDo(*this, FNachOben, v, KORVEX_UNDO_SETTER(TElSchlaufe, SetNachOben)); }
 
 void TElSchlaufe::SetTreiberOut(TEl* el) { TreiberOut = el; }
 

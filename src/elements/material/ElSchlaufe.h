@@ -11,6 +11,7 @@
 
 #include "elements/material/ElKontDyn.h"
 #include "plant/ElAmorphAdr.h"
+#include "plant/FieldList.h"
 
 class TIntfInfo;
 class TMarker;
@@ -36,10 +37,8 @@ public:
     int32_t AktElemVer() const override { return 1; }
     TVect EdiCreatePxlSize() const override { return {30, 30, 30}; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElSchlaufe, TElAmorphAdr);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
     void EdiFlip(const TMatrixx& flip) override;
     void ModulWerdeUnTot() override;
@@ -60,7 +59,6 @@ public:
     int32_t Tiefe_my() const { return Hang_my / 2; }
     double PeekSchlaufe_mm() const { return Tiefe_my() / 1000.0; }
     void SetKontRichtung(TKontRichtung r);  // undoable
-    void SetNachOben(bool v);              // undoable
     void SetTreiberOut(TEl* el);
 
     // ---- source of the hanging part and the output ----

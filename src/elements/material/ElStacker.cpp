@@ -40,43 +40,37 @@ void TElStacker::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TElStacker::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    FSchnittkante = skZOben;
-    FUseDickePanel = false;
-    FMinDistanz_my = 1000000;
-    FEigen.Init(this);
-}
-
 void TElStacker::JoinGlobalLists() {
     TElAmorphAdr::JoinGlobalLists();
     if (!GroupDummy) AddToList(SimGlobals().DynAbmeldeListe);
 }
 
-void TElStacker::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteOrdinalOf(FSchnittkante);
-    FEigen.Store(s);
-    s.WriteBoolean(FUseDickePanel);
-    s.WriteInteger(FMinDistanz_my);
-    s.WriteBoolean(FStackerResBool0);
-    s.WriteBoolean(FStackerResBool1);
-    s.WriteVect(FStackerResVect0);
-    s.WriteVect(FStackerResVect1);
-    for (int32_t i = 0; i < 4; ++i) s.WriteInteger(FStackerReserve[i]);
-}
-
-void TElStacker::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    FSchnittkante = s.ReadOrdinalAs(skZUnten);
-    FEigen.Load(s, this);
-    FUseDickePanel = s.ReadBoolean();
-    FMinDistanz_my = s.ReadInteger();
-    FStackerResBool0 = s.ReadBoolean();
-    FStackerResBool1 = s.ReadBoolean();
-    s.ReadVect(FStackerResVect0);
-    s.ReadVect(FStackerResVect1);
-    for (int32_t i = 0; i < 4; ++i) FStackerReserve[i] = s.ReadInteger();
+const korvex::TFieldList<TElStacker>& TElStacker::Fields() {
+    using F = korvex::TFieldList<TElStacker>;
+    static const F list{
+        F::Enum(&TElStacker::FSchnittkante, skZUnten, "Schnittkante").Default(skZOben),
+        F::Step([](TElStacker& e, TZStream& s) { e.FEigen.Store(s); },
+                [](TElStacker& e, TZStream& s) { e.FEigen.Load(s, &e); }),
+        F::Of(&TElStacker::FUseDickePanel, "UseDickePanel").Default(false),
+        F::Of(&TElStacker::FMinDistanz_my, "MinDistanz_my")
+            .Unit(korvex::UnitMy())
+            .Caption("Min. distance for merging")
+            .Default(1000000),
+        F::Reserve(&TElStacker::FStackerResBool0),
+        F::Reserve(&TElStacker::FStackerResBool1),
+        F::Reserve(&TElStacker::FStackerResVect0),
+        F::Reserve(&TElStacker::FStackerResVect1),
+        // Four of the five reserves are stored.
+        F::Step(
+            [](TElStacker& e, TZStream& s) {
+                for (int32_t i = 0; i < 4; ++i) s.WriteInteger(e.FStackerReserve[i]);
+            },
+            [](TElStacker& e, TZStream& s) {
+                for (int32_t i = 0; i < 4; ++i) e.FStackerReserve[i] = s.ReadInteger();
+            }),
+        F::AfterDefaults([](TElStacker& e) { e.FEigen.Init(&e); }),
+    };
+    return list;
 }
 
 void TElStacker::EdiDoAfterLoad() {
@@ -93,18 +87,6 @@ void TElStacker::RemoveAusLokalenListen(TModul* removed) {
     TElAmorphAdr::RemoveAusLokalenListen(removed);
     if (FStapelDyn == removed) FStapelDyn = nullptr;
     if (FPlattenDyn == removed) FPlattenDyn = nullptr;
-}
-
-void TElStacker::SetUseDickePanel(bool v) {
-    SetWithUnDo(*this, FUseDickePanel, v, KORVEX_UNDO_SETTER(TElStacker, SetUseDickePanel));
-}
-
-void TElStacker::SetMinDistanz_my(int32_t v) {
-    SetWithUnDo(*this, FMinDistanz_my, v, KORVEX_UNDO_SETTER(TElStacker, SetMinDistanz_my));
-}
-
-void TElStacker::SetSchnittkante(TSchnittkante k) {
-    SetWithUnDo(*this, FSchnittkante, k, KORVEX_UNDO_SETTER(TElStacker, SetSchnittkante));
 }
 
 float TElStacker::GetStapelDickeS_mm() const {
@@ -204,46 +186,30 @@ void TElMelter::IntfInfoNames(TIntfInfoPhase phase) {
     else if (phase == iiInit) IntfBit()->SetIntfName(name);
 }
 
-void TElMelter::InitDefaults() {
-    TElBitBase::InitDefaults();
-    FKontDynDynamik = false;
-    FEigen.Init(this);
-}
-
-void TElMelter::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteBoolean(FKontDynDynamik);
-    s.WriteByte(ElMelterReserve1B);
-    s.WriteWord(ElMelterOpts);
-    for (uint32_t r : ElMelterReserve) s.WriteDWord(r);
-    s.WriteVect(ElMelterResVect1);
-    s.WriteVect(ElMelterResVect2);
-    FEigen.Store(s);
-}
-
-void TElMelter::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    FEigen.Init(this);
-    if (StreamFileVersion >= 'E') {
-        FKontDynDynamik = s.ReadBoolean();
-        ElMelterReserve1B = s.ReadByte();
-        ElMelterOpts = s.ReadWord();
-        for (uint32_t& r : ElMelterReserve) r = s.ReadDWord();
-    }
-    if (StreamFileVersion >= 'S') {
-        s.ReadVect(ElMelterResVect1);
-        s.ReadVect(ElMelterResVect2);
-        FEigen.Load(s, this);
-    }
+const korvex::TFieldList<TElMelter>& TElMelter::Fields() {
+    using F = korvex::TFieldList<TElMelter>;
+    static const F list{
+        F::AfterLoad([](TElMelter& e) { e.FEigen.Init(&e); }),
+        F::AfterDefaults([](TElMelter& e) { e.FEigen.Init(&e); }),
+        F::Of(&TElMelter::FKontDynDynamik, "KontDynDynamik")
+            .Caption("Dynamik mit kontinuierlichem Dynamik verbinden")
+            .Since('E')
+            .Default(false),
+        F::Reserve(&TElMelter::ElMelterReserve1B).Since('E'),
+        F::Reserve(&TElMelter::ElMelterOpts).Since('E'),
+        F::Reserve(&TElMelter::ElMelterReserve).Since('E'),
+        F::Reserve(&TElMelter::ElMelterResVect1).Since('S'),
+        F::Reserve(&TElMelter::ElMelterResVect2).Since('S'),
+        F::Step([](TElMelter& e, TZStream& s) { e.FEigen.Store(s); },
+                [](TElMelter& e, TZStream& s) { e.FEigen.Load(s, &e); })
+            .Since('S'),
+    };
+    return list;
 }
 
 void TElMelter::EdiDoAfterLoad() {
     TElBitBase::EdiDoAfterLoad();
     IntfInfosDoAfterLoad(FIntfInfos);
-}
-
-void TElMelter::SetKontDynDynamik(bool v) {
-    SetWithUnDo(*this, FKontDynDynamik, v, KORVEX_UNDO_SETTER(TElMelter, SetKontDynDynamik));
 }
 
 void TElMelter::Tic5b() {

@@ -13,6 +13,7 @@
 #include "plant/ElAmorphAdr.h"
 #include "plant/ElDyn.h"
 #include "plant/ElemList.h"
+#include "plant/FieldList.h"
 
 class TIntfInfo;
 
@@ -35,18 +36,13 @@ public:
     TIntfInfo* IntfReserve = nullptr;
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElStacker, TElAmorphAdr);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
     void EdiFlip(const TMatrixx& flip) override;
     void RemoveAusLokalenListen(TModul* removed) override;
     TDynBaseData* GetGenBaseData() override { return &FEigen.Data; }
     void Tic3() override;
-    void SetUseDickePanel(bool v);    // undoable
-    void SetMinDistanz_my(int32_t v);  // undoable
-    void SetSchnittkante(TSchnittkante k);  // undoable
     // The stack's thickness on the face's axis in mm (0 without a stack in this scan).
     float GetStapelDickeS_mm() const;
     bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
@@ -65,14 +61,11 @@ public:
     bool FVerschmolzen = false;
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElMelter, TElBitBase);
     void EdiDoAfterLoad() override;
     TVect EdiCreatePxlSize() const override { return {20, 20, 20}; }
     TDynBaseData* GetGenBaseData() override { return &FEigen.Data; }
     void Tic5b() override;
-    void SetKontDynDynamik(bool v);  // undoable
     bool EdiElemDeklaNameToOper(const std::string& nameUpper, TMethRec& rec, TMethInfoList* list) override;
     TPokeProc EdiElemNumGetMethod(TPokeNum num, int32_t subNr) override;
 };

@@ -47,13 +47,6 @@ void TElStauTunnel::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TElStauTunnel::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    FRichtung = XPlus;
-    FUseDynLaengePanel = false;
-    FJamBaseData.Init(this, 0);
-}
-
 void TElStauTunnel::JoinGlobalLists() {
     TElAmorphAdr::JoinGlobalLists();
     if (GroupDummy) return;
@@ -62,28 +55,29 @@ void TElStauTunnel::JoinGlobalLists() {
     AddToList(SimGlobals().DynAbmeldeListe);
 }
 
-void TElStauTunnel::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteOrdinalOf(FRichtung);
-    s.PutList(FTreiberListIn);
-    s.PutList(FTreiberListOut);
-    FJamBaseData.Store(s);
-    s.WriteWord(FUseDynLaengePanel ? 1 : 0);
-    s.WriteWord(StauTunnelResW00);
-    for (uint32_t d : StauTunnelResD) s.WriteDWord(d);
-}
-
-void TElStauTunnel::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    FRichtung = s.ReadOrdinalAs(ZMinus);
-    if (!korvex::KontRichtungOk(FRichtung)) FRichtung = XPlus;
-    s.GetList(FTreiberListIn);
-    s.GetList(FTreiberListOut);
-    FJamBaseData.Load(s);
-    FJamBaseData.OwnerGenOdDyn = this;
-    FUseDynLaengePanel = (s.ReadWord() & 1) != 0;
-    StauTunnelResW00 = s.ReadWord();
-    for (uint32_t& d : StauTunnelResD) d = s.ReadDWord();
+const korvex::TFieldList<TElStauTunnel>& TElStauTunnel::Fields() {
+    using F = korvex::TFieldList<TElStauTunnel>;
+    static const F list{
+        F::Enum(&TElStauTunnel::FRichtung, ZMinus, "Richtung").Default(XPlus),
+        F::AfterLoad([](TElStauTunnel& t) {
+            if (!korvex::KontRichtungOk(t.FRichtung)) t.FRichtung = XPlus;
+        }),
+        F::Step([](TElStauTunnel& t, TZStream& s) { s.PutList(t.FTreiberListIn); },
+                [](TElStauTunnel& t, TZStream& s) { s.GetList(t.FTreiberListIn); }),
+        F::Step([](TElStauTunnel& t, TZStream& s) { s.PutList(t.FTreiberListOut); },
+                [](TElStauTunnel& t, TZStream& s) { s.GetList(t.FTreiberListOut); }),
+        F::Step([](TElStauTunnel& t, TZStream& s) { t.FJamBaseData.Store(s); },
+                [](TElStauTunnel& t, TZStream& s) {
+                    t.FJamBaseData.Load(s);
+                    t.FJamBaseData.OwnerGenOdDyn = &t;
+                }),
+        F::Flags<uint16_t>(),
+        F::Bit(0, &TElStauTunnel::FUseDynLaengePanel, "UseDynLaengePanel").Caption("Dyn - Länge als Abstand").Default(false),
+        F::Reserve(&TElStauTunnel::StauTunnelResW00),
+        F::Reserve(&TElStauTunnel::StauTunnelResD),
+        F::AfterDefaults([](TElStauTunnel& t) { t.FJamBaseData.Init(&t, 0); }),
+    };
+    return list;
 }
 
 void TElStauTunnel::EdiDoAfterLoad() {
@@ -106,10 +100,6 @@ void TElStauTunnel::EdiFlip(const TMatrixx& flip) {
 void TElStauTunnel::SetRichtung(TKontRichtung v) {
     if (!korvex::KontRichtungOk(v)) return;
     SetWithUnDo(*this, FRichtung, v, KORVEX_UNDO_SETTER(TElStauTunnel, SetRichtung));
-}
-
-void TElStauTunnel::SetUseDynLaengePanel(bool v) {
-    SetWithUnDo(*this, FUseDynLaengePanel, v, KORVEX_UNDO_SETTER(TElStauTunnel, SetUseDynLaengePanel));
 }
 
 // ---- faces and queue -----------------------------------------------------------------------------

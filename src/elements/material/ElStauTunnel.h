@@ -11,6 +11,7 @@
 #include "plant/ElAmorphAdr.h"
 #include "plant/ElDyn.h"
 #include "plant/ElemList.h"
+#include "plant/FieldList.h"
 
 class TIntfInfo;
 
@@ -35,16 +36,13 @@ public:
 
     TDynBaseData* GetGenBaseData() override { return &FJamBaseData; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElStauTunnel, TElAmorphAdr);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
     void RemoveAusLokalenListen(TModul* removed) override;
     void EdiFlip(const TMatrixx& flip) override;
 
     void SetRichtung(TKontRichtung v);
-    void SetUseDynLaengePanel(bool v);
 
     void Tic3() override;
     void Tic4bTunnel(bool& changed) override;

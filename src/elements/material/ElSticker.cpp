@@ -159,27 +159,25 @@ void TElKlinke::IntfInfoNames(TIntfInfoPhase phase) {
     if (phase == iiInit) IntfBit()->InitBlind(name, atBit, mbAusg);
 }
 
-void TElKlinke::InitDefaults() {
-    TElBitBase::InitDefaults();
-    SetVisColorRun(0x008080);
-    FVisColor = 0x008080;
-    FKlinkeHaken = FKlinkeSchieber = FKlinkeKeile = FKlinkeSticker = false;
-}
-
-void TElKlinke::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteDworFlags({FKlinkeHaken, FKlinkeSchieber, FKlinkeKeile, FKlinkeSticker});
-    s.WriteDWord(ElKlinkeReserve2);
-}
-
-void TElKlinke::Load(TZStream& s) {
-    TElBitBase::Load(s);
-    if (StreamFileVersion >= 'E') {
-        s.ReadDWorFlags({&FKlinkeHaken, &FKlinkeSchieber, &FKlinkeKeile, &FKlinkeSticker});
-        ElKlinkeReserve2 = s.ReadDWord();
-    }
-    // Latches of the first element version acted on every kind.
-    if (FLoadedElemVer == 0) FKlinkeHaken = FKlinkeSchieber = FKlinkeKeile = FKlinkeSticker = true;
+const korvex::TFieldList<TElKlinke>& TElKlinke::Fields() {
+    using F = korvex::TFieldList<TElKlinke>;
+    static const F list{
+        F::Flags<uint32_t>().Since('E'),
+        F::Bit(0, &TElKlinke::FKlinkeHaken, "KlinkeHaken").Caption("Haken").Default(false),
+        F::Bit(1, &TElKlinke::FKlinkeSchieber, "KlinkeSchieber").Caption("Schieber").Default(false),
+        F::Bit(2, &TElKlinke::FKlinkeKeile, "KlinkeKeile").Caption("Keile").Default(false),
+        F::Bit(3, &TElKlinke::FKlinkeSticker, "KlinkeSticker").Caption("Sticker").Default(false),
+        F::Reserve(&TElKlinke::ElKlinkeReserve2).Since('E'),
+        // Latches of the first element version acted on every kind.
+        F::AfterLoad([](TElKlinke& k) {
+            if (k.FLoadedElemVer == 0) k.FKlinkeHaken = k.FKlinkeSchieber = k.FKlinkeKeile = k.FKlinkeSticker = true;
+        }),
+        F::AfterDefaults([](TElKlinke& k) {
+            k.SetVisColorRun(0x008080);
+            k.FVisColor = 0x008080;
+        }),
+    };
+    return list;
 }
 
 void TElKlinke::Tic1() {
@@ -200,17 +198,4 @@ void TElKlinke::Tic1() {
     if (FKlinkeSchieber) transfer(sg.SchieberListe, false);
     if (FKlinkeKeile) transfer(sg.KeilListe, false);
     if (FKlinkeSticker) transfer(sg.StickerListe, false);
-}
-
-void TElKlinke::SetKlinkeHaken(bool v) {
-    SetWithUnDo(*this, FKlinkeHaken, v, KORVEX_UNDO_SETTER(TElKlinke, SetKlinkeHaken));
-}
-void TElKlinke::SetKlinkeSchieber(bool v) {
-    SetWithUnDo(*this, FKlinkeSchieber, v, KORVEX_UNDO_SETTER(TElKlinke, SetKlinkeSchieber));
-}
-void TElKlinke::SetKlinkeKeile(bool v) {
-    SetWithUnDo(*this, FKlinkeKeile, v, KORVEX_UNDO_SETTER(TElKlinke, SetKlinkeKeile));
-}
-void TElKlinke::SetKlinkeSticker(bool v) {
-    SetWithUnDo(*this, FKlinkeSticker, v, KORVEX_UNDO_SETTER(TElKlinke, SetKlinkeSticker));
 }

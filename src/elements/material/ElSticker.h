@@ -57,15 +57,8 @@ public:
 
     int32_t AktElemVer() const override { return 1; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElKlinke, TElBitBase);
     // Copies the bit into every overlapped element of the kinds chosen; an element whose
     // bit has no address stops the scan with its location.
     void Tic1() override;
-
-    void SetKlinkeHaken(bool v);
-    void SetKlinkeSchieber(bool v);
-    void SetKlinkeKeile(bool v);
-    void SetKlinkeSticker(bool v);
 };

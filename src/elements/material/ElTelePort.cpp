@@ -50,15 +50,6 @@ TElTelePort::~TElTelePort() {
     RemoveFromList(SimGlobals().StopTicListe);
 }
 
-void TElTelePort::InitDefaults() {
-    TElAmorphAdr::InitDefaults();
-    FTelePortRicht = tpaSender;
-    FConnectionName = ElName();
-    FServerAddr = "127.0.0.1";
-    FTuerActive = true;
-    FTelBaseData.Init(this, 98798);
-}
-
 void TElTelePort::IntfInfoNames(TIntfInfoPhase phase) {
     TElAmorphAdr::IntfInfoNames(phase);
     if (phase == iiCreate) {
@@ -80,36 +71,43 @@ void TElTelePort::ModulWerdeUnTot() {
     TElAmorphAdr::ModulWerdeUnTot();
 }
 
-void TElTelePort::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteByte(FTelePortRicht);
-    s.WriteString(FConnectionName);
-    s.WriteString(FServerAddr);
-    s.WriteBoolean(FAutoConnect);
-    s.WriteBoolean(FStartServer);
-    s.WriteBoolean(FTuerActive);
-    for (int32_t i = 0; i < TelePortSignalCount; ++i) s.WriteString(SignalName(i));
-    FTelBaseData.Store(s);
-    FChgBaseData.Store(s);
-    for (uint32_t r : TelePortRes) s.WriteDWord(r);
-}
-
-void TElTelePort::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    const size_t at = s.FilePos();
-    const uint8_t richt = s.ReadByte();
-    if (richt > tpaEinAusgang) s.Corrupt("teleport kind " + std::to_string(richt), at);
-    FTelePortRicht = static_cast<TTelePortRicht>(richt);
-    FConnectionName = s.ReadString();
-    FServerAddr = s.ReadString();
-    FAutoConnect = s.ReadBoolean();
-    FStartServer = s.ReadBoolean();
-    FTuerActive = s.ReadBoolean();
-    for (int32_t i = 0; i < TelePortSignalCount; ++i) SetSignalName(i, s.ReadString());
-    FTelBaseData.Init(this, 98797);
-    FTelBaseData.Load(s);
-    FChgBaseData.Load(s);
-    for (uint32_t& r : TelePortRes) r = s.ReadDWord();
+const korvex::TFieldList<TElTelePort>& TElTelePort::Fields() {
+    using F = korvex::TFieldList<TElTelePort>;
+    static const F list{
+        F::Step([](TElTelePort& t, TZStream& s) { s.WriteByte(t.FTelePortRicht); },
+                [](TElTelePort& t, TZStream& s) {
+                    const size_t at = s.FilePos();
+                    const uint8_t richt = s.ReadByte();
+                    if (richt > tpaEinAusgang) s.Corrupt("teleport kind " + std::to_string(richt), at);
+                    t.FTelePortRicht = static_cast<TTelePortRicht>(richt);
+                }),
+        F::Of(&TElTelePort::FConnectionName, "ConnectionName").Caption("Connection Name"),
+        F::Of(&TElTelePort::FServerAddr, "ServerAddr").Caption("Server TCP/IP Addr").Default("127.0.0.1"),
+        F::Of(&TElTelePort::FAutoConnect, "AutoConnect").Caption("Autoconnect on load"),
+        F::Of(&TElTelePort::FStartServer, "StartServer").Caption("Start Server on this Computer"),
+        F::Of(&TElTelePort::FTuerActive, "TuerActive").Caption("Active").Default(true),
+        F::Step(
+            [](TElTelePort& t, TZStream& s) {
+                for (int32_t i = 0; i < TelePortSignalCount; ++i) s.WriteString(t.SignalName(i));
+            },
+            [](TElTelePort& t, TZStream& s) {
+                for (int32_t i = 0; i < TelePortSignalCount; ++i) t.SetSignalName(i, s.ReadString());
+            }),
+        F::Step([](TElTelePort& t, TZStream& s) { t.FTelBaseData.Store(s); },
+                [](TElTelePort& t, TZStream& s) {
+                    t.FTelBaseData.Init(&t, 98797);
+                    t.FTelBaseData.Load(s);
+                }),
+        F::Step([](TElTelePort& t, TZStream& s) { t.FChgBaseData.Store(s); },
+                [](TElTelePort& t, TZStream& s) { t.FChgBaseData.Load(s); }),
+        F::Reserve(&TElTelePort::TelePortRes),
+        F::AfterDefaults([](TElTelePort& t) {
+            t.FTelePortRicht = tpaSender;
+            t.FConnectionName = t.ElName();
+            t.FTelBaseData.Init(&t, 98798);
+        }),
+    };
+    return list;
 }
 
 std::string TElTelePort::SignalName(int32_t i) const {
@@ -123,10 +121,6 @@ void TElTelePort::SetSignalName(int32_t i, const std::string& name) {
     std::lock_guard lock(FNamesLock);
     FNames[static_cast<size_t>(i)] = name;
 }
-
-void TElTelePort::SetAutoConnect(bool v) { SetWithUnDo(*this, FAutoConnect, v, KORVEX_UNDO_SETTER(TElTelePort, SetAutoConnect)); }
-void TElTelePort::SetStartServer(bool v) { SetWithUnDo(*this, FStartServer, v, KORVEX_UNDO_SETTER(TElTelePort, SetStartServer)); }
-void TElTelePort::SetTuerActive(bool v) { SetWithUnDo(*this, FTuerActive, v, KORVEX_UNDO_SETTER(TElTelePort, SetTuerActive)); }
 
 // ---- the connection ----
 

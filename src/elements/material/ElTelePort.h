@@ -18,6 +18,7 @@
 #include "core/XStream.h"
 #include "plant/ElAmorphAdr.h"
 #include "plant/ElDyn.h"
+#include "plant/FieldList.h"
 
 namespace korvex::couplings {
 class ITcpClient;
@@ -38,12 +39,10 @@ class TElTelePort : public TElAmorphAdr {
 public:
     TElTelePort();
     ~TElTelePort() override;
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElTelePort, TElAmorphAdr);
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void JoinGlobalLists() override;
     void ModulWerdeUnTot() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void EdiOnStart() override;
     void EdiDoAfterLoad() override;
     void StopTick() override;
@@ -75,9 +74,6 @@ public:
     std::string SignalName(int32_t i) const;
     void SetSignalName(int32_t i, const std::string& name);
     void SetTelePortRicht(TTelePortRicht r) { FTelePortRicht = r; }
-    void SetAutoConnect(bool v);
-    void SetStartServer(bool v);
-    void SetTuerActive(bool v);
 
     TTelePortRicht FTelePortRicht = tpaSender;
     bool FAutoConnect = false;

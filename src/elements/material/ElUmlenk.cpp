@@ -39,13 +39,6 @@ TElUmlenk::TElUmlenk() {
     Tics.Include(Tn5b);
 }
 
-void TElUmlenk::InitDefaults() {
-    TElStatik::InitDefaults();
-    InRichtung = XPlus;
-    OutRichtung = ZPlus;
-    AdjustImageType();
-}
-
 void TElUmlenk::JoinGlobalLists() {
     TElStatik::JoinGlobalLists();
     if (GroupDummy) return;
@@ -62,24 +55,34 @@ void TElUmlenk::AdjustImageType() {
     FVisImageRec = r;
 }
 
-void TElUmlenk::Store(TZStream& s) {
-    TElStatik::Store(s);
-    s.WriteOrdinalOf(InRichtung);
-    s.WriteOrdinalOf(OutRichtung);
-    StoreTreiber(s);
-    for (uint32_t r : FUmlenkResD) s.WriteDWord(r);
-}
-
-void TElUmlenk::Load(TZStream& s) {
-    TElStatik::Load(s);
-    const std::size_t at = s.FilePos();
-    InRichtung = s.ReadOrdinalAs(ZMinus);
-    OutRichtung = s.ReadOrdinalAs(ZMinus);
-    if (!korvex::KontRichtungOk(InRichtung) || !korvex::KontRichtungOk(OutRichtung))
-        s.Corrupt("directions of the diverter roll", at);
-    if (StreamFileVersion >= 'S' || FLoadedElemVer >= 1) LoadTreiber(s);
-    if (StreamFileVersion >= 'S')
-        for (uint32_t& r : FUmlenkResD) r = s.ReadDWord();
+const korvex::TFieldList<TElUmlenk>& TElUmlenk::Fields() {
+    using F = korvex::TFieldList<TElUmlenk>;
+    static const F list{
+        F::Step(
+            [](TElUmlenk& u, TZStream& s) {
+                s.WriteOrdinalOf(u.InRichtung);
+                s.WriteOrdinalOf(u.OutRichtung);
+            },
+            [](TElUmlenk& u, TZStream& s) {
+                const std::size_t at = s.FilePos();
+                u.InRichtung = s.ReadOrdinalAs(ZMinus);
+                u.OutRichtung = s.ReadOrdinalAs(ZMinus);
+                if (!korvex::KontRichtungOk(u.InRichtung) || !korvex::KontRichtungOk(u.OutRichtung))
+                    s.Corrupt("directions of the diverter roll", at);
+            }),
+        // The drivers: in files from version 'S' on or of element version 1.
+        F::Step([](TElUmlenk& u, TZStream& s) { u.StoreTreiber(s); },
+                [](TElUmlenk& u, TZStream& s) {
+                    if (StreamFileVersion >= 'S' || u.FLoadedElemVer >= 1) u.LoadTreiber(s);
+                }),
+        F::Reserve(&TElUmlenk::FUmlenkResD).Since('S'),
+        F::AfterDefaults([](TElUmlenk& u) {
+            u.InRichtung = XPlus;
+            u.OutRichtung = ZPlus;
+            u.AdjustImageType();
+        }),
+    };
+    return list;
 }
 
 void TElUmlenk::EdiDoAfterLoad() {

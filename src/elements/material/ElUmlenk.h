@@ -10,6 +10,7 @@
 
 #include "elements/material/ElKontDyn.h"
 #include "plant/ElStatik.h"
+#include "plant/FieldList.h"
 
 class TMarker;
 
@@ -26,10 +27,8 @@ public:
     TDynData DynOutData;
 
     int32_t AktElemVer() const override { return 1; }
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElUmlenk, TElStatik);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
     void EdiFlip(const TMatrixx& flip) override;
     void ModulWerdeUnTot() override;

@@ -22,30 +22,20 @@ double Sperrzweig(double druck, double q) { return std::min(-10 * druck, -1.0) +
 
 // ---- check valve --------------------------------------------------------------------------
 
-void TElDiode::InitDefaults() {
-    TLinFluidElement<TElStatik>::InitDefaults();
-    FMaxDurchFluss_SI = 0.01;
-    InitLinFluid(VentilLaenge_my);
-}
-
-void TElDiode::Store(TZStream& s) {
-    TElStatik::Store(s);
-    StoreLinFluid(s);
-    s.WriteReal(FMaxDurchFluss_SI);
-    s.WriteDWord(ElDiodeReserve1);
-    s.WriteDWord(ElDiodeReserve2);
-}
-
-void TElDiode::Load(TZStream& s) {
-    TElStatik::Load(s);
-    LoadLinFluid(s);
-    const int32_t v = StreamFileVersion;
-    FMaxDurchFluss_SI = s.ReadReal();
-    if (v < 82) FMaxDurchFluss_SI = korvex::MlToSi(FMaxDurchFluss_SI);  // ml/s
-    if (v >= 69) {
-        ElDiodeReserve1 = s.ReadDWord();
-        ElDiodeReserve2 = s.ReadDWord();
-    }
+const korvex::TFieldList<TElDiode>& TElDiode::Fields() {
+    using F = korvex::TFieldList<TElDiode>;
+    static const F list{
+        F::Step([](TElDiode& d, TZStream& s) { d.StoreLinFluid(s); }, [](TElDiode& d, TZStream& s) { d.LoadLinFluid(s); }),
+        F::Of(&TElDiode::FMaxDurchFluss_SI, "MaxDurchFluss_SI").Default(0.01),
+        // Millilitres per second before version 82.
+        F::AfterLoad([](TElDiode& d) {
+            if (StreamFileVersion < 82) d.FMaxDurchFluss_SI = korvex::MlToSi(d.FMaxDurchFluss_SI);
+        }),
+        F::Reserve(&TElDiode::ElDiodeReserve1).Since(69),
+        F::Reserve(&TElDiode::ElDiodeReserve2).Since(69),
+        F::AfterDefaults([](TElDiode& d) { d.InitLinFluid(VentilLaenge_my); }),
+    };
+    return list;
 }
 
 double TElDiode::Druck_vs_Fluss_SI(double q) const {
@@ -66,41 +56,30 @@ void TElDiode::BerechneNeuenFluss(int32_t, double statDruck_SI, double& fluss_SI
 
 // ---- relief valve -------------------------------------------------------------------------
 
-void TElBypass::InitDefaults() {
-    TLinFluidElement<TElStatik>::InitDefaults();
-    FMaxDruck_SI = 1000000;
-    FBemessungsFluss_SI_s = 0.001;
-    FExp = 4;
-    InitLinFluid(VentilLaenge_my);
-}
-
-void TElBypass::Store(TZStream& s) {
-    TElStatik::Store(s);
-    StoreLinFluid(s);
-    s.WriteReal(FMaxDruck_SI);
-    s.WriteReal(FBemessungsFluss_SI_s);
-    s.WriteInteger(FExp);
-    s.WriteInteger(0);
-    ElBypassOpts = FDiode ? 1 : 0;
-    s.WriteWord(ElBypassOpts);
-    s.WriteWord(ElBypassReservW1);
-    s.WriteDWord(ElBypassReserve2);
-}
-
-void TElBypass::Load(TZStream& s) {
-    TElStatik::Load(s);
-    LoadLinFluid(s);
-    const bool alt = StreamFileVersion < 82;
-    FMaxDruck_SI = s.ReadReal();
-    if (alt) FMaxDruck_SI *= 100;  // hPa
-    FBemessungsFluss_SI_s = s.ReadReal();
-    if (alt) FBemessungsFluss_SI_s = korvex::MlToSi(FBemessungsFluss_SI_s);  // ml/s
-    FExp = s.ReadInteger();
-    (void)s.ReadInteger();
-    ElBypassOpts = s.ReadWord();
-    ElBypassReservW1 = s.ReadWord();
-    ElBypassReserve2 = s.ReadDWord();
-    FDiode = (ElBypassOpts & 1) != 0;
+const korvex::TFieldList<TElBypass>& TElBypass::Fields() {
+    using F = korvex::TFieldList<TElBypass>;
+    static const F list{
+        F::Step([](TElBypass& b, TZStream& s) { b.StoreLinFluid(s); }, [](TElBypass& b, TZStream& s) { b.LoadLinFluid(s); }),
+        F::Of(&TElBypass::FMaxDruck_SI, "MaxDruck_SI").Unit(korvex::UnitSi(usDruckSet)).Caption("Max. Druck").Default(1000000),
+        F::Of(&TElBypass::FBemessungsFluss_SI_s, "BemessungsFluss_SI_s")
+            .Unit(korvex::UnitSi(usFlowSet))
+            .Caption("Bemessung-Fluss")
+            .Default(0.001),
+        // Before version 82: hectopascal and millilitres per second.
+        F::AfterLoad([](TElBypass& b) {
+            if (StreamFileVersion >= 82) return;
+            b.FMaxDruck_SI *= 100;
+            b.FBemessungsFluss_SI_s = korvex::MlToSi(b.FBemessungsFluss_SI_s);
+        }),
+        F::Of(&TElBypass::FExp, "Exp").Caption("Kennline 1 - 20").Default(4),
+        F::Zero<int32_t>(),
+        F::Flags<uint16_t>(),
+        F::Bit(0, &TElBypass::FDiode, "Diode").Caption("Nur eine Richtung"),
+        F::Reserve(&TElBypass::ElBypassReservW1),
+        F::Reserve(&TElBypass::ElBypassReserve2),
+        F::AfterDefaults([](TElBypass& b) { b.InitLinFluid(VentilLaenge_my); }),
+    };
+    return list;
 }
 
 void TElBypass::Tic1() {
@@ -146,22 +125,6 @@ void TElBypass::BerechneNeuenFluss(int32_t neuFlussCount, double statDruck_SI, d
     const double x = Solve(Fluss_vs_Druck_SI(statDruck_SI), BypassSuchBereich_SI_s, statDruck_SI);
     fluss_SI_tic = x * SimGlobals().ScanTimeSeconds();
     LastFlussCount = neuFlussCount;
-}
-
-void TElBypass::SetMaxDruck_SI(double value) {
-    SetWithUnDo(*this, FMaxDruck_SI, value, KORVEX_UNDO_SETTER(TElBypass, SetMaxDruck_SI));
-}
-
-void TElBypass::SetBemessungsFluss_SI_s(double value) {
-    SetWithUnDo(*this, FBemessungsFluss_SI_s, value, KORVEX_UNDO_SETTER(TElBypass, SetBemessungsFluss_SI_s));
-}
-
-void TElBypass::SetDiode(bool value) {
-    SetWithUnDo(*this, FDiode, value, KORVEX_UNDO_SETTER(TElBypass, SetDiode));
-}
-
-void TElBypass::SetExp(int32_t value) {
-    SetWithUnDo(*this, FExp, value, KORVEX_UNDO_SETTER(TElBypass, SetExp));
 }
 
 void TElBypass::PokeMaxDruck(uint32_t bits) {

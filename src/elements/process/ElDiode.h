@@ -5,6 +5,7 @@
 // passes its rated flow at its set pressure, and blocks the reverse direction too.
 
 #include "elements/process/LinFluidElement.h"
+#include "plant/FieldList.h"
 
 // The default length of both: 100 grid steps of 10 mm.
 inline constexpr int32_t VentilLaenge_my = 1000000;
@@ -16,9 +17,7 @@ public:
     uint32_t ElDiodeReserve1 = 0;
     uint32_t ElDiodeReserve2 = 0;
 
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElDiode, TLinFluidElement<TElStatik>);
     double Druck_vs_Fluss_SI(double fluss_SI) const override;
     void BerechneNeuenFluss(int32_t neuFlussCount, double statDruck_SI, double& fluss_SI_tic) override;
 };
@@ -32,14 +31,11 @@ public:
     int32_t FExp = 4;
     double LastDruckDiff_SI = 0;
     bool LastLaeuft = false;
-    uint16_t ElBypassOpts = 0;
     uint16_t ElBypassReservW1 = 0;
     uint32_t ElBypassReserve2 = 0;
     int32_t LastFlussCount = 0;
 
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElBypass, TLinFluidElement<TElStatik>);
     void Tic1() override;
     // Open while the flow exceeds the rated flow.
     bool AntrLaeuft() const override;
@@ -49,10 +45,6 @@ public:
     double Druck_vs_Fluss_SI(double fluss_SI) const override;
     void BerechneNeuenFluss(int32_t neuFlussCount, double statDruck_SI, double& fluss_SI_tic) override;
 
-    void SetMaxDruck_SI(double value);
-    void SetBemessungsFluss_SI_s(double value);
-    void SetDiode(bool value);
-    void SetExp(int32_t value);
     // "MaxDruck [bar;REAL]": the 32 bits as a float in bar.
     void PokeMaxDruck(uint32_t bits);
     std::unique_ptr<TPokeList> PokeProcList() override;

@@ -23,37 +23,34 @@ constexpr int32_t DefaultKante_my = 100000;
 
 TElFlansch::TElFlansch() : Mischung(this) {}
 
-void TElFlansch::InitDefaults() {
-    TElStatik::InitDefaults();
-    FSize = {DefaultKante_my, DefaultKante_my, DefaultKante_my};
-    FFlanschVolumen_SI = DefaultVolumen;
-}
-
 void TElFlansch::JoinGlobalLists() {
     TElStatik::JoinGlobalLists();
     AddToList(PlantLists().TopfFlanschListe);
 }
 
-void TElFlansch::Store(TZStream& s) {
-    TElStatik::Store(s);
-    s.WriteReal(FFlanschVolumen_SI);
-    s.WriteWord(ElFlanschReserve1);
-    s.WriteDWord(ElFlanschReserve2);
-    s.WriteDWord(ElFlanschReserve3);
-    s.WriteDWord(ElFlanschReserve4);
-}
-
-void TElFlansch::Load(TZStream& s) {
-    TElStatik::Load(s);
-    const int32_t v = StreamFileVersion;
-    if (v >= 69) {
-        FFlanschVolumen_SI = v >= 82 ? s.ReadReal() : korvex::MlToSi(s.ReadWord());  // millilitres before 82
-        ElFlanschReserve1 = s.ReadWord();
-        ElFlanschReserve2 = s.ReadDWord();
-        ElFlanschReserve3 = s.ReadDWord();
-        ElFlanschReserve4 = s.ReadDWord();
-    }
-    if (FFlanschVolumen_SI == 0) FFlanschVolumen_SI = DefaultVolumen;
+const korvex::TFieldList<TElFlansch>& TElFlansch::Fields() {
+    using F = korvex::TFieldList<TElFlansch>;
+    static const F list{
+        F::Of(&TElFlansch::FFlanschVolumen_SI, "FlanschVolumen_SI")
+            .Unit(korvex::UnitSi(usVolumeSet))
+            .Caption("Volumen")
+            .Since(82)
+            .Default(DefaultVolumen),
+        // Millilitres in a word before version 82 (from 69 on).
+        F::Older(82,
+                 [](TElFlansch& f, TZStream& s) {
+                     if (StreamFileVersion >= 69) f.FFlanschVolumen_SI = korvex::MlToSi(s.ReadWord());
+                 }),
+        F::Reserve(&TElFlansch::ElFlanschReserve1).Since(69),
+        F::Reserve(&TElFlansch::ElFlanschReserve2).Since(69),
+        F::Reserve(&TElFlansch::ElFlanschReserve3).Since(69),
+        F::Reserve(&TElFlansch::ElFlanschReserve4).Since(69),
+        F::AfterLoad([](TElFlansch& f) {
+            if (f.FFlanschVolumen_SI == 0) f.FFlanschVolumen_SI = DefaultVolumen;
+        }),
+        F::AfterDefaults([](TElFlansch& f) { f.FSize = {DefaultKante_my, DefaultKante_my, DefaultKante_my}; }),
+    };
+    return list;
 }
 
 // ---- the iteration ------------------------------------------------------------------------
@@ -145,10 +142,6 @@ void TElFlansch::AbFluss_Topf_SI(int32_t, TMischung& transit, double menge_SI) {
 
 double TElFlansch::AktDruck_SI(int32_t) const {
     return korvex::fluid::Div(Mischung.FMenge_m3, FFlanschVolumen_SI) * DruckProVolumen + FFlanschDruck_SI;
-}
-
-void TElFlansch::SetFlanschVolumen_SI(double value) {
-    SetWithUnDo(*this, FFlanschVolumen_SI, value, KORVEX_UNDO_SETTER(TElFlansch, SetFlanschVolumen_SI));
 }
 
 std::vector<std::string> TElFlansch::FillDruckMonitor() const {

@@ -11,6 +11,7 @@
 #include "elements/process/MediumBase.h"
 #include "plant/AnlageFluids.h"
 #include "plant/ElStatik.h"
+#include "plant/FieldList.h"
 
 struct TQ_vs_p_Point {
     double p = 0;  // Pa
@@ -54,10 +55,8 @@ public:
     TRohrSchiebeRegList FRohrList;  // the connected registers
     TMischung Mischung;             // not stored: a loaded flange starts empty
 
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElFlansch, TElStatik);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
 
     // ---- fluid protocol ----
     void FluidTicInit() override;
@@ -74,7 +73,6 @@ public:
     TMischung* GetMischung() override { return &Mischung; }
     void EdiMediumGeloescht(int32_t nr) override { Mischung.MediumGeloescht(nr); }
 
-    void SetFlanschVolumen_SI(double value);
     // One line per point of the history: "%6.4f %6.3f" of bar and Q × 1e6 × 10.
     std::vector<std::string> FillDruckMonitor() const;
 

@@ -16,32 +16,32 @@ TElFluidor::TElFluidor() {
     FTarget.InitTargetRec(false, true);
 }
 
-void TElFluidor::InitDefaults() {
-    TElStatik::InitDefaults();
-    FTarget.InitTargetRec(false, true);
-}
-
-void TElFluidor::Store(TZStream& s) {
-    TElStatik::Store(s);
-    s.WriteInteger(FMedNr1);
-    for (double v : {FMedV1, FPa11, FPa21, FRes1}) s.WriteReal(v);
-    s.WriteInteger(FMedNr2);
-    for (double v : {FMedV2, FPa12, FPa22, FRes2}) s.WriteReal(v);
-    s.WriteDWord(FFluidorOpts);
-    s.WriteBoolean(FTarget.FWarnen);
-}
-
-void TElFluidor::Load(TZStream& s) {
-    TElStatik::Load(s);
-    FTarget.InitTargetRec(false, true);
-    FMedNr1 = s.ReadInteger();
-    for (double* v : {&FMedV1, &FPa11, &FPa21, &FRes1}) *v = s.ReadReal();
-    FMedNr2 = s.ReadInteger();
-    for (double* v : {&FMedV2, &FPa12, &FPa22, &FRes2}) *v = s.ReadReal();
-    FFluidorOpts = s.ReadDWord();
-    FTarget.FWarnen = s.ReadBoolean();
-    if (StreamFileVersion == 'R')
-        for (int i = 0; i < 3; ++i) (void)s.ReadByte();
+const korvex::TFieldList<TElFluidor>& TElFluidor::Fields() {
+    using F = korvex::TFieldList<TElFluidor>;
+    static const F list{
+        F::AfterLoad([](TElFluidor& f) { f.FTarget.InitTargetRec(false, true); }),
+        F::AfterDefaults([](TElFluidor& f) { f.FTarget.InitTargetRec(false, true); }),
+        F::Of(&TElFluidor::FMedNr1, "MedNr1"),
+        F::Of(&TElFluidor::FMedV1, "MedV1").Unit(korvex::UnitSi(usProzSet)).Caption("Fluid / Feststoff"),
+        F::Of(&TElFluidor::FPa11),
+        F::Of(&TElFluidor::FPa21),
+        F::Of(&TElFluidor::FRes1),
+        F::Of(&TElFluidor::FMedNr2),
+        F::Of(&TElFluidor::FMedV2),
+        F::Of(&TElFluidor::FPa12),
+        F::Of(&TElFluidor::FPa22),
+        F::Of(&TElFluidor::FRes2),
+        F::Of(&TElFluidor::FFluidorOpts),
+        F::Step([](TElFluidor& f, TZStream& s) { s.WriteBoolean(f.FTarget.FWarnen); },
+                [](TElFluidor& f, TZStream& s) { f.FTarget.FWarnen = s.ReadBoolean(); }),
+        // Files of version 'R' hold three more bytes.
+        F::Step([](TElFluidor&, TZStream&) {},
+                [](TElFluidor&, TZStream& s) {
+                    if (StreamFileVersion == 'R')
+                        for (int i = 0; i < 3; ++i) (void)s.ReadByte();
+                }),
+    };
+    return list;
 }
 
 void TElFluidor::EdiOnStart() {
@@ -51,15 +51,6 @@ void TElFluidor::EdiOnStart() {
 
 void TElFluidor::EdiMediumGeloescht(int32_t nr) {
     if (FMedNr1 == nr) FMedNr1 = 0;
-}
-
-void TElFluidor::SetMedV1(double v) {
-    if (!std::isfinite(v)) return;
-    SetWithUnDo(*this, FMedV1, v, KORVEX_UNDO_SETTER(TElFluidor, SetMedV1));
-}
-
-void TElFluidor::SetMedNr1(int32_t v) {
-    SetWithUnDo(*this, FMedNr1, v, KORVEX_UNDO_SETTER(TElFluidor, SetMedNr1));
 }
 
 void TElFluidor::SetWarnen(bool v) {

@@ -7,6 +7,7 @@
 
 #include "elements/process/FluidSensorTarget.h"
 #include "plant/ElStatik.h"
+#include "plant/FieldList.h"
 
 class TElFluidor : public TElStatik {
 public:
@@ -19,14 +20,10 @@ public:
     uint32_t FFluidorOpts = 0;
     TFluidSensorTargetRec FTarget;
 
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElFluidor, TElStatik);
     void EdiOnStart() override;
     void EdiMediumGeloescht(int32_t nr) override;
     TVect EdiCreatePxlSize() const override { return {10, 10, 10}; }
     void Tic6() override;
-    void SetMedV1(double v);     // undoable
-    void SetMedNr1(int32_t v);   // undoable
     void SetWarnen(bool v);      // undoable
 };

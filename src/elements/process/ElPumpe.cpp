@@ -20,30 +20,20 @@ constexpr double MinVentilFluss = 1e-12;
 
 std::string TElPumpe::EdiElemName() const { return korvex::Caption4("Pumpe", "Pump", "Pompe", "Bomba")(); }
 
-void TElPumpe::InitDefaults() {
-    TLinFluidElement<TElGetrieben>::InitDefaults();
-    FMaxDruck_SI = 1000000;
-    InitLinFluid(DefaultLinLaenge_my);
-}
-
-void TElPumpe::Store(TZStream& s) {
-    TElGetrieben::Store(s);
-    StoreLinFluid(s);
-    s.WriteReal(FMaxDruck_SI);
-    s.WriteDWord(ElPumpeReserve1);
-    s.WriteDWord(ElPumpeReserve2);
-}
-
-void TElPumpe::Load(TZStream& s) {
-    TElGetrieben::Load(s);
-    LoadLinFluid(s);
-    const int32_t v = StreamFileVersion;
-    FMaxDruck_SI = s.ReadReal();
-    if (v < 82) FMaxDruck_SI *= 100;  // hPa
-    if (v >= 69) {
-        ElPumpeReserve1 = s.ReadDWord();
-        ElPumpeReserve2 = s.ReadDWord();
-    }
+const korvex::TFieldList<TElPumpe>& TElPumpe::Fields() {
+    using F = korvex::TFieldList<TElPumpe>;
+    static const F list{
+        F::Step([](TElPumpe& p, TZStream& s) { p.StoreLinFluid(s); }, [](TElPumpe& p, TZStream& s) { p.LoadLinFluid(s); }),
+        F::Of(&TElPumpe::FMaxDruck_SI, "MaxDruck_SI").Unit(korvex::UnitSi(usDruckSet)).Caption("Max-Druck").Default(1000000),
+        // Hectopascal before version 82.
+        F::AfterLoad([](TElPumpe& p) {
+            if (StreamFileVersion < 82) p.FMaxDruck_SI *= 100;
+        }),
+        F::Reserve(&TElPumpe::ElPumpeReserve1).Since(69),
+        F::Reserve(&TElPumpe::ElPumpeReserve2).Since(69),
+        F::AfterDefaults([](TElPumpe& p) { p.InitLinFluid(DefaultLinLaenge_my); }),
+    };
+    return list;
 }
 
 void TElPumpe::Tic1() {
@@ -68,10 +58,6 @@ void TElPumpe::BerechneNeuenFluss(int32_t neuFlussCount, double statDruck_SI, do
     const double x = Solve(fluss_SI_tic / SimGlobals().ScanTimeSeconds(), PumpenSuchBereich_SI_s, statDruck_SI);
     fluss_SI_tic = x * SimGlobals().ScanTimeSeconds();
     LastFlussCount = neuFlussCount;
-}
-
-void TElPumpe::SetMaxDruck_SI(double value) {
-    SetWithUnDo(*this, FMaxDruck_SI, value, KORVEX_UNDO_SETTER(TElPumpe, SetMaxDruck_SI));
 }
 
 void TElPumpe::PokeMaxDruck(uint32_t value) { FMaxDruck_SI = static_cast<uint32_t>(value * 1000u); }

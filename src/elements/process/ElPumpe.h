@@ -24,9 +24,7 @@ public:
     std::string EdiElemName() const override;
     std::string EdiDefaultAntrieb() const override { return "TAntrPumpBit1"; }
 
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElPumpe, TLinFluidElement<TElGetrieben>);
 
     void Tic1() override;
     bool AntrLaeuft() const override { return std::fabs(AntriebLeistung_SI) > 1e-5; }
@@ -34,7 +32,6 @@ public:
     double Druck_vs_Fluss_SI(double fluss_SI) const override;
     void BerechneNeuenFluss(int32_t neuFlussCount, double statDruck_SI, double& fluss_SI_tic) override;
 
-    void SetMaxDruck_SI(double value);
     // "Max-Druck" in kPa as a word.
     void PokeMaxDruck(uint32_t value);
     std::unique_ptr<TPokeList> PokeProcList() override;

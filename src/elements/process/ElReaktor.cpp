@@ -29,17 +29,6 @@ TElReaktor::TElReaktor() : FInAnteil(this), FOutAnteil(this) {
     Tics.Include(Tn3);
 }
 
-void TElReaktor::InitDefaults() {
-    TElStatik::InitDefaults();
-    StandardZuordnung(FInMedienZuordnung, 0);
-    StandardZuordnung(FOutMedienZuordnung, 1);
-    FInAnteil.AllesNull();
-    FOutAnteil.AllesNull();
-    FInAnteil.SetAnteil(0, 1.0);
-    FOutAnteil.SetAnteil(1, 1.0);
-    BerechneAnteile();
-}
-
 void TElReaktor::JoinGlobalLists() {
     TElStatik::JoinGlobalLists();
     LastVT = SimGlobals().VirtualTime();
@@ -74,56 +63,71 @@ void TElReaktor::SetzeRezept(TMischung& rezept, const TMedienZuordnung& mz, doub
     rezept.BestimmeMenge();
 }
 
-void TElReaktor::Store(TZStream& s) {
-    TElStatik::Store(s);
-    FInAnteil.SaveToZStream(s);
-    FOutAnteil.SaveToZStream(s);
-    for (int32_t n : FInMedienZuordnung) s.WriteInteger(n);
-    for (int32_t n : FOutMedienZuordnung) s.WriteInteger(n);
-    s.WriteReal(FSpeed_SI);
-    s.WriteReal(FNeuVolumen - 1);
-    s.WriteBoolean(FKonzentration);
-    s.WriteBoolean(FWennFeucht);
-    s.WriteBoolean(FTarget.FWarnen);
-}
-
-void TElReaktor::Load(TZStream& s) {
-    TElStatik::Load(s);
-    FTarget.InitTargetRec(false, true);
-    const int32_t v = StreamFileVersion;
-    if (v >= 82) {
-        FInAnteil.LoadFromZStream(s);
-        FOutAnteil.LoadFromZStream(s);
-    } else {
-        FInAnteil.LoadFromZStreamV32(s, 1.0);
-        FOutAnteil.LoadFromZStreamV32(s, 1.0);
-    }
-    const std::size_t at = s.FilePos();
-    for (int32_t& n : FInMedienZuordnung) n = s.ReadInteger();
-    for (int32_t& n : FOutMedienZuordnung) n = s.ReadInteger();
-    if (!Gueltig(FInMedienZuordnung) || !Gueltig(FOutMedienZuordnung))
-        s.Corrupt("'" + GetElName() + "': Medien-Zuordnung außerhalb -1 .. 15", at);
-    if (v >= 82) {
-        FSpeed_SI = s.ReadReal();
-        FNeuVolumen = s.ReadReal() + 1;
-        FKonzentration = s.ReadBoolean();
-        FWennFeucht = s.ReadBoolean();
-        FTarget.FWarnen = s.ReadBoolean();
-    } else {
-        FSpeed_SI = s.ReadReal() * M3ProCm3;
-        (void)s.ReadByte();
-        FNeuVolumen = s.ReadReal() + 1;
-        const uint16_t flags = s.ReadWord();
-        FKonzentration = (flags & 1) != 0;
-        FWennFeucht = (flags & 2) != 0;
-        FTarget.FWarnen = (flags & 4) != 0 || FLoadedElemVer == 0;
-        if (v >= 69) {
-            for (int i = 0; i < 4; ++i) (void)s.ReadReal();
-            (void)s.ReadDWord();
-            (void)s.ReadDWord();
-        }
-    }
-    BerechneAnteile();
+const korvex::TFieldList<TElReaktor>& TElReaktor::Fields() {
+    using F = korvex::TFieldList<TElReaktor>;
+    static const F list{
+        F::AfterLoad([](TElReaktor& r) { r.FTarget.InitTargetRec(false, true); }),
+        F::Step([](TElReaktor& r, TZStream& s) { r.FInAnteil.SaveToZStream(s); },
+                [](TElReaktor& r, TZStream& s) { r.FInAnteil.LoadFromZStream(s); })
+            .Since(82),
+        F::Step([](TElReaktor& r, TZStream& s) { r.FOutAnteil.SaveToZStream(s); },
+                [](TElReaktor& r, TZStream& s) { r.FOutAnteil.LoadFromZStream(s); })
+            .Since(82),
+        F::Older(82,
+                 [](TElReaktor& r, TZStream& s) {
+                     r.FInAnteil.LoadFromZStreamV32(s, 1.0);
+                     r.FOutAnteil.LoadFromZStreamV32(s, 1.0);
+                 }),
+        F::Step(
+            [](TElReaktor& r, TZStream& s) {
+                for (int32_t n : r.FInMedienZuordnung) s.WriteInteger(n);
+                for (int32_t n : r.FOutMedienZuordnung) s.WriteInteger(n);
+            },
+            [](TElReaktor& r, TZStream& s) {
+                const std::size_t at = s.FilePos();
+                for (int32_t& n : r.FInMedienZuordnung) n = s.ReadInteger();
+                for (int32_t& n : r.FOutMedienZuordnung) n = s.ReadInteger();
+                if (!Gueltig(r.FInMedienZuordnung) || !Gueltig(r.FOutMedienZuordnung))
+                    s.Corrupt("'" + r.GetElName() + "': Medien-Zuordnung außerhalb -1 .. 15", at);
+            }),
+        F::Of(&TElReaktor::FSpeed_SI, "Speed_SI").Unit(korvex::UnitSi(usFlowSet)).Caption("Umwandlungsrate").Since(82),
+        // The volume factor is stored less one.
+        F::Step([](TElReaktor& r, TZStream& s) { s.WriteReal(r.FNeuVolumen - 1); },
+                [](TElReaktor& r, TZStream& s) { r.FNeuVolumen = s.ReadReal() + 1; })
+            .Since(82),
+        F::Of(&TElReaktor::FKonzentration, "Konzentration").Caption("Konzentrationsabhängig").Since(82),
+        F::Of(&TElReaktor::FWennFeucht, "WennFeucht").Caption("Nur wenn eingetaucht").Since(82),
+        F::Step([](TElReaktor& r, TZStream& s) { s.WriteBoolean(r.FTarget.FWarnen); },
+                [](TElReaktor& r, TZStream& s) { r.FTarget.FWarnen = s.ReadBoolean(); })
+            .Since(82),
+        // Older files: the rate per cm³, the flags in a word, from version 69 six reserves.
+        F::Older(82,
+                 [](TElReaktor& r, TZStream& s) {
+                     r.FSpeed_SI = s.ReadReal() * M3ProCm3;
+                     (void)s.ReadByte();
+                     r.FNeuVolumen = s.ReadReal() + 1;
+                     const uint16_t flags = s.ReadWord();
+                     r.FKonzentration = (flags & 1) != 0;
+                     r.FWennFeucht = (flags & 2) != 0;
+                     r.FTarget.FWarnen = (flags & 4) != 0 || r.FLoadedElemVer == 0;
+                     if (StreamFileVersion >= 69) {
+                         for (int i = 0; i < 4; ++i) (void)s.ReadReal();
+                         (void)s.ReadDWord();
+                         (void)s.ReadDWord();
+                     }
+                 }),
+        F::AfterLoad(&TElReaktor::BerechneAnteile),
+        F::AfterDefaults([](TElReaktor& r) {
+            StandardZuordnung(r.FInMedienZuordnung, 0);
+            StandardZuordnung(r.FOutMedienZuordnung, 1);
+            r.FInAnteil.AllesNull();
+            r.FOutAnteil.AllesNull();
+            r.FInAnteil.SetAnteil(0, 1.0);
+            r.FOutAnteil.SetAnteil(1, 1.0);
+            r.BerechneAnteile();
+        }),
+    };
+    return list;
 }
 
 void TElReaktor::EdiOnStart() {
@@ -190,14 +194,7 @@ void TElReaktor::RemoveAusLokalenListen(TModul* removed) {
     if (FTarget.FTopf == removed) FTarget.FTopf = nullptr;
 }
 
-void TElReaktor::SetSpeed_SI(double v) {
-    if (std::isfinite(v)) SetWithUnDo(*this, FSpeed_SI, v, KORVEX_UNDO_SETTER(TElReaktor, SetSpeed_SI));
-}
 void TElReaktor::SetNeuVolumen(double v) {
     if (std::isfinite(v)) SetWithUnDo(*this, FNeuVolumen, v, KORVEX_UNDO_SETTER(TElReaktor, SetNeuVolumen));
-}
-void TElReaktor::SetWennFeucht(bool v) { SetWithUnDo(*this, FWennFeucht, v, KORVEX_UNDO_SETTER(TElReaktor, SetWennFeucht)); }
-void TElReaktor::SetKonzentration(bool v) {
-    SetWithUnDo(*this, FKonzentration, v, KORVEX_UNDO_SETTER(TElReaktor, SetKonzentration));
 }
 void TElReaktor::SetWarnen(bool v) { SetWithUnDo(*this, FTarget.FWarnen, v, KORVEX_UNDO_SETTER(TElReaktor, SetWarnen)); }

@@ -12,6 +12,7 @@
 #include "elements/process/FluidSensorTarget.h"
 #include "elements/process/MediumBase.h"
 #include "plant/ElStatik.h"
+#include "plant/FieldList.h"
 
 class TElReaktor : public TElStatik {
 public:
@@ -31,10 +32,8 @@ public:
     int64_t LastVT = 0;
 
     int32_t AktElemVer() const override { return 1; }
-    void InitDefaults() override;
+    KORVEX_STORED_FIELDS(TElReaktor, TElStatik);
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
     void EdiOnStart() override;
     void Tic3() override;
     void RemoveAusLokalenListen(TModul* removed) override;
@@ -46,10 +45,7 @@ public:
     static double ErsterAnteil_Proz(const TMischung& rezept, const TMedienZuordnung& mz);
     static void SetzeRezept(TMischung& rezept, const TMedienZuordnung& mz, double ersterProz);
 
-    void SetSpeed_SI(double v);      // undoable
     void SetNeuVolumen(double v);    // undoable
-    void SetWennFeucht(bool v);      // undoable
-    void SetKonzentration(bool v);   // undoable
     void SetWarnen(bool v);          // undoable
 
 private:

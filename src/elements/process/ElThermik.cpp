@@ -39,11 +39,6 @@ TElemList& KennLinienListe() {
 TElKennLinie::TElKennLinie() = default;
 TElKennLinie::~TElKennLinie() = default;
 
-void TElKennLinie::InitDefaults() {
-    TElStatik::InitDefaults();
-    SetVisColorRun(0x008000);
-}
-
 void TElKennLinie::JoinGlobalLists() {
     TElStatik::JoinGlobalLists();
     if (!GroupDummy) AddToList(KennLinienListe());
@@ -80,45 +75,44 @@ double TElKennLinie::Wert(double x) const {
     return w0 + (w1 - w0) * (x - x0) / XStep;
 }
 
-void TElKennLinie::Store(TZStream& s) {
-    TElStatik::Store(s);
-    s.WriteString(XName);
-    s.WriteString(YName);
-    s.WriteString(XUnit);
-    s.WriteString(YUnit);
-    s.WriteSingle(XMin);
-    s.WriteSingle(XMax);
-    s.WriteInteger(FAnzahl);
-    for (int32_t i = 0; i < FAnzahl; ++i) s.WriteSingle(Werte[static_cast<std::size_t>(i)]);
-    s.WriteBoolean(FAdrsAktiv);
-    WriteOperand(s, FXAdr);
-    WriteOperand(s, FYAdr);
-    for (uint32_t r : ElKennReserve) s.WriteDWord(r);
-    WriteOperand(s, FXAdrR);
-    WriteOperand(s, FYAdrR);
+namespace {
+// An operand of the curve: its symbol and comment texts (the address is not kept).
+template <korvex::TStreamOperand TElKennLinie::*M>
+korvex::TFieldList<TElKennLinie>::Entry Operand() {
+    return korvex::TFieldList<TElKennLinie>::Step([](TElKennLinie& k, TZStream& s) { WriteOperand(s, k.*M); },
+                                                  [](TElKennLinie& k, TZStream& s) { k.*M = s.ReadA(); });
 }
+}  // namespace
 
-void TElKennLinie::Load(TZStream& s) {
-    TElStatik::Load(s);
-    XName = s.ReadString();
-    YName = s.ReadString();
-    XUnit = s.ReadString();
-    YUnit = s.ReadString();
-    XMin = s.ReadSingle();
-    XMax = s.ReadSingle();
-    const int32_t n = s.ReadCount(4);
-    SetPunktAnzahl(n);
-    for (float& w : Werte) w = s.ReadSingle();
-    BerechneXStep();
-    FAdrsAktiv = s.ReadBoolean();
-    FXAdr = s.ReadA();
-    FYAdr = s.ReadA();
-    if (StreamFileVersion >= 69)
-        for (uint32_t& r : ElKennReserve) r = s.ReadDWord();
-    if (StreamFileVersion >= 70) {
-        FXAdrR = s.ReadA();
-        FYAdrR = s.ReadA();
-    }
+const korvex::TFieldList<TElKennLinie>& TElKennLinie::Fields() {
+    using F = korvex::TFieldList<TElKennLinie>;
+    static const F list{
+        F::Of(&TElKennLinie::XName, "XName").Caption("X-Achse"),
+        F::Of(&TElKennLinie::YName, "YName").Caption("Y-Achse"),
+        F::Of(&TElKennLinie::XUnit, "XUnit"),
+        F::Of(&TElKennLinie::YUnit, "YUnit"),
+        F::Of(&TElKennLinie::XMin, "XMin").Caption("XMin").Changed(&TElKennLinie::BerechneXStep),
+        F::Of(&TElKennLinie::XMax, "XMax").Caption("XMax").Changed(&TElKennLinie::BerechneXStep),
+        // The points: their count, then their values.
+        F::Step(
+            [](TElKennLinie& k, TZStream& s) {
+                s.WriteInteger(k.FAnzahl);
+                for (int32_t i = 0; i < k.FAnzahl; ++i) s.WriteSingle(k.Werte[static_cast<std::size_t>(i)]);
+            },
+            [](TElKennLinie& k, TZStream& s) {
+                k.SetPunktAnzahl(s.ReadCount(4));
+                for (float& w : k.Werte) w = s.ReadSingle();
+                k.BerechneXStep();
+            }),
+        F::Of(&TElKennLinie::FAdrsAktiv, "AdrsAktiv"),
+        Operand<&TElKennLinie::FXAdr>(),
+        Operand<&TElKennLinie::FYAdr>(),
+        F::Reserve(&TElKennLinie::ElKennReserve).Since(69),
+        Operand<&TElKennLinie::FXAdrR>().Since(70),
+        Operand<&TElKennLinie::FYAdrR>().Since(70),
+        F::AfterDefaults([](TElKennLinie& k) { k.SetVisColorRun(0x008000); }),
+    };
+    return list;
 }
 
 std::string NeuerKennLinienName() {
@@ -195,10 +189,6 @@ void TElThermMasse::SetSize(const TVect& s) {
 }
 
 void TElThermMasse::SetzeAlleTeta(double teta_K) { std::fill(FTeta.begin(), FTeta.end(), teta_K); }
-
-void TElThermMasse::SetTetaUmgebung_K(double teta_K) {
-    if (std::isfinite(teta_K)) FTetaUmgebung_K = teta_K;
-}
 
 // "Reset" (23): 1 puts every cell back to the surroundings; "SET_TETA" (106): a 32-bit
 // float in °C for every cell.
@@ -317,44 +307,40 @@ void TElThermMasse::Energiezufuhr(const TEl& el, double energie_SI, const std::f
             }
 }
 
-void TElThermMasse::Store(TZStream& s) {
-    TElStatik::Store(s);
-    s.WriteInteger(DivX);
-    s.WriteInteger(DivY);
-    s.WriteInteger(DivZ);
-    s.WriteReal(FTetaUmgebung_K);
-    s.WriteReal(FCapa);
-    s.PutPtr(FCapaLinie);
-    s.WriteReal(FLeitInnen);
-    s.PutPtr(FLeitInnenLinie);
-    s.WriteReal(FLeitAussen);
-    s.PutPtr(FLeitAussenLinie);
-    s.WriteInteger(FZeitKonst);
-    for (double r : ElThermMasseRealRes) s.WriteReal(r);
-    for (uint32_t r : ElThermMasseReserve) s.WriteDWord(r);
-}
-
-void TElThermMasse::Load(TZStream& s) {
-    TElStatik::Load(s);
-    const std::size_t at = s.FilePos();
-    const int32_t x = s.ReadInteger(), y = s.ReadInteger(), z = s.ReadInteger();
-    if (!TeilungOk(x, y, z, MaxZellen))
-        s.Corrupt("'" + GetElName() + "': Teilung " + std::to_string(x) + " x " + std::to_string(y) + " x " +
-                      std::to_string(z) + " (höchstens " + std::to_string(MaxZellen) + " Zellen)",
-                  at);
-    FTetaUmgebung_K = s.ReadReal();
-    SetTeilung(x, y, z);
-    FCapa = s.ReadReal();
-    s.GetPtr(FCapaLinie);
-    FLeitInnen = s.ReadReal();
-    s.GetPtr(FLeitInnenLinie);
-    FLeitAussen = s.ReadReal();
-    s.GetPtr(FLeitAussenLinie);
-    FZeitKonst = s.ReadInteger();
-    if (StreamFileVersion >= 69) {
-        for (double& r : ElThermMasseRealRes) r = s.ReadReal();
-        for (uint32_t& r : ElThermMasseReserve) r = s.ReadDWord();
-    }
+const korvex::TFieldList<TElThermMasse>& TElThermMasse::Fields() {
+    using F = korvex::TFieldList<TElThermMasse>;
+    static const F list{
+        // The grid's division; the cells are made once the surroundings' temperature is read.
+        F::Step(
+            [](TElThermMasse& m, TZStream& s) {
+                s.WriteInteger(m.DivX);
+                s.WriteInteger(m.DivY);
+                s.WriteInteger(m.DivZ);
+            },
+            [](TElThermMasse& m, TZStream& s) {
+                const std::size_t at = s.FilePos();
+                const int32_t x = s.ReadInteger(), y = s.ReadInteger(), z = s.ReadInteger();
+                if (!TeilungOk(x, y, z, MaxZellen))
+                    s.Corrupt("'" + m.GetElName() + "': Teilung " + std::to_string(x) + " x " + std::to_string(y) +
+                                  " x " + std::to_string(z) + " (höchstens " + std::to_string(MaxZellen) + " Zellen)",
+                              at);
+                m.DivX = x;
+                m.DivY = y;
+                m.DivZ = z;
+            }),
+        F::Of(&TElThermMasse::FTetaUmgebung_K, "TetaUmgebung_K").Unit(korvex::UnitSi(usTetaSet)).Caption("Umgebungstemperatur"),
+        F::AfterLoad([](TElThermMasse& m) { m.SetTeilung(m.DivX, m.DivY, m.DivZ); }),
+        F::Of(&TElThermMasse::FCapa, "Capa").Caption("Wärmekapazität J / (cm^3 * K)"),
+        F::Ptr(&TElThermMasse::FCapaLinie),
+        F::Of(&TElThermMasse::FLeitInnen, "LeitInnen").Caption("Innere Leitfähigkeit W / (m * K)"),
+        F::Ptr(&TElThermMasse::FLeitInnenLinie),
+        F::Of(&TElThermMasse::FLeitAussen, "LeitAussen").Caption("Äußere Leitfähigkeit willk. Einheiten"),
+        F::Ptr(&TElThermMasse::FLeitAussenLinie),
+        F::Of(&TElThermMasse::FZeitKonst, "ZeitKonst"),
+        F::Reserve(&TElThermMasse::ElThermMasseRealRes).Since(69),
+        F::Reserve(&TElThermMasse::ElThermMasseReserve).Since(69),
+    };
+    return list;
 }
 
 void TElThermMasse::RemoveAusLokalenListen(TModul* removed) {
@@ -412,46 +398,55 @@ void TElThermometer::SetGradEinheit(TGradEinheit v) {
 
 void TElThermometer::Store(TZStream& s) {
     TElAmorphAdr::Store(s);
-    s.WriteByte(FGradEinheit);
-    s.WriteByteFlags({FTarget.FWarnen});
-    s.WriteWord(FThermoResW1);
-    s.WriteDWord(FThermoResD1);
-    s.WriteDWord(FThermoResD2);
-    s.WriteReal(FThermoResR1);
+    Fields().Store(*this, s);
 }
 
 void TElThermometer::Load(TZStream& s) {
-    const int32_t v = StreamFileVersion;
-    auto alteEinheit = [this](uint8_t code) {
-        if (code > 5) return;
-        FGradEinheit = static_cast<TGradEinheit>(code / 2);
-        if (TIntfInfo* t = IntfTeta()) t->SetScale_SI_digit(code % 2 ? 0.1 : 1.0);
+    // Files before version 82 hold the signal in its old record.
+    if (StreamFileVersion >= 82) {
+        TElAmorphAdr::Load(s);
+    } else {
+        TElStatik::Load(s);
+        korvex::ReadIntfInfoOld(s, IntfTeta());
+    }
+    Fields().Load(*this, s);
+}
+
+const korvex::TFieldList<TElThermometer>& TElThermometer::Fields() {
+    using F = korvex::TFieldList<TElThermometer>;
+    static const F list{
+        F::Step([](TElThermometer& t, TZStream& s) { s.WriteByte(t.FGradEinheit); },
+                [](TElThermometer& t, TZStream& s) {
+                    const std::size_t at = s.FilePos();
+                    const uint8_t e = s.ReadByte();
+                    if (e > geFahrenheit) s.Corrupt("'" + t.GetElName() + "': Einheit " + std::to_string(e), at);
+                    t.FGradEinheit = static_cast<TGradEinheit>(e);
+                })
+            .Since(83),
+        // The warning flag (it lives in the target record).
+        F::Step([](TElThermometer& t, TZStream& s) { s.WriteByteFlags({t.FTarget.FWarnen}); },
+                [](TElThermometer& t, TZStream& s) { s.ReadByteFlags({&t.FTarget.FWarnen}); })
+            .Since(83),
+        F::Reserve(&TElThermometer::FThermoResW1).Since(83),
+        F::Reserve(&TElThermometer::FThermoResD1).Since(83),
+        F::Reserve(&TElThermometer::FThermoResD2).Since(83),
+        F::Reserve(&TElThermometer::FThermoResR1).Since(83),
+        // Older files: one code of unit and scale (even: whole degrees, odd: tenths), before
+        // version 82 two reserves after it.
+        F::Older(83,
+                 [](TElThermometer& t, TZStream& s) {
+                     const uint8_t code = s.ReadByte();
+                     if (code <= 5) {
+                         t.FGradEinheit = static_cast<TGradEinheit>(code / 2);
+                         if (TIntfInfo* teta = t.IntfTeta()) teta->SetScale_SI_digit(code % 2 ? 0.1 : 1.0);
+                     }
+                     if (StreamFileVersion < 82 && StreamFileVersion >= 69) {
+                         (void)s.ReadDWord();
+                         (void)s.ReadDWord();
+                     }
+                 }),
     };
-    if (v >= 83) {
-        TElAmorphAdr::Load(s);
-        const std::size_t at = s.FilePos();
-        const uint8_t e = s.ReadByte();
-        if (e > geFahrenheit) s.Corrupt("'" + GetElName() + "': Einheit " + std::to_string(e), at);
-        FGradEinheit = static_cast<TGradEinheit>(e);
-        s.ReadByteFlags({&FTarget.FWarnen});
-        FThermoResW1 = s.ReadWord();
-        FThermoResD1 = s.ReadDWord();
-        FThermoResD2 = s.ReadDWord();
-        FThermoResR1 = s.ReadReal();
-        return;
-    }
-    if (v == 82) {
-        TElAmorphAdr::Load(s);
-        alteEinheit(s.ReadByte());
-        return;
-    }
-    TElStatik::Load(s);
-    korvex::ReadIntfInfoOld(s, IntfTeta());
-    alteEinheit(s.ReadByte());
-    if (v >= 69) {
-        (void)s.ReadDWord();
-        (void)s.ReadDWord();
-    }
+    return list;
 }
 
 // ---- thermostat ---------------------------------------------------------------------------
@@ -463,12 +458,6 @@ void TElThermostat::IntfInfoNames(TIntfInfoPhase phase) {
     if (phase == iiInit)
         if (TIntfInfo* bit = IntfBit())
             bit->InitUsed(korvex::Caption4("Geschaltet", "Toggled", "Commuté", "Conmutado"), atBit, mbEing);
-}
-
-void TElThermostat::InitDefaults() {
-    TElBitBase::InitDefaults();
-    FTyp = stOeffner;
-    SetVisColorRun(0x808080);
 }
 
 void TElThermostat::Tic6() {
@@ -485,45 +474,50 @@ void TElThermostat::Tic6() {
 }
 
 void TElThermostat::SetSchaltPunkt_K(double v) {
-    if (!std::isfinite(v)) return;
-    SetWithUnDo(*this, FSchaltPunkt_K, v, KORVEX_UNDO_SETTER(TElThermostat, SetSchaltPunkt_K));
-    FSchaltRunter_K = FSchaltPunkt_K - FHysterese_K;
+    if (std::isfinite(v)) korvex::SetField(*this, &TElThermostat::FSchaltPunkt_K, v);
 }
 
 void TElThermostat::SetHysterese_K(double v) {
-    if (!std::isfinite(v)) return;
-    SetWithUnDo(*this, FHysterese_K, v, KORVEX_UNDO_SETTER(TElThermostat, SetHysterese_K));
-    FSchaltRunter_K = FSchaltPunkt_K - FHysterese_K;
+    if (std::isfinite(v)) korvex::SetField(*this, &TElThermostat::FHysterese_K, v);
 }
 
-void TElThermostat::Store(TZStream& s) {
-    TElBitBase::Store(s);
-    s.WriteReal(FSchaltPunkt_K);
-    s.WriteReal(FHysterese_K);
-    s.WriteDWord(FOptions);
-    s.WriteDWord(FThermoStatRes);
-}
+void TElThermostat::RefreshSchaltRunter() { FSchaltRunter_K = FSchaltPunkt_K - FHysterese_K; }
 
-void TElThermostat::Load(TZStream& s) {
-    const int32_t v = StreamFileVersion;
-    TElBitBase::Load(s);
-    if (v >= 83) {
-        FSchaltPunkt_K = s.ReadReal();
-        FHysterese_K = s.ReadReal();
-        FOptions = s.ReadDWord();
-        FThermoStatRes = s.ReadDWord();
-    } else {
-        // Tenths of a kelvin.
-        FSchaltPunkt_K = s.ReadReal() / 10;
-        FHysterese_K = s.ReadReal() / 10;
-        if (v < 82) FTyp = s.ReadOrdinalAs(stKeiner);
-        FOptions = s.ReadDWord();
-        if (v < 82 && v >= 69) {
-            (void)s.ReadDWord();
-            (void)s.ReadDWord();
-        }
-    }
-    FSchaltRunter_K = FSchaltPunkt_K - FHysterese_K;
+const korvex::TFieldList<TElThermostat>& TElThermostat::Fields() {
+    using F = korvex::TFieldList<TElThermostat>;
+    static const F list{
+        F::Of(&TElThermostat::FSchaltPunkt_K, "SchaltPunkt_K")
+            .Unit(korvex::UnitSi(usTetaSet))
+            .Caption("Schaltpunkt")
+            .Since(83)
+            .Changed(&TElThermostat::RefreshSchaltRunter),
+        F::Of(&TElThermostat::FHysterese_K, "Hysterese_K")
+            .Unit(korvex::UnitSi(usTetaSet))
+            .Caption("Hysterese")
+            .Since(83)
+            .Changed(&TElThermostat::RefreshSchaltRunter),
+        F::Of(&TElThermostat::FOptions).Since(83),
+        F::Reserve(&TElThermostat::FThermoStatRes).Since(83),
+        // Older files: tenths of a kelvin, and before version 82 the switch kind and two reserves.
+        F::Older(83,
+                 [](TElThermostat& t, TZStream& s) {
+                     const int32_t v = StreamFileVersion;
+                     t.FSchaltPunkt_K = s.ReadReal() / 10;
+                     t.FHysterese_K = s.ReadReal() / 10;
+                     if (v < 82) t.FTyp = s.ReadOrdinalAs(stKeiner);
+                     t.FOptions = s.ReadDWord();
+                     if (v < 82 && v >= 69) {
+                         (void)s.ReadDWord();
+                         (void)s.ReadDWord();
+                     }
+                 }),
+        F::AfterLoad(&TElThermostat::RefreshSchaltRunter),
+        F::AfterDefaults([](TElThermostat& t) {
+            t.FTyp = stOeffner;
+            t.SetVisColorRun(0x808080);
+        }),
+    };
+    return list;
 }
 
 // ---- heater -------------------------------------------------------------------------------
@@ -554,22 +548,15 @@ void TElHeizung::Tic3() {
     }
 }
 
-void TElHeizung::Store(TZStream& s) {
-    TElGetrieben::Store(s);
-    s.WriteSingle(FWirkungsGrad);
-    s.PutPtr(FWirkungsGradLinie_C);
-    s.WriteDWord(ElHeizungReserve1);
-    s.WriteDWord(ElHeizungReserve2);
-}
-
-void TElHeizung::Load(TZStream& s) {
-    TElGetrieben::Load(s);
-    FWirkungsGrad = s.ReadSingle();
-    s.GetPtr(FWirkungsGradLinie_C);
-    if (StreamFileVersion >= 69) {
-        ElHeizungReserve1 = s.ReadDWord();
-        ElHeizungReserve2 = s.ReadDWord();
-    }
+const korvex::TFieldList<TElHeizung>& TElHeizung::Fields() {
+    using F = korvex::TFieldList<TElHeizung>;
+    static const F list{
+        F::Of(&TElHeizung::FWirkungsGrad, "WirkungsGrad"),
+        F::Ptr(&TElHeizung::FWirkungsGradLinie_C),
+        F::Reserve(&TElHeizung::ElHeizungReserve1).Since(69),
+        F::Reserve(&TElHeizung::ElHeizungReserve2).Since(69),
+    };
+    return list;
 }
 
 void TElHeizung::RemoveAusLokalenListen(TModul* removed) {

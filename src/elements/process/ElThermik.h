@@ -16,6 +16,7 @@
 #include "plant/ElAmorphAdr.h"
 #include "plant/ElGetrieben.h"
 #include "plant/ElemList.h"
+#include "plant/FieldList.h"
 
 // ---- characteristic curve -----------------------------------------------------------------
 
@@ -38,11 +39,9 @@ public:
     std::string XName = "X-Name", YName = "Y-Name";
 
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElKennLinie, TElStatik);
     TVect EdiCreatePxlSize() const override { return {5, 5, 5}; }
     bool CanBePointert() const override { return true; }
-    void InitDefaults() override;
 
     // The value at x; 1.0 for a curve of fewer than 2 points or no step yet.
     double Wert(double x) const;
@@ -81,8 +80,7 @@ public:
     int64_t LastVT = 0;
 
     void JoinGlobalLists() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElThermMasse, TElStatik);
     void SetSize(const TVect& s) override;
     void Tic3() override;
     void RemoveAusLokalenListen(TModul* removed) override;
@@ -93,7 +91,6 @@ public:
     void SetTeilung(int32_t x, int32_t y, int32_t z);
     void BerechneGeometrie();
     void SetzeAlleTeta(double teta_K);
-    void SetTetaUmgebung_K(double teta_K);
     // ---- "Reset" / "RESET_TETA" (number 23: 1 puts every cell to the surroundings, reads
     // whether the last value was 1) and "SET_TETA" (number 106: every cell to a 32-bit
     // float in °C, reads the last one) ----
@@ -140,6 +137,8 @@ public:
 
     TIntfInfo* IntfTeta() const;
     void IntfInfoNames(TIntfInfoPhase phase) override;
+    // Files before version 82 hold the signal in its old record.
+    KORVEX_FIELD_LIST(TElThermometer);
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
     void Tic6() override;
@@ -158,12 +157,12 @@ public:
     double FMonitorTeta_K = 0;
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void InitDefaults() override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElThermostat, TElBitBase);
     void Tic6() override;
-    void SetSchaltPunkt_K(double v);  // undoable
-    void SetHysterese_K(double v);    // undoable
+    void SetSchaltPunkt_K(double v);  // undoable; a number only
+    void SetHysterese_K(double v);    // undoable; a number only
+    // The lower switching point from the upper one and the hysteresis.
+    void RefreshSchaltRunter();
 };
 
 // ---- heater -------------------------------------------------------------------------------
@@ -179,8 +178,7 @@ public:
     bool FLpWirkungsGradVisible = false;
 
     std::string EdiDefaultAntrieb() const override { return "TAntrHeizBit1"; }
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElHeizung, TElGetrieben);
     void Tic3() override;
     void RemoveAusLokalenListen(TModul* removed) override;
     bool DoYouHavePointerTo(const TModul* m) const override;

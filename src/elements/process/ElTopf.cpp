@@ -49,8 +49,7 @@ void TElTopf::IntfInfoNames(TIntfInfoPhase phase) {
 
 void TElTopf::InitDefaults() {
     TElAmorphAdr::InitDefaults();
-    FSize = {DefaultKante_my, DefaultKante_my, DefaultKante_my};
-    if (IntfVordruck) IntfVordruck->SetUsed(false);
+    Fields().InitDefaults(*this);
 }
 
 void TElTopf::JoinGlobalLists() {
@@ -62,66 +61,72 @@ void TElTopf::JoinGlobalLists() {
 
 void TElTopf::Store(TZStream& s) {
     TElAmorphAdr::Store(s);
-    s.WriteBoolean(false);
-    s.WriteByte(ElTopfReserveByte);
-    s.WriteWord(ElTopfReserveWord);
-    s.WriteDWord(ElTopfReserveD);
-    s.WriteBoolean(FIsQuelle);
-    s.WriteBoolean(FIsSenke);
-    Mischung.SaveToZStream(s);
-    for (int32_t nr : MedienZuordnung) s.WriteInteger(nr);
-    s.WriteReal(ElTopfReserve);
-    s.WriteReal(FFaktor_pa_digit);
-    s.WriteReal(FFestWert_SI);
-    s.WriteDWord(ElTopfReserve1);
-    s.WriteDWord(ElTopfReserve2);
+    Fields().Store(*this, s);
 }
 
 void TElTopf::Load(TZStream& s) {
-    const int32_t v = StreamFileVersion;
     Mischung = TMischung(this);
-    if (v >= 82) {
+    // Files before version 82 hold no signal list for a tank.
+    if (StreamFileVersion >= 82)
         TElAmorphAdr::Load(s);
-        (void)s.ReadBoolean();
-        ElTopfReserveByte = s.ReadByte();
-        ElTopfReserveWord = s.ReadWord();
-        ElTopfReserveD = s.ReadDWord();
-        FIsQuelle = s.ReadBoolean();
-        FIsSenke = s.ReadBoolean();
-        Mischung.LoadFromZStream(s);
-        for (int32_t& nr : MedienZuordnung) nr = s.ReadInteger();
-        ElTopfReserve = s.ReadReal();
-        FFaktor_pa_digit = s.ReadReal();
-        FFestWert_SI = s.ReadReal();
-        ElTopfReserve1 = s.ReadDWord();
-        ElTopfReserve2 = s.ReadDWord();
-    } else {
-        // These files hold no signal list for a tank.
+    else
         TElStatik::Load(s);
-        const bool ohneReserven = v >= 74 && v <= 76;
-        const double alteFuellung_ml = s.ReadReal();
-        (void)s.ReadReal();  // the old volume; the box gives it
-        (void)s.ReadBoolean();
-        ElTopfReserveByte = s.ReadByte();
-        ElTopfReserveWord = s.ReadWord();
-        if (!ohneReserven) ElTopfReserveD = s.ReadDWord();
-        FIsQuelle = s.ReadBoolean();
-        FIsSenke = s.ReadBoolean();
-        Mischung.LoadFromZStreamV32(s, korvex::MlToSi(alteFuellung_ml));
-        for (int32_t& nr : MedienZuordnung) nr = s.ReadInteger();
-        if (v >= 69) {
-            if (IntfVordruck)
-                IntfVordruck->ReadA(s);
-            else
-                (void)s.ReadA();
-        }
-        if (!ohneReserven) ElTopfReserve = s.ReadReal();
-        FFaktor_pa_digit = s.ReadReal() * PaProBar;
-        FFestWert_SI = s.ReadReal() * PaProBar;
-        ElTopfReserve1 = s.ReadDWord();
-        ElTopfReserve2 = s.ReadDWord();
-    }
-    if (FFaktor_pa_digit == 0) FFaktor_pa_digit = DefaultFaktor;
+    Fields().Load(*this, s);
+}
+
+const korvex::TFieldList<TElTopf>& TElTopf::Fields() {
+    using F = korvex::TFieldList<TElTopf>;
+    static const F list{
+        F::Zero<bool>().Since(82),
+        F::Reserve(&TElTopf::ElTopfReserveByte).Since(82),
+        F::Reserve(&TElTopf::ElTopfReserveWord).Since(82),
+        F::Reserve(&TElTopf::ElTopfReserveD).Since(82),
+        F::Of(&TElTopf::FIsQuelle).Since(82),
+        F::Of(&TElTopf::FIsSenke).Since(82),
+        F::Step([](TElTopf& t, TZStream& s) { t.Mischung.SaveToZStream(s); },
+                [](TElTopf& t, TZStream& s) { t.Mischung.LoadFromZStream(s); })
+            .Since(82),
+        F::Of(&TElTopf::MedienZuordnung).Since(82),
+        F::Reserve(&TElTopf::ElTopfReserve).Since(82),
+        F::Of(&TElTopf::FFaktor_pa_digit, "Faktor_pa_digit").Unit(korvex::UnitSi(usDruckSet)).Caption("Skalierung").Since(82),
+        F::Of(&TElTopf::FFestWert_SI).Since(82),
+        // Older files: the fill in millilitres and the old volume first, the pressures in bar;
+        // versions 74 to 76 without two of the reserves.
+        F::Older(82,
+                 [](TElTopf& t, TZStream& s) {
+                     const int32_t v = StreamFileVersion;
+                     const bool ohneReserven = v >= 74 && v <= 76;
+                     const double alteFuellung_ml = s.ReadReal();
+                     (void)s.ReadReal();  // the old volume; the box gives it
+                     (void)s.ReadBoolean();
+                     t.ElTopfReserveByte = s.ReadByte();
+                     t.ElTopfReserveWord = s.ReadWord();
+                     if (!ohneReserven) t.ElTopfReserveD = s.ReadDWord();
+                     t.FIsQuelle = s.ReadBoolean();
+                     t.FIsSenke = s.ReadBoolean();
+                     t.Mischung.LoadFromZStreamV32(s, korvex::MlToSi(alteFuellung_ml));
+                     for (int32_t& nr : t.MedienZuordnung) nr = s.ReadInteger();
+                     if (v >= 69) {
+                         if (t.IntfVordruck)
+                             t.IntfVordruck->ReadA(s);
+                         else
+                             (void)s.ReadA();
+                     }
+                     if (!ohneReserven) t.ElTopfReserve = s.ReadReal();
+                     t.FFaktor_pa_digit = s.ReadReal() * PaProBar;
+                     t.FFestWert_SI = s.ReadReal() * PaProBar;
+                 }),
+        F::Reserve(&TElTopf::ElTopfReserve1),
+        F::Reserve(&TElTopf::ElTopfReserve2),
+        F::AfterLoad([](TElTopf& t) {
+            if (t.FFaktor_pa_digit == 0) t.FFaktor_pa_digit = DefaultFaktor;
+        }),
+        F::AfterDefaults([](TElTopf& t) {
+            t.FSize = {DefaultKante_my, DefaultKante_my, DefaultKante_my};
+            if (t.IntfVordruck) t.IntfVordruck->SetUsed(false);
+        }),
+    };
+    return list;
 }
 
 void TElTopf::EdiOnStart() {
@@ -277,10 +282,6 @@ void TElTopf::SetIsSenke(bool value) {
         Mischung.AllesNull();
         SpiegelHasChanged();
     }
-}
-
-void TElTopf::SetFaktor_pa_digit(double value) {
-    SetWithUnDo(*this, FFaktor_pa_digit, value, KORVEX_UNDO_SETTER(TElTopf, SetFaktor_pa_digit));
 }
 
 void TElTopf::SetFestWert_SI(double value) {

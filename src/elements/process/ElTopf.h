@@ -11,6 +11,7 @@
 
 #include "elements/process/MediumBase.h"
 #include "plant/ElAmorphAdr.h"
+#include "plant/FieldList.h"
 
 class TElSpiegel;
 class TIntfInfo;
@@ -39,6 +40,8 @@ public:
     TMischung Mischung;
 
     void IntfInfoNames(TIntfInfoPhase phase) override;
+    // Files before version 82 hold no signal list for a tank.
+    KORVEX_FIELD_LIST(TElTopf);
     void InitDefaults() override;
     void JoinGlobalLists() override;
     void Store(TZStream& s) override;
@@ -79,7 +82,6 @@ public:
     // ---- setters with undo ----
     void SetIsQuelle(bool value);
     void SetIsSenke(bool value);
-    void SetFaktor_pa_digit(double value);
     void SetFestWert_SI(double value);
 
     // ---- numbered property 'n': the content in m³ ----

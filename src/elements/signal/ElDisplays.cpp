@@ -258,56 +258,51 @@ void TElString::IntfInfoNames(TIntfInfoPhase phase) {
 
 void TElString::Store(TZStream& s) {
     TElAmorphAdr::Store(s);
-    s.WriteByte(FFontSize);
-    s.WriteByte(FDigits);
-    s.WriteByte(FStringReserveB);
-    s.WriteWord(FStringReserveW);
-    s.WriteDWord(FStringReserve2);
-    s.WriteDWord(FStringReserve3);
-    s.WriteDWord(FStringReserve4);
+    Fields().Store(*this, s);
 }
 
 void TElString::Load(TZStream& s) {
-    if (StreamFileVersion >= 82) {
-        TElAmorphAdr::Load(s);
-    } else {
-        TElStatik::Load(s);
-        korvex::ReadIntfInfoOld(s, IntfByte());
-    }
-    if (StreamFileVersion >= 83) {
-        FFontSize = s.ReadByte();
-        FDigits = s.ReadByte();
-        FStringReserveB = s.ReadByte();
-        FStringReserveW = s.ReadWord();
-        FStringReserve2 = s.ReadDWord();
-        FStringReserve3 = s.ReadDWord();
-        FStringReserve4 = s.ReadDWord();
-    } else {
-        if (StreamFileVersion == 82) {
-            (void)s.ReadDWord();
-            (void)s.ReadDWord();
-        }
-        FFontSize = s.ReadByte();
-        (void)s.ReadDWord();
-    }
-    if (FDigits == 0) FDigits = 20;
-    FFontSize = std::max(FFontSize, MinFontSize);
-    EdiNotSizeable();
-    SetVisIsOrgGrRun(true);
-    if (korvex::StreamWriterVersion < VersionStringColour) SetVisColorRun(InfoBackground);
+    LoadOldDisplayHead(*this, s);
+    Fields().Load(*this, s);
+}
+
+const korvex::TFieldList<TElString>& TElString::Fields() {
+    using F = korvex::TFieldList<TElString>;
+    static const F list{
+        F::Of(&TElString::FFontSize, "EditFontSize")
+            .Caption("Font Size")
+            .Since(83)
+            .Changed([](TElString& e) { e.VisZQInvalidate(); }),
+        F::Of(&TElString::FDigits, "Digits").Caption("Max. Länge").Since(83),
+        F::Reserve(&TElString::FStringReserveB).Since(83),
+        F::Reserve(&TElString::FStringReserveW).Since(83),
+        F::Reserve(&TElString::FStringReserve2).Since(83),
+        F::Reserve(&TElString::FStringReserve3).Since(83),
+        F::Reserve(&TElString::FStringReserve4).Since(83),
+        // Older files: the font size between reserves (two more in version 82).
+        F::Older(83,
+                 [](TElString& e, TZStream& s) {
+                     if (StreamFileVersion == 82) {
+                         (void)s.ReadDWord();
+                         (void)s.ReadDWord();
+                     }
+                     e.FFontSize = s.ReadByte();
+                     (void)s.ReadDWord();
+                 }),
+        F::AfterLoad([](TElString& e) {
+            if (e.FDigits == 0) e.FDigits = 20;
+            e.FFontSize = std::max(e.FFontSize, MinFontSize);
+            e.EdiNotSizeable();
+            e.SetVisIsOrgGrRun(true);
+            if (korvex::StreamWriterVersion < VersionStringColour) e.SetVisColorRun(InfoBackground);
+        }),
+    };
+    return list;
 }
 
 void TElString::EdiDoAfterLoad() {
     TElAmorphAdr::EdiDoAfterLoad();
     korvex::ActivateLoadedSignals(*this);
-}
-
-void TElString::SetDigits(uint8_t v) { SetWithUnDo(*this, FDigits, v, KORVEX_UNDO_SETTER(TElString, SetDigits)); }
-
-void TElString::SetEditFontSize(uint8_t v) {
-    if (v == FFontSize) return;
-    RecordEdit(*this, v, FFontSize, KORVEX_UNDO_SETTER(TElString, SetEditFontSize));
-    SetFontSize(v);
 }
 
 void TElString::SetFontSize(uint8_t v) {
@@ -390,14 +385,13 @@ korvex::TFontRec ReadFontRec(TZStream& s) {
     return f;
 }
 
-void TElSchrift::Store(TZStream& s) {
-    TElStatik::Store(s);
-    WriteFontRec(s, Font);
-}
-
-void TElSchrift::Load(TZStream& s) {
-    TElStatik::Load(s);
-    Font = ReadFontRec(s);
+const korvex::TFieldList<TElSchrift>& TElSchrift::Fields() {
+    using F = korvex::TFieldList<TElSchrift>;
+    static const F list{
+        F::Step([](TElSchrift& e, TZStream& s) { WriteFontRec(s, e.Font); },
+                [](TElSchrift& e, TZStream& s) { e.Font = ReadFontRec(s); }),
+    };
+    return list;
 }
 
 void TElSchrift::SetFont(const korvex::TFontRec& f) {

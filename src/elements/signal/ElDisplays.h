@@ -82,6 +82,8 @@ class TElString : public TElAmorphAdr, public korvex::IStringElement {
 public:
     void InitDefaults() override;
     void IntfInfoNames(TIntfInfoPhase phase) override;
+    // Files before version 82 hold the signal in its old record.
+    KORVEX_FIELD_LIST(TElString);
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
     void EdiDoAfterLoad() override;
@@ -91,8 +93,6 @@ public:
     void TicDraw() override;
 
     TIntfInfo* IntfByte() const;
-    void SetDigits(uint8_t v);          // undoable
-    void SetEditFontSize(uint8_t v);    // undoable
     void SetFontSize(uint8_t v);
 
     int32_t StringDigits() const override { return FDigits; }
@@ -112,8 +112,7 @@ public:
 
 class TElSchrift : public TElStatik, public korvex::ISchriftElement {
 public:
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElSchrift, TElStatik);
     korvex::TFontRec SchriftFont() const override { return Font; }
     void SetFont(const korvex::TFontRec& f);
     korvex::TFontRec Font;

@@ -59,23 +59,22 @@ void TElDynPeek::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TElDynPeek::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    for (bool b : FResetWennNixDa) s.WriteBoolean(b);
-    for (TDynPeekArt a : FDynPeekArt) s.WriteOrdinalOf(a);
-    for (double f : FDynFaktor) s.WriteReal(f);
-    for (bool b : FDynPeekBoolOpt) s.WriteBoolean(b);
-    for (uint32_t d : FDynPeekDWordOpt) s.WriteDWord(d);
-}
-
-void TElDynPeek::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    for (bool& b : FResetWennNixDa) b = s.ReadBoolean();
-    for (TDynPeekArt& a : FDynPeekArt) a = s.ReadOrdinalAs(dpaVolume);
-    for (double& f : FDynFaktor) f = s.ReadReal();
-    for (bool& b : FDynPeekBoolOpt) b = s.ReadBoolean();
-    if (StreamFileVersion >= 70)
-        for (uint32_t& d : FDynPeekDWordOpt) d = s.ReadDWord();
+const korvex::TFieldList<TElDynPeek>& TElDynPeek::Fields() {
+    using F = korvex::TFieldList<TElDynPeek>;
+    static const F list{
+        F::Of(&TElDynPeek::FResetWennNixDa),
+        F::Step(
+            [](TElDynPeek& p, TZStream& s) {
+                for (TDynPeekArt a : p.FDynPeekArt) s.WriteOrdinalOf(a);
+            },
+            [](TElDynPeek& p, TZStream& s) {
+                for (TDynPeekArt& a : p.FDynPeekArt) a = s.ReadOrdinalAs(dpaVolume);
+            }),
+        F::Of(&TElDynPeek::FDynFaktor),
+        F::Of(&TElDynPeek::FDynPeekBoolOpt),
+        F::Of(&TElDynPeek::FDynPeekDWordOpt).Since(70),
+    };
+    return list;
 }
 
 void TElDynPeek::SetDynPeekArt(int32_t i, TDynPeekArt a) {
@@ -179,26 +178,18 @@ void TElDynPoke::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TElDynPoke::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteOrdinalOf(FDynPokeNum);
-    s.WriteBoolean(FImmer1);
-    s.WriteBoolean(FReset);
-    s.WriteBoolean(FDynBoolRes);
-    s.WriteReal(FResetVal);
-    s.WriteReal(FFaktor);
-    s.WriteBuffer(DynPokeReserve.data(), DynPokeReserve.size());
-}
-
-void TElDynPoke::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    FDynPokeNum = s.ReadOrdinalAs(dpnDiaZ);
-    FImmer1 = s.ReadBoolean();
-    FReset = s.ReadBoolean();
-    FDynBoolRes = s.ReadBoolean();
-    FResetVal = s.ReadReal();
-    FFaktor = s.ReadReal();
-    s.ReadBuffer(DynPokeReserve.data(), DynPokeReserve.size());
+const korvex::TFieldList<TElDynPoke>& TElDynPoke::Fields() {
+    using F = korvex::TFieldList<TElDynPoke>;
+    static const F list{
+        F::Enum(&TElDynPoke::FDynPokeNum, dpnDiaZ, "DynPokeNum"),
+        F::Of(&TElDynPoke::FImmer1, "Immer1"),
+        F::Of(&TElDynPoke::FReset, "Reset"),
+        F::Reserve(&TElDynPoke::FDynBoolRes),
+        F::Of(&TElDynPoke::FResetVal, "ResetVal"),
+        F::Of(&TElDynPoke::FFaktor, "Faktor"),
+        F::Reserve(&TElDynPoke::DynPokeReserve),
+    };
+    return list;
 }
 
 void TElDynPoke::Tic3() {

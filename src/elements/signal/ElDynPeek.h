@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plant/ElAmorphAdr.h"
+#include "plant/FieldList.h"
 #include "plc/types/OperandRecords.h"
 
 class TIntfInfo;
@@ -52,8 +53,7 @@ class TElDynPeek : public TElAmorphAdr {
 public:
     TElDynPeek();
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElDynPeek, TElAmorphAdr);
     void Tic6() override;
 
     TIntfInfo* Intf(int32_t i) const;
@@ -79,8 +79,7 @@ class TElDynPoke : public TElAmorphAdr {
 public:
     TElDynPoke();
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElDynPoke, TElAmorphAdr);
     void Tic3() override;
 
     TIntfInfo* IntfAktiv() const;

@@ -117,21 +117,20 @@ void TElPoke2::IntfInfoNames(TIntfInfoPhase phase) {
     }
 }
 
-void TElPoke2::Store(TZStream& s) {
-    TElAmorphAdr::Store(s);
-    s.WriteOrdinalOf(FPoke2Num);
-    s.WriteWord(FReset ? 1 : 0);
-    s.WriteSmallInt(FResetVal);
-    for (uint32_t r : ElPoke2Reserve) s.WriteDWord(r);
-}
-
-void TElPoke2::Load(TZStream& s) {
-    TElAmorphAdr::Load(s);
-    FPoke2Num = static_cast<TPokeNum>(s.ReadByte());
-    FReset = (s.ReadWord() & 1u) != 0;
-    FResetVal = s.ReadSmallInt();
-    for (uint32_t& r : ElPoke2Reserve) r = s.ReadDWord();
-    if (FReset) FLastVal = static_cast<uint32_t>(int32_t{FResetVal});
+const korvex::TFieldList<TElPoke2>& TElPoke2::Fields() {
+    using F = korvex::TFieldList<TElPoke2>;
+    static const F list{
+        F::Of(&TElPoke2::FPoke2Num, "Poke2Num"),
+        F::Flags<uint16_t>(),
+        F::Bit(0, &TElPoke2::FReset, "Reset"),
+        F::Of(&TElPoke2::FResetVal, "ResetVal"),
+        F::Reserve(&TElPoke2::ElPoke2Reserve),
+        // A poke that resets starts from its reset value.
+        F::AfterLoad([](TElPoke2& p) {
+            if (p.FReset) p.FLastVal = static_cast<uint32_t>(int32_t{p.FResetVal});
+        }),
+    };
+    return list;
 }
 
 void TElPoke2::EdiDoAfterLoad() {

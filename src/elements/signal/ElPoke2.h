@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "plant/ElAmorphAdr.h"
+#include "plant/FieldList.h"
 #include "plant/Poke.h"
 #include "plc/types/OperandRecords.h"
 
@@ -22,8 +23,7 @@ TPokeWidth PokeWidthOf(TAmorphType t) noexcept;
 class TElPoke2 : public TElAmorphAdr {
 public:
     void IntfInfoNames(TIntfInfoPhase phase) override;
-    void Store(TZStream& s) override;
-    void Load(TZStream& s) override;
+    KORVEX_STORED_FIELDS(TElPoke2, TElAmorphAdr);
     // Resolves the number; what goes wrong here was reported already ("Undefined Poke").
     void EdiDoAfterLoad() override;
     void EdiOnStart() override;

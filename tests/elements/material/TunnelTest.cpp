@@ -96,7 +96,7 @@ TEST_F(Tunnel, FlipTurnsTheDirectionAndTheRecordKeepsIt) {
     mirrorX.E[0] = -1;
     t->EdiFlip(mirrorX);
     EXPECT_EQ(t->FRichtung, XMinus);
-    t->SetUseDynLaengePanel(true);
+    korvex::SetField(*t, &TElStauTunnel::FUseDynLaengePanel, true);
     StoreClearLoad();
     TElStauTunnel* back = nullptr;
     for (TEl* e : PlantLists().AlleElemente)

@@ -19,19 +19,40 @@
 #include "core/ZStream.h"
 #include "drives/AntrSpeedBit.h"
 #include "drives/AntrSpeedWord.h"
+#include "elements/material/ElDynChange.h"
+#include "elements/material/ElEditHilfen.h"
 #include "elements/material/ElEndS.h"
 #include "elements/material/ElFBand.h"
 #include "elements/material/ElGenerator.h"
+#include "elements/material/ElHaken.h"
 #include "elements/material/ElKasten.h"
+#include "elements/material/ElKlammer.h"
+#include "elements/material/ElKontGenerator.h"
+#include "elements/material/ElKuehlStern.h"
+#include "elements/material/ElMarker.h"
+#include "elements/material/ElSaege.h"
 #include "elements/material/ElSchieber.h"
+#include "elements/material/ElSchlaufe.h"
+#include "elements/material/ElStacker.h"
+#include "elements/material/ElStauTunnel.h"
 #include "elements/material/ElSticker.h"
+#include "elements/material/ElTelePort.h"
+#include "elements/material/ElUmlenk.h"
+#include "elements/process/ElDiode.h"
+#include "elements/process/ElFlansch.h"
 #include "elements/process/ElFluidSensors.h"
+#include "elements/process/ElFluidor.h"
 #include "elements/process/ElPumpe.h"
+#include "elements/process/ElReaktor.h"
+#include "elements/process/ElThermik.h"
+#include "elements/process/ElTopf.h"
 #include "elements/process/ProcessRegister.h"
 #include "elements/signal/ElCounter.h"
 #include "elements/signal/ElDataChip.h"
 #include "elements/signal/ElDisplays.h"
+#include "elements/signal/ElDynPeek.h"
 #include "elements/signal/ElMultiAdr.h"
+#include "elements/signal/ElPoke2.h"
 #include "elements/signal/ElSound.h"
 #include "elements/signal/ElSpeedTrig.h"
 #include "elements/signal/ElStufen.h"
@@ -173,6 +194,308 @@ std::vector<TRecordCase> SetCases() {
              m.FSchaltData[2][5] = true;
              m.FSchaltData[15][16] = true;
              m.ElMeisterReserve2 = 0x10;
+         })},
+        {"TElKennLinie set", "TElKennLinie", false, Setting<TElKennLinie>([](TElKennLinie& k) {
+             k.XName = "Temperatur";
+             k.YUnit = "[1]";
+             k.XMin = -5;
+             k.XMax = 50;
+             k.SetPunktAnzahl(3);
+             k.Werte = {1.0f, 0.5f, -0.25f};
+             k.FAdrsAktiv = true;
+             k.ElKennReserve[0] = 1;
+             k.ElKennReserve[7] = 0xFFFFFFFF;
+         })},
+        {"TElThermMasse set", "TElThermMasse", false, Setting<TElThermMasse>([](TElThermMasse& m) {
+             m.FTetaUmgebung_K = 300.5;
+             m.SetTeilung(2, 3, 5);
+             m.FCapa = 1.5;
+             m.FLeitInnen = 0.25;
+             m.FLeitAussen = 2.0;
+             m.FZeitKonst = 250;
+             m.ElThermMasseRealRes[3] = 2.25;
+             m.ElThermMasseReserve[7] = 9;
+         })},
+        {"TElThermometer set", "TElThermometer", false, Setting<TElThermometer>([](TElThermometer& t) {
+             t.FGradEinheit = geFahrenheit;
+             t.FTarget.FWarnen = !t.FTarget.FWarnen;
+             t.FThermoResW1 = 2;
+             t.FThermoResD1 = 3;
+             t.FThermoResD2 = 0x80000004;
+             t.FThermoResR1 = 0.5;
+         })},
+        {"TElThermostat set", "TElThermostat", false, Setting<TElThermostat>([](TElThermostat& t) {
+             t.FSchaltPunkt_K = 350.5;
+             t.FHysterese_K = 2.5;
+             t.FOptions = 5;
+             t.FThermoStatRes = 6;
+         })},
+        {"TElHeizung set", "TElHeizung", false, Setting<TElHeizung>([](TElHeizung& h) {
+             h.FWirkungsGrad = 0.75f;
+             h.ElHeizungReserve1 = 1;
+             h.ElHeizungReserve2 = 0xFEDCBA98;
+         })},
+        {"TElKuehlSternWender set", "TElKuehlSternWender", false, Setting<TElKuehlSternWender>([](TElKuehlSternWender& k) {
+             k.FRichtung = fdLeft;
+             k.AnzahlArme = 120;
+             k.OutIdxOff = 60;
+             k.FKernDurchM_SI = 4.25;
+             k.Aufloesung = 7;
+             k.Modulo = 3;
+             k.FahnenGroesse = 1.5;
+             k.HaltOffset = -0.5;
+             k.ResetPos = true;
+             k.LetztFachOff = 9;
+         })},
+        {"TElUmlenk set", "TElUmlenk", false, Setting<TElUmlenk>([](TElUmlenk& u) {
+             u.InRichtung = YMinus;
+             u.OutRichtung = XPlus;
+             u.FUmlenkResD[0] = 1;
+             u.FUmlenkResD[4] = 0xFFFFFFFF;
+         })},
+        {"TElStauTunnel set", "TElStauTunnel", false, Setting<TElStauTunnel>([](TElStauTunnel& t) {
+             t.FRichtung = YPlus;
+             t.FUseDynLaengePanel = true;
+             t.StauTunnelResW00 = 0x1234;
+             t.StauTunnelResD[0] = 5;
+             t.StauTunnelResD[18] = 0x80000000;
+         })},
+        {"TElMarker set", "TElMarker", false, Setting<TElMarker>([](TElMarker& m) {
+             m.FCorrDistance = true;
+             m.FGenVaterStartet = true;
+             m.FMarkerShiftDir = msdY;
+             m.ElMarkerReserve = 0xAB;
+             m.ElMarkerReserve2[2] = 7;
+         })},
+        {"TElSchlaufe set", "TElSchlaufe", false, Setting<TElSchlaufe>([](TElSchlaufe& l) {
+             l.KontRichtung = YPlus;
+             l.FNachOben = true;
+             l.ElSchlaufeReserve[0] = -1;
+             l.ElSchlaufeReserve[8] = 0x0102030405060708;
+         })},
+        {"TElString set", "TElString", false, Setting<TElString>([](TElString& e) {
+             e.FFontSize = 12;
+             e.FDigits = 30;
+             e.FStringReserveB = 1;
+             e.FStringReserveW = 0x0203;
+             e.FStringReserve2 = 4;
+             e.FStringReserve3 = 5;
+             e.FStringReserve4 = 0xFFFFFFFF;
+         })},
+        {"TElSchrift set", "TElSchrift", false, Setting<TElSchrift>([](TElSchrift& e) {
+             e.Font.Name = "Courier";
+             e.Font.Size = 14;
+             e.Font.Style = 3;
+             e.Font.Color = 0x00FF00;
+         })},
+        {"TElTelePort set", "TElTelePort", false, Setting<TElTelePort>([](TElTelePort& t) {
+             t.FTelePortRicht = tpaEinAusgang;
+             t.FConnectionName = "Tuer2";
+             t.FServerAddr = "10.0.0.2";
+             t.FAutoConnect = true;
+             t.FStartServer = true;
+             t.FTuerActive = false;
+             t.TelePortRes[16] = 0x11223344;
+         })},
+        {"TElDynConvert2 set", "TElDynConvert2", false, Setting<TElDynConvert2>([](TElDynConvert2& c) {
+             c.FConvertTyp = ctAusrichten;
+             c.CosMaxWinkel = 0.875;
+             c.FConvDynWenn0 = true;
+             c.FReserve2 = 2;
+             c.FReserve3 = 0xC0000003;
+         })},
+        {"TElTeiler set", "TElTeiler", false, Setting<TElTeiler>([](TElTeiler& t) {
+             t.FDivX = 3;
+             t.FDivY = 4;
+             t.FDivZ = 5;
+             t.FExplosion = true;
+             t.ElTeilerReserveB = 6;
+             t.ElTeilerReserveW = 0x0708;
+             t.ElTeilerReserve2 = 9;
+             t.ElTeilerReserve4 = 0xFFFFFFFF;
+         })},
+        {"TElTransformer set", "TElTransformer", false, Setting<TElTransformer>([](TElTransformer& t) {
+             t.ElTransformReserve1 = 3;
+             t.ElTransformReserve2 = 1.25;
+             t.ElTransformReserve4 = -2.5;
+         })},
+        {"TElSleeper set", "TElSleeper", false, Setting<TElSleeper>([](TElSleeper& e) {
+             e.ElSleeperReserve1 = 1;
+             e.ElSleeperReserve2 = 0x89ABCDEF;
+         })},
+        {"TElReaktor set", "TElReaktor", false, Setting<TElReaktor>([](TElReaktor& r) {
+             r.FSpeed_SI = 0.125;
+             r.FNeuVolumen = 1.5;
+             r.FKonzentration = true;
+             r.FWennFeucht = true;
+             r.FTarget.FWarnen = !r.FTarget.FWarnen;
+             r.FInMedienZuordnung[1] = 3;
+             r.FOutMedienZuordnung[0] = -1;
+         })},
+        {"TElTopf set", "TElTopf", false, Setting<TElTopf>([](TElTopf& t) {
+             t.ElTopfReserveByte = 1;
+             t.ElTopfReserveWord = 0x0203;
+             t.ElTopfReserveD = 4;
+             t.FIsQuelle = true;
+             t.FIsSenke = true;
+             t.MedienZuordnung[2] = 5;
+             t.ElTopfReserve = 0.5;
+             t.FFaktor_pa_digit = 250.0;
+             t.FFestWert_SI = 3.0e5;
+             t.ElTopfReserve1 = 6;
+             t.ElTopfReserve2 = 0xFFFFFFFF;
+         })},
+        {"TElKlammer set", "TElKlammer", false, Setting<TElKlammer>([](TElKlammer& k) {
+             k.ShiftVect = {1, -2, 3};
+             k.Real0 = 0.5;
+             k.Real3 = -1.5;
+             k.Integer1 = 7;
+             k.Integer3 = -8;
+             k.Word0 = 0x0910;
+             k.DWord1 = 11;
+             k.DWord3 = 0xFFFFFFFF;
+             k.Vect0 = {4, 5, 6};
+             k.Vect1 = {-7, -8, -9};
+             k.Matrix0.E[0] = 2.0;
+             k.Matrix0.Vref = {10, 11, 12};
+             k.ResStrings = {"eins", "zwei"};
+         })},
+        {"TElHaken set", "TElHaken", false, Setting<TElHaken>([](TElHaken& h) {
+             h.FDrehDyn = true;
+             h.FFlaecheZPlus = true;
+             h.FIgnoreX = true;
+             h.FIgnoreZ = true;
+             h.FMaxWinkel_SI = 0.5;
+             h.ElHakenReserve2 = 0xA0B0C0D0;
+         })},
+        {"TElAHaken set", "TElAHaken", false, Setting<TElAHaken>([](TElAHaken& h) {
+             h.ElAHakenReserve[0] = 1;
+             h.ElAHakenReserve[1] = 0x80000002;
+         })},
+        {"TElSaege set", "TElSaege", false, Setting<TElSaege>([](TElSaege& e) {
+             e.FStaebeSaegen = true;
+             e.ElSaegeReserve[0] = 1;
+             e.ElSaegeReserve[18] = 0xFFFFFFFF;
+         })},
+        {"TElAbschneider set", "TElAbschneider", false, Setting<TElAbschneider>([](TElAbschneider& e) {
+             e.FSchnittkante = skZUnten;
+             e.FAbschneiderReserve[0] = -1;
+             e.FAbschneiderReserve[3] = 4;
+             e.FAbschneiderReserve[4] = 5;
+         })},
+        {"TElStacker set", "TElStacker", false, Setting<TElStacker>([](TElStacker& e) {
+             e.FSchnittkante = skZUnten;
+             e.FUseDickePanel = true;
+             e.FMinDistanz_my = 250000;
+             e.FStackerResBool1 = true;
+             e.FStackerResVect0 = {1, 2, 3};
+             e.FStackerResVect1 = {-4, -5, -6};
+             e.FStackerReserve[0] = 7;
+             e.FStackerReserve[3] = -8;
+             e.FStackerReserve[4] = 9;
+         })},
+        {"TElMelter set", "TElMelter", false, Setting<TElMelter>([](TElMelter& e) {
+             e.FKontDynDynamik = true;
+             e.ElMelterReserve1B = 2;
+             e.ElMelterOpts = 0x0304;
+             e.ElMelterReserve[2] = 5;
+             e.ElMelterResVect1 = {6, 7, 8};
+             e.ElMelterResVect2 = {-9, 0, 1};
+         })},
+        {"TElFBandSens set", "TElFBandSens", false, Setting<TElFBandSens>([](TElFBandSens& e) {
+             e.ElFBandSensReserve1 = 3;
+             e.ElFBandSensReserve2 = 0x40000004;
+         })},
+        {"TElFluidor set", "TElFluidor", false, Setting<TElFluidor>([](TElFluidor& f) {
+             f.FMedNr1 = 2;
+             f.FMedV1 = 0.5;
+             f.FPa21 = 1.25;
+             f.FRes1 = -1;
+             f.FMedNr2 = 3;
+             f.FPa12 = 2.5;
+             f.FRes2 = 4;
+             f.FFluidorOpts = 0x55;
+             f.FTarget.FWarnen = !f.FTarget.FWarnen;
+         })},
+        {"TElFlansch set", "TElFlansch", false, Setting<TElFlansch>([](TElFlansch& f) {
+             f.FFlanschVolumen_SI = 2.5e-3;
+             f.ElFlanschReserve1 = 0x0102;
+             f.ElFlanschReserve2 = 3;
+             f.ElFlanschReserve4 = 0xFFFFFFFF;
+         })},
+        {"TElDiode set", "TElDiode", false, Setting<TElDiode>([](TElDiode& d) {
+             d.FMaxDurchFluss_SI = 0.25;
+             d.ElDiodeReserve1 = 1;
+             d.ElDiodeReserve2 = 0x80000002;
+         })},
+        {"TElBypass set", "TElBypass", false, Setting<TElBypass>([](TElBypass& b) {
+             b.FMaxDruck_SI = 2.5e5;
+             b.FBemessungsFluss_SI_s = 0.004;
+             b.FExp = 7;
+             b.FDiode = true;
+             b.ElBypassReservW1 = 0x0809;
+             b.ElBypassReserve2 = 10;
+         })},
+        {"TElDynPeek set", "TElDynPeek", false, Setting<TElDynPeek>([](TElDynPeek& p) {
+             p.FResetWennNixDa[2] = false;
+             p.FDynPeekArt[1] = dpaVolume;
+             p.FDynFaktor[3] = -2.5;
+             p.FDynPeekBoolOpt[6] = true;
+             p.FDynPeekDWordOpt[0] = 7;
+             p.FDynPeekDWordOpt[7] = 0xFFFFFFFF;
+         })},
+        {"TElDynPoke set", "TElDynPoke", false, Setting<TElDynPoke>([](TElDynPoke& p) {
+             p.FDynPokeNum = dpnDiaZ;
+             p.FImmer1 = false;
+             p.FReset = true;
+             p.FDynBoolRes = true;
+             p.FResetVal = 1.5;
+             p.FFaktor = -3;
+             p.DynPokeReserve[0] = 1;
+             p.DynPokeReserve[63] = 0xFE;
+         })},
+        {"TElPoke2 set", "TElPoke2", false, Setting<TElPoke2>([](TElPoke2& p) {
+             p.FPoke2Num = static_cast<TPokeNum>(5);
+             p.FReset = true;
+             p.FResetVal = -7;
+             p.ElPoke2Reserve[3] = 0x01020304;
+         })},
+        {"TElAttraktor set", "TElAttraktor", false, Setting<TElAttraktor>([](TElAttraktor& a) {
+             a.ElAttraktorReserve1 = 1;
+             a.ElAttraktorReserve2 = 0xF0000002;
+         })},
+        {"TElKreuz set", "TElKreuz", false, Setting<TElKreuz>([](TElKreuz& k) {
+             k.FAsOrigin = true;
+             k.FFolge3DMitte = true;
+             k.FKreuzOptionsByte = 3;
+             k.FKreuzOptionsWord = 0x0405;
+             k.FKreuzOptions2 = 6;
+             k.ElKreuzReserve1 = {7, 8, 9};
+             k.ElKreuzReserve2 = {-1, -2, -3};
+         })},
+        {"TElStange set", "TElStange", false, Setting<TElStange>([](TElStange& e) {
+             e.FVisMitte = false;
+             e.ElStangeReserve1B = 1;
+             e.ElStangeReserve1W = 0x0203;
+             e.ElStangeReserve2 = 0xFFFFFFFF;
+         })},
+        {"TElPumpe set", "TElPumpe", false, Setting<TElPumpe>([](TElPumpe& p) {
+             p.FMaxDruck_SI = 3.5e5;
+             p.ElPumpeReserve1 = 1;
+             p.ElPumpeReserve2 = 0x90000009;
+         })},
+        {"TElKlinke set", "TElKlinke", false, Setting<TElKlinke>([](TElKlinke& k) {
+             k.FKlinkeSchieber = true;
+             k.FKlinkeSticker = true;
+             k.ElKlinkeReserve2 = 0x11;
+         })},
+        {"TElKastTransp set", "TElKastTransp", false, Setting<TElKastTransp>([](TElKastTransp& k) {
+             k.FIstPult = true;
+             k.FIstUnklar = true;
+             k.FIstSpielStein = true;
+             k.KastTranspReserveW1 = 0x0203;
+             k.KastTranspReserveD2 = 4;
+             k.KastTranspReserveD3 = 0xFFFFFFFF;
          })},
         {"TAntrSpeedBit set", "TAntrSpeedBit", true, Setting<TAntrSpeedBit>([](TAntrSpeedBit& a) {
              a.FAntrSpeedBitOpts = 0x80000005;
@@ -318,15 +641,21 @@ TEST_F(StoredRecords, TheTableHoldsEveryListedType) {
     // Each class whose record comes from a field list is in the table with its defaults (the
     // abstract bases of the bows and of the linear drives through their classes).
     const std::map<std::string, std::string> known = Known();
-    for (const char* name : {"TAntrGelenk", "TAntrHeizB1W1", "TAntrHeizBit1", "TAntrHeizLinear",
-                             "TAntrPumpBit1", "TAntrPumpLinear", "TAntrPumpWord", "TAntrRealLinear",
-                             "TAntrServo", "TAntrServoLin", "TAntrSimpleFRQ", "TAntrSpeedB4", "TAntrSpeedBit",
-                             "TAntrSpeedBit2", "TAntrSpeedBit42", "TAntrSpeedDriveRoll", "TAntrSpeedWord",
-                             "TAntrSynchron", "TAntrTurnBit", "TAntrWordD", "TAntriebSewIPos", "TElBarCode",
-                             "TElBewegungsmelder", "TElBlinker", "TElDrehTisch", "TElEndS", "TElFBand",
-                             "TElFBandArc", "TElFBandDreh", "TElFBogen", "TElFBogen45", "TElLED", "TElLaufrad",
-                             "TElLichtGitter", "TElLichtS", "TElLichtT", "TElMangelTemp", "TElMarkerDetect",
-                             "TElNase2", "TElPresse", "TElRegler2", "TElSchieber", "TElTerminator"})
+    for (const char* name : {"TAntrGelenk", "TAntrHeizB1W1", "TAntrHeizBit1", "TAntrHeizLinear", "TAntrPumpBit1",
+                             "TAntrPumpLinear", "TAntrPumpWord", "TAntrRealLinear", "TAntrServo", "TAntrServoLin",
+                             "TAntrSimpleFRQ", "TAntrSpeedB4", "TAntrSpeedBit", "TAntrSpeedBit2", "TAntrSpeedBit42",
+                             "TAntrSpeedDriveRoll", "TAntrSpeedWord", "TAntrSynchron", "TAntrTurnBit", "TAntrWordD",
+                             "TAntriebSewIPos", "TElAHaken", "TElAbschneider", "TElAttraktor", "TElBarCode",
+                             "TElBewegungsmelder", "TElBlinker", "TElBypass", "TElDiode", "TElDrehTisch",
+                             "TElDynConvert2", "TElDynPeek", "TElDynPoke", "TElEndS", "TElFBand", "TElFBandArc",
+                             "TElFBandDreh", "TElFBandSens", "TElFBogen", "TElFBogen45", "TElFlansch", "TElFluidor",
+                             "TElHaken", "TElHeizung", "TElKastTransp", "TElKennLinie", "TElKlammer", "TElKlinke",
+                             "TElKreuz", "TElKuehlSternWender", "TElLED", "TElLaufrad", "TElLichtGitter", "TElLichtS",
+                             "TElLichtT", "TElMangelTemp", "TElMarker", "TElMarkerDetect", "TElMelter", "TElNase2",
+                             "TElPoke2", "TElPresse", "TElPumpe", "TElReaktor", "TElRegler2", "TElSaege", "TElSchieber",
+                             "TElSchlaufe", "TElSchrift", "TElSleeper", "TElStacker", "TElStange", "TElStauTunnel",
+                             "TElString", "TElTeiler", "TElTelePort", "TElTerminator", "TElThermMasse",
+                             "TElThermometer", "TElThermostat", "TElTopf", "TElTransformer", "TElUmlenk"})
         EXPECT_TRUE(known.contains(name)) << name;
 }
 

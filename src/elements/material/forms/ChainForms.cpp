@@ -372,8 +372,7 @@ TFormDecl MakeStauTunnelForm() {
         .Add(Radio("CrgRichtung", "Transport-Richtung", richtungen,
                    Bind(&TElStauTunnel::FRichtung, &TElStauTunnel::SetRichtung)))
         .Add(Signal("ValPDynLaenge", 0))
-        .Add(Check("CbUseDynLaenge", "Dyn - Länge als Abstand",
-                   Bind(&TElStauTunnel::FUseDynLaengePanel, &TElStauTunnel::SetUseDynLaengePanel)))
+        .Add(Check("CbUseDynLaenge", &TElStauTunnel::FUseDynLaengePanel))
         .Add(Signal("IpExitBlocked", 1, "Exit blocked"))
         .Add(LiveElem<TElStauTunnel>("EpDynIn", "Dyn. im Eingang",
                                      [dynName](const TElStauTunnel& t) { return dynName(t.DynIn); }))

@@ -22,23 +22,6 @@ namespace korvex::forms {
 
 namespace {
 
-// A field of the element edited with an undo step; `after` runs once the value is set.
-template <class T, class V>
-TProp<T, V> Field(V T::*field, const char* name, void (*after)(T&) = nullptr) {
-    return BindFn<T>([field](const T& o) { return o.*field; },
-                     [field, name, after](T& o, const V& v) {
-                         SetWithUnDo(o, o.*field, v,
-                                     TUnDoSetter<V>{[field, after](TModul& m, const V& x) {
-                                                        if (auto* t = dynamic_cast<T*>(&m)) {
-                                                            t->*field = x;
-                                                            if (after) after(*t);
-                                                        }
-                                                    },
-                                                    name});
-                         if (after) after(o);
-                     });
-}
-
 bool Checked(const TFormState& f, const std::string& name) {
     auto* c = dynamic_cast<controls::ChickBoxModel*>(f.Model(name));
     return c && c->State() == controls::TCheckState::Checked;
@@ -275,8 +258,6 @@ TFormDecl MakeDynMoverForm() {
 
 // ---- cooling-star turner --------------------------------------------------------------------------
 
-void NewAlfaStep(TElKuehlSternWender& w) { w.AlfaStep = 2 * std::numbers::pi / w.AnzahlArme; }
-
 TFormDecl MakeKuehlSternWenderForm() {
     TFormDecl d = GetriebenFormDecl("TKuehlSternWenderForm", &TElKuehlSternWender::AntrOk);
     d.Caption = "Kühlsternwender";
@@ -287,22 +268,15 @@ TFormDecl MakeKuehlSternWenderForm() {
     d.Page("TbAllgemein", "Allgemein")
         .Add(Direction("EditRichtung", "Richtung", {fdNone, fdRight, fdDown, fdLeft, fdUp},
                        Bind(&W::FRichtung, &W::SetRichtung)))
-        .Add(Com("CpKernDurchM", "Kerndurchmesser", usWaySet, Field(&W::FKernDurchM_SI, "FKernDurchM_SI")).Range(0, 100))
-        .Add(Num("NpAnzahlArme", "Anzahl Arme", Field(&W::AnzahlArme, "AnzahlArme", &NewAlfaStep))
-                 .Range(W::MinArme, W::MaxArme))
-        .Add(Num("NpOutIdxOff", "Output Offset (unbenutzte Fächer)", Field(&W::OutIdxOff, "OutIdxOff"))
-                 .Range(W::MinOutIdxOff, W::MaxOutIdxOff))
-        .Add(Num("EdAufloesung", "Auflösung Wegmesser (digits / grad)", Field(&W::Aufloesung, "Aufloesung"))
-                 .InGroup("Peek-Parameter :"))
-        .Add(Num("EdModulo", "Modulo (digits)", Field(&W::Modulo, "Modulo")).InGroup("Peek-Parameter :").Hide())
-        .Add(Num("EdFahnenGroesse", "Schaltfahnen-Größe (grad)", Field(&W::FahnenGroesse, "FahnenGroesse"))
-                 .InGroup("Peek-Parameter :")
-                 .Hide())
-        .Add(Num("EdHaltOffset", "\"Wender Halt\" Offset (grad)", Field(&W::HaltOffset, "HaltOffset"))
-                 .InGroup("Peek-Parameter :")
-                 .Hide())
-        .Add(Check("CBResetPos", "Reset Position", Field(&W::ResetPos, "ResetPos")).Hide())
-        .Add(Num("EdLetztFachOff", "Letztes Fach belegt Offset", Field(&W::LetztFachOff, "LetztFachOff")))
+        .Add(Com("CpKernDurchM", &W::FKernDurchM_SI).Range(0, 100))
+        .Add(Num("NpAnzahlArme", &W::AnzahlArme).Range(W::MinArme, W::MaxArme))
+        .Add(Num("NpOutIdxOff", &W::OutIdxOff).Range(W::MinOutIdxOff, W::MaxOutIdxOff))
+        .Add(Num("EdAufloesung", &W::Aufloesung).InGroup("Peek-Parameter :"))
+        .Add(Num("EdModulo", &W::Modulo).InGroup("Peek-Parameter :").Hide())
+        .Add(Num("EdFahnenGroesse", &W::FahnenGroesse).InGroup("Peek-Parameter :").Hide())
+        .Add(Num("EdHaltOffset", &W::HaltOffset).InGroup("Peek-Parameter :").Hide())
+        .Add(Check("CBResetPos", &W::ResetPos).Hide())
+        .Add(Num("EdLetztFachOff", &W::LetztFachOff))
         .Add(Live<W>("EdValIstPos", "Aktuell: (digits)", usZahlSet, digits([](const W& w) { return w.Phi(); })))
         .Add(Live<W>("EdValLastStep", "Letzte SchrittPos (digits)", usZahlSet,
                      digits([](const W& w) { return w.LastStep; })))
@@ -338,9 +312,8 @@ TFormDecl MakeDynConvert2Form() {
                     {"->Dreh-Dynamik", ctNachTurnable, {}},
                     {"Nur Ausrichten", ctAusrichten, {}},
                     {"Keins davon ", ctNone, {}}},
-                   Bind(&TElDynConvert2::FConvertTyp, &TElDynConvert2::SetConvertTyp)))
-        .Add(Check("CBConvDynWenn0", "Konvertiere nach Dynamik, wenn Bit = \"0\"",
-                   Bind(&TElDynConvert2::FConvDynWenn0, &TElDynConvert2::SetConvDynWenn0))
+                   Bind(&TElDynConvert2::FConvertTyp)))
+        .Add(Check("CBConvDynWenn0", &TElDynConvert2::FConvDynWenn0)
                  .EnabledIf({"RGRichtung"}, turnable))
         .Add(Com("CpMaxWinkel", "Max. Winkel", usPhiSet,
                  BindFn<TElDynConvert2>(
@@ -366,7 +339,7 @@ TFormDecl MakeTeilerForm() {
         .Add(Num("EditDivX", "X:", Bind(&TElTeiler::FDivX, &TElTeiler::SetDivX)).Range(1, TElTeiler::MaxDiv).InGroup("Teilung"))
         .Add(Num("EditDivY", "Y:", Bind(&TElTeiler::FDivY, &TElTeiler::SetDivY)).Range(1, TElTeiler::MaxDiv).InGroup("Teilung"))
         .Add(Num("EditDivZ", "Z:", Bind(&TElTeiler::FDivZ, &TElTeiler::SetDivZ)).Range(1, TElTeiler::MaxDiv).InGroup("Teilung"))
-        .Add(Check("CBExplosion", "Explosion", Bind(&TElTeiler::FExplosion, &TElTeiler::SetExplosion)));
+        .Add(Check("CBExplosion", &TElTeiler::FExplosion));
     return d;
 }
 

@@ -589,12 +589,12 @@ TFormDecl MakeHakenForm() {
     };
     d.Change(bitform::Drehbar, [notTopOnly](TControlDecl& c) { c.EnabledWhen = {{"CBFlaecheZPlus"}, notTopOnly}; });
     d.Page("TbOptionen", "Optionen")
-        .Add(Check("cbIgnoreX", "X - Richtung", Bind(&TElHaken::FIgnoreX, &TElHaken::SetIgnoreX)).InGroup("Bewegung ignorieren in : "))
-        .Add(Check("cbIgnoreY", "Y - Richtung", Bind(&TElHaken::FIgnoreY, &TElHaken::SetIgnoreY)).InGroup("Bewegung ignorieren in : "))
-        .Add(Check("cbIgnoreZ", "Z - Richtung", Bind(&TElHaken::FIgnoreZ, &TElHaken::SetIgnoreZ)).InGroup("Bewegung ignorieren in : "))
-        .Add(Check("CBDrehDyn", "Beim Drehen -> DrehDynamik", Bind(&TElHaken::FDrehDyn, &TElHaken::SetDrehDyn))
+        .Add(Check("cbIgnoreX", &TElHaken::FIgnoreX).InGroup("Bewegung ignorieren in : "))
+        .Add(Check("cbIgnoreY", &TElHaken::FIgnoreY).InGroup("Bewegung ignorieren in : "))
+        .Add(Check("cbIgnoreZ", &TElHaken::FIgnoreZ).InGroup("Bewegung ignorieren in : "))
+        .Add(Check("CBDrehDyn", &TElHaken::FDrehDyn)
                  .EnabledIf({bitform::Drehbar}, turnable))
-        .Add(Check("CBFlaecheZPlus", "Nur obere Fläche", Bind(&TElHaken::FFlaecheZPlus, &TElHaken::SetFlaecheZPlus)))
+        .Add(Check("CBFlaecheZPlus", &TElHaken::FFlaecheZPlus))
         // The file keeps whole degrees in one byte: 1 to 90 degrees.
         .Add(Com("CpMaxWinkel", "Max. Angle", usPhiSet, Bind(&TElHaken::FMaxWinkel_SI, &TElHaken::SetMaxWinkel_SI))
                  .Range(std::numbers::pi / 180, std::numbers::pi / 2));
@@ -734,10 +734,10 @@ TFormDecl MakeKlinkeForm() {
     TFormDecl d = BitFormDecl("TKlinkeForm");
     const char* group = "Wirkt auf : ";
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("CbHaken", "Haken", Bind(&TElKlinke::FKlinkeHaken, &TElKlinke::SetKlinkeHaken)).InGroup(group))
-        .Add(Check("CbSchieber", "Schieber", Bind(&TElKlinke::FKlinkeSchieber, &TElKlinke::SetKlinkeSchieber)).InGroup(group))
-        .Add(Check("CbKeile", "Keile", Bind(&TElKlinke::FKlinkeKeile, &TElKlinke::SetKlinkeKeile)).InGroup(group))
-        .Add(Check("CbSticker", "Sticker", Bind(&TElKlinke::FKlinkeSticker, &TElKlinke::SetKlinkeSticker)).InGroup(group));
+        .Add(Check("CbHaken", &TElKlinke::FKlinkeHaken).InGroup(group))
+        .Add(Check("CbSchieber", &TElKlinke::FKlinkeSchieber).InGroup(group))
+        .Add(Check("CbKeile", &TElKlinke::FKlinkeKeile).InGroup(group))
+        .Add(Check("CbSticker", &TElKlinke::FKlinkeSticker).InGroup(group));
     d.Change(bitform::Bit, [](TControlDecl& c) { c.Hint = "Welches Bit soll die Klinke\r\nzum Haken oder Sticker uebertragen?"; });
     return d;
 }
@@ -754,11 +754,9 @@ TFormDecl MakeMarkerForm() {
     };
     d.Page("TbAllgemein", "Allgemein")
         .Add(Signal("IpAktiv", 0))
-        .Add(Check("cbCorrectDistance", "Correct Distance", Bind(&TElMarker::FCorrDistance, &TElMarker::SetCorrDistance)))
+        .Add(Check("cbCorrectDistance", &TElMarker::FCorrDistance))
         .Add(Signal("ValPDistance", 1, "Only Kont-Dyns").InUnits(usWayDigitSet).EnabledIf({"cbCorrectDistance"}, correct))
-        .Add(Check("cbGenVaterStartet",
-                   "Erzeuge Markierung, wenn der Vater ein Dyn erzeugt.  Vater muss dann ein Generator sein. ",
-                   Bind(&TElMarker::FGenVaterStartet, &TElMarker::SetGenVaterStartet))
+        .Add(Check("cbGenVaterStartet", &TElMarker::FGenVaterStartet)
                  .EnabledIf({}, vaterIsGenerator)
                  .Behaviour([vaterIsGenerator](TFormState& f, bool filling) {
                      auto& c = f.Control<controls::ChickBoxModel>("cbGenVaterStartet");
@@ -772,7 +770,7 @@ TFormDecl MakeMarkerForm() {
         .Add(Signal("ValPShift", 2).InUnits(usWayDigitSet).Formats({atSWord, atSDWord, atSingle, atReal}))
         .Add(Radio("CrgMarkerShiftDir", "Verschiebungsrichtung",
                    {{"Keine Verschiebung", msdNone, {}}, {"Nach X ", msdX, {}}, {"Nach Y", msdY, {}}, {"Nach Z", msdZ, {}}},
-                   Bind(&TElMarker::FMarkerShiftDir, &TElMarker::SetMarkerShiftDir)));
+                   Bind(&TElMarker::FMarkerShiftDir)));
     return d;
 }
 
@@ -784,11 +782,11 @@ TFormDecl MakeKastenForm(std::string formClass, bool transp) {
         return c && c->State() == controls::TCheckState::Checked;
     };
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("CbPult", "Pult ", Bind(&TElKastTransp::FIstPult, &TElKastTransp::SetIstPult)).InGroup("Art"))
-        .Add(Check("CbFundament", "Fundament", Bind(&TElKastTransp::FIstFundament, &TElKastTransp::SetIstFundament)).InGroup("Art"))
-        .Add(Check("CbHalterung", "Halterung", Bind(&TElKastTransp::FIstHalterung, &TElKastTransp::SetIstHalterung)).InGroup("Art"))
-        .Add(Check("CbUnklar", "Unklar", Bind(&TElKastTransp::FIstUnklar, &TElKastTransp::SetIstUnklar)).InGroup("Art"))
-        .Add(Check("CbSpielStein", "SpielStein", Bind(&TElKastTransp::FIstSpielStein, &TElKastTransp::SetIstSpielStein)).InGroup("Art"))
+        .Add(Check("CbPult", &TElKastTransp::FIstPult).InGroup("Art"))
+        .Add(Check("CbFundament", &TElKastTransp::FIstFundament).InGroup("Art"))
+        .Add(Check("CbHalterung", &TElKastTransp::FIstHalterung).InGroup("Art"))
+        .Add(Check("CbUnklar", &TElKastTransp::FIstUnklar).InGroup("Art"))
+        .Add(Check("CbSpielStein", &TElKastTransp::FIstSpielStein).InGroup("Art"))
         .Add(Check("CbOhneKinder", "Verschieben ohne Kinder", Bind(&TEl::FEdiNoExpand, &TElKastTransp::SetKastEdiNoExpand))
                  .Behaviour([pult](TFormState& f, bool) { f.SetShown("CbOhneKinder", pult(f)); }));
     d.Change("CbPult", [pult](TControlDecl& c) { c.OnChange = [pult](TFormState& f, bool) { f.SetShown("CbOhneKinder", pult(f)); }; });
@@ -908,7 +906,7 @@ TFormDecl MakeSchlaufeForm() {
     d.Page("TbAllgemein", "Allgemein")
         .Add(Radio("RGRichtung", "Richtung", kKontRichtungItems,
                    Bind(&TElSchlaufe::KontRichtung, &TElSchlaufe::SetKontRichtung)))
-        .Add(Check("CbNachOben", "Nach Oben", Bind(&TElSchlaufe::FNachOben, &TElSchlaufe::SetNachOben)).Hide())
+        .Add(Check("CbNachOben", &TElSchlaufe::FNachOben).Hide())
         .Add(Choice<TElSchlaufe>(
             "ComboTreiberOut", "Treiber Out",
             [](const TElSchlaufe&) {
@@ -962,7 +960,7 @@ TFormDecl MakeSaegeForm() {
     TFormDecl d = BitFormDecl("TSaegeForm", "Aktiv");
     ShowBitUseButton(d);
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("CbStaebeSaegen", "Stäbe sägen", Bind(&TElSaege::FStaebeSaegen, &TElSaege::SetEditStaebeSaegen)));
+        .Add(Check("CbStaebeSaegen", &TElSaege::FStaebeSaegen));
     return d;
 }
 
@@ -971,7 +969,7 @@ TFormDecl MakeAbSchneiderForm() {
     d.Caption = "Abschneider";
     d.Page("TbAllgemein", "Allgemein")
         .Add(Radio("RGSchnittkante", "Schnittkante", kSchnittkanteItems,
-                   Bind(&TElAbschneider::FSchnittkante, &TElAbschneider::SetSchnittkante)))
+                   Bind(&TElAbschneider::FSchnittkante)))
         .Add(Signal("IpAktiv", 0))
         .Add(Signal("ValPDicke", 1));
     return d;
@@ -981,15 +979,10 @@ TFormDecl MakeStackerForm() {
     TFormDecl d = AmorphAdrFormDecl("TStackerForm");
     d.Page("TbAllgemein", "Allgemein")
         .Add(Radio("RGSchnittkante", "Stapelfläche", kSchnittkanteItems,
-                   Bind(&TElStacker::FSchnittkante, &TElStacker::SetSchnittkante)))
+                   Bind(&TElStacker::FSchnittkante)))
         .Add(Signal("IpAktiv", 0))
         .Add(Signal("ValPDicke", 1))
-        .Add(Com("CpMinDistanz", "Min. distance for merging", usWaySet,
-                 BindFn<TElStacker>([](const TElStacker& s) { return korvex::MyToSi(s.FMinDistanz_my); },
-                                    [](TElStacker& s, double v) {
-                                        if (!std::isnan(v)) s.SetMinDistanz_my(MyOf(v));
-                                    }))
-                 .Range(0.000001, 1));
+        .Add(Com("CpMinDistanz", &TElStacker::FMinDistanz_my).Range(0.000001, 1));
     AddBehaviourChangeBoxes(d, "TbChangeProps", "Change Props");
     AddTurnableChangeBoxes(d, {ChgOnlyZ, ChgEdgePoints, ChgCenterPoints});
     return d;
@@ -999,8 +992,7 @@ TFormDecl MakeMelterForm() {
     TFormDecl d = BitFormDecl("TMelterForm", "Verschmelzen");
     d.HelpContext = 1221;
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("CbKontDynDynamik", "Dynamik mit kontinuierlichem Dynamik verbinden",
-                   Bind(&TElMelter::FKontDynDynamik, &TElMelter::SetKontDynDynamik)));
+        .Add(Check("CbKontDynDynamik", &TElMelter::FKontDynDynamik));
     if (d.FindPage("TbParameter")) d.HidePage("TbParameter");
     return d;
 }

@@ -93,16 +93,11 @@ TFormDecl MakeTelePortForm() {
                    BindFn<TElTelePort>([](const TElTelePort& t) { return t.FTelePortRicht; },
                                        [](TElTelePort& t, TTelePortRicht r) { t.SetTelePortRicht(r); }))
                  .Behaviour(SenderView))
-        .Add(String("LeConnectionName", "Connection Name",
-                    BindFn<TElTelePort>([](const TElTelePort& t) { return t.FConnectionName; },
-                                        [](TElTelePort& t, const std::string& v) { t.FConnectionName = v; })))
-        .Add(String("LeServerAddr", "Server TCP/IP Addr",
-                    BindFn<TElTelePort>([](const TElTelePort& t) { return t.FServerAddr; },
-                                        [](TElTelePort& t, const std::string& v) { t.FServerAddr = v; })))
-        .Add(Check("cbTuerActive", "Active", Bind(&TElTelePort::FTuerActive, &TElTelePort::SetTuerActive)))
-        .Add(Check("cbAutoConnect", "Autoconnect on load", Bind(&TElTelePort::FAutoConnect, &TElTelePort::SetAutoConnect)))
-        .Add(Check("cbStartServer", "Start Server on this Computer",
-                   Bind(&TElTelePort::FStartServer, &TElTelePort::SetStartServer))
+        .Add(String("LeConnectionName", &TElTelePort::FConnectionName))
+        .Add(String("LeServerAddr", &TElTelePort::FServerAddr))
+        .Add(Check("cbTuerActive", &TElTelePort::FTuerActive))
+        .Add(Check("cbAutoConnect", &TElTelePort::FAutoConnect))
+        .Add(Check("cbStartServer", &TElTelePort::FStartServer)
                  .Behaviour([](TFormState& f, bool filling) {
                      if (filling || !StartServerChecked(f)) return;
                      if (TElTelePort* t = Door(f); t && !t->StartServer())

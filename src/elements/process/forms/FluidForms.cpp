@@ -478,7 +478,7 @@ TFormDecl MakeTopfForm() {
                                  [](TElTopf& t, double v) { t.SetFestWert_SI(std::isnan(v) ? 0.0 : v); }))
                  .Range(-1e8, 1e8)
                  .EnabledIf({"IpVordruck"}, [used](const TFormState& f) { return !used(f); }))
-        .Add(Com("CpBar_Digit", "Skalierung", usDruckSet, Bind(&TElTopf::FFaktor_pa_digit, &TElTopf::SetFaktor_pa_digit))
+        .Add(Com("CpBar_Digit", &TElTopf::FFaktor_pa_digit)
                  .EnabledIf({"IpVordruck"}, used))
         .Add(Signal("IpVordruck", 0, "Vordruck gesteuert").Behaviour([](TFormState& f, bool filling) {
             if (filling)
@@ -652,9 +652,7 @@ TFormDecl MakeRohrSegForm() {
 TFormDecl MakeFlanschForm() {
     TFormDecl d = StatikFormDecl().Derive("TFlanschForm");
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Com("CpVolumen", "Volumen", usVolumeSet,
-                 Bind(&TElFlansch::FFlanschVolumen_SI, &TElFlansch::SetFlanschVolumen_SI))
-                 .Range(1e-6, 10000))
+        .Add(Com("CpVolumen", &TElFlansch::FFlanschVolumen_SI).Range(1e-6, 10000))
         .Add(Live<TElFlansch>("LpFuellStand", "Füllstand", usVolumeSet, [](const TElFlansch& fl) { return fl.Mischung.FMenge_m3; }))
         .Add(Live<TElFlansch>("LpAktDruck", "Druck", usDruckSet, [](const TElFlansch& fl) { return fl.FFlanschDruck_SI; }))
         .Add(Button("BFuellStNNull", "-> 0",
@@ -694,12 +692,7 @@ TFormDecl MakePumpeForm(std::string formClass = "TPumpeForm", std::string leistu
     TFormDecl d = GetriebenFormDecl(std::move(formClass), [](const TAntriebClassInfo& c) { return c.AntriebTyp == atSinPump; });
     d.Recaption("LpSpeed", leistung).Hide("LpIstPosForm");
     d.Page("TbParameter", "Parameter")
-        .Add(Com("CpMaxDruck", "Max-Druck", usDruckSet,
-                 BindFn<TElPumpe>([](const TElPumpe& p) { return p.FMaxDruck_SI; },
-                                  [](TElPumpe& p, double v) {
-                                      if (!std::isnan(v)) p.SetMaxDruck_SI(v);
-                                  }))
-                 .Range(0, 1e8));
+        .Add(Com("CpMaxDruck", &TElPumpe::FMaxDruck_SI).Range(0, 1e8));
     AddRohrSchiebeRegPanel(d, false);
     return d;
 }
@@ -725,13 +718,10 @@ TFormDecl MakeDiodeForm() {
 TFormDecl MakeByPassForm() {
     TFormDecl d = StatikFormDecl().Derive("TByPassForm");
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Num("CpExp", "Kennline 1 - 20", Bind(&TElBypass::FExp, &TElBypass::SetExp)).Range(1, 20))
-        .Add(Com("CpBemessungsFluss", "Bemessung-Fluss", usFlowSet,
-                 Bind(&TElBypass::FBemessungsFluss_SI_s, &TElBypass::SetBemessungsFluss_SI_s))
-                 .Range(1e-6, 1.0))
-        .Add(Com("CpMaxDruck", "Max. Druck", usDruckSet, Bind(&TElBypass::FMaxDruck_SI, &TElBypass::SetMaxDruck_SI))
-                 .Range(0, 1e8))
-        .Add(Check("CbDiode", "Nur eine Richtung", Bind(&TElBypass::FDiode, &TElBypass::SetDiode)));
+        .Add(Num("CpExp", &TElBypass::FExp).Range(1, 20))
+        .Add(Com("CpBemessungsFluss", &TElBypass::FBemessungsFluss_SI_s).Range(1e-6, 1.0))
+        .Add(Com("CpMaxDruck", &TElBypass::FMaxDruck_SI).Range(0, 1e8))
+        .Add(Check("CbDiode", &TElBypass::FDiode));
     AddRohrSchiebeRegPanel(d, true);
     return d;
 }

@@ -271,9 +271,9 @@ TFormDecl MakeReaktorForm() {
     AddRezeptSeite(d, {"ComboIn1", "ComboIn2", "EditIn1", "LIn2"}, true, "Ausgangsprodukte");
     AddRezeptSeite(d, {"ComboOut1", "ComboOut2", "EditOut1", "LOut2"}, false, "Endprodukte");
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Check("CBKonzentration", "Konzentrationsabhängig", Bind(&TElReaktor::FKonzentration, &TElReaktor::SetKonzentration)))
-        .Add(Check("CbWennFeucht", "Nur wenn eingetaucht", Bind(&TElReaktor::FWennFeucht, &TElReaktor::SetWennFeucht)))
-        .Add(Com("CpRate", "Umwandlungsrate", usFlowSet, Bind(&TElReaktor::FSpeed_SI, &TElReaktor::SetSpeed_SI)).Range(1e-6, 1.0))
+        .Add(Check("CBKonzentration", &TElReaktor::FKonzentration))
+        .Add(Check("CbWennFeucht", &TElReaktor::FWennFeucht))
+        .Add(Com("CpRate", &TElReaktor::FSpeed_SI).Range(1e-6, 1.0))
         .Add(Com("CpVolumenAenderung", "Volumenveränderung", usProzSet,
                  Bind(&TElReaktor::FNeuVolumen, &TElReaktor::SetNeuVolumen))
                  .Range(0.001, 10))
@@ -306,10 +306,9 @@ TFormDecl MakeFluidorForm() {
             "ComboMedium", "Medium", [](const TModul& m) { return dynamic_cast<const TElFluidor&>(m).FMedNr1; },
             [](TModul& m, int32_t nr) {
                 auto& f = dynamic_cast<TElFluidor&>(m);
-                if (nr != f.FMedNr1) f.SetMedNr1(nr);
+                korvex::SetField(f, &TElFluidor::FMedNr1, nr);
             }))
-        .Add(Com("CpV1", "Fluid / Feststoff", usProzSet, Bind(&TElFluidor::FMedV1, &TElFluidor::SetMedV1))
-                 .Range(0.001, 10))
+        .Add(Com("CpV1", &TElFluidor::FMedV1).Range(0.001, 10))
         .Add(Button("BMedienManager", "Medien-Manager", [](TFormState&) { fluid::ShowMedienManager(true); }));
     AddFluidSensorTargetPanel(d);
     return d;

@@ -68,32 +68,15 @@ void SetPunkte(TElKennLinie& k, const TGridRows& rows) {
     k.BerechneXStep();
 }
 
-template <class T>
-TProp<TElKennLinie, T> Field(T TElKennLinie::*f) {
-    return BindFn<TElKennLinie>([f](const TElKennLinie& k) { return k.*f; },
-                                [f](TElKennLinie& k, const T& v) {
-                                    k.*f = v;
-                                    k.BerechneXStep();
-                                });
-}
-
 TFormDecl MakeKennForm() {
     TFormDecl d = StatikFormDecl().Derive("TKennForm");
     d.Page("TbParameter", "Parameter")
-        .Add(Num("EditXMin", "XMin", BindFn<TElKennLinie>([](const TElKennLinie& k) { return double(k.XMin); },
-                                                          [](TElKennLinie& k, double v) {
-                                                              if (std::isfinite(v)) k.XMin = static_cast<float>(v);
-                                                              k.BerechneXStep();
-                                                          })))
-        .Add(Num("EditXMax", "XMax", BindFn<TElKennLinie>([](const TElKennLinie& k) { return double(k.XMax); },
-                                                          [](TElKennLinie& k, double v) {
-                                                              if (std::isfinite(v)) k.XMax = static_cast<float>(v);
-                                                              k.BerechneXStep();
-                                                          })))
-        .Add(String("EditXName", "X-Achse", Field(&TElKennLinie::XName)).InRow("X-Achse"))
-        .Add(String("EditXUnit", "", Field(&TElKennLinie::XUnit)).InRow("X-Achse"))
-        .Add(String("EditYName", "Y-Achse", Field(&TElKennLinie::YName)).InRow("Y-Achse"))
-        .Add(String("EditYUnit", "", Field(&TElKennLinie::YUnit)).InRow("Y-Achse"))
+        .Add(Num("EditXMin", &TElKennLinie::XMin))
+        .Add(Num("EditXMax", &TElKennLinie::XMax))
+        .Add(String("EditXName", &TElKennLinie::XName).InRow("X-Achse"))
+        .Add(String("EditXUnit", &TElKennLinie::XUnit).InRow("X-Achse"))
+        .Add(String("EditYName", &TElKennLinie::YName).InRow("Y-Achse"))
+        .Add(String("EditYUnit", &TElKennLinie::YUnit).InRow("Y-Achse"))
         .Add(Label("LWerte", "Anzahl Werte: eine Zeile je Punkt (Einfg / Entf)"))
         .Add(Grid("GridWerte", {"Index", "X", "Y"}, BindFn<TElKennLinie>(Punkte, SetPunkte)));
     return d;
@@ -111,30 +94,21 @@ TProp<TElThermMasse, int32_t> Div(int32_t TElThermMasse::*f) {
                                  });
 }
 
-TProp<TElThermMasse, double> Konst(double TElThermMasse::*f) {
-    return BindFn<TElThermMasse>([f](const TElThermMasse& m) { return m.*f; },
-                                 [f](TElThermMasse& m, double v) {
-                                     if (std::isfinite(v)) m.*f = v;
-                                 });
-}
-
 TFormDecl MakeThermMasseForm() {
     TFormDecl d = StatikFormDecl().Derive("TThermMasseForm");
     d.Page("TbParameter", "Parameter")
         .Add(Num("EditDivX", "X:", Div(&TElThermMasse::DivX)).Range(1, 1000).InRow("Teilung"))
         .Add(Num("EditDivY", "Y:", Div(&TElThermMasse::DivY)).Range(1, 1000).InRow("Teilung"))
         .Add(Num("EditDivZ", "Z:", Div(&TElThermMasse::DivZ)).Range(1, 1000).InRow("Teilung"))
-        .Add(Num("EditCapa", "Wärmekapazität J / (cm^3 * K)", Konst(&TElThermMasse::FCapa)))
-        .Add(Num("EditLeitInnen", "Innere Leitfähigkeit W / (m * K)", Konst(&TElThermMasse::FLeitInnen)))
-        .Add(Num("EditLeitAussen", "Äußere Leitfähigkeit willk. Einheiten", Konst(&TElThermMasse::FLeitAussen)))
+        .Add(Num("EditCapa", &TElThermMasse::FCapa))
+        .Add(Num("EditLeitInnen", &TElThermMasse::FLeitInnen))
+        .Add(Num("EditLeitAussen", &TElThermMasse::FLeitAussen))
         .Add(Num("EditZeitKonst", "Simulationsrate sec",
                  BindFn<TElThermMasse>([](const TElThermMasse& m) { return m.FZeitKonst / 1000.0; },
                                        [](TElThermMasse& m, double v) {
                                            if (std::isfinite(v) && v > 0) m.FZeitKonst = static_cast<int32_t>(std::lround(v * 1000));
                                        })))
-        .Add(Com("CpTetaUmgebung", "Umgebungstemperatur", usTetaSet,
-                 BindFn<TElThermMasse>([](const TElThermMasse& m) { return m.FTetaUmgebung_K; },
-                                       [](TElThermMasse& m, double v) { m.SetTetaUmgebung_K(v); })))
+        .Add(Com("CpTetaUmgebung", &TElThermMasse::FTetaUmgebung_K))
         .Add(Button("BReset", "Reset",
                     [](TFormState& f) {
                         const double t = f.Control<controls::ComPanelModel>("CpTetaUmgebung").GetWert_SI();
@@ -165,12 +139,8 @@ TFormDecl MakeThermometerForm() {
 TFormDecl MakeThermostatForm() {
     TFormDecl d = BitFormDecl("TThermostatForm");
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Com("CpSchaltPunkt", "Schaltpunkt", usTetaSet,
-                 BindFn<TElThermostat>([](const TElThermostat& t) { return t.FSchaltPunkt_K; },
-                                       [](TElThermostat& t, double v) { t.SetSchaltPunkt_K(v); })))
-        .Add(Com("CpHysterese", "Hysterese", usTetaSet,
-                 BindFn<TElThermostat>([](const TElThermostat& t) { return t.FHysterese_K; },
-                                       [](TElThermostat& t, double v) { t.SetHysterese_K(v); })))
+        .Add(Com("CpSchaltPunkt", &TElThermostat::FSchaltPunkt_K))
+        .Add(Com("CpHysterese", &TElThermostat::FHysterese_K))
         .Add(Live<TElThermostat>("LpTeta", "Temperatur", usTetaSet, [](const TElThermostat& t) { return t.FMonitorTeta_K; }));
     return d;
 }

@@ -296,8 +296,8 @@ TFormDecl MakeStringForm() {
     d.Caption = "Edit String-Anzeige";
     d.Remove("Signals");
     d.Page("TbAllgemein", "Allgemein")
-        .Add(Num("NpDigits", "Max. Länge", Bind(&TElString::FDigits, &TElString::SetDigits)).Range(2, 32))
-        .Add(Num("NpFontSize", "Font Size", Bind(&TElString::FFontSize, &TElString::SetEditFontSize)).Range(8, 72))
+        .Add(Num("NpDigits", &TElString::FDigits).Range(2, 32))
+        .Add(Num("NpFontSize", &TElString::FFontSize).Range(8, 72))
         .Add(Signal("IpByte", 0))
         .Add(Label("LNote", "STEP®7 - Strings can be declared in data blocks only."));
     d.Hide("StatImageTypePanel").Hide("BApplyImageType");
