@@ -16,6 +16,38 @@ inline std::size_t AddressPlace(const void* p, unsigned shift) noexcept {
     return static_cast<std::size_t>((reinterpret_cast<uintptr_t>(p) * uint64_t{0x9E3779B97F4A7C15}) >> shift);
 }
 
+// The two steps every table in one block of slots shares (linear probing, sizes of powers of
+// two, at most half full): growing to twice the size, and emptying a slot. `used(slot)`
+// tells a taken slot, `home(slot, shift)` where its look-up begins.
+template <class Slot, class Used, class Home>
+void GrowSlots(std::vector<Slot>& cells, std::size_t& mask, unsigned& shift, Used used, Home home) {
+    std::vector<Slot> old = std::move(cells);
+    const std::size_t size = old.empty() ? 16 : old.size() * 2;
+    cells.assign(size, Slot{});
+    mask = size - 1;
+    shift = 64 - static_cast<unsigned>(__builtin_ctzll(size));
+    for (const Slot& s : old)
+        if (used(s)) {
+            std::size_t i = home(s, shift);
+            while (used(cells[i])) i = (i + 1) & mask;
+            cells[i] = s;
+        }
+}
+// Entries after the hole at i that may stand in it move back, so that no look-up stops
+// early at the hole.
+template <class Slot, class Used, class Home>
+void EraseSlot(std::vector<Slot>& cells, std::size_t mask, unsigned shift, std::size_t i, Used used, Home home) noexcept {
+    for (std::size_t j = (i + 1) & mask; used(cells[j]); j = (j + 1) & mask) {
+        const std::size_t at = home(cells[j], shift);
+        // j's entry may fill the hole at i unless its home lies cyclically in (i, j].
+        if (((j - at) & mask) >= ((j - i) & mask)) {
+            cells[i] = cells[j];
+            i = j;
+        }
+    }
+    cells[i] = Slot{};
+}
+
 // A set of addresses in one table (open addressing, linear probing, no marks of removed
 // entries: a removal moves the entries of its run back). The lists of a running plant take
 // products in and out every scan; a table of nodes would allocate and free one for each.
@@ -48,17 +80,7 @@ public:
         std::size_t i = Home(p);
         for (; FSlots[i] != p; i = (i + 1) & FMask)
             if (FSlots[i] == nullptr) return 0;
-        // Entries after the hole that may stand in it move back, so that no look-up
-        // stops early at the hole.
-        for (std::size_t j = (i + 1) & FMask; FSlots[j] != nullptr; j = (j + 1) & FMask) {
-            const std::size_t home = Home(FSlots[j]);
-            // j's entry may fill the hole at i unless its home lies cyclically in (i, j].
-            if (((j - home) & FMask) >= ((j - i) & FMask)) {
-                FSlots[i] = FSlots[j];
-                i = j;
-            }
-        }
-        FSlots[i] = nullptr;
+        EraseSlot(FSlots, FMask, FShift, i, Used, HomeOf);
         --FCount;
         return 1;
     }
@@ -90,19 +112,9 @@ private:
     std::size_t Home(const T* p) const noexcept {
         return AddressPlace(p, FShift);
     }
-    void Grow() {
-        std::vector<const T*> old = std::move(FSlots);
-        const std::size_t size = old.empty() ? 16 : old.size() * 2;
-        FSlots.assign(size, nullptr);
-        FMask = size - 1;
-        FShift = 64 - static_cast<unsigned>(__builtin_ctzll(size));
-        for (const T* p : old)
-            if (p != nullptr) {
-                std::size_t i = Home(p);
-                while (FSlots[i] != nullptr) i = (i + 1) & FMask;
-                FSlots[i] = p;
-            }
-    }
+    static constexpr auto Used = [](const T* p) noexcept { return p != nullptr; };
+    static constexpr auto HomeOf = [](const T* p, unsigned shift) noexcept { return AddressPlace(p, shift); };
+    void Grow() { GrowSlots(FSlots, FMask, FShift, Used, HomeOf); }
     std::vector<const T*> FSlots;  // nullptr: free
     std::size_t FCount = 0;
     std::size_t FMask = 0;
@@ -139,14 +151,7 @@ public:
         std::size_t i = Home(p);
         for (; FSlots[i].Key != p; i = (i + 1) & FMask)
             if (FSlots[i].Key == nullptr) return 0;
-        for (std::size_t j = (i + 1) & FMask; FSlots[j].Key != nullptr; j = (j + 1) & FMask) {
-            const std::size_t home = Home(FSlots[j].Key);
-            if (((j - home) & FMask) >= ((j - i) & FMask)) {
-                FSlots[i] = FSlots[j];
-                i = j;
-            }
-        }
-        FSlots[i] = TSlot{};
+        EraseSlot(FSlots, FMask, FShift, i, Used, HomeOf);
         --FCount;
         return 1;
     }
@@ -186,19 +191,9 @@ private:
     std::size_t Home(const T* p) const noexcept {
         return AddressPlace(p, FShift);
     }
-    void Grow() {
-        std::vector<TSlot> old = std::move(FSlots);
-        const std::size_t size = old.empty() ? 16 : old.size() * 2;
-        FSlots.assign(size, TSlot{});
-        FMask = size - 1;
-        FShift = 64 - static_cast<unsigned>(__builtin_ctzll(size));
-        for (const TSlot& s : old)
-            if (s.Key != nullptr) {
-                std::size_t i = Home(s.Key);
-                while (FSlots[i].Key != nullptr) i = (i + 1) & FMask;
-                FSlots[i] = s;
-            }
-    }
+    static constexpr auto Used = [](const TSlot& s) noexcept { return s.Key != nullptr; };
+    static constexpr auto HomeOf = [](const TSlot& s, unsigned shift) noexcept { return AddressPlace(s.Key, shift); };
+    void Grow() { GrowSlots(FSlots, FMask, FShift, Used, HomeOf); }
     std::vector<TSlot> FSlots;
     std::size_t FCount = 0;
     std::size_t FMask = 0;

@@ -57,9 +57,12 @@ public:
     void PatchU32(std::size_t pos, uint32_t v);
 
 private:
+    // The bytes of a number go in at once: a plant file has hundreds of thousands of them.
     template <class T>
     void StoreLE(T v) {
-        for (std::size_t i = 0; i < sizeof(T); ++i) FData.push_back(static_cast<uint8_t>(v >> (8 * i)));
+        const std::size_t at = FData.size();
+        FData.resize(at + sizeof(T));
+        for (std::size_t i = 0; i < sizeof(T); ++i) FData[at + i] = static_cast<uint8_t>(v >> (8 * i));
     }
     template <class T>
     void StoreBE(T v) {

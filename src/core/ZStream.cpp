@@ -1,5 +1,6 @@
 #include "core/ZStream.h"
 
+#include "core/AddressSet.h"
 #include "core/AsciiText.h"
 #include "core/BoundedReader.h"
 #include "core/BoundedReaderErrors.h"
@@ -96,7 +97,7 @@ struct TZStream::TState {
     std::vector<uint8_t> Data;  // a reading stream's bytes
     korvex::BoundedReader Reader;
     korvex::ByteWriter Writer;
-    std::unordered_map<const TQuark*, int32_t> WriteIndex;
+    korvex::TAddressMap<TQuark, int32_t> WriteIndex;  // the index of every object written or named
     std::vector<bool> WriteDefined;                         // by index
     std::vector<std::pair<std::size_t, int32_t>> WriteRefs;  // position and index of each reference
     std::unordered_map<int32_t, TQuark*> ReadIndex;
@@ -461,8 +462,10 @@ void TZStream::WriteShortString(std::string_view text, std::size_t capacity) {
 int32_t TZStream::PointerIndexOf(const TQuark* obj) {
     CheckWrite();
     if (!obj) return -1;
-    auto [it, added] = FState->WriteIndex.try_emplace(obj, static_cast<int32_t>(FState->WriteIndex.size()));
-    return it->second;
+    const auto next = static_cast<int32_t>(FState->WriteIndex.size());
+    int32_t& index = FState->WriteIndex[obj];
+    if (FState->WriteIndex.size() != static_cast<std::size_t>(next)) index = next;
+    return index;
 }
 
 void TZStream::PutPtr(const TQuark* obj) {

@@ -51,10 +51,13 @@ namespace {
 // texts by one pointer is copied and freed without the heap (the function keeps it in
 // place), where four texts of its own made every signal allocate and copy them.
 using TCaptionTexts = std::array<std::string, 4>;
+// The German text and the others' lengths: captions that differ only in a translation are
+// rare, and every new signal asks for its caption (hashing all four texts took a tenth of a
+// plant's load).
 struct TCaptionHash {
     std::size_t operator()(const TCaptionTexts& t) const noexcept {
-        std::size_t h = 0;
-        for (const std::string& s : t) h = h * 1000003u ^ std::hash<std::string>{}(s);
+        std::size_t h = std::hash<std::string>{}(t[0]);
+        for (std::size_t i = 1; i < t.size(); ++i) h = h * 1000003u ^ t[i].size();
         return h;
     }
 };

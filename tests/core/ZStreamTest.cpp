@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -726,6 +727,30 @@ TEST_F(ZStreamTest, AtomIdsAreUniquePerClassAndFreedWithTheAtom) {
     const TAtomId gone = b->GetAtomId();
     b.reset();
     EXPECT_EQ(TAtomIdList::Find(gone), nullptr);
+    TAllAtomIds::SetIdManager(nullptr);
+}
+
+// A plant's atoms of one class come and go in any order: every living one is found by its
+// id, none that went is (the ids' table moves the entries after a removed one back).
+TEST_F(ZStreamTest, AtomIdsOfManyAtomsFollowThemThroughRemovals) {
+    TIDManager m;
+    TAllAtomIds::SetIdManager(&m);
+    std::mt19937 rng(7);
+    std::vector<std::unique_ptr<TElTestAtom>> alive;
+    std::vector<TAtomId> gone;
+    for (int step = 0; step < 6000; ++step) {
+        if (alive.empty() || rng() % 3 != 0) {
+            alive.push_back(korvex::NewQuark<TElTestAtom>());
+        } else {
+            const std::size_t i = rng() % alive.size();
+            gone.push_back(alive[i]->GetAtomId());
+            std::swap(alive[i], alive.back());
+            alive.pop_back();
+        }
+    }
+    for (const auto& a : alive) ASSERT_EQ(TAtomIdList::Find(a->GetAtomId()), a.get()) << a->PrivId();
+    for (const TAtomId& id : gone) ASSERT_EQ(TAtomIdList::Find(id), nullptr) << id.FId;
+    alive.clear();
     TAllAtomIds::SetIdManager(nullptr);
 }
 

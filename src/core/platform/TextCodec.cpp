@@ -57,6 +57,14 @@ size_t DecodeUtf8(std::string_view text, size_t pos, char32_t& cp) noexcept {
     return len;
 }
 
+// Most texts of a plant (names, operands, declarations) are plain ASCII, the same in both
+// encodings: they are copied whole.
+bool IsAscii(std::string_view text) noexcept {
+    for (const char c : text)
+        if (static_cast<uint8_t>(c) >= 0x80) return false;
+    return true;
+}
+
 char ToWin1252(char32_t cp) noexcept {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
     for (size_t i = 0; i < kHigh.size(); ++i)
@@ -67,6 +75,7 @@ char ToWin1252(char32_t cp) noexcept {
 }  // namespace
 
 std::string Win1252ToUtf8(std::string_view text) {
+    if (IsAscii(text)) return std::string(text);
     std::string out;
     out.reserve(text.size() + text.size() / 8);
     for (const char c : text) {
@@ -80,6 +89,7 @@ std::string Win1252ToUtf8(std::string_view text) {
 }
 
 std::string Utf8ToWin1252(std::string_view text) {
+    if (IsAscii(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());
     for (size_t pos = 0; pos < text.size();) {
