@@ -45,13 +45,13 @@ bool SignalOn(const TIntfInfo* s) {
 }
 
 bool DriveTurns(const TEl& el) {
-    const auto* g = dynamic_cast<const TElGetrieben*>(&el);
-    const auto* a = g ? dynamic_cast<const TAntr*>(g->GetRunAntrieb1()) : nullptr;
+    const auto* g = korvex::GetriebenOf(&el);
+    const auto* a = g ? korvex::AntrOf(g->GetRunAntrieb1()) : nullptr;
     return a && a->GetAktSpeed_SI_s() != 0;
 }
 
 bool AntrLaeuft(const TEl& el) {
-    const auto* st = dynamic_cast<const TElStatik*>(&el);
+    const auto* st = korvex::StatikOf(&el);
     return st && st->AntrLaeuft();
 }
 
@@ -87,7 +87,7 @@ TColor BildPenColorOf(const TElBild& b) {
     }
     if (c == "TElReiterbahnBild") return ReiterBahnBewegt(el) ? kRed : el.FVisColor;
     if (c == "TElSaegeBild") {
-        const auto* saw = dynamic_cast<const TElSaege*>(&el);
+        const auto* saw = korvex::OfFamily<TElSaege>(&el);
         return saw && saw->Saegt() ? saw->FActiveBitColor : el.FVisColor;
     }
     if (c == "TElektroHaengeBahnBild" || c == "TElElektroHaengeBogenBild")
@@ -157,7 +157,7 @@ void TElBild::DrawHotspot() {
                      static_cast<int32_t>(v.WeissHoehe_pxl - p[k2] / z - v.VertScrollPos)};
     };
     TVect hot = el.GetAbsPos();
-    if (const auto* st = dynamic_cast<const TElStatik*>(&el)) hot = VectPlus(hot, st->GetHotSpot_Vmy());
+    if (const auto* st = korvex::StatikOf(&el)) hot = VectPlus(hot, st->GetHotSpot_Vmy());
     const TVec2 c = pixel(hot);
     ArrowBounds = {c.x - h, c.y - h, c.x - h + a, c.y - h + a};
     // Image pixels count y upwards: the window's rows turn round.
@@ -330,7 +330,7 @@ void TElBild::DrehDraw() {
     const TEl& el = *FMutterEl;
     const int32_t z = std::max(FForm->FZoom_my_pxl, 1);
     const TVect pos = el.GetAbsPos(), box = el.GetSize(), real = el.WirklicheSize();
-    const auto* dreh = dynamic_cast<const TElDreh*>(&el);
+    const auto* dreh = korvex::DrehOf(&el);
     const TMatrixx m = dreh ? dreh->Matrix : TMatrixx();
     const bool posChanged = pos[k1] != LastAbsPos.x || pos[k2] != LastAbsPos.y;
     const bool sizeChanged = real[k1] != LastSize.x || real[k2] != LastSize.y || box[k1] / z != PxlWidth ||

@@ -133,8 +133,8 @@ std::string ElBildClassOfKind(std::string_view streamName, bool turnable) {
 
 std::string ElBildClassOf(const TEl& el) {
     // A liquid surface has no picture in 2D: its container is drawn (and clicked) there.
-    if (dynamic_cast<const TElSpiegel*>(&el)) return {};
-    if (const auto* dyn = dynamic_cast<const TElDynamik*>(&el); dyn) {
+    if (korvex::OfFamily<TElSpiegel>(&el)) return {};
+    if (const auto* dyn = korvex::DynamikOf(&el); dyn) {
         const std::string kind = el.ZStreamName();
         // Products of their own kinds (rotatable, continuous) keep the kind's picture.
         if (SameName(kind, "TElDynamik") || SameName(kind, "TElSemiDynamik") || kind.empty()) {

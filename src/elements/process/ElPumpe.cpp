@@ -49,7 +49,7 @@ void TElPumpe::Load(TZStream& s) {
 void TElPumpe::Tic1() {
     TElGetrieben::Tic1();
     processed = false;
-    auto* drive = dynamic_cast<TAntr*>(GetRunAntrieb1());
+    auto* drive = korvex::AntrOf(GetRunAntrieb1());
     const double l = drive ? drive->GetReal_SI_s() : 0.0;
     if (l != AntriebLeistung_SI) SetSimChanged(true);
     AntriebLeistung_SI = l;
