@@ -89,6 +89,12 @@ class TComp;
 // The debug listing of a tree: every node's dump, the input side before the next members.
 std::string DumpTree(TComp* root);
 
+// The block a call box calls, for its pins; Nr -1 for a node that calls none.
+struct TCalledBlock {
+    TOpt Typ = FC_Opt;
+    int32_t Nr = -1;
+};
+
 // --- the node ----------------------------------------------------------------------------
 class TComp {
 public:
@@ -200,6 +206,7 @@ public:
     // was made, false when there was none to make or a use was added to an existing one.
     virtual bool NeueVerzweigung();
     virtual TComp* EigeneRoot();
+    virtual TCalledBlock CalledBlock() const { return {}; }
     virtual bool IsLeeresBlatt(TComp* p);
     virtual bool IsTempBlatt(TComp* p);
     virtual TOpt BlattTyp(TComp* p);

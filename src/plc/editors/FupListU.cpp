@@ -719,6 +719,15 @@ bool TListComp::Put(TComp* p, int32_t) {
     return true;
 }
 
+TS7DL* TListComp::CalleeLine() const {
+    const TCalledBlock call = pred ? pred->CalledBlock() : TCalledBlock{};
+    if (!DL || Idx < 0 || call.Nr < 0 || call.Nr > 65535) return nullptr;
+    TS7DeklaB* now = DeklaList().GiveDekla(call.Typ, static_cast<uint16_t>(call.Nr));
+    if (!now || static_cast<std::size_t>(Idx) >= now->Count()) return nullptr;
+    TS7DL* line = now->GetLine(static_cast<std::size_t>(Idx));
+    return line->DeklaName().substr(0, 100) == ParName && line->Code() == ParaTyp.ParaTypI ? line : nullptr;
+}
+
 bool TListComp::BlattTypOkE(TOpt t, int32_t& errNo) {
     if (!PinTypOk(ParaTyp.ParaTypI, DeklaTyp, t, errNo)) return false;
     const bool structure = t == DStOpt || t == IStOpt || t == FStOpt || t == LStOpt;

@@ -2031,13 +2031,3 @@ bool TLoad::Put(TComp* p, int32_t level) {
     default: return false;
     }
 }
-
-
-TS7DL* TListComp::CalleeLine() const {
-    const auto* call = dynamic_cast<const TFBCall*>(pred);
-    if (!call || !DL || Idx < 0 || call->BauNr < 0 || call->BauNr > 65535) return nullptr;
-    TS7DeklaB* now = DeklaList().GiveDekla(call->BauTyp, static_cast<uint16_t>(call->BauNr));
-    if (!now || static_cast<std::size_t>(Idx) >= now->Count()) return nullptr;
-    TS7DL* line = now->GetLine(static_cast<std::size_t>(Idx));
-    return line->DeklaName().substr(0, 100) == ParName && line->Code() == ParaTyp.ParaTypI ? line : nullptr;
-}

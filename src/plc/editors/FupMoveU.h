@@ -336,6 +336,7 @@ public:
 
     // The block's name as the box shows it.
     std::string BlockText() const;
+    TCalledBlock CalledBlock() const override { return {BauTyp, BauNr}; }
 
     void Schreibe() override;
     void Simplify() override;
