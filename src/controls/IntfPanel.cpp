@@ -505,7 +505,7 @@ IntfPanelDrag IntfPanelModel::StartDrag(bool fromLed) const {
 TElClassDragObject IntfPanelModel::DragObject(bool fromLed) const {
     const IntfPanelDrag d = StartDrag(fromLed);
     TElCreateOpts opts;
-    opts.FVater = d.Parent ? dynamic_cast<TEl*>(d.Parent->EdiEdithElem()) : nullptr;
+    opts.FVater = d.Parent ? korvex::ElOf(d.Parent->EdiEdithElem()) : nullptr;
     opts.FPreFix = "Vater";
     opts.FIntfName = d.IntfName;
     opts.FAmorphType = d.AmorphType;

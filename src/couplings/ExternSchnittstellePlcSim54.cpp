@@ -75,6 +75,8 @@ std::vector<int32_t> FlagNumbers(const std::vector<std::string>& lines) {
 
 using namespace korvex::couplings;
 namespace s7 = korvex::s7;
+using korvex::Failure;
+using korvex::TResult;
 
 namespace {
 constexpr int32_t HelpPlcSim = 18630;
@@ -245,10 +247,10 @@ void TExternSchnittstellePlcSim54::SetAktiv(bool value) {
     if (value) {
         if (!FPLCSim54Aktiv) {
             TakePlan();
-            std::string why;
-            const bool ok = Port >= 0 && Port <= 0xFFFF &&
-                            FClient->Connect(Host, static_cast<uint16_t>(Port), Rack, Slot, AnswerTimeoutMs, why);
-            if (!ok) {
+            TResult<> link = Failure("");
+            if (Port >= 0 && Port <= 0xFFFF) link = FClient->Connect(Host, static_cast<uint16_t>(Port), Rack, Slot, AnswerTimeoutMs);
+            if (!link) {
+                const std::string& why = link.Why();
                 FLastError = PsENotConnected;
                 Log({"", "ControlEngine: S7 " + Host + ":" + std::to_string(Port) + " Rack " + std::to_string(Rack) +
                              " Slot " + std::to_string(Slot),
@@ -318,9 +320,9 @@ bool TExternSchnittstellePlcSim54::WriteStep(std::string& why) {
         CopyFromImage(img, data.back().data());
     }
     if (items.empty()) return true;
-    uint8_t itemCode = 0;
-    if (FClient->Write(items, data, AnswerTimeoutMs, why, itemCode)) return true;
-    why = Failed(why, itemCode, true, "#090217_0010\r\nError in PlcSim54.Send");
+    const TResult<> job = FClient->Write(items, data, AnswerTimeoutMs);
+    if (job) return true;
+    why = Failed(job.Why(), static_cast<uint8_t>(job.Code()), true, "#090217_0010\r\nError in PlcSim54.Send");
     return false;
 }
 
@@ -341,13 +343,12 @@ bool TExternSchnittstellePlcSim54::ReadStep(std::string& why) {
     for (int32_t f : p.OutFlags) items.push_back({s7::TS7Area::M, 0, f, 4});
     if (items.empty()) return true;
     std::vector<s7::TBytes> data;
-    uint8_t itemCode = 0;
-    if (!FClient->Read(items, data, AnswerTimeoutMs, why, itemCode)) {
+    if (const TResult<> job = FClient->Read(items, data, AnswerTimeoutMs); !job) {
         // Said with the settings that asked for what could not be taken over.
         std::string setting = "\r\nEinstellung: \"Outputs\" Start " + std::to_string(p.StartOutput) + ", End " +
                               std::to_string(p.EndOutput);
         for (int32_t f : p.OutFlags) setting += ", MD" + std::to_string(f);
-        why = Failed(why + setting, itemCode, false, "#090217_0017\r\nError in PlcSim54.Receive");
+        why = Failed(job.Why() + setting, static_cast<uint8_t>(job.Code()), false, "#090217_0017\r\nError in PlcSim54.Receive");
         return false;
     }
     size_t k = 0;

@@ -170,12 +170,11 @@ bool TExterneSpsS7::Activate(std::string& why) {
     }
     for (auto& [nr, c] : conns) {
         c.Client = std::make_unique<s7::TS7CommClient>();
-        std::string w;
-        if (!c.Client->Connect(host, static_cast<uint16_t>(port), rack, c.Slot, TimeoutMs, w)) {
+        if (const TResult<> link = c.Client->Connect(host, static_cast<uint16_t>(port), rack, c.Slot, TimeoutMs); !link) {
             why = (mpi ? "Verbindung " + std::to_string(nr) + " (MPI-Adr " + std::to_string(c.Node) + ", Slot " +
                              std::to_string(c.Slot) + "): "
                        : "IBH SoftSPS S7 (Slot " + std::to_string(c.Slot) + "): ") +
-                  w;
+                  link.Why();
             return false;
         }
     }
@@ -290,9 +289,7 @@ void TExterneSpsS7::MpiWriteAreas() {
         const int32_t size = a.IOSize();
         s7::TS7CommClient* c = ConnectionOf(a);
         if (c == nullptr) continue;
-        std::string why;
-        uint8_t code = 0;
-        bool ok = true;
+        TResult<> job;
         if (Mpi.ShrinkSend) {
             if (a.IOOpt != brD) continue;
             TShrink& sh = FShrinks[Key(true, k)];
@@ -315,8 +312,7 @@ void TExterneSpsS7::MpiWriteAreas() {
             const int32_t bytes = r.Length / 2 * 2;
             if (bytes == 0) continue;
             tele.resize(static_cast<size_t>(bytes));
-            ok = c->Write({{s7::TS7Area::DB, static_cast<uint16_t>(a.IoDbNrSPS), size / 2 * 2, bytes}}, {tele},
-                          TimeoutMs, why, code);
+            job = c->Write({{s7::TS7Area::DB, static_cast<uint16_t>(a.IoDbNrSPS), size / 2 * 2, bytes}}, {tele}, TimeoutMs);
         } else {
             FShrinks.erase(Key(true, k));
             TImage img;
@@ -332,13 +328,14 @@ void TExterneSpsS7::MpiWriteAreas() {
             const int32_t bytes = size / 2 * 2;
             std::vector<uint8_t> words(buf.begin(), buf.begin() + bytes);
             if (bytes > 0)
-                ok = c->Write({{s7::TS7Area::DB, static_cast<uint16_t>(a.IoDbNrSPS), a.IoStartSps / 2 * 2, bytes}},
-                              {words}, TimeoutMs, why, code);
-            if (ok) a.LastSend = buf;
+                job = c->Write({{s7::TS7Area::DB, static_cast<uint16_t>(a.IoDbNrSPS), a.IoStartSps / 2 * 2, bytes}},
+                               {words}, TimeoutMs);
+            if (job) a.LastSend = buf;
         }
-        if (ok) continue;
+        if (job) continue;
+        const auto code = static_cast<uint8_t>(job.Code());
         if (code == 0)
-            Fail("#140219_0938\r\nEin Fehler ist in " + std::string(Library) + " aufgetreten.\r\n" + why +
+            Fail("#140219_0938\r\nEin Fehler ist in " + std::string(Library) + " aufgetreten.\r\n" + job.Why() +
                      "\r\nExterne SPS (MPI) wird deaktiviert",
                  0);
         else
@@ -357,8 +354,7 @@ void TExterneSpsS7::MpiReadAreas() {
         const int32_t size = a.IOSize();
         s7::TS7CommClient* c = ConnectionOf(a);
         if (c == nullptr) continue;
-        std::string why;
-        uint8_t code = 0;
+        TResult<> job;
         std::vector<s7::TBytes> got;
         const char* missing = "\r\nDieser DB steht in der I-/O-Konfiguration unter \"Ausgänge der externen SPS\".\r\n"
                               "Externe SPS wird deaktiviert.";
@@ -367,8 +363,8 @@ void TExterneSpsS7::MpiReadAreas() {
             TExpand& ex = FExpands[Key(false, k)];
             ex.Configure(a.IOPriority, size);
             const int32_t bytes = std::min(a.IOPriority, MaxTelegramBytes) / 2 * 2;
-            if (bytes > 0 && c->Read({{s7::TS7Area::DB, static_cast<uint16_t>(a.IoDbNrSPS), size / 2 * 2, bytes}}, got,
-                                     TimeoutMs, why, code)) {
+            if (bytes > 0 &&
+                (job = c->Read({{s7::TS7Area::DB, static_cast<uint16_t>(a.IoDbNrSPS), size / 2 * 2, bytes}}, got, TimeoutMs))) {
                 TImage img;
                 if (!KorvexBytes(brD, a.IoDbNr, 0, size, img)) {
                     Fail("DB " + std::to_string(a.IoDbNr) + " in Korvex nicht vorhanden!" + missing, HelpMpiDb);
@@ -387,8 +383,8 @@ void TExterneSpsS7::MpiReadAreas() {
             FExpands.erase(Key(false, k));
             const int32_t bytes = size / 2 * 2;
             if (bytes == 0) continue;
-            if (c->Read({{s7::TS7Area::DB, static_cast<uint16_t>(a.IoDbNrSPS), a.IoStartSps / 2 * 2, bytes}}, got,
-                        TimeoutMs, why, code)) {
+            if ((job = c->Read({{s7::TS7Area::DB, static_cast<uint16_t>(a.IoDbNrSPS), a.IoStartSps / 2 * 2, bytes}}, got,
+                               TimeoutMs))) {
                 TImage img;
                 if (!KorvexBytes(a.IOOpt, a.IoDbNr, a.IOStart, bytes, img)) {
                     Fail("DB " + std::to_string(a.IoDbNr) + " in Korvex nicht vorhanden!" + missing, HelpMpiDb);
@@ -399,8 +395,9 @@ void TExterneSpsS7::MpiReadAreas() {
             }
         }
         // An answer that could not be read (or none came): said with the area that asked.
+        const auto code = static_cast<uint8_t>(job.Code());
         if (code == 0)
-            Fail("#140219_0939\r\nFehler in: " + std::string(Library) + "\r\nExterne SPS wird deaktiviert.\r\n" + why +
+            Fail("#140219_0939\r\nFehler in: " + std::string(Library) + "\r\nExterne SPS wird deaktiviert.\r\n" + job.Why() +
                      ReadSetting(a, k),
                  0);
         else
@@ -434,11 +431,10 @@ void TExterneSpsS7::IbhWriteAreas() {
         if (!IbhArea(*in.GetIOItem(k), c, item, img)) continue;
         std::vector<uint8_t> buf(static_cast<size_t>(item.Length));
         CopyFromImage(img, buf.data());
-        std::string why;
-        uint8_t code = 0;
-        if (c->Write({item}, {buf}, TimeoutMs, why, code)) continue;
+        const TResult<> job = c->Write({item}, {buf}, TimeoutMs);
+        if (job) continue;
         Fail("#110619_1958\r\nEin Fehler ist in " + std::string(Library) +
-                 " aufgetreten\r\nExterne SPS wird deaktiviert\r\nMeldung: Ein Fehler ist in WrVals aufgetreten: " + why,
+                 " aufgetreten\r\nExterne SPS wird deaktiviert\r\nMeldung: Ein Fehler ist in WrVals aufgetreten: " + job.Why(),
              0);
         return;
     }
@@ -451,16 +447,15 @@ void TExterneSpsS7::IbhReadAreas() {
         s7::TS7Item item;
         TImage img;
         if (!IbhArea(*out.GetIOItem(k), c, item, img)) continue;
-        std::string why;
-        uint8_t code = 0;
         std::vector<s7::TBytes> got;
-        if (c->Read({item}, got, TimeoutMs, why, code)) {
+        const TResult<> job = c->Read({item}, got, TimeoutMs);
+        if (job) {
             CopyToImage(img, got[0].data());
             continue;
         }
         Fail("#110717_1710\r\nEin Fehler ist in " + std::string(Library) +
                  " aufgetreten.\r\nExterne SPS wird deaktiviert.\r\nStimmen die konfigurierten Byte-Zahlen?\r\n"
-                 "Meldung: Ein Fehler ist in RdVals aufgetreten: " + why + (code == 0 ? ReadSetting(*out.GetIOItem(k), k) : std::string()),
+                 "Meldung: Ein Fehler ist in RdVals aufgetreten: " + job.Why() + (job.Code() == 0 ? ReadSetting(*out.GetIOItem(k), k) : std::string()),
              0);
         return;
     }

@@ -21,13 +21,14 @@ void TS7CommClient::SetOnLost(std::function<void(const std::string&)> onLost) {
     FOnLost = std::move(onLost);
 }
 
-bool TS7CommClient::Transact(const TBytes& frame, TBytes& reply, int32_t timeoutMs, std::string& why) {
+TResult<TBytes> TS7CommClient::Transact(const TBytes& frame, int32_t timeoutMs) {
     using R = korvex::couplings::IStreamSocket::TResult;
     if (FLost) {
         std::lock_guard lock(FLock);
-        why = FLostWhy.empty() ? "keine Verbindung" : FLostWhy;
-        return false;
+        return Failure(FLostWhy.empty() ? "keine Verbindung" : FLostWhy);
     }
+    TBytes reply;
+    std::string why;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     const auto left = [&] {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
@@ -44,9 +45,8 @@ bool TS7CommClient::Transact(const TBytes& frame, TBytes& reply, int32_t timeout
         try {
             total = FrameLength(reply.data(), TpktHeaderSize);
         } catch (const ES7Frame& e) {
-            why = e.what();
-            Lose(why, true);
-            return false;
+            Lose(e.what(), true);
+            return Failure(e.what());
         }
         reply.resize(total);
         if (total > TpktHeaderSize) r = FSocket->Receive(reply.data() + TpktHeaderSize, total - TpktHeaderSize, left(), why);
@@ -54,31 +54,23 @@ bool TS7CommClient::Transact(const TBytes& frame, TBytes& reply, int32_t timeout
     }
     if (r != R::Ok) {
         Lose(why);
-        return false;
+        return Failure(why);
     }
-    return true;
+    return reply;
 }
 
-bool TS7CommClient::Connect(const std::string& host, uint16_t port, int32_t rack, int32_t slot, int32_t timeoutMs,
-                            std::string& why) {
-    if (!FSocket) {
-        why = "keine Netzwerkschnittstelle";
-        return false;
-    }
+TResult<> TS7CommClient::Connect(const std::string& host, uint16_t port, int32_t rack, int32_t slot, int32_t timeoutMs) {
+    if (!FSocket) return Failure("keine Netzwerkschnittstelle");
     uint16_t tsap = 0;
     try {
         tsap = RemoteTsap(rack, slot);
     } catch (const ES7Frame& e) {
-        why = e.what();
-        return false;
+        return Failure(e.what());
     }
     Close();
     TJob job;
-    if (!TakeJob(job, JobWaitMs)) {
-        why = "S7: ein anderer Auftrag läuft noch";
-        return false;
-    }
-    if (!FSocket->Connect(host, port, timeoutMs, why)) return false;
+    if (!TakeJob(job, JobWaitMs)) return Failure("S7: ein anderer Auftrag läuft noch");
+    if (std::string why; !FSocket->Connect(host, port, timeoutMs, why)) return Failure(why);
     {
         std::lock_guard lock(FLock);
         FLost = false;
@@ -86,22 +78,22 @@ bool TS7CommClient::Connect(const std::string& host, uint16_t port, int32_t rack
         FLostWhy.clear();
         FPdu = 0;
     }
-    TBytes reply;
-    auto fail = [&](const std::string& w) {
-        why = w;
+    auto fail = [&](const std::string& why) -> TResult<> {
         Close();
-        return false;
+        return Failure(why);
     };
-    if (!Transact(ConnectRequest(LocalTsap, tsap), reply, timeoutMs, why)) return fail("COTP: " + why);
+    const TResult<TBytes> confirm = Transact(ConnectRequest(LocalTsap, tsap), timeoutMs);
+    if (!confirm) return fail("COTP: " + confirm.Why());
     try {
-        ParseConnectConfirm(reply.data(), reply.size());
+        ParseConnectConfirm(confirm.Value().data(), confirm.Value().size());
         const uint16_t ref = ++FPduRef;
-        if (!Transact(SetupRequest(ref), reply, timeoutMs, why)) return fail("Setup Communication: " + why);
-        FPdu = ParseSetupReply(reply.data(), reply.size(), ref);
+        const TResult<TBytes> setup = Transact(SetupRequest(ref), timeoutMs);
+        if (!setup) return fail("Setup Communication: " + setup.Why());
+        FPdu = ParseSetupReply(setup.Value().data(), setup.Value().size(), ref);
     } catch (const ES7Frame& e) {
         return fail(e.what());
     }
-    return true;
+    return {};
 }
 
 void TS7CommClient::Close() {
@@ -155,59 +147,45 @@ void TS7CommClient::EndJob() {
     FJobFree.notify_one();
 }
 
-bool TS7CommClient::RunJob(std::vector<std::vector<TPiece>> (*plan)(const std::vector<TS7Item>&, uint16_t),
-                           const std::vector<TS7Item>& items, std::string& why,
-                           const std::function<bool(const std::vector<TPiece>&)>& run) {
+TResult<> TS7CommClient::RunJob(std::vector<std::vector<TPiece>> (*plan)(const std::vector<TS7Item>&, uint16_t),
+                                const std::vector<TS7Item>& items,
+                                const std::function<TResult<>(const std::vector<TPiece>&)>& run) {
     TJob job;
-    if (!TakeJob(job, JobWaitMs)) {
-        why = "S7: ein anderer Auftrag läuft noch";
-        return false;
-    }
+    if (!TakeJob(job, JobWaitMs)) return Failure("S7: ein anderer Auftrag läuft noch");
     const uint16_t pdu = FPdu;
-    if (pdu == 0 || FLost) {
-        why = "keine Verbindung";
-        return false;
-    }
+    if (pdu == 0 || FLost) return Failure("keine Verbindung");
     try {
         for (const auto& req : plan(items, pdu))
-            if (!run(req)) return false;
-        return true;
+            if (TResult<> r = run(req); !r) return r;
+        return {};
     } catch (const ES7Frame& e) {
-        why = e.what();
-        Lose(why, true);
-        return false;
+        Lose(e.what(), true);
+        return Failure(e.what());
     }
 }
 
-bool TS7CommClient::Read(const std::vector<TS7Item>& items, std::vector<TBytes>& data, int32_t timeoutMs,
-                         std::string& why, uint8_t& itemCode) {
-    itemCode = 0;
+TResult<> TS7CommClient::Read(const std::vector<TS7Item>& items, std::vector<TBytes>& data, int32_t timeoutMs) {
     data.assign(items.size(), {});
     for (size_t i = 0; i < items.size(); ++i) data[i].resize(static_cast<size_t>(std::max(0, items[i].Length)));
-    return RunJob(&PlanRead, items, why, [&](const std::vector<TPiece>& req) {
+    return RunJob(&PlanRead, items, [&](const std::vector<TPiece>& req) -> TResult<> {
         std::vector<TS7Item> parts;
         for (const TPiece& p : req) parts.push_back(p.Part);
         const uint16_t ref = ++FPduRef;
-        TBytes reply;
-        if (!Transact(ReadRequest(ref, parts), reply, timeoutMs, why)) return false;
+        const TResult<TBytes> reply = Transact(ReadRequest(ref, parts), timeoutMs);
+        if (!reply) return Failure(reply.Why());
         ++Jobs;
-        const auto results = ParseReadReply(reply.data(), reply.size(), ref, parts);
+        const auto results = ParseReadReply(reply.Value().data(), reply.Value().size(), ref, parts);
         for (size_t k = 0; k < req.size(); ++k) {
-            if (results[k].Code != 0xFF) {
-                itemCode = results[k].Code;
-                why = "Lesen " + ItemPlace(parts[k]) + ": " + ItemErrorText(itemCode);
-                return false;
-            }
+            if (results[k].Code != 0xFF)
+                return Failure("Lesen " + ItemPlace(parts[k]) + ": " + ItemErrorText(results[k].Code), results[k].Code);
             std::copy(results[k].Data.begin(), results[k].Data.end(), data[req[k].Item].begin() + req[k].Offset);
         }
-        return true;
+        return {};
     });
 }
 
-bool TS7CommClient::Write(const std::vector<TS7Item>& items, const std::vector<TBytes>& data, int32_t timeoutMs,
-                          std::string& why, uint8_t& itemCode) {
-    itemCode = 0;
-    return RunJob(&PlanWrite, items, why, [&](const std::vector<TPiece>& req) {
+TResult<> TS7CommClient::Write(const std::vector<TS7Item>& items, const std::vector<TBytes>& data, int32_t timeoutMs) {
+    return RunJob(&PlanWrite, items, [&](const std::vector<TPiece>& req) -> TResult<> {
         std::vector<TS7Item> parts;
         std::vector<TBytes> values;
         for (const TPiece& p : req) {
@@ -217,18 +195,13 @@ bool TS7CommClient::Write(const std::vector<TS7Item>& items, const std::vector<T
             values.emplace_back(src.begin() + p.Offset, src.begin() + p.Offset + p.Part.Length);
         }
         const uint16_t ref = ++FPduRef;
-        TBytes reply;
-        if (!Transact(WriteRequest(ref, parts, values), reply, timeoutMs, why)) return false;
+        const TResult<TBytes> reply = Transact(WriteRequest(ref, parts, values), timeoutMs);
+        if (!reply) return Failure(reply.Why());
         ++Jobs;
-        const auto codes = ParseWriteReply(reply.data(), reply.size(), ref, parts.size());
-        for (size_t k = 0; k < codes.size(); ++k) {
-            if (codes[k] != 0xFF) {
-                itemCode = codes[k];
-                why = "Schreiben " + ItemPlace(parts[k]) + ": " + ItemErrorText(itemCode);
-                return false;
-            }
-        }
-        return true;
+        const auto codes = ParseWriteReply(reply.Value().data(), reply.Value().size(), ref, parts.size());
+        for (size_t k = 0; k < codes.size(); ++k)
+            if (codes[k] != 0xFF) return Failure("Schreiben " + ItemPlace(parts[k]) + ": " + ItemErrorText(codes[k]), codes[k]);
+        return {};
     });
 }
 
@@ -246,7 +219,12 @@ TS7CommClient::TOutcome TS7CommClient::Exchange(const std::function<TBytes(uint1
     }
     const uint16_t ref = ++FPduRef;
     TBytes reply;
-    if (!Transact(make(ref), reply, timeoutMs, why)) return TOutcome::Failed;
+    TResult<TBytes> answer = Transact(make(ref), timeoutMs);
+    if (!answer) {
+        why = answer.Why();
+        return TOutcome::Failed;
+    }
+    reply = std::move(answer).Value();
     ++Jobs;
     try {
         check(reply, ref);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Result.h"
 #include "couplings/S7CommMessages.h"
 #include "couplings/Transports.h"
 
@@ -39,8 +40,8 @@ public:
     // of the job that found it.
     void SetOnLost(std::function<void(const std::string& why)> onLost);
 
-    // TCP, COTP with the rack/slot TSAP, Setup Communication; false with `why`.
-    bool Connect(const std::string& host, uint16_t port, int32_t rack, int32_t slot, int32_t timeoutMs, std::string& why);
+    // TCP, COTP with the rack/slot TSAP, Setup Communication; or why not.
+    TResult<> Connect(const std::string& host, uint16_t port, int32_t rack, int32_t slot, int32_t timeoutMs);
     // The last loss came from a refused frame, not from a partner that went or went silent.
     bool LostByRefusal() const { return FLostByRefusal.load(); }
     bool Connected() const { return FPdu.load() != 0 && FSocket && FSocket->IsOpen() && !FLost.load(); }
@@ -48,15 +49,14 @@ public:
     void Close();
 
     // Reads every item; `data[i]` gets items[i].Length bytes. An item the CPU refuses ends
-    // the job with `itemCode` (its return code) and `why` naming it; the link stays.
-    // A time-out or a lost link gives itemCode 0 and closes.
-    bool Read(const std::vector<TS7Item>& items, std::vector<TBytes>& data, int32_t timeoutMs, std::string& why,
-              uint8_t& itemCode);
-    bool Write(const std::vector<TS7Item>& items, const std::vector<TBytes>& data, int32_t timeoutMs, std::string& why,
-               uint8_t& itemCode);
+    // the job with a failure naming it, whose Code is the item's return code; the link
+    // stays. A time-out or a lost link fails with Code 0 and closes.
+    TResult<> Read(const std::vector<TS7Item>& items, std::vector<TBytes>& data, int32_t timeoutMs);
+    TResult<> Write(const std::vector<TS7Item>& items, const std::vector<TBytes>& data, int32_t timeoutMs);
 
     // How a request of its own ended: done, refused by the CPU (the link stays), or failed
     // (no link, no answer in time, another job that did not end, a frame that cannot be read).
+    // Three ends, not a TResult's two: `why` names the refusal or the failure.
     enum class TOutcome : uint8_t { Done, Refused, Failed };
     // The CPU's operating mode (the low half of bzu-id of SZL 0x0424: CpuModeText names it).
     TOutcome ReadCpuMode(uint8_t& mode, int32_t timeoutMs, std::string& why);
@@ -86,14 +86,13 @@ private:
     TOutcome Control(bool stop, int32_t timeoutMs, std::string& why);
     // Sends one frame and reads the peer's next frame, both within `timeoutMs`; a failure
     // loses the link with the reason.
-    bool Transact(const TBytes& frame, TBytes& reply, int32_t timeoutMs, std::string& why);
+    TResult<TBytes> Transact(const TBytes& frame, int32_t timeoutMs);
     // `refused`: the partner answered with a frame that cannot be read (it is still there).
     void Lose(const std::string& why, bool refused = false);
     // Runs the planned requests of a job one after the other under the job lock; a frame
     // that cannot be read loses the link.
-    bool RunJob(std::vector<std::vector<TPiece>> (*plan)(const std::vector<TS7Item>&, uint16_t),
-                const std::vector<TS7Item>& items, std::string& why,
-                const std::function<bool(const std::vector<TPiece>&)>& run);
+    TResult<> RunJob(std::vector<std::vector<TPiece>> (*plan)(const std::vector<TS7Item>&, uint16_t),
+                     const std::vector<TS7Item>& items, const std::function<TResult<>(const std::vector<TPiece>&)>& run);
 
     std::unique_ptr<korvex::couplings::IStreamSocket> FSocket;
     std::mutex FJobLock;

@@ -91,7 +91,7 @@ void TAntrBase::EdiModulStart(const TLocation* loc) {
 }
 
 TModul* TAntrBase::GroupMember(TEl* el) const {
-    auto* g = dynamic_cast<TElGetrieben*>(el);
+    auto* g = korvex::GetriebenOf(el);
     return g ? g->GetRunAntrieb1() : nullptr;
 }
 

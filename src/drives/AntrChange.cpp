@@ -5,10 +5,10 @@
 
 namespace {
 void Sleep(TModul* d) {
-    if (auto* a = dynamic_cast<TAntr*>(d)) a->UnDoSchlafen();
+    if (auto* a = korvex::AntrOf(d)) a->UnDoSchlafen();
 }
 void WakeUp(TModul* d) {
-    if (auto* a = dynamic_cast<TAntr*>(d)) a->UnDoAufwachen();
+    if (auto* a = korvex::AntrOf(d)) a->UnDoAufwachen();
 }
 }  // namespace
 
@@ -18,7 +18,7 @@ TUnDoEditAntr::TUnDoEditAntr(TUnDoEditColl* coll, const TModul* el, std::unique_
 TUnDoEditAntr::~TUnDoEditAntr() = default;
 
 void TUnDoEditAntr::Swap() {
-    auto* el = dynamic_cast<TElGetrieben*>(Target());
+    auto* el = korvex::GetriebenOf(Target());
     if (!el) return;
     if (TModul* cur = el->GetRunAntrieb1()) {
         cur->EdiModulCancel();
@@ -36,7 +36,7 @@ TAntr* ChangeAntrieb(TElGetrieben& el, std::string_view streamName,
     if (!cls) throw EMakroException("#150104_0515 Der Antrieb '" + std::string(streamName) + "' ist nicht registriert!");
     if (antrOk && !antrOk(*cls))
         throw EMakroException("Der Antrieb '" + cls->DisplayName + "' passt nicht zum Element '" + el.GetElName() + "'");
-    TAntr* old = dynamic_cast<TAntr*>(el.GetRunAntrieb1());
+    TAntr* old = korvex::AntrOf(el.GetRunAntrieb1());
     if (old) old->EdiModulCancel();
     std::unique_ptr<TAntr> fresh = CreateAntrieb(cls->StreamName, &el, old);
     TAntr* raw = fresh.get();

@@ -53,7 +53,7 @@ bool TAntrGelenk::DoYouHavePointerTo(const TModul* m) const { return m && m == E
 
 void TAntrGelenk::ChangeLoadPointert(TModul* oldM, TModul* newM) {
     if (!oldM || oldM != ElGelenk2) return;
-    auto* el = dynamic_cast<TEl*>(newM);
+    auto* el = korvex::ElOf(newM);
     if (el && dynamic_cast<korvex::TJointAngle*>(el)) {
         ElGelenk2 = el;
         return;
@@ -75,4 +75,4 @@ void TAntrGelenk::SetGelenk(TEl* joint) {
     ElGelenk2 = joint;
 }
 
-void TAntrGelenk::SetGelenkRef(const TAtomRef& joint) { SetGelenk(dynamic_cast<TEl*>(joint.Resolve())); }
+void TAntrGelenk::SetGelenkRef(const TAtomRef& joint) { SetGelenk(korvex::ElOf(joint.Resolve())); }

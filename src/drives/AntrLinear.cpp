@@ -59,7 +59,7 @@ bool TAntrLinear::DoYouHavePointerTo(const TModul* m) const { return m && m == L
 
 void TAntrLinear::ChangeLoadPointert(TModul* oldM, TModul* newM) {
     if (!oldM || oldM != Linear) return;
-    auto* el = dynamic_cast<TEl*>(newM);
+    auto* el = korvex::ElOf(newM);
     if (el && dynamic_cast<korvex::TLinearStroke*>(el)) {
         Linear = el;
         return;

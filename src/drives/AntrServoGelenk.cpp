@@ -286,7 +286,7 @@ std::unique_ptr<TPokeList> TAntrServoGelenk::PeekProcList() {
 // ---- conversion of the old absolute-angle drive ----
 
 std::unique_ptr<TAntr> TAntrServoGelenk::CreateAusAntrAbsReal(TAntrAbsReal& old, TIntfInfo& setPoint) {
-    auto* owner = dynamic_cast<TEl*>(old.OwnerEl);
+    auto* owner = korvex::ElOf(old.OwnerEl);
     std::unique_ptr<TAntr> made = korvex::CreateAntrieb("TAntrServoGelenk", owner, &old);
     auto* servo = dynamic_cast<TAntrServoGelenk*>(made.get());
     if (!servo) return made;

@@ -123,7 +123,7 @@ double TAntrSimpleFRQ::GetCalcSpeed_SI_s() {
         if (!enable) {
             FSpeed.Ist_SI_s = 0;
         } else if (FAntrMaster) {
-            const auto* m = dynamic_cast<const TAntr*>(FAntrMaster->GetRunAntrieb1());
+            const auto* m = korvex::AntrOf(FAntrMaster->GetRunAntrieb1());
             FSpeed.Ist_SI_s = m ? m->FSpeed.Ist_SI_s : 0;
         } else {
             FMasterSlave = false;
@@ -149,7 +149,7 @@ bool TAntrSimpleFRQ::DoYouHavePointerTo(const TModul* m) const { return FMasterS
 
 void TAntrSimpleFRQ::ChangeLoadPointert(TModul* oldM, TModul* newM) {
     if (oldM != FAntrMaster || !oldM) return;
-    FAntrMaster = dynamic_cast<TElGetrieben*>(newM);
+    FAntrMaster = korvex::GetriebenOf(newM);
     if (!FAntrMaster) {
         FMasterSlave = false;
         WarningBox("#141120_0858 Is not TElGetrieben ");

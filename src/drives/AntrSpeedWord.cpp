@@ -170,7 +170,7 @@ void TAntrAbsReal::Load(TZStream& s) {
 }
 
 void TAntrAbsReal::DoAltZuNeu() {
-    auto* owner = dynamic_cast<TElGetrieben*>(OwnerEl);
+    auto* owner = korvex::GetriebenOf(OwnerEl);
     if (!owner) return;
     std::unique_ptr<TAntr> servo = TAntrServoGelenk::CreateAusAntrAbsReal(*this, *IntfDWord);
     // The element takes the servo in this drive's place; this drive goes with the old slot.

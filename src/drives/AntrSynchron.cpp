@@ -29,7 +29,7 @@ void TAntrSynchron::AssignAntr(const TAntr& other) {
 }
 
 double TAntrSynchron::GetCalcSpeed_SI_s() {
-    const TAntr* m = Getrieben ? dynamic_cast<const TAntr*>(Getrieben->GetRunAntrieb1()) : nullptr;
+    const TAntr* m = Getrieben ? korvex::AntrOf(Getrieben->GetRunAntrieb1()) : nullptr;
     FSpeed.Ist_SI_s = Gekoppelt && m ? m->FSpeed.Ist_SI_s * FUebersetzung : 0.0;
     return FSpeed.Ist_SI_s;
 }
@@ -43,7 +43,7 @@ bool TAntrSynchron::DoYouHavePointerTo(const TModul* m) const { return m && m ==
 
 void TAntrSynchron::ChangeLoadPointert(TModul* oldM, TModul* newM) {
     if (!oldM || oldM != Getrieben) return;
-    Getrieben = dynamic_cast<TElGetrieben*>(newM);
+    Getrieben = korvex::GetriebenOf(newM);
     if (!Getrieben) WarningBox("#141120_0859 Is not TElGetrieben ");
 }
 
@@ -76,12 +76,12 @@ void TAntrSynchron::SetMaster(TElGetrieben* master) {
     Getrieben = master;
 }
 
-void TAntrSynchron::SetMasterRef(const TAtomRef& master) { SetMaster(dynamic_cast<TElGetrieben*>(master.Resolve())); }
+void TAntrSynchron::SetMasterRef(const TAtomRef& master) { SetMaster(korvex::GetriebenOf(master.Resolve())); }
 
 std::string TAntrSynchron::VisGetHint() const { return Getrieben ? Getrieben->GetElName() : std::string(); }
 
 bool TAntrSynchron::TaugtAlsMaster(const TElGetrieben& el) {
-    const auto* a = dynamic_cast<const TAntr*>(el.GetRunAntrieb1());
+    const auto* a = korvex::AntrOf(el.GetRunAntrieb1());
     if (!a) return false;
     const TAntriebTyp t = a->AntriebTyp();
     return t == atIntLinSpeed || t == atSinLinMove || t == atSinTurMove;

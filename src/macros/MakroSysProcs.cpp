@@ -191,7 +191,7 @@ void DeleteElem() {
     MakroProcError = 0;
     TModul* mod = MakroAktModul();
     if (!mod) throw EMakroException("#140715_1653\r\n DeleteElem : Not assigned");
-    auto* el = dynamic_cast<TEl*>(mod);
+    auto* el = korvex::ElOf(mod);
     if (!el) throw EMakroException("#140715_1654\r\n DeleteElem : Is not TEl");
     if (static_cast<TEl*>(Ursprung()) == el) return;
     auto list = std::make_shared<TElemList>();

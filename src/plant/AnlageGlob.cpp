@@ -88,7 +88,7 @@ void TAnlageGlob::DeselectElement(TEl* el, bool withChildren) {
 void TAnlageGlob::SelectList(const TModulList& list) {
     MainFormQueue().Post(MainFormMessage{korvex::msg::CmAnlageClearSelected, 1, 0, {}});
     for (TModul* m : list)
-        if (auto* el = dynamic_cast<TEl*>(m->EdiEdithElem()))
+        if (auto* el = korvex::ElOf(m->EdiEdithElem()))
             MainFormQueue().Post(MainFormMessage{korvex::msg::CmAnlAddSelected, ElementParam(el), 0, {}});
 }
 
@@ -114,7 +114,7 @@ void TAnlageGlob::EditSelected(const TLocation* loc) {
 }
 
 void TAnlageGlob::ReleaseGroupDummy() {
-    if (auto* g = dynamic_cast<TElGetrieben*>(FGroupDummy.get()); g && g->FRunAntrieb1) g->FRunAntrieb1->EdiModulCancel();
+    if (auto* g = korvex::GetriebenOf(FGroupDummy.get()); g && g->FRunAntrieb1) g->FRunAntrieb1->EdiModulCancel();
     if (FGroupDummy) FGroupDummy->EdiModulCancel();
     FGroupDummy.reset();
     korvex::GroupEditList().Clear();
@@ -123,15 +123,15 @@ void TAnlageGlob::ReleaseGroupDummy() {
 void TAnlageGlob::EditSelectedDrive() {
     if (FEditLock || Selected.Count() == 0) return;
     if (Selected.Count() == 1) {
-        if (auto* g = dynamic_cast<TElGetrieben*>(Selected.GetElement(0)); g && g->FRunAntrieb1)
+        if (auto* g = korvex::GetriebenOf(Selected.GetElement(0)); g && g->FRunAntrieb1)
             g->FRunAntrieb1->EdiModulStart(nullptr);
         return;
     }
     // Several elements: one form for their drives, when all are of one class.
-    const auto* first = dynamic_cast<TElGetrieben*>(Selected.GetElement(0));
+    const auto* first = korvex::GetriebenOf(Selected.GetElement(0));
     if (!first || !first->FRunAntrieb1) return;
     for (TEl* el : Selected) {
-        const auto* g = dynamic_cast<TElGetrieben*>(el);
+        const auto* g = korvex::GetriebenOf(el);
         if (!g || !g->FRunAntrieb1) return;
         const TModul& drive = *g->FRunAntrieb1;
         const TModul& firstDrive = *first->FRunAntrieb1;
@@ -141,7 +141,7 @@ void TAnlageGlob::EditSelectedDrive() {
     korvex::ScopeExit unlock([this] { FEditLock = false; });
     ReleaseGroupDummy();
     FGroupDummy = korvex::CreateGroupDummy(Selected.Items());
-    auto* dummy = dynamic_cast<TElGetrieben*>(FGroupDummy.get());
+    auto* dummy = korvex::GetriebenOf(FGroupDummy.get());
     if (!dummy || !dummy->FRunAntrieb1) return;
     korvex::GroupEditList().Assign(Selected);
     dummy->FRunAntrieb1->GroupDummy = true;
@@ -168,7 +168,7 @@ int32_t TAnlageGlob::SelectedDriveCount() const { return korvex::GroupEditList()
 TModul* TAnlageGlob::SelectedDrive(int32_t i) const {
     auto& list = korvex::GroupEditList();
     if (i < 0 || i >= list.Count()) return nullptr;
-    auto* g = dynamic_cast<TElGetrieben*>(list.GetElement(i));
+    auto* g = korvex::GetriebenOf(list.GetElement(i));
     return g ? g->FRunAntrieb1.get() : nullptr;
 }
 

@@ -45,7 +45,7 @@ void TEl::SetSimShape(const TSimShape& shape) {
     using TShapeCopy = std::shared_ptr<const TSimShape>;
     RecordEdit(*this, TShapeCopy(shape.CopySimShape()), TShapeCopy(FSimShape->CopySimShape()),
                TUnDoSetter<TShapeCopy>{[](TModul& m, const TShapeCopy& v) {
-                                           auto* el = dynamic_cast<TEl*>(&m);
+                                           auto* el = korvex::ElOf(&m);
                                            if (!el) RaiseUnDoSetterMismatch(m);
                                            if (v) el->SetSimShape(*v);
                                        },
@@ -268,7 +268,7 @@ void TEl::EdiMouseResize(const TVect& sizeChange, const TVect& posChange) {
         TUnDoEditGen<TBox>::Create(
             coll, TBox{newPos, newSize}, TBox{oldPos, oldSize},
             TUnDoSetter<TBox>{[](TModul& m, const TBox& b) {
-                                  if (auto* e = dynamic_cast<TEl*>(&m)) {
+                                  if (auto* e = korvex::ElOf(&m)) {
                                       e->SetAbsPosOhneLastMove(b.Pos);
                                       e->SetSize(b.Size);
                                   }
@@ -445,7 +445,7 @@ void TEl::EdiMoveOhneBruederK(TKoord axis, int32_t value) {
         TUnDoEditIdx<TKoord, int32_t>::Create(
             coll, axis, value, old,
             [](TModul& m, TKoord ax, const int32_t& v) {
-                if (auto* e = dynamic_cast<TEl*>(&m)) MoveAxisTo(*e, ax, v);
+                if (auto* e = korvex::ElOf(&m)) MoveAxisTo(*e, ax, v);
             },
             "EdiMoveOhneBruederK", this);
     MoveAxisTo(*this, axis, value);
@@ -585,7 +585,7 @@ void TEl::SetVisImageRec(const TImageTypeRec& r) {
 std::string TEl::VisLblName() const {
     // A product shows what its generator chose: its bar code, or its id (also when it has no
     // name of its own, as products made in the scan have none).
-    if (const auto* d = dynamic_cast<const TElDyn*>(this)) {
+    if (const auto* d = korvex::DynOf(this)) {
         if (d->DynBaseData.DynBarCodeLabel) return std::to_string(d->DynBaseData.DynKennung);
         if (d->DynBaseData.DynNurIdLabel || FElName.empty()) return std::to_string(ID());
     }

@@ -17,6 +17,11 @@
 #include "plant/TicNum.h"
 
 class TElStatik;
+class TElDreh;
+class TElGetrieben;
+class TElDynDreh;
+class TElKontDyn;
+class TMarker;
 class TElDyn;
 class TElDynamik;
 class TBeweger;
@@ -56,6 +61,10 @@ struct alignas(64) TCarrierAnswer {
 // the 32 bits of a coordinate. A file that holds more is damaged.
 inline constexpr int32_t MaxPlantCoord = 1'000'000'000;
 
+enum class TElFamily : uint8_t {
+    Topf, Rohr, Saege, Knoten, Kette, Reiter, ReiterBahn, Gehaenge, HaengeBahn, Generator, KontGenerator, Spiegel
+};
+
 class TEl : public TModul {
 public:
     TEl();
@@ -63,6 +72,29 @@ public:
 
     TEl* AsEl() noexcept override { return this; }
     const TEl* AsEl() const noexcept override { return this; }
+    // The element as one of the families the scan and the editor ask about, nil for any
+    // other: the class answers itself, where a dynamic_cast walks the class tree comparing
+    // names (the scan asks it of every product it meets). The const forms ask the same.
+    virtual TElDreh* AsDreh() noexcept { return nullptr; }
+    virtual TElStatik* AsStatik() noexcept { return nullptr; }
+    virtual TElGetrieben* AsGetrieben() noexcept { return nullptr; }
+    virtual TElDyn* AsDyn() noexcept { return nullptr; }
+    virtual TElDynamik* AsDynamik() noexcept { return nullptr; }
+    virtual TElDynDreh* AsDynDreh() noexcept { return nullptr; }
+    virtual TElKontDyn* AsKontDyn() noexcept { return nullptr; }
+    virtual TMarker* AsMarker() noexcept { return nullptr; }
+    const TElDreh* AsDreh() const noexcept { return const_cast<TEl*>(this)->AsDreh(); }
+    const TElStatik* AsStatik() const noexcept { return const_cast<TEl*>(this)->AsStatik(); }
+    const TElGetrieben* AsGetrieben() const noexcept { return const_cast<TEl*>(this)->AsGetrieben(); }
+    const TElDyn* AsDyn() const noexcept { return const_cast<TEl*>(this)->AsDyn(); }
+    const TElDynamik* AsDynamik() const noexcept { return const_cast<TEl*>(this)->AsDynamik(); }
+    const TElDynDreh* AsDynDreh() const noexcept { return const_cast<TEl*>(this)->AsDynDreh(); }
+    const TElKontDyn* AsKontDyn() const noexcept { return const_cast<TEl*>(this)->AsKontDyn(); }
+    const TMarker* AsMarker() const noexcept { return const_cast<TEl*>(this)->AsMarker(); }
+    // The families of the library that the scan asks about by class (a tank, a pipe, a saw
+    // ...): such a class names its family in `Family` and says yes to it here, and to its
+    // parent's families; korvex::OfFamily gives the typed answer.
+    virtual bool IsOfFamily(TElFamily) const noexcept { return false; }
 
     void InitDefaults() override;
     void JoinGlobalLists() override;
@@ -518,3 +550,25 @@ protected:
 // The element tree follows a rename at once: a new name given through SetEdiElName (also by
 // an undo) reaches the listener. One listener; nullptr removes it.
 void SetElementRenamedListener(std::function<void(TEl& renamed)> listener);
+
+namespace korvex {
+// The family tests without a walk of the class tree, nil for nil: an object (an element or a
+// drive) as an element, a drive, or one of the element families of TEl's As... answers.
+template <class M> auto* ElOf(M* m) noexcept { return m ? m->AsEl() : nullptr; }
+template <class M> auto* AntrOf(M* m) noexcept { return m ? m->AsAntr() : nullptr; }
+template <class M> auto* DrehOf(M* m) noexcept { auto* e = ElOf(m); return e ? e->AsDreh() : nullptr; }
+template <class M> auto* StatikOf(M* m) noexcept { auto* e = ElOf(m); return e ? e->AsStatik() : nullptr; }
+template <class M> auto* GetriebenOf(M* m) noexcept { auto* e = ElOf(m); return e ? e->AsGetrieben() : nullptr; }
+template <class M> auto* DynOf(M* m) noexcept { auto* e = ElOf(m); return e ? e->AsDyn() : nullptr; }
+template <class M> auto* DynamikOf(M* m) noexcept { auto* e = ElOf(m); return e ? e->AsDynamik() : nullptr; }
+template <class M> auto* DynDrehOf(M* m) noexcept { auto* e = ElOf(m); return e ? e->AsDynDreh() : nullptr; }
+template <class M> auto* KontDynOf(M* m) noexcept { auto* e = ElOf(m); return e ? e->AsKontDyn() : nullptr; }
+template <class M> auto* MarkerOf(M* m) noexcept { auto* e = ElOf(m); return e ? e->AsMarker() : nullptr; }
+// The element as the class C of a family (TElFamily), nil for nil and for any other.
+template <class C> C* OfFamily(TEl* e) noexcept { return e && e->IsOfFamily(C::Family) ? static_cast<C*>(e) : nullptr; }
+template <class C> const C* OfFamily(const TEl* e) noexcept {
+    return e && e->IsOfFamily(C::Family) ? static_cast<const C*>(e) : nullptr;
+}
+template <class C> C* OfFamily(TModul* m) noexcept { return OfFamily<C>(ElOf(m)); }
+template <class C> const C* OfFamily(const TModul* m) noexcept { return OfFamily<C>(ElOf(m)); }
+}  // namespace korvex

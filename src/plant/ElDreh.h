@@ -7,6 +7,7 @@
 #include "plant/El.h"
 
 class TElDreh : public TEl {
+    TElDreh* AsDreh() noexcept override { return this; }
 public:
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;

@@ -215,7 +215,7 @@ void TDynBaseData::ReceiveData(TXStream& x) {
 void TMarkerList::AddMarker_I(TEl* owner, TEl* marker) {
     if (!korvex::MarkerAddErlaubt || !owner || !marker) return;
     TVect rel{};
-    if (const auto* turned = dynamic_cast<const TElDreh*>(owner); turned && owner->FRunTurnable) {
+    if (const auto* turned = korvex::DrehOf(owner); turned && owner->FRunTurnable) {
         // Centre to centre, in the owner's unturned frame (the owner turns it back out).
         rel = marker->GetCenter();
         VectAdd(rel, VectNeg(owner->GetCenter()));
@@ -960,7 +960,7 @@ void TElDynamik::PushApart(bool& changed) {
     korvex::ProductSearch().SweptDyns(*this, others);
     for (TEl* el : others) {
         if (el == this || FModulIsUnTot) continue;
-        auto* o = dynamic_cast<TElDynamik*>(el);
+        auto* o = korvex::DynamikOf(el);
         if (!o || o->FModulIsUnTot || o->DynInTunnel || DynInTunnel) continue;
         if (!korvex::MeetInPairs(*this, *o)) continue;
         // At one height now (touching does not count).
@@ -1026,7 +1026,7 @@ void TElDynamik::NoGlidePush(bool& changed) {
     korvex::ProductSearch().OverlappingDyns(*this, others);
     const TVect c = Mitte(), lo = FAbsPos, hi = DiaEckeFunc();
     for (TEl* el : others) {
-        auto* o = dynamic_cast<TElDynamik*>(el);
+        auto* o = korvex::DynamikOf(el);
         if (!o || o == this || o->DynInTunnel || !korvex::BoxesIntersect(*this, *o)) continue;
         const TVect oc = o->Mitte();
         TVect d{};
@@ -1556,7 +1556,7 @@ void TProductSearch::FileDyns(bool refreshBoxes) {
     }
     part.Items.assign(list.begin(), list.end());
     // Only moving products take part (the list may hold other product-like elements).
-    std::erase_if(part.Items, [](TEl* el) { return dynamic_cast<TElDyn*>(el) == nullptr; });
+    std::erase_if(part.Items, [](TEl* el) { return korvex::DynOf(el) == nullptr; });
     part.Indexed = UseIndex;
     FDynVersion = UseIndex ? list.Version() : UINT64_MAX;
     FDynListSize = list.Items().size();
@@ -1572,7 +1572,7 @@ bool TProductSearch::FileDynChanges() {
     const TElemList& list = PlantLists().NormDynListe;
     const auto& items = list.Items();
     auto add = [&](TEl* el) {
-        auto* dyn = dynamic_cast<TElDyn*>(el);
+        auto* dyn = korvex::DynOf(el);
         if (!dyn) return;
         const auto id = static_cast<int32_t>(part.Items.size());
         part.Items.push_back(el);
@@ -1614,7 +1614,7 @@ bool TProductSearch::FileDynChanges() {
         }
         TEl* el = items[i];
         // Not those removed while removals were deferred.
-        dyns.push_back(list.Contains(el) ? dynamic_cast<TElDyn*>(el) : nullptr);
+        dyns.push_back(list.Contains(el) ? korvex::DynOf(el) : nullptr);
     }
     int32_t last = -1;
     for (std::size_t i = 0; i < dyns.size(); ++i) {
@@ -1660,7 +1660,7 @@ void TProductSearch::OverlappingDyns(TEl& el, std::vector<TEl*>& out) {
     auto overlaps = [&el](const TEl* d) { return !d->FModulIsUnTot && el.QuickOverLapp(*d); };
     if (!UseIndex) {
         for (TEl* d : list)
-            if (dynamic_cast<TElDyn*>(d) && overlaps(d)) out.push_back(d);
+            if (korvex::DynOf(d) && overlaps(d)) out.push_back(d);
         return;
     }
     // Products that came or went meanwhile (also during the product phase, a conversion)
@@ -1698,7 +1698,7 @@ void TProductSearch::SweptDyns(const TElDyn& dyn, std::vector<TEl*>& out) {
     };
     if (!UseIndex) {
         for (TEl* d : list)
-            if (dynamic_cast<TElDyn*>(d) && met(d)) out.push_back(d);
+            if (korvex::DynOf(d) && met(d)) out.push_back(d);
         return;
     }
     if (!FPrepared || FDynVersion != list.Version()) FileDyns(false);
@@ -1748,7 +1748,7 @@ void TProductSearch::CandidatesFor(TListKind kind, const TFloorBox& region, std:
                                            &PlantLists().NormDynListe, &sg.SchieberListe, &sg.AktivSchieberListe,
                                            &sg.KeilListe};
         out.assign(lists[kind]->begin(), lists[kind]->end());
-        if (kind == lkDyn) std::erase_if(out, [](TEl* el) { return dynamic_cast<TElDyn*>(el) == nullptr; });
+        if (kind == lkDyn) std::erase_if(out, [](TEl* el) { return korvex::DynOf(el) == nullptr; });
         return;
     }
     if (kind == lkPlattform && FPlattformIsGeber && UseIndex) kind = lkGeber;

@@ -246,6 +246,7 @@ class TElDyn : public TElVis {
 public:
     TElDyn();
     bool IsDynamik() const override { return true; }
+    TElDyn* AsDyn() noexcept override { return this; }
     TSelClass EdiSelectionClass() const override { return scDynamik; }
     void JoinGlobalLists() override;
     void Store(TZStream& s) override;
@@ -331,6 +332,7 @@ public:
         korvex::FreeProduct(p, size, align);
     }
     TElDynamik();
+    TElDynamik* AsDynamik() noexcept override { return this; }
     // The product at a centre with a size and base data (after the factory made it).
     void InitDynamik(const TVect& centre, const TVect& size, const TDynBaseData& base);
     void Load(TZStream& s) override;

@@ -12,6 +12,7 @@ public:
     ~TElGetrieben() override;
 
     bool IsGetrieben() const override { return true; }
+    TElGetrieben* AsGetrieben() noexcept override { return this; }
     // Creates run drive 1 and 2 of the class EdiDefaultAntrieb names (none when that class
     // is not registered).
     void InitDefaults() override;

@@ -327,7 +327,7 @@ void TElStatik::EdiDeSelectKinder(TElemList& out) const {
 
 void TElStatik::ChangeLoadPointert(TModul* oldM, TModul* newM) {
     TElVis::ChangeLoadPointert(oldM, newM);
-    auto* n = dynamic_cast<TElStatik*>(newM);
+    auto* n = korvex::StatikOf(newM);
     if (FMaster && FMaster == oldM) SetRunMaster(n);
     if (FFriend && FFriend == oldM) SetRunFriend(n);
 }
@@ -352,9 +352,9 @@ void TElStatik::SetRunFriend(TElStatik* friendEl) {
 
 bool TElStatik::EdiAllowedMaster(const TElStatik* master) const { return master != this; }
 
-void TElStatik::SetVaterRef(const TAtomRef& v) { RunChangeVater(dynamic_cast<TElStatik*>(v.Resolve())); }
-void TElStatik::SetMasterRef(const TAtomRef& m) { SetRunMaster(dynamic_cast<TElStatik*>(m.Resolve())); }
-void TElStatik::SetFriendRef(const TAtomRef& f) { SetRunFriend(dynamic_cast<TElStatik*>(f.Resolve())); }
+void TElStatik::SetVaterRef(const TAtomRef& v) { RunChangeVater(korvex::StatikOf(v.Resolve())); }
+void TElStatik::SetMasterRef(const TAtomRef& m) { SetRunMaster(korvex::StatikOf(m.Resolve())); }
+void TElStatik::SetFriendRef(const TAtomRef& f) { SetRunFriend(korvex::StatikOf(f.Resolve())); }
 
 void TElStatik::EdiChangeVater(TElStatik* newVater) {
     if (newVater == FVater) return;

@@ -20,6 +20,7 @@ public:
     ~TElStatik() override;
 
     bool IsStatik() const override { return true; }
+    TElStatik* AsStatik() noexcept override { return this; }
     bool CanBePointert() const override { return true; }
     void InitDefaults() override;
     // After creation and after loading: the element takes its script number and its script

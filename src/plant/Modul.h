@@ -63,6 +63,7 @@ public:
     // The object as a drive, nil for any other (the scan asks it of every driven element,
     // where a dynamic_cast would cost more than the rest of the question).
     virtual TAntr* AsAntr() noexcept { return nullptr; }
+    const TAntr* AsAntr() const noexcept { return const_cast<TModul*>(this)->AsAntr(); }
     // The object as an element, nil for a drive: the lists ask it of every product that
     // joins or leaves them, where a dynamic_cast walks the class tree comparing names.
     virtual TEl* AsEl() noexcept { return nullptr; }

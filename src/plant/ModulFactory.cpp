@@ -110,8 +110,8 @@ TEl* CreateElementByName(std::string_view streamName, const TElCreateOpts* opts)
     AdoptElement(std::unique_ptr<TEl>(el));
     // An element made for the editor (it names its father, or none for the origin) that cannot
     // stand under that father is refused before it is placed, and freed: nothing stays.
-    if (auto* st = opts && !el->GroupDummy ? dynamic_cast<TElStatik*>(el) : nullptr) {
-        auto* vater = dynamic_cast<TElStatik*>(opts->FVater);
+    if (auto* st = opts && !el->GroupDummy ? korvex::StatikOf(el) : nullptr) {
+        auto* vater = korvex::StatikOf(opts->FVater);
         if (!vater) vater = Ursprung();
         try {
             if (vater && vater != st) st->EdiPruefeVater(*vater);
@@ -147,15 +147,15 @@ std::unique_ptr<TModul> CreateDriveByName(std::string_view streamName, TEl* owne
 
 void PlaceNewElement(TEl& el, const TElCreateOpts* opts) {
     if (el.GroupDummy) return;
-    auto* st = dynamic_cast<TElStatik*>(&el);
+    auto* st = korvex::StatikOf(&el);
     if (st && st != Ursprung()) {
         TElStatik* origin = Ursprung();
-        auto* vater = opts ? dynamic_cast<TElStatik*>(opts->FVater) : nullptr;
+        auto* vater = opts ? korvex::StatikOf(opts->FVater) : nullptr;
         if (!vater) vater = origin;
         if (vater) vater->NewSohnVirtual(st);
         st->SetRunMaster(origin);
         if (opts && opts->FFriend) {
-            if (auto* f = dynamic_cast<TElStatik*>(opts->FFriend->EdiEdithElem())) st->SetRunFriend(f);
+            if (auto* f = korvex::StatikOf(opts->FFriend->EdiEdithElem())) st->SetRunFriend(f);
         }
     }
     if (opts) el.EdiProcessCreateOpts(*opts);

@@ -848,7 +848,7 @@ void TSimulation::ElementScan() {
     }
     if (!flagsCleared)
         for (TEl* el : sg.TicList(Tn5).Items())
-            if (auto* d = dynamic_cast<TElDynamik*>(el)) d->ClearScanFlags();
+            if (auto* d = korvex::DynamikOf(el)) d->ClearScanFlags();
     korvex::ProductSearch().Finish();
     AnlageGlob().SetCurrentTicElement(nullptr);
     EndListWork();
@@ -902,7 +902,7 @@ void TSimulation::EndOfStepLoop() {
     if (nicht || speicherbar) {
         for (TEl* el : dyns) {
             if (el->FModulIsUnTot) continue;
-            auto* d = dynamic_cast<TElDynamik*>(el);
+            auto* d = korvex::DynamikOf(el);
             const bool storable = el->IsSemiDynamik();
             if ((d && d->ToDelete()) || (nicht && !storable) || (speicherbar && storable)) take.push_back(el);
         }

@@ -12,7 +12,7 @@
 namespace {
 
 void CollectMembers(TEl& el, std::vector<TEl*>& out) {
-    if (auto* st = dynamic_cast<TElStatik*>(&el)) {
+    if (auto* st = korvex::StatikOf(&el)) {
         std::vector<TElStatik*> sub;
         st->CollectSubtree(sub);
         out.insert(out.end(), sub.begin(), sub.end());
@@ -35,7 +35,7 @@ const TLinkIndex* GBatchLinks = nullptr;
 
 void TUnDoInfo::Record(TEl& el) {
     FLinks.clear();
-    auto* st = dynamic_cast<TElStatik*>(&el);
+    auto* st = korvex::StatikOf(&el);
     FVater.Init(st ? st->FVater : nullptr);
     FSohnIndex = st && st->FVater ? st->FVater->SohnIndex(st) : -1;
     std::vector<TEl*> memberList;
@@ -66,14 +66,14 @@ void TUnDoInfo::ProcessUnDoInfo(TEl& el) const {
     std::vector<TEl*> members;
     CollectMembers(el, members);
     for (TEl* m : members) m->ModulWerdeLebendig();
-    if (auto* st = dynamic_cast<TElStatik*>(&el)) {
-        auto* vater = dynamic_cast<TElStatik*>(FVater.Resolve());
+    if (auto* st = korvex::StatikOf(&el)) {
+        auto* vater = korvex::StatikOf(FVater.Resolve());
         if (!vater) vater = Ursprung();
         if (vater) vater->InsertSohnAt(st, FSohnIndex);
     }
     for (const TLink& l : FLinks) {
-        auto* o = dynamic_cast<TElStatik*>(l.Referrer.Resolve());
-        auto* target = dynamic_cast<TElStatik*>(l.Target);
+        auto* o = korvex::StatikOf(l.Referrer.Resolve());
+        auto* target = korvex::StatikOf(l.Target);
         if (!o || !target || target->FModulIsUnTot) continue;
         if (l.Kind == lkMaster)
             o->SetRunMaster(target);

@@ -107,7 +107,7 @@ bool TAnlageEdit::CopyList(const std::string& fileName, const TElemList& list) {
     s.WriteStreamFileVersion();
     if (kind == 0) {
         for (TEl* el : copy) {
-            if (auto* st = dynamic_cast<TElStatik*>(el)) {
+            if (auto* st = korvex::StatikOf(el)) {
                 // A failing before-store step or orphan check must not stop the copy.
                 try {
                     st->EdiDoBeforeStoreSelf();
@@ -128,7 +128,7 @@ bool TAnlageEdit::CopyList(const std::string& fileName, const TElemList& list) {
         }
         TElemList subtree;
         for (TEl* r : roots)
-            if (auto* st = dynamic_cast<TElStatik*>(r)) {
+            if (auto* st = korvex::StatikOf(r)) {
                 std::vector<TElStatik*> sub;
                 st->CollectSubtree(sub);
                 for (TElStatik* e : sub) subtree.Add(e);
@@ -136,7 +136,7 @@ bool TAnlageEdit::CopyList(const std::string& fileName, const TElemList& list) {
                 subtree.Add(r);
             }
         for (TEl* r : roots) {
-            if (auto* st = dynamic_cast<TElStatik*>(r)) {
+            if (auto* st = korvex::StatikOf(r)) {
                 try {
                     st->EdiCheckVerwaisteOhneBrueder(subtree);
                     st->EdiDoBeforeStoreOhneBrueder();
@@ -235,14 +235,14 @@ void TAnlageEdit::Paste(const std::string& fileName, bool fromLibrary, const std
         // on a monorail track) refuses the whole paste with its reason: nothing of it stays.
         try {
             for (TEl* el : pasted)
-                if (auto* st = dynamic_cast<TElStatik*>(el); st && newVater && newVater != st && !pastedSet.count(st->FVater))
+                if (auto* st = korvex::StatikOf(el); st && newVater && newVater != st && !pastedSet.count(st->FVater))
                     st->EdiPruefeVater(*newVater);
         } catch (...) {
             dropNew();
             throw;
         }
         for (TEl* el : pasted) {
-            auto* st = dynamic_cast<TElStatik*>(el);
+            auto* st = korvex::StatikOf(el);
             if (!st) continue;
             try {
                 if (onlyNeeded && plantNames.count(st->GetElName())) st->EdiNewNameAtPaste();

@@ -169,7 +169,7 @@ void TAnlageEdit::AddSelected(TEl* el) {
     // The 2D windows take the help context of the selected element's class.
     if (TAnlageVisu* visu = AnlageVisu()) visu->AdjustHelpKontext(el);
     // A chain is selected with all its segments.
-    if (const auto* k = dynamic_cast<const TElKette*>(el))
+    if (const auto* k = korvex::OfFamily<TElKette>(el))
         for (TElSegment* seg : k->Segments()) AddSelected(seg);
     SelectionChanged();
 }
@@ -177,7 +177,7 @@ void TAnlageEdit::AddSelected(TEl* el) {
 void TAnlageEdit::DelMarkierung(TEl* el, bool nurDerKinder) {
     TElemList& sel = AnlageGlob().Selected;
     if (nurDerKinder) {
-        if (auto* st = dynamic_cast<TElStatik*>(el)) {
+        if (auto* st = korvex::StatikOf(el)) {
             TElemList kinder;
             st->EdiDeSelectKinder(kinder);
             for (TEl* k : kinder) {
@@ -208,7 +208,7 @@ void TAnlageEdit::BereinigeSelected() {
     TElemList& sel = AnlageGlob().Selected;
     std::vector<TEl*> remove;
     for (TEl* e : sel)
-        if (auto* st = dynamic_cast<TElStatik*>(e); st && st->FModulIsUnTot) remove.push_back(e);
+        if (auto* st = korvex::StatikOf(e); st && st->FModulIsUnTot) remove.push_back(e);
     for (TEl* e : remove) DelMarkierung(e, false);
 }
 
@@ -268,7 +268,7 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater
             return nullptr;
         }
     }
-    if (o.FVater) vater = dynamic_cast<TEl*>(o.FVater->EdiEdithElem());
+    if (o.FVater) vater = korvex::ElOf(o.FVater->EdiEdithElem());
     if (type.empty()) return nullptr;
     if (vater && vater->IsDynamik()) vater = nullptr;
     if (vater && !vater->IsStatik()) vater = nullptr;
@@ -318,7 +318,7 @@ TEl* TAnlageEdit::NewElemClass(const TVect& mausMy, int32_t richtung, TEl* vater
         for (TKoord a : {TKoord::kx, TKoord::ky, TKoord::kz}) pos[a] -= (el->FSize[a] - real[a]) / 2;
     }
     el->SetAbsPosOhneLastMove(pos);
-    if (auto* st = dynamic_cast<TElStatik*>(el); st && st->FVater) st->FVater->EdiSohnAbgelegt(*st);
+    if (auto* st = korvex::StatikOf(el); st && st->FVater) st->FVater->EdiSohnAbgelegt(*st);
     if (richtung >= brXY && richtung <= brXZ) el->EdiDoAfterFirstDrop(static_cast<TBlickRichtung>(richtung));
     try {
         // The signals take their default operands at once, as a loaded element's do.
@@ -371,7 +371,7 @@ void TAnlageEdit::DoAfterLoad(const TElemList& statiks, bool unbedingt, bool whi
             u->EdiDebugSohnBigBro();
             u->EdiDebugBigSmaBro();
             for (TEl* el : PlantLists().StatikListe)
-                if (auto* st = dynamic_cast<TElStatik*>(el)) st->CheckIfKnownByFather();
+                if (auto* st = korvex::StatikOf(el)) st->CheckIfKnownByFather();
         }
     if (DoAfterLoadCounter > 10) DoAfterLoadCounter = -1;
     ++DoAfterLoadCounter;
@@ -493,7 +493,7 @@ void TAnlageEdit::DeleteSelected() {
     {
         TElemList add, remove;
         for (TEl* e : sel.CopySelf())
-            if (auto* st = dynamic_cast<TElStatik*>(e)) st->EdiBeforeDeleteSelected(add, remove);
+            if (auto* st = korvex::StatikOf(e)) st->EdiBeforeDeleteSelected(add, remove);
         for (TEl* e : add)
             if (!sel.Contains(e)) sel.Add(e);
         for (TEl* e : remove) sel.Remove(e);
@@ -506,7 +506,7 @@ void TAnlageEdit::DeleteSelected() {
         if (inSet.insert(e).second) all.push_back(e);
     }
     for (TEl* e : sel)
-        if (auto* st = dynamic_cast<TElStatik*>(e)) {
+        if (auto* st = korvex::StatikOf(e)) {
             std::vector<TElStatik*> sub;
             st->CollectSubtree(sub);
             for (TElStatik* s : sub)

@@ -99,7 +99,7 @@ void TEditLines::SetSelectedElement(TEl* el) {
     } catch (const std::exception&) {
         return;
     }
-    auto* st = dynamic_cast<TElStatik*>(el);
+    auto* st = korvex::StatikOf(el);
     if (!st || el->IsMark() || el->FModulIsUnTot || el == Ursprung() || AnlageGlob().Selected.Count() > 1) return;
     FLines.push_back(NewLine<TElEditLineAnker>(st));
     if (st->FFriend && st->FFriend != Ursprung()) FLines.push_back(NewLine<TElEditLineFriend>(st));

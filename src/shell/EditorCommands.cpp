@@ -47,7 +47,7 @@ void Deselect(TEl* el) {
 }
 
 void AddDescendants(TEl* el) {
-    auto* st = dynamic_cast<TElStatik*>(el);
+    auto* st = korvex::StatikOf(el);
     if (!st) return;
     std::vector<TElStatik*> subtree;
     st->CollectSubtree(subtree);
@@ -165,7 +165,7 @@ void KinderFixieren() {
     const TElemList sel = AnlageGlob().Selected.CopySelf();
     std::vector<TEl*> kinder;
     for (TEl* el : sel)
-        if (auto* st = dynamic_cast<TElStatik*>(el)) {
+        if (auto* st = korvex::StatikOf(el)) {
             std::vector<TElStatik*> subtree;
             st->CollectSubtree(subtree);
             for (TElStatik* k : subtree)
@@ -181,7 +181,7 @@ void KinderDeFixieren() {
     const TElemList sel = AnlageGlob().Selected.CopySelf();
     std::vector<TEl*> kinder;
     for (TEl* el : sel)
-        if (auto* st = dynamic_cast<TElStatik*>(el))
+        if (auto* st = korvex::StatikOf(el))
             for (TElStatik* s = st->FSohn; s; s = s->SmaBro) kinder.push_back(s);
     RecordedPerElement(kinder, [&] {
         for (TEl* k : kinder) k->SetEdiFixed(false);
@@ -203,7 +203,7 @@ TVect EditingOrigin() {
 bool ChangeBezugspunkt() {
     TElStatik* before = ActiveOrigin();
     const TElemList& sel = AnlageGlob().Selected;
-    auto* first = sel.Count() > 0 ? dynamic_cast<TElStatik*>(sel.GetElement(0)) : nullptr;
+    auto* first = sel.Count() > 0 ? korvex::StatikOf(sel.GetElement(0)) : nullptr;
     if (!first || first == before)
         SetActiveOrigin(nullptr);
     else
@@ -313,11 +313,11 @@ TUnDoMatrix* TUnDoMatrix::Create(TUnDoColl* coll, const TModul* m, const TMatrix
 }
 
 void TUnDoMatrix::UnDo() {
-    if (auto* el = dynamic_cast<TEl*>(Modul())) el->EdiFlip(FOld);
+    if (auto* el = korvex::ElOf(Modul())) el->EdiFlip(FOld);
 }
 
 void TUnDoMatrix::ReDo() {
-    if (auto* el = dynamic_cast<TEl*>(Modul())) el->EdiFlip(FNew);
+    if (auto* el = korvex::ElOf(Modul())) el->EdiFlip(FNew);
 }
 
 void TransformSelection(const TMatrixx& matrix, TUnDoColl* coll) {
@@ -360,7 +360,7 @@ void TurnSelectedAlpha(TKoord axis, double alpha, TUnDoEditColl* coll) {
 }
 
 void TurnSelectedZero(TUnDoEditColl* coll) {
-    auto* el = dynamic_cast<TElDreh*>(SingleTurnable());
+    auto* el = korvex::DrehOf(SingleTurnable());
     if (!el) return;
     TMatrixx m = ReverseMatrix(el->Matrix);
     m.Vref = el->GetCenter();

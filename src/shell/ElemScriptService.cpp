@@ -181,7 +181,7 @@ void RegisterElemScripts() {
     });
     // The signals of an element resolve its script's instance operands in its block.
     SetSimDeklaResolver([](TModul& owner, bool) -> const TSimDeklaIntf* {
-        auto* el = dynamic_cast<TElStatik*>(&owner);
+        auto* el = korvex::StatikOf(&owner);
         return el ? dynamic_cast<TScriptDeklaB*>(el->GetSimDekla()) : nullptr;
     });
 }
@@ -199,7 +199,7 @@ bool CompileElemScripts(const TElemList& statiks) {
     bool ok = true;
     const TElemList list = statiks.CopySelf();
     for (int32_t i = 0; i < list.Count(); ++i)
-        if (auto* s = dynamic_cast<TElStatik*>(list.Get(i)); s && !s->FModulIsUnTot) ok = s->EdiCompileElemNetz(true) && ok;
+        if (auto* s = korvex::StatikOf(list.Get(i)); s && !s->FModulIsUnTot) ok = s->EdiCompileElemNetz(true) && ok;
     return ok;
 }
 

@@ -32,7 +32,7 @@ void AddSortedSons(TElemTreeNode& node, const TElStatik& el) {
         n.El = son;
         n.Text = name;
         n.Image = son->FZombie ? kZombieImage : son->EdiElemTreeImageIndex();
-        if (const auto* st = dynamic_cast<const TElStatik*>(son)) AddSortedSons(n, *st);
+        if (const auto* st = korvex::StatikOf(son)) AddSortedSons(n, *st);
         node.Sons.push_back(std::move(n));
     }
 }
@@ -120,7 +120,7 @@ TEl* ElementToMark(const TElemTreeNode& tree, TEl* el, bool doExpand) {
 
 bool TreeDropAllowed(const TEl* dragged, const TEl* target) {
     if (!dragged || !target || dragged == target) return false;
-    if (!dynamic_cast<const TElStatik*>(dragged) || !dynamic_cast<const TElStatik*>(target)) return false;
+    if (!korvex::StatikOf(dragged) || !korvex::StatikOf(target)) return false;
     return !target->IsSohnVon(dragged);
 }
 

@@ -63,7 +63,7 @@ void TShellLocationNavigator::Show(TLocation& location) {
     }
     TModul* modul = location.GetModul();
     if (!modul) return;
-    if (auto* el = dynamic_cast<TEl*>(modul))
+    if (auto* el = korvex::ElOf(modul))
         if (TAnlageVisu* v = AnlageVisu()) v->FocusiereErstesFensterAufDiesesElement(el, false);
     modul->EdiModulStart(&location);
 }

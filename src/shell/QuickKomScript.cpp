@@ -14,7 +14,7 @@ namespace korvex::shell {
 namespace {
 
 TElStatik* Statik(TEl* el) {
-    auto* st = dynamic_cast<TElStatik*>(el);
+    auto* st = korvex::StatikOf(el);
     return st && st->IsStatik() ? st : nullptr;
 }
 

@@ -140,7 +140,7 @@ void SearchOne(TEl& el, const TSearchRequest& r, std::vector<TSearchHit>& hits) 
         SearchReplace(el.FIntfInfos, s);
         for (auto& loc : found) hit("Signal " + loc->Description(), loc);
     }
-    if (auto* st = dynamic_cast<TElStatik*>(&el); st && Has(r.Options, soImScript)) {
+    if (auto* st = korvex::StatikOf(&el); st && Has(r.Options, soImScript)) {
         const auto& lines = st->GetScript();
         for (size_t i = 0; i < lines.size(); ++i)
             if (SearchMatch(r.Text, lines[i], m, pos))
@@ -235,7 +235,7 @@ TSearchRequest MakeSearchRequest(const std::string& typed, const std::string& re
 void SearchElements(TEl* start, bool mitKindern, const TSearchRequest& request, std::vector<TSearchHit>& hits) {
     if (!start) return;
     std::vector<TEl*> walk;
-    if (auto* st = dynamic_cast<TElStatik*>(start); st && mitKindern) {
+    if (auto* st = korvex::StatikOf(start); st && mitKindern) {
         std::vector<TElStatik*> subtree;
         st->CollectSubtree(subtree);
         walk.assign(subtree.begin(), subtree.end());

@@ -190,7 +190,7 @@ void TAdrDataSet::Post(const std::array<std::string, FieldCount>& texts) {
             }
         }
         if (TModul* m = s->Modul(); m && texts[0] != m->GetElName() && !korvex::TrimBlanks(texts[0]).empty()) {
-            if (auto* el = dynamic_cast<TEl*>(m)) el->SetEdiElName(texts[0]);
+            if (auto* el = korvex::ElOf(m)) el->SetEdiElName(texts[0]);
 
         }
     } catch (const EMakroException& e) {

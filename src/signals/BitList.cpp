@@ -276,7 +276,7 @@ bool TBitListEntryList::IsInFilter(int32_t index) const {
     if (BitListFilter.ElemTypFilter && std::type_index(typeid(*el)) != *BitListFilter.ElemTypFilter) return false;
     if (BitListFilter.AntrTypFilter) {
         try {
-            auto* driven = dynamic_cast<TElGetrieben*>(el);
+            auto* driven = korvex::GetriebenOf(el);
             if (driven == nullptr || driven->GroupDummy || driven->GetRunAntrieb1() == nullptr) return false;
             TModul* drive = driven->GetRunAntrieb1();
             if (std::type_index(typeid(*drive)) != *BitListFilter.AntrTypFilter) return false;
@@ -350,7 +350,7 @@ bool GoesWithThePlant(const TIntfInfo& s) {
     if (m == nullptr) return false;
     if (const TEl* el = m->AsEl()) return korvex::OwnsElement(el);
     TModul* holder = m->EdiEdithElem();
-    const auto* driven = holder ? dynamic_cast<const TElGetrieben*>(holder->AsEl()) : nullptr;
+    const auto* driven = holder ? korvex::GetriebenOf(holder->AsEl()) : nullptr;
     return driven && (driven->FRunAntrieb1.get() == m || driven->FRunAntrieb2.get() == m) && korvex::OwnsElement(driven);
 }
 

@@ -27,7 +27,10 @@ void RegisterSignals() {
 
 }  // namespace korvex
 
-TIntfInfo* IntfInfoAt(const TIntfInfoList& list, int32_t i) { return dynamic_cast<TIntfInfo*>(list.GetIntfInfo(i)); }
+TIntfInfo* IntfInfoAt(const TIntfInfoList& list, int32_t i) {
+    TIntfInfoBase* base = list.GetIntfInfo(i);
+    return base ? base->AsSignal() : nullptr;
+}
 
 template <class F>
 static void ForEach(const TIntfInfoList& list, F f) {

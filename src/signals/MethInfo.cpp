@@ -154,7 +154,7 @@ TMethSource SourceOf(const TModul& m, TPokeNum pokeNr) {
     if (pokeNr == pnIntfElement) return msElemIntf;
     if (pokeNr == pnIntfAntrieb) return msAntrIntf;
     // Modules are elements or drives.
-    return dynamic_cast<const TEl*>(&m) != nullptr ? msElement : msAntrieb;
+    return korvex::ElOf(&m) != nullptr ? msElement : msAntrieb;
 }
 
 }  // namespace
@@ -206,7 +206,8 @@ bool korvex::MatchDeklaNamesIn(const TModul& m, std::span<const TAntrDeklaName> 
 bool MatchIntfDeklaNames(const TModul& m, const std::string& nameUpper, TMethInfoList* list, TMethRec& rec) {
     const TPokeNum poke = m.IntfPokeNum();
     for (int32_t i = 0; i < m.FIntfInfos.Count(); ++i) {
-        const auto* s = dynamic_cast<const TIntfInfo*>(m.FIntfInfos.GetIntfInfo(i));
+        TIntfInfoBase* base = m.FIntfInfos.GetIntfInfo(i);
+        const TIntfInfo* s = base ? base->AsSignal() : nullptr;
         if (s == nullptr || !s->Used()) continue;
         TLanguageDependentName name = s->IntfNameFunc();
         if (!name) continue;

@@ -12,7 +12,7 @@
 namespace korvex::views {
 
 bool EhbStromSchieneAn(const TEl& el) {
-    const auto* t = dynamic_cast<const TElElektroHaengeBahn*>(&el);
+    const auto* t = korvex::OfFamily<TElElektroHaengeBahn>(&el);
     try {
         return t && t->StromSchiene();
     } catch (const std::exception&) {
@@ -21,7 +21,7 @@ bool EhbStromSchieneAn(const TEl& el) {
 }
 
 bool ReiterBahnBewegt(const TEl& el) {
-    const auto* r = dynamic_cast<const TElReiterBahn*>(&el);
+    const auto* r = korvex::OfFamily<TElReiterBahn>(&el);
     return r && r->s_my_tic != 0;
 }
 

@@ -45,13 +45,13 @@ bool SignalOn(const TIntfInfo* s) {
 }
 
 bool DriveTurns(const TEl& el) {
-    const auto* g = dynamic_cast<const TElGetrieben*>(&el);
-    const auto* a = g ? dynamic_cast<const TAntr*>(g->GetRunAntrieb1()) : nullptr;
+    const auto* g = korvex::GetriebenOf(&el);
+    const auto* a = g ? korvex::AntrOf(g->GetRunAntrieb1()) : nullptr;
     return a && a->GetAktSpeed_SI_s() != 0;
 }
 
 bool AntrLaeuft(const TEl& el) {
-    const auto* st = dynamic_cast<const TElStatik*>(&el);
+    const auto* st = korvex::StatikOf(&el);
     return st && st->AntrLaeuft();
 }
 
@@ -61,38 +61,38 @@ bool AntrLaeuft(const TEl& el) {
 
 TColor BildPenColorOf(const TElBild& b) {
     const TEl& el = *b.FMutterEl;
-    const std::string& c = b.BildClass;
-    if (c == "TFBandBild") return DriveTurns(el) ? kRed : el.FVisColor;
-    if (c == "TFBandDrehBild") return DriveTurns(el) ? el.FVisActiveColor : el.FVisColor;
-    if (c == "TMarkerDetectBild") {
-        const auto* m = dynamic_cast<const TElMarkerDetect*>(&el);
-        return m && SignalOn(m->IntfBedeckt()) ? kRed : el.FVisColor;
+    switch (b.Pen) {
+        case TPenRule::Own: break;
+        case TPenRule::ElemColour: return el.FVisColor;
+        case TPenRule::PaintColour: return el.FVisPaintColor;
+        case TPenRule::DriveTurnsRed: return DriveTurns(el) ? kRed : el.FVisColor;
+        case TPenRule::DriveTurnsActive: return DriveTurns(el) ? el.FVisActiveColor : el.FVisColor;
+        case TPenRule::AntrLaeuftRed: return AntrLaeuft(el) ? kRed : el.FVisColor;
+        case TPenRule::AntrLaeuftActive: return AntrLaeuft(el) ? el.FVisActiveColor : el.FVisColor;
+        case TPenRule::MarkerCovered: {
+            const auto* m = dynamic_cast<const TElMarkerDetect*>(&el);
+            return m && SignalOn(m->IntfBedeckt()) ? kRed : el.FVisColor;
+        }
+        case TPenRule::RohrSeg: {
+            const auto* seg = dynamic_cast<const TElRohrSeg*>(&el);
+            if (!seg || !seg->Rohr) return kGreen;
+            return seg->Rohr->AntrLaeuft() ? kRed : el.FVisColor;
+        }
+        case TPenRule::LichtGitter: {
+            const auto* g = dynamic_cast<const TElLichtGitter*>(&el);
+            return g && g->FLGState ? kRed : el.FVisColor;
+        }
+        case TPenRule::KuehlStern: {
+            const auto* k = dynamic_cast<const TElKuehlSternWender*>(&el);
+            return k && k->KuehlLaeuft ? kRed : el.FVisColor;
+        }
+        case TPenRule::ReiterBahn: return ReiterBahnBewegt(el) ? kRed : el.FVisColor;
+        case TPenRule::Saege: {
+            const auto* saw = korvex::OfFamily<TElSaege>(&el);
+            return saw && saw->Saegt() ? saw->FActiveBitColor : el.FVisColor;
+        }
+        case TPenRule::StromSchiene: return EhbStromSchieneAn(el) ? kRed : el.FVisColor;
     }
-    if (c == "TElRohrSegBild") {
-        const auto* seg = dynamic_cast<const TElRohrSeg*>(&el);
-        if (!seg || !seg->Rohr) return kGreen;
-        return seg->Rohr->AntrLaeuft() ? kRed : el.FVisColor;
-    }
-    if (c == "TElPumpeBild" || c == "TElVentilBild" || c == "TElDiodeBild")
-        return AntrLaeuft(el) ? el.FVisActiveColor : el.FVisColor;
-    if (c == "TElBypassBild") return AntrLaeuft(el) ? kRed : el.FVisColor;
-    if (c == "TElLichtGitterBild") {
-        const auto* g = dynamic_cast<const TElLichtGitter*>(&el);
-        return g && g->FLGState ? kRed : el.FVisColor;
-    }
-    if (c == "TElLichtSBild" || c == "TElUltraSensBild") return el.FVisPaintColor;
-    if (c == "TElKuehlSternWenderBild") {
-        const auto* k = dynamic_cast<const TElKuehlSternWender*>(&el);
-        return k && k->KuehlLaeuft ? kRed : el.FVisColor;
-    }
-    if (c == "TElReiterbahnBild") return ReiterBahnBewegt(el) ? kRed : el.FVisColor;
-    if (c == "TElSaegeBild") {
-        const auto* saw = dynamic_cast<const TElSaege*>(&el);
-        return saw && saw->Saegt() ? saw->FActiveBitColor : el.FVisColor;
-    }
-    if (c == "TElektroHaengeBahnBild" || c == "TElElektroHaengeBogenBild")
-        return EhbStromSchieneAn(el) ? kRed : el.FVisColor;
-    if (c == "TElStangeBild") return el.FVisColor;
     return b.FBildPenColor;
 }
 
@@ -115,26 +115,26 @@ TElBild::~TElBild() = default;
 namespace {
 
 // The arrow of a picture class (nullptr: none).
-std::unique_ptr<TArrowControl> NewArrowOf(const std::string& bildClass) {
-    if (bildClass == "TElLinearBild") return std::make_unique<TLinearImageArrow>();
-    if (bildClass == "TElGelenk2Bild") return std::make_unique<TGelenkImageArrow>();
-    if (bildClass == "TElPumpeBild") return std::make_unique<TPumpeImageArrow>();
-    if (bildClass == "TElVentilBild") return std::make_unique<TVentilImageArrow>();
-    if (bildClass == "TElDiodeBild") return std::make_unique<TDiodeImageArrow>();
-    if (bildClass == "TElBypassBild") return std::make_unique<TBypassImageArrow>();
-    // The monorail tracks and curves show their sense by an arrow head.
-    if (bildClass == "TElektroHaengeBahnBild" || bildClass == "TElElektroHaengeBogenBild")
-        return std::make_unique<TSimpleArrowControl>();
-    // Barriers, ultrasonic sensors and impellers mark their hot spot with the plain arrow:
-    // a square filled in the element's paint colour.
-    if (bildClass == "TElLichtSBild" || bildClass == "TElLichtTBild" || bildClass == "TElUltraSensBild" ||
-        bildClass == "TElCartWithArrowBild")
-        return std::make_unique<TArrowControl>();
-    // A mover's path marks its start with the plain arrow in blue.
-    if (bildClass == "TFeatureMultiLineBild") {
-        auto arrow = std::make_unique<TArrowControl>();
-        arrow->SetColor(kBlue);
-        return arrow;
+std::unique_ptr<TArrowControl> NewArrowOf(TArrowKind kind) {
+    switch (kind) {
+        case TArrowKind::None: break;
+        case TArrowKind::Linear: return std::make_unique<TLinearImageArrow>();
+        case TArrowKind::Gelenk: return std::make_unique<TGelenkImageArrow>();
+        case TArrowKind::Pumpe: return std::make_unique<TPumpeImageArrow>();
+        case TArrowKind::Ventil: return std::make_unique<TVentilImageArrow>();
+        case TArrowKind::Diode: return std::make_unique<TDiodeImageArrow>();
+        case TArrowKind::Bypass: return std::make_unique<TBypassImageArrow>();
+        // The monorail tracks and curves show their sense by an arrow head.
+        case TArrowKind::Simple: return std::make_unique<TSimpleArrowControl>();
+        // Barriers, ultrasonic sensors and impellers mark their hot spot with the plain arrow:
+        // a square filled in the element's paint colour.
+        case TArrowKind::Plain: return std::make_unique<TArrowControl>();
+        // A mover's path marks its start with the plain arrow in blue.
+        case TArrowKind::PlainBlue: {
+            auto arrow = std::make_unique<TArrowControl>();
+            arrow->SetColor(kBlue);
+            return arrow;
+        }
     }
     return nullptr;
 }
@@ -157,7 +157,7 @@ void TElBild::DrawHotspot() {
                      static_cast<int32_t>(v.WeissHoehe_pxl - p[k2] / z - v.VertScrollPos)};
     };
     TVect hot = el.GetAbsPos();
-    if (const auto* st = dynamic_cast<const TElStatik*>(&el)) hot = VectPlus(hot, st->GetHotSpot_Vmy());
+    if (const auto* st = korvex::StatikOf(&el)) hot = VectPlus(hot, st->GetHotSpot_Vmy());
     const TVec2 c = pixel(hot);
     ArrowBounds = {c.x - h, c.y - h, c.x - h + a, c.y - h + a};
     // Image pixels count y upwards: the window's rows turn round.
@@ -212,7 +212,7 @@ bool TElBild::ArrowTakes(int32_t x, int32_t y, bool plantRuns) const {
 }
 
 void TElBild::Construct() {
-    Arrow = NewArrowOf(BildClass);
+    Arrow = NewArrowOf(ArrowKind);
     try {
         Image = CreateImage();
     } catch (const std::exception&) {
@@ -330,7 +330,7 @@ void TElBild::DrehDraw() {
     const TEl& el = *FMutterEl;
     const int32_t z = std::max(FForm->FZoom_my_pxl, 1);
     const TVect pos = el.GetAbsPos(), box = el.GetSize(), real = el.WirklicheSize();
-    const auto* dreh = dynamic_cast<const TElDreh*>(&el);
+    const auto* dreh = korvex::DrehOf(&el);
     const TMatrixx m = dreh ? dreh->Matrix : TMatrixx();
     const bool posChanged = pos[k1] != LastAbsPos.x || pos[k2] != LastAbsPos.y;
     const bool sizeChanged = real[k1] != LastSize.x || real[k2] != LastSize.y || box[k1] / z != PxlWidth ||
@@ -380,7 +380,7 @@ void TElBild::SyncFrame() {
         if (Frame && !Frame->DragFrame()) Frame.reset();
     } else if (!(Frame && (band(FrameSelCount) == band(selCount) || Frame->DragFrame()))) {
         const bool sizeable = FMutterEl->EdiSizeable[static_cast<std::size_t>(PlaneIndex(Richtung))];
-        TFrameKind kind = FrameKindOf(BildClass);
+        TFrameKind kind = FrameKindAtMake;
         if (Base == TBildBase::Line && kind == TFrameKind::Elem) kind = TFrameKind::Line;
         Frame = std::make_unique<TElemFrame>(*FMutterEl, kind, selCount, sizeable);
         FrameSelCount = selCount;
@@ -493,7 +493,8 @@ const std::array<TBildKind, 35> kBildKinds{{
 std::unique_ptr<TElBild> NewElBild(TEl& el, ::TGraf2DForm& form) {
     std::string cls = ElBildClassOf(el);
     if (cls.empty()) return nullptr;
-    TBildBase base = BildBaseOf(cls);
+    const TBildClassInfo info = BildClassInfoOf(cls);
+    TBildBase base = info.Base;
     // A kind without a picture of its own whose image is a line is drawn as a line.
     if ((cls == "TElCartBild" || cls == "TElDrehBild") && IsLineImage(el.FVisImageRec)) base = TBildBase::Line;
     std::unique_ptr<TElBild> b;
@@ -505,6 +506,9 @@ std::unique_ptr<TElBild> NewElBild(TEl& el, ::TGraf2DForm& form) {
         else b = std::make_unique<TElCartBild>(&el, &form);
     }
     b->BildClass = cls;
+    b->Pen = info.Pen;
+    b->ArrowKind = info.Arrow;
+    b->FrameKindAtMake = info.Frame;
     b->Base = base == TBildBase::None ? TBildBase::Cart : base;
     b->Construct();
     return b;

@@ -80,6 +80,10 @@ public:
 
     std::string BildClass;
     TBildBase Base = TBildBase::Cart;
+    // What the picture class says of itself (BildClassInfoOf), taken when the picture is made.
+    TPenRule Pen = TPenRule::Own;
+    TArrowKind ArrowKind = TArrowKind::None;
+    TFrameKind FrameKindAtMake = TFrameKind::Elem;
     TBlickRichtung Richtung = brXY;
     TKoord k1 = TKoord::kx, k2 = TKoord::ky;
     int32_t MyGrafNum = 0;

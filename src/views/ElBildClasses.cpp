@@ -81,37 +81,52 @@ constexpr std::array<TKindBild, 57> kKindBilder{{
 
 struct TBildInfo {
     std::string_view Bild;
-    TBildBase Base;
-    TFrameKind Frame;
+    TBildClassInfo Info;
 };
 
-// The picture classes that are not axis-aligned with a box frame.
-constexpr std::array<TBildInfo, 25> kBildInfos{{
-    {"TElDrehBild", TBildBase::Dreh, TFrameKind::Dreh},
-    {"TElDrehDynBild", TBildBase::Dreh, TFrameKind::Dreh},
-    {"TElDrehBinSensorBild", TBildBase::Dreh, TFrameKind::Dreh},
-    {"TFBandDrehBild", TBildBase::Dreh, TFrameKind::Dreh},
-    {"TElLineBild", TBildBase::Line, TFrameKind::Line},
-    {"TElRohrSegBild", TBildBase::Line, TFrameKind::Line},
-    {"TElStangeBild", TBildBase::Line, TFrameKind::Line},
-    {"TElReiterbahnBild", TBildBase::Line, TFrameKind::Line},
-    {"TLineWithArrowBild", TBildBase::Line, TFrameKind::Line},
-    {"TElLinearBild", TBildBase::Line, TFrameKind::Line},
-    {"TElGelenk2Bild", TBildBase::Line, TFrameKind::Line},
-    {"TElPumpeBild", TBildBase::Line, TFrameKind::Line},
-    {"TElVentilBild", TBildBase::Line, TFrameKind::Line},
-    {"TElDiodeBild", TBildBase::Line, TFrameKind::Line},
-    {"TElLichtSBild", TBildBase::Line, TFrameKind::Line},
-    {"TElLichtTBild", TBildBase::Line, TFrameKind::LichtT},
-    {"TElUltraSensBild", TBildBase::Line, TFrameKind::Line},
-    {"TElBypassBild", TBildBase::Line, TFrameKind::Line},
-    {"TElektroHaengeBahnBild", TBildBase::Line, TFrameKind::Line},
-    {"TElCurveBild", TBildBase::Line, TFrameKind::Line},
-    {"TCurveWithArrowBild", TBildBase::Line, TFrameKind::Line},
-    {"TElElektroHaengeBogenBild", TBildBase::Line, TFrameKind::Line},
-    {"TElKontDynBild", TBildBase::None, TFrameKind::Elem},
-    {"TEditLineBild", TBildBase::None, TFrameKind::Elem},
-    {"TRohrBild", TBildBase::None, TFrameKind::Elem},
+using enum TPenRule;
+constexpr TBildBase Cart = TBildBase::Cart, Dreh = TBildBase::Dreh, Line = TBildBase::Line, NoBase = TBildBase::None;
+constexpr TFrameKind fkElem = TFrameKind::Elem, fkDreh = TFrameKind::Dreh, fkLine = TFrameKind::Line;
+constexpr TArrowKind NoArrow = TArrowKind::None, Linear = TArrowKind::Linear, Gelenk = TArrowKind::Gelenk,
+                     Pumpe = TArrowKind::Pumpe, Ventil = TArrowKind::Ventil, Diode = TArrowKind::Diode,
+                     Bypass = TArrowKind::Bypass, Simple = TArrowKind::Simple, Plain = TArrowKind::Plain,
+                     PlainBlue = TArrowKind::PlainBlue;
+
+// The picture classes that are not axis-aligned pictures with a box frame, the pen of their
+// own and no arrow.
+constexpr std::array<TBildInfo, 32> kBildInfos{{
+    {"TElDrehBild", {Dreh, fkDreh, Own, NoArrow}},
+    {"TElDrehDynBild", {Dreh, fkDreh, Own, NoArrow}},
+    {"TElDrehBinSensorBild", {Dreh, fkDreh, Own, NoArrow}},
+    {"TFBandDrehBild", {Dreh, fkDreh, DriveTurnsActive, NoArrow}},
+    {"TElLineBild", {Line, fkLine, Own, NoArrow}},
+    {"TElRohrSegBild", {Line, fkLine, RohrSeg, NoArrow}},
+    {"TElStangeBild", {Line, fkLine, ElemColour, NoArrow}},
+    {"TElReiterbahnBild", {Line, fkLine, ReiterBahn, NoArrow}},
+    {"TLineWithArrowBild", {Line, fkLine, Own, NoArrow}},
+    {"TElLinearBild", {Line, fkLine, Own, Linear}},
+    {"TElGelenk2Bild", {Line, fkLine, Own, Gelenk}},
+    {"TElPumpeBild", {Line, fkLine, AntrLaeuftActive, Pumpe}},
+    {"TElVentilBild", {Line, fkLine, AntrLaeuftActive, Ventil}},
+    {"TElDiodeBild", {Line, fkLine, AntrLaeuftActive, Diode}},
+    {"TElLichtSBild", {Line, fkLine, PaintColour, Plain}},
+    {"TElLichtTBild", {Line, TFrameKind::LichtT, Own, Plain}},
+    {"TElUltraSensBild", {Line, fkLine, PaintColour, Plain}},
+    {"TElBypassBild", {Line, fkLine, AntrLaeuftRed, Bypass}},
+    {"TElektroHaengeBahnBild", {Line, fkLine, StromSchiene, Simple}},
+    {"TElCurveBild", {Line, fkLine, Own, NoArrow}},
+    {"TCurveWithArrowBild", {Line, fkLine, Own, NoArrow}},
+    {"TElElektroHaengeBogenBild", {Line, fkLine, StromSchiene, Simple}},
+    {"TElKontDynBild", {NoBase, fkElem, Own, NoArrow}},
+    {"TEditLineBild", {NoBase, fkElem, Own, NoArrow}},
+    {"TRohrBild", {NoBase, fkElem, Own, NoArrow}},
+    {"TFBandBild", {Cart, fkElem, DriveTurnsRed, NoArrow}},
+    {"TMarkerDetectBild", {Cart, fkElem, MarkerCovered, NoArrow}},
+    {"TElLichtGitterBild", {Cart, fkElem, LichtGitter, NoArrow}},
+    {"TElKuehlSternWenderBild", {Cart, fkElem, KuehlStern, NoArrow}},
+    {"TElSaegeBild", {Cart, fkElem, Saege, NoArrow}},
+    {"TElCartWithArrowBild", {Cart, fkElem, Own, Plain}},
+    {"TFeatureMultiLineBild", {Cart, fkElem, Own, PlainBlue}},
 }};
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -133,8 +148,8 @@ std::string ElBildClassOfKind(std::string_view streamName, bool turnable) {
 
 std::string ElBildClassOf(const TEl& el) {
     // A liquid surface has no picture in 2D: its container is drawn (and clicked) there.
-    if (dynamic_cast<const TElSpiegel*>(&el)) return {};
-    if (const auto* dyn = dynamic_cast<const TElDynamik*>(&el); dyn) {
+    if (korvex::OfFamily<TElSpiegel>(&el)) return {};
+    if (const auto* dyn = korvex::DynamikOf(&el); dyn) {
         const std::string kind = el.ZStreamName();
         // Products of their own kinds (rotatable, continuous) keep the kind's picture.
         if (SameName(kind, "TElDynamik") || SameName(kind, "TElSemiDynamik") || kind.empty()) {
@@ -149,17 +164,15 @@ std::string ElBildClassOf(const TEl& el) {
     return ElBildClassOfKind(el.ZStreamName(), el.FRunTurnable);
 }
 
-TBildBase BildBaseOf(std::string_view bildClass) {
-    if (bildClass.empty()) return TBildBase::None;
+TBildClassInfo BildClassInfoOf(std::string_view bildClass) {
+    if (bildClass.empty()) return {TBildBase::None, TFrameKind::Elem, TPenRule::Own, TArrowKind::None};
     for (const TBildInfo& b : kBildInfos)
-        if (b.Bild == bildClass) return b.Base;
-    return TBildBase::Cart;
+        if (b.Bild == bildClass) return b.Info;
+    return {};
 }
 
-TFrameKind FrameKindOf(std::string_view bildClass) {
-    for (const TBildInfo& b : kBildInfos)
-        if (b.Bild == bildClass) return b.Frame;
-    return TFrameKind::Elem;
-}
+TBildBase BildBaseOf(std::string_view bildClass) { return BildClassInfoOf(bildClass).Base; }
+
+TFrameKind FrameKindOf(std::string_view bildClass) { return BildClassInfoOf(bildClass).Frame; }
 
 }  // namespace korvex::views

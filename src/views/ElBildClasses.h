@@ -25,4 +25,22 @@ enum class TBildBase : uint8_t { None, Cart, Dreh, Line };
 TBildBase BildBaseOf(std::string_view bildClass);
 TFrameKind FrameKindOf(std::string_view bildClass);
 
+// How a picture class colours its pen from its element's state: red (or the element's
+// active colour) while its drive turns, its drive runs, its sensor is covered, it saws, its
+// conductor rail carries current ...; Own keeps the pen the picture was given.
+enum class TPenRule : uint8_t {
+    Own, ElemColour, PaintColour, DriveTurnsRed, DriveTurnsActive, AntrLaeuftRed, AntrLaeuftActive,
+    MarkerCovered, RohrSeg, LichtGitter, KuehlStern, ReiterBahn, Saege, StromSchiene
+};
+// The direction arrow a picture class shows (None: no arrow).
+enum class TArrowKind : uint8_t { None, Linear, Gelenk, Pumpe, Ventil, Diode, Bypass, Simple, Plain, PlainBlue };
+// What a picture class is, read once when its picture is made.
+struct TBildClassInfo {
+    TBildBase Base = TBildBase::Cart;
+    TFrameKind Frame = TFrameKind::Elem;
+    TPenRule Pen = TPenRule::Own;
+    TArrowKind Arrow = TArrowKind::None;
+};
+TBildClassInfo BildClassInfoOf(std::string_view bildClass);
+
 }  // namespace korvex::views

@@ -169,7 +169,7 @@ std::unique_ptr<TElImage> TElCartDynBild::CreateImage() {
 
 void TElCartDynBild::InitImage() {
     TElBild::InitImage();
-    if (const auto* dyn = dynamic_cast<const TElDyn*>(FMutterEl)) FBildEckenNachInnen = !dyn->DynBaseData.DynKeineInnenEcken;
+    if (const auto* dyn = korvex::DynOf(FMutterEl)) FBildEckenNachInnen = !dyn->DynBaseData.DynKeineInnenEcken;
     if (auto* img = dynamic_cast<TElCartDynImage*>(Image.get()))
         img->ImageEckenNachInnen = Richtung == brXY && FBildEckenNachInnen;
 }
@@ -190,7 +190,7 @@ void TElCartDynBild::ProductDraw() {
         Image->DeniY1 = PxlHeight - a - 1;
     }
     Image->LineList.clear();
-    if (const auto* dyn = dynamic_cast<const TElDyn*>(FMutterEl)) AddCutLines(*Image, *dyn, Richtung, k1, k2, z, 0);
+    if (const auto* dyn = korvex::DynOf(FMutterEl)) AddCutLines(*Image, *dyn, Richtung, k1, k2, z, 0);
 }
 
 void TElCartDynBild::Draw() { ProductDraw(); }
@@ -253,7 +253,7 @@ TColor EnteringColour(const TKontAufnehmer& a) { return a.DynIn ? a.DynIn->DynBa
 // Material from a generator has its own colour; material that leaves a loop or a roll shows
 // the colour of the material entering there; material without a source is black.
 TColor KontDynPenColour(const TElKontDyn& k) {
-    if (dynamic_cast<const TElKontGenerator*>(k.Quelle)) return k.DynBaseData.DynNormalColor;
+    if (dynamic_cast<TElKontGenerator*>(k.Quelle)) return k.DynBaseData.DynNormalColor;
     if (const auto* loop = dynamic_cast<const TElSchlaufe*>(k.Quelle)) return EnteringColour(*loop);
     if (const auto* roll = dynamic_cast<const TElUmlenk*>(k.Quelle)) return EnteringColour(*roll);
     return kBlack;
@@ -269,7 +269,7 @@ TElKontDynBild::~TElKontDynBild() {
 
 void TElKontDynBild::SetImageColor() {
     if (!Image) return;
-    const auto* k = dynamic_cast<const TElKontDyn*>(FMutterEl);
+    const auto* k = korvex::KontDynOf(FMutterEl);
     Image->PenColor = k ? KontDynPenColour(*k) : BildPenColorOf(*this);
 }
 
@@ -277,7 +277,7 @@ void TElKontDynBild::Draw() {
     BaseDraw();
     if (!Image || !ShownInView()) return;
     Image->LineList.clear();
-    const auto* k = dynamic_cast<const TElKontDyn*>(FMutterEl);
+    const auto* k = korvex::KontDynOf(FMutterEl);
     if (!k) return;
     AddCutLines(*Image, *k, Richtung, k1, k2, std::max(Form().FZoom_my_pxl, 1), k->Laenge_my);
 }

@@ -674,7 +674,7 @@ void TGraf2DForm::InBildMitteAnzeigen(bool Meldung) {
     const TElemList& sel = AnlageGlob().Selected;
     if (sel.Count() == 0 || FensterIstFixiert()) {
         TModul* last = visu && visu->LastEditedModul ? visu->LastEditedModul() : nullptr;
-        auto* el = last ? dynamic_cast<TEl*>(last->EdiEdithElem()) : nullptr;
+        auto* el = last ? korvex::ElOf(last->EdiEdithElem()) : nullptr;
         if (el && el->IsStatik()) {
             if (visu) visu->VisEinblenden(*el, *this);
             CenterOnEl(*el);

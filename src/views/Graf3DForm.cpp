@@ -139,7 +139,7 @@ void TElBild3D::TakeState() {
     }
     key.Image = el.FVisImageRec;
     if (el.FRunTurnable)
-        if (const auto* d = dynamic_cast<const TElDreh*>(&el)) std::copy(std::begin(d->Matrix.E), std::end(d->Matrix.E), key.Turn.begin());
+        if (const auto* d = korvex::DrehOf(&el)) std::copy(std::begin(d->Matrix.E), std::end(d->Matrix.E), key.Turn.begin());
     key.LineDicke = el.FVisLineDicke3D;
     key.Shape = el.FSimShape.get();
     key.Opts = opts;

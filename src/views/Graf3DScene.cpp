@@ -297,7 +297,7 @@ void BuildElem3D(const TEl& el, const TScene3DOptions& opts, GlCalls& gl) {
         gl.Translatef(static_cast<float>(el.FSize.kx * 0.5e-6), static_cast<float>(el.FSize.ky * 0.5e-6),
                       static_cast<float>(el.FSize.kz * 0.5e-6));
         if (el.FRunTurnable)
-            if (const auto* d = dynamic_cast<const TElDreh*>(&el)) gl.MultMatrixf(d->Matrix.ConvertToGlMatrix());
+            if (const auto* d = korvex::DrehOf(&el)) gl.MultMatrixf(d->Matrix.ConvertToGlMatrix());
         const TVect w = el.WirklicheSize();
         THalf h{static_cast<float>(w.kx * 0.5e-6), static_cast<float>(w.ky * 0.5e-6), static_cast<float>(w.kz * 0.5e-6)};
         switch (r.IType) {

@@ -262,7 +262,7 @@ void TAnlageVisu::ShowErrorOnSimulate(TTicNum ATicDebugNo, const std::string& AE
                                       std::shared_ptr<TLocation> AErrorLocation) {
     CloseAllEditForms();
     TModul* m = AErrorLocation ? AErrorLocation->GetModul() : nullptr;
-    if (auto* el = dynamic_cast<TEl*>(m)) el->EdiSelectGenauMich();
+    if (auto* el = korvex::ElOf(m)) el->EdiSelectGenauMich();
     ErrorBox(SimulateErrorText({ATicDebugNo, AErrorString, AErrorLocation}));
     if (AErrorLocation)
         MainFormQueue().Post(MainFormMessage{korvex::msg::CmEdithLocation, 0, 0, AErrorLocation});

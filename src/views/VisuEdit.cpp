@@ -40,7 +40,7 @@ public:
     const char* ClassName() const override { return "TUnDoDrag"; }
 
 private:
-    TEl* Element() const { return dynamic_cast<TEl*>(Modul()); }
+    TEl* Element() const { return korvex::ElOf(Modul()); }
     static void MoveTo(TEl& el, const TVect& p) {
         const TVect now = el.GetAbsPos();
         el.RunMoveRelativOhneBrueder({p.kx - now.kx, p.ky - now.ky, p.kz - now.kz});
@@ -226,7 +226,7 @@ void EinblendenEins(TEl& el, TGrafxDForm& form) {
 // A chain is hidden and shown with its segments and its zero node.
 std::vector<TEl*> MitGliedern(TEl& el) {
     std::vector<TEl*> out{&el};
-    if (const auto* k = dynamic_cast<const TElKette*>(&el)) {
+    if (const auto* k = korvex::OfFamily<TElKette>(&el)) {
         const std::vector<TEl*> m = k->VisMitglieder();
         out.insert(out.end(), m.begin(), m.end());
     }
@@ -261,7 +261,7 @@ void TAnlageVisu::FocusiereErstesFensterAufSelectiertesElement(bool Meldung) {
     TAnlageGlob& glob = AnlageGlob();
     if (glob.Selected.Count() == 0 && LastEditedModul)
         if (TModul* m = LastEditedModul())
-            if (auto* el = dynamic_cast<TEl*>(m->EdiEdithElem())) el->EdiSelect();
+            if (auto* el = korvex::ElOf(m->EdiEdithElem())) el->EdiSelect();
     if (glob.Selected.Count() == 0) {
         if (glob.FCurrentEdiElement)
             FocusiereErstesFensterAufDiesesElement(glob.FCurrentEdiElement, Meldung);

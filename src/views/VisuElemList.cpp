@@ -152,7 +152,7 @@ void TVisuElemList::Forget(TEl* AElem) {
 // ---- TVisuReRegisterList ---------------------------------------------------------------------
 
 int32_t TVisuReRegisterList::Add(TModul* AEl) {
-    if (!AEl || AEl->GroupDummy || !dynamic_cast<TEl*>(AEl)) return -1;
+    if (!AEl || AEl->GroupDummy || !korvex::ElOf(AEl)) return -1;
     std::lock_guard<std::mutex> g(FLock);
     FList.push_back(AEl);
     return static_cast<int32_t>(FList.size()) - 1;

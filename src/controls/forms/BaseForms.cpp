@@ -34,7 +34,7 @@ std::vector<ElemChoiceModel::Item> MasterCandidates(const TElStatik& el) {
     std::vector<ElemChoiceModel::Item> items;
     std::vector<ElemChoiceModel::Item> rest;
     for (TEl* e : PlantLists().StatikListe) {
-        auto* st = dynamic_cast<TElStatik*>(e);
+        auto* st = korvex::StatikOf(e);
         if (!st || st == &el || st->IsSohnVon(&el) || st->FModulIsUnTot) continue;
         if (st == Ursprung())
             items.push_back({st->GetElName(), st});
@@ -68,7 +68,7 @@ TProp<TEl, bool> PlaneProp() {
                        });
 }
 
-TElStatik* Statik(TFormState& f) { return dynamic_cast<TElStatik*>(&f.Object()); }
+TElStatik* Statik(TFormState& f) { return korvex::StatikOf(&f.Object()); }
 
 TFormDecl MakeModulForm() {
     TFormDecl d("TModulForm", TBaseForm::Modul);
@@ -88,7 +88,7 @@ TFormDecl MakeStatikForm() {
         .Add(Choice<TElStatik>("ComboMaster", "Master", MasterCandidates,
                                BindFn<TElStatik>([](const TElStatik& e) -> TModul* { return e.FMaster; },
                                                  [](TElStatik& e, TModul* m) {
-                                                     if (auto* st = dynamic_cast<TElStatik*>(m)) e.EdiChangeMaster(st);
+                                                     if (auto* st = korvex::StatikOf(m)) e.EdiChangeMaster(st);
                                                  }))
                  .InGroup("Baum"))
         .Add(Button("BMaster", "Master",
@@ -100,7 +100,7 @@ TFormDecl MakeStatikForm() {
         .Add(Choice<TElStatik>("ComboFriend", "Friend", FriendCandidates,
                                BindFn<TElStatik>([](const TElStatik& e) -> TModul* { return e.FFriend; },
                                                  [](TElStatik& e, TModul* m) {
-                                                     e.EdiChangeFriend(dynamic_cast<TElStatik*>(m));
+                                                     e.EdiChangeFriend(korvex::StatikOf(m));
                                                  }))
                  .InGroup("Baum"))
         .Add(Button("BFriends", "Bin Friend von ",
@@ -120,7 +120,7 @@ TFormDecl MakeStatikForm() {
         .Add(Button("BBaum", "Baum",
                     [](TFormState& f) {
                         // The element tree opens at the element.
-                        if (auto* e = dynamic_cast<TEl*>(&f.Object())) e->EdiSelectGenauMich();
+                        if (auto* e = korvex::ElOf(&f.Object())) e->EdiSelectGenauMich();
                         platform::MainFormQueue().Post({msg::CmOpenElemTree, 1, 0, {}});
                     })
                  .InGroup("Baum")
@@ -160,7 +160,7 @@ TFormDecl& AddVaterIntfPanel(TFormDecl& d, int32_t index, controls::TAmorphTypeS
     const std::string group = "Vater";
     const std::string panel = panelName.empty() ? "IntfPanel" + std::to_string(index) : std::move(panelName);
     auto vaterList = [](const TModul& m) -> const TIntfInfoList* {
-        const auto* el = dynamic_cast<const TEl*>(&m);
+        const auto* el = korvex::ElOf(&m);
         const TElStatik* vater = el ? el->GetSimVater() : nullptr;
         return vater ? &vater->FIntfInfos : nullptr;
     };

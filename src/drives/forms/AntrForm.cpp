@@ -237,7 +237,7 @@ void RampKindChosen(TFormState& f, bool) {
 }
 
 bool OwnerBlocked(const TAntrBase& d) {
-    const auto* g = dynamic_cast<const TElGetrieben*>(d.OwnerEl);
+    const auto* g = korvex::GetriebenOf(d.OwnerEl);
     return g && (g->FBlock || g->FBlockVor || g->FBlockZur);
 }
 
@@ -473,7 +473,7 @@ void AddAntriebChooser(TFormDecl& d, const TAntrOkFn& antrOk) {
                  .InGroup("Antrieb"))
         .Add(Button("BAntrieb", "Antrieb",
                     [](TFormState& f) {
-                        if (auto* el = dynamic_cast<TElGetrieben*>(&f.Object()); el && el->GetRunAntrieb1())
+                        if (auto* el = korvex::GetriebenOf(&f.Object()); el && el->GetRunAntrieb1())
                             el->GetRunAntrieb1()->EdiModulStart(nullptr);
                     })
                  .InGroup("Antrieb")
@@ -487,14 +487,14 @@ TFormDecl GetriebenFormDecl(std::string formClass, const TAntrOkFn& antrOk) {
     d.Page("TbAllgemein", "Allgemein")
         .Add(Live<TElGetrieben>("LpSpeed", "Geschwindigkeit", usSpeedSet,
                                 [](const TElGetrieben& el) {
-                                    const auto* a = dynamic_cast<const TAntr*>(el.GetRunAntrieb1());
+                                    const auto* a = korvex::AntrOf(el.GetRunAntrieb1());
                                     return a ? a->MonitorAktSpeed_SI_s() : 0.0;
                                 })
                  .InGroup("Antrieb")
                  .Behaviour([](TFormState& f, bool filling) {
                      // A turning drive's speed is an angular one.
-                     const auto* el = dynamic_cast<const TElGetrieben*>(&f.Object());
-                     const auto* a = el ? dynamic_cast<const TAntr*>(el->GetRunAntrieb1()) : nullptr;
+                     const auto* el = korvex::GetriebenOf(&f.Object());
+                     const auto* a = el ? korvex::AntrOf(el->GetRunAntrieb1()) : nullptr;
                      if (filling && a)
                          f.Control<LabelPanelModel>("LpSpeed").SetUnitsSetType(DriveUnits(a->AntriebTyp()).Speed);
                  }))

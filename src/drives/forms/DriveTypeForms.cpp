@@ -175,7 +175,7 @@ void ModeClicked(TFormState& f, bool) {
 void SetModeFromForm(TAntrSpeedBit& d, TAntriebMode m) {
     RecordEdit(d, m, d.Mode(), UnDoSetter(&TAntrSpeedBit::SetMode, "SetMode"));
     d.SetMode(m);
-    auto* owner = dynamic_cast<TElGetrieben*>(d.OwnerEl);
+    auto* owner = korvex::GetriebenOf(d.OwnerEl);
     if (!owner) return;
     const uint32_t active = m == amDauernd || m == amFreeBackW ? owner->FVisColor : 0x0000FF;
     // Recorded with the drive's other changes of the form (one undo step).
@@ -413,7 +413,7 @@ TFormDecl HeizB1W1Form(const TFormDecl& base) {
 std::vector<controls::ElemChoiceModel::Item> MasterCandidates(const TAntrSynchron& a) {
     std::vector<controls::ElemChoiceModel::Item> items;
     for (TEl* e : PlantLists().StatikListe) {
-        auto* g = dynamic_cast<TElGetrieben*>(e);
+        auto* g = korvex::GetriebenOf(e);
         if (!g || g == a.OwnerEl || g->FModulIsUnTot || !TAntrSynchron::TaugtAlsMaster(*g)) continue;
         items.push_back({g->GetElName(), g});
     }
@@ -429,7 +429,7 @@ TFormDecl SynchronForm(const TFormDecl& base) {
     d.Add(Choice<TAntrSynchron>("ComboMaster", "Master", MasterCandidates,
                                 BindFn<TAntrSynchron>([](const TAntrSynchron& a) -> TModul* { return a.Getrieben; },
                                                       [](TAntrSynchron& a, TModul* m) {
-                                                          a.SetMaster(dynamic_cast<TElGetrieben*>(m));
+                                                          a.SetMaster(korvex::GetriebenOf(m));
                                                       }))
               .InGroup("Master - Slave")
               .EnabledIf({}, [](const TFormState& f) { return !f.Group(); }))
@@ -590,7 +590,7 @@ TFormDecl ServoForm(const TFormDecl& base, std::string formClass, TDriveUnits u,
                  .Behaviour([](TFormState& f, bool filling) {
                      if (!filling) return;
                      const auto* drive = dynamic_cast<const TAntrBase*>(&f.Object());
-                     const auto* owner = drive ? dynamic_cast<const TElGetrieben*>(drive->OwnerEl) : nullptr;
+                     const auto* owner = drive ? korvex::GetriebenOf(drive->OwnerEl) : nullptr;
                      f.SetShown("BIst_Null", owner && owner->BIstWertAufNullVisible());
                  }))
         .Add(Signal("IpIstPos", 6, "Rückmeldung Istposition"))
@@ -811,7 +811,7 @@ TFormDecl GelenkForm(const TFormDecl& base) {
     d.Add(Choice<TAntrGelenk>("ComboGelenk", "Gelenk",
                               [](const TAntrGelenk& a) { return ElementsWhere(a.OwnerEl, &IsJoint); },
                               BindFn<TAntrGelenk>([](const TAntrGelenk& a) -> TModul* { return a.ElGelenk2; },
-                                                  [](TAntrGelenk& a, TModul* m) { a.SetGelenk(dynamic_cast<TEl*>(m)); })))
+                                                  [](TAntrGelenk& a, TModul* m) { a.SetGelenk(korvex::ElOf(m)); })))
         .Add(Num("NpUebersetzung", &TAntrGelenk::FUebersetzung)
                  .Range(-1e9, 1e9));
     return d;
@@ -822,7 +822,7 @@ TFormDecl LinearForm(const TFormDecl& base, std::string formClass) {
     d.Add(Choice<TAntrLinear>("ComboLinear", "Linearbeweger",
                               [](const TAntrLinear& a) { return ElementsWhere(a.OwnerEl, &IsLinearMover); },
                               BindFn<TAntrLinear>([](const TAntrLinear& a) -> TModul* { return a.Linear; },
-                                                  [](TAntrLinear& a, TModul* m) { a.SetLinear(dynamic_cast<TEl*>(m)); })))
+                                                  [](TAntrLinear& a, TModul* m) { a.SetLinear(korvex::ElOf(m)); })))
         .Add(Live<TAntr>("LpValProzent", "Aktuell : ", usProzSet, [](const TAntr& a) {
             return const_cast<TAntr&>(a).Stellung_SI();
         }));

@@ -78,7 +78,7 @@ std::unique_ptr<TFeatureSubItem> TFeatureVectPointList::CutFeatureSubItem(int32_
 void TFeatureVectPointList::PathChanged() {
     RelVectToAbsPoint();
     if (TModul* m = FFeatureMultiLine->MyModul()) {
-        if (auto* el = dynamic_cast<TEl*>(m)) {
+        if (auto* el = korvex::ElOf(m)) {
             el->VisZQInvalidate();
             el->SetVisChanged3D(true);
         }
@@ -188,7 +188,7 @@ double TFeatureVectPointList::CalcOverallLength_SI() {
 
 TVect TFeatureVectPointList::OwnerSize() const {
     if (TModul* m = FFeatureMultiLine->MyModul())
-        if (auto* el = dynamic_cast<TEl*>(m)) return el->FSize;
+        if (auto* el = korvex::ElOf(m)) return el->FSize;
     TVect size{};
     for (int32_t i = 0; i < Count(); ++i) VectMax(size, GetPoint(i)->FAbsPoint);
     return size;
@@ -221,7 +221,7 @@ void TFeatureVectPointList::RelVectToAbsPoint(bool toElement) {
     RefreshVectPointList(size);
     if (toElement) {
         if (TModul* m = FFeatureMultiLine->MyModul()) {
-            if (auto* el = dynamic_cast<TEl*>(m); el && !m->GroupDummy) {
+            if (auto* el = korvex::ElOf(m); el && !m->GroupDummy) {
                 el->SetSize(size);
                 el->VisZQInvalidate();
             }
@@ -363,7 +363,7 @@ void TFeatureVectPointList::EdgesChanged() {
     // The side part and base plate follow their settings at once, in the 3D view too.
     RefreshEdges();
     if (TModul* m = Feature() ? Feature()->MyModul() : nullptr)
-        if (auto* el = dynamic_cast<TEl*>(m)) el->SetVisChanged3D(true);
+        if (auto* el = korvex::ElOf(m)) el->SetVisChanged3D(true);
 }
 
 void TFeatureVectPointList::SetOffset(TVect TFeatureVectPointList::*field, const TVect& v,

@@ -72,9 +72,9 @@ namespace korvex {
 std::vector<TElDyn*> OverlappedDynsAndDynDrehs(const TEl& el) {
     std::vector<TElDyn*> out;
     for (TEl* e : PlantLists().NormDynListe)
-        if (auto* d = dynamic_cast<TElDyn*>(e); Alive(d) && el.Overlapp(*d)) out.push_back(d);
+        if (auto* d = korvex::DynOf(e); Alive(d) && el.Overlapp(*d)) out.push_back(d);
     for (TEl* e : SimGlobals().DrehDynListe)
-        if (auto* d = dynamic_cast<TElDynDreh*>(e); Alive(d) && (d->OverLapp1(el) || d->OverLapp2(el)))
+        if (auto* d = korvex::DynDrehOf(e); Alive(d) && (d->OverLapp1(el) || d->OverLapp2(el)))
             out.push_back(d);
     return out;
 }
@@ -89,11 +89,11 @@ void AddOverlappedDynsAndDynDrehs(const TEl& el, TTransformList& list) {
 }
 
 void TransformDyn(TElDyn& dyn, TDynTransformData& rec) {
-    if (auto* dd = dynamic_cast<TElDynDreh*>(&dyn)) {
+    if (auto* dd = korvex::DynDrehOf(&dyn)) {
         dd->TransformDyn(rec);
         return;
     }
-    auto* d = dynamic_cast<TElDynamik*>(&dyn);
+    auto* d = korvex::DynamikOf(&dyn);
     if (!d || rec.FFinished) return;
     TVect delta{};
     for (TKoord k : kAxes) {
@@ -216,7 +216,7 @@ void TElDynConvert2::EdiDoAfterLoad() {
 
 void TElDynConvert2::RemoveAusLokalenListen(TModul* removed) {
     TElBitBase::RemoveAusLokalenListen(removed);
-    if (auto* el = dynamic_cast<TEl*>(removed)) {
+    if (auto* el = korvex::ElOf(removed)) {
         Ausgerichtete.Remove(el);
         FEigen.Liste.Remove(el);
     }
@@ -294,12 +294,12 @@ void TElDynConvert2::Tic10() {
     if (mode == ctNachTurnable || changes) {
         InitQuickOverlapp();
         for (TEl* e : PlantLists().NormDynListe)
-            if (auto* d = dynamic_cast<TElDynamik*>(e); Alive(d) && !dynamic_cast<TElDynDreh*>(d) && QuickOverLapp(*d))
+            if (auto* d = korvex::DynamikOf(e); Alive(d) && !korvex::DynDrehOf(d) && QuickOverLapp(*d))
                 listA.push_back(d);
     }
     if (mode == ctNachDyn || mode == ctAusrichten || changes) {
         for (TEl* e : SimGlobals().DrehDynListe)
-            if (auto* d = dynamic_cast<TElDynDreh*>(e); Alive(d) && (d->OverLapp1(*this) || d->OverLapp2(*this)))
+            if (auto* d = korvex::DynDrehOf(e); Alive(d) && (d->OverLapp1(*this) || d->OverLapp2(*this)))
                 listB.push_back(d);
     }
     std::vector<TElDyn*> changed;
@@ -453,11 +453,11 @@ void TElTeiler::Tic6() {
             const TKoord k = kAxes[a];
             const std::size_t atStart = list.size();
             for (std::size_t i = 0; i < atStart; ++i) {
-                if (auto* dd = dynamic_cast<TElDynDreh*>(list[i])) {
+                if (auto* dd = korvex::DynDrehOf(list[i])) {
                     dd->Multiply(k, n - 1, list);
                     continue;
                 }
-                auto* d = dynamic_cast<TElDynamik*>(list[i]);
+                auto* d = korvex::DynamikOf(list[i]);
                 if (!Alive(d)) continue;
                 TVect piece = d->FSize;
                 piece[k] = piece[k] / n;
@@ -578,7 +578,7 @@ void TElTransformer::EdiFlip(const TMatrixx& flip) {
 void TElTransformer::RemoveAusLokalenListen(TModul* removed) {
     TElAmorphAdr::RemoveAusLokalenListen(removed);
     FTransformList.ForgetDyn(removed);
-    if (auto* el = dynamic_cast<TEl*>(removed)) FEigen.Liste.Remove(el);
+    if (auto* el = korvex::ElOf(removed)) FEigen.Liste.Remove(el);
 }
 
 void TElTransformer::Tic5b() {
@@ -656,7 +656,7 @@ void TElSleeper::EdiDoAfterLoad() {
 
 void TElSleeper::RemoveAusLokalenListen(TModul* removed) {
     TElAmorphAdr::RemoveAusLokalenListen(removed);
-    if (auto* el = dynamic_cast<TEl*>(removed)) FSleepList.Remove(el);
+    if (auto* el = korvex::ElOf(removed)) FSleepList.Remove(el);
 }
 
 void TElSleeper::Tic3() {
@@ -665,14 +665,14 @@ void TElSleeper::Tic3() {
     if (!IntfSleepIn->Used() || IntfSleepIn->GX()) {
         std::vector<TElDynamik*> found;
         for (TEl* e : PlantLists().NormDynListe)
-            if (auto* d = dynamic_cast<TElDynamik*>(e); Alive(d) && QuickOverLapp(*d)) found.push_back(d);
+            if (auto* d = korvex::DynamikOf(e); Alive(d) && QuickOverLapp(*d)) found.push_back(d);
         for (TElDynamik* d : found) korvex::RunSchlafeEin(*d, FSleepList);
         return;
     }
     if (!IntfWakeUp->Used() || IntfWakeUp->GX()) {
         std::vector<TElDynamik*> found;
         for (TEl* e : FSleepList)
-            if (auto* d = dynamic_cast<TElDynamik*>(e); Alive(d) && QuickOverLapp(*d)) found.push_back(d);
+            if (auto* d = korvex::DynamikOf(e); Alive(d) && QuickOverLapp(*d)) found.push_back(d);
         for (TElDynamik* d : found) korvex::RunWacheAuf(*d, FSleepList);
     }
 }

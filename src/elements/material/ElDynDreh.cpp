@@ -285,7 +285,7 @@ void TElDynDreh::RunBuild() {
     SetVisColorRun(Alarm ? DynBaseData.DynAlarmColor : DynBaseData.DynNormalColor);
     // The marks sit where their offsets, turned with the product, put them.
     for (int32_t i = 0; i < FMarkerList.Count(); ++i) {
-        auto* m = dynamic_cast<TMarker*>(FMarkerList.GetMarker(i));
+        auto* m = korvex::MarkerOf(FMarkerList.GetMarker(i));
         if (!m || m->FModulIsUnTot) continue;
         const TVect rel = FMarkerList.GetEntry(i).RelPos;
         TVect c = VectPlus(FCenter, Matrix.Vref);
@@ -446,7 +446,7 @@ void TElDynDreh::Tic4() {
         for (TEl* h : near) {
             if (h->FModulIsUnTot || !h->RunAreYouMyHookTurned(this)) continue;
             RunMoveRelativ(h->LastMove);
-            if (auto* hd = dynamic_cast<TElDreh*>(h); hd && h->FRunTurnable && h->FVisTurned2D) {
+            if (auto* hd = korvex::DrehOf(h); hd && h->FRunTurnable && h->FVisTurned2D) {
                 TMatrixx t = hd->LastTurn;
                 t.Vref = hd->FCenter;
                 RunMoveTurn(t);
@@ -837,7 +837,7 @@ void TElDynDreh::ConvertFromDynamik(TElDynamik& old) {
         if (!m || m->FModulIsUnTot) continue;
         m->FRunTurnable = true;
         FMarkerList.AddMarker_I(this, m);
-        if (auto* mark = dynamic_cast<TMarker*>(m)) mark->FMarkedDyn = this;
+        if (auto* mark = korvex::MarkerOf(m)) mark->FMarkedDyn = this;
     }
     korvex::MarkerAddErlaubt = false;
     old.FMarkerList.Clear();
@@ -884,7 +884,7 @@ TElDynamik* TElDynDreh::ConvertToDynamik() {
     for (int32_t i = 0; i < FMarkerList.Count(); ++i) {
         TEl* m = FMarkerList.GetMarker(i);
         if (!m || m->FModulIsUnTot) continue;
-        if (auto* mark = dynamic_cast<TMarker*>(m)) {
+        if (auto* mark = korvex::MarkerOf(m)) {
             mark->AdaptToNormDyn(r);
             mark->FMarkedDyn = neu;
         }

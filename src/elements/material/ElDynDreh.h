@@ -173,6 +173,7 @@ class TElDynDreh : public TElDynamik {
 public:
     // Phase 5 has nothing to do for a rotatable product (see Tic5).
     TElDynDreh() { Tics.Exclude(Tn5); }
+    TElDynDreh* AsDynDreh() noexcept override { return this; }
     // Not in the product list: in the list of rotatable products.
     void JoinGlobalLists() override;
     void ModulWerdeUnTot() override;

@@ -157,12 +157,12 @@ void TElDynMover::DynMeldetSichAb(TEl* dyn) {
 }
 
 void TElDynMover::RemoveAusLokalenListen(TModul* removed) {
-    if (auto* el = dynamic_cast<TEl*>(removed)) DynMeldetSichAb(el);
+    if (auto* el = korvex::ElOf(removed)) DynMeldetSichAb(el);
     TElGetrieben::RemoveAusLokalenListen(removed);
 }
 
 double TElDynMover::EdiMonitorAktPosition_SI() const {
-    auto* d = dynamic_cast<TAntr*>(GetRunAntrieb1());
+    auto* d = korvex::AntrOf(GetRunAntrieb1());
     return d ? d->MonitorAktPosition_SI() : 0;
 }
 
@@ -237,7 +237,7 @@ void TElDynMover::Capture() {
         auto* held = FDynAtFirstPoint;
         if (!Alive(held)) {
             FDynAtFirstPoint = nullptr;
-        } else if (auto* dd = dynamic_cast<TElDynDreh*>(held)) {
+        } else if (auto* dd = korvex::DynDrehOf(held)) {
             if (!dd->InsideTurned(e)) FDynAtFirstPoint = nullptr;
         } else {
             held->SetAbsPos(FNormDynSavePos);
@@ -247,14 +247,14 @@ void TElDynMover::Capture() {
     }
     if (FDynAtFirstPoint) return;
     for (TEl* el : SimGlobals().DrehDynListe) {
-        auto* d = dynamic_cast<TElDynDreh*>(el);
+        auto* d = korvex::DynDrehOf(el);
         if (!Alive(d) || d->FMoverData.FMyMover || !d->Inside(e) || !d->InsideTurned(e)) continue;
         Enqueue(*d);
         return;
     }
     for (TEl* el : PlantLists().NormDynListe) {
-        auto* d = dynamic_cast<TElDynamik*>(el);
-        if (!Alive(d) || dynamic_cast<TElDynDreh*>(d) || !d->Inside(e)) continue;
+        auto* d = korvex::DynamikOf(el);
+        if (!Alive(d) || korvex::DynDrehOf(d) || !d->Inside(e)) continue;
         bool free = FDynDrehList.empty();
         if (!free) {
             const TElDynDreh* last = FDynDrehList.back();
@@ -267,7 +267,7 @@ void TElDynMover::Capture() {
             return;
         }
         d->SetMoverStopped(false);
-        auto* turned = dynamic_cast<TElDynDreh*>(d->ConvertToDynDreh());
+        auto* turned = korvex::DynDrehOf(d->ConvertToDynDreh());
         if (!turned) return;
         d->MacheModulUnTot();
         Enqueue(*turned);
@@ -279,7 +279,7 @@ void TElDynMover::Tic3() {
     if (!ScriptIsRun) RunScript();
     if (!IntfAktiv->Used() || IntfAktiv->GX()) Capture();
     double step = 0;
-    if (auto* d = dynamic_cast<TAntr*>(GetRunAntrieb1()); d && d->AntriebTyp() == atIntLinSpeed)
+    if (auto* d = korvex::AntrOf(GetRunAntrieb1()); d && d->AntriebTyp() == atIntLinSpeed)
         step = d->GetCalcSpeed_SI_s() * SimGlobals().ScanTimeSeconds();
     const double length = FMultiLine->MultiLineLength_SI();
     double rate[3] = {0, 0, 0};

@@ -139,11 +139,11 @@ void TElElektroHaengeBahn::RunTurnSelf(const TMatrixx& d) {
 
 void TElElektroHaengeBahn::NewSohnVirtual(TElStatik* el) {
     TElAmorphAdr::NewSohnVirtual(el);
-    if (auto* g = dynamic_cast<TElGehaenge*>(el)) g->Landen(*this);
+    if (auto* g = korvex::OfFamily<TElGehaenge>(el)) g->Landen(*this);
 }
 
 void TElElektroHaengeBahn::EdiSohnAbgelegt(TElStatik& sohn) {
-    if (auto* g = dynamic_cast<TElGehaenge*>(&sohn)) g->Landen(*this);
+    if (auto* g = korvex::OfFamily<TElGehaenge>(&sohn)) g->Landen(*this);
 }
 
 void TElElektroHaengeBahn::DefineLength() {
@@ -208,7 +208,7 @@ TElElektroHaengeBahn* TElElektroHaengeBahn::NearestStartPoint() const {
     TElElektroHaengeBahn* best = nullptr;
     int32_t bestD = 0;
     for (TEl* e : EhbListe()) {
-        auto* t = dynamic_cast<TElElektroHaengeBahn*>(e);
+        auto* t = korvex::OfFamily<TElElektroHaengeBahn>(e);
         if (!t || t == this || t->FModulIsUnTot) continue;
         const int32_t d = VectDistance(t->AbsStartPoint(), AbsEndPoint());
         if (!best || d < bestD) {
@@ -223,7 +223,7 @@ TElElektroHaengeBahn* TElElektroHaengeBahn::NearestEndPoint() const {
     TElElektroHaengeBahn* best = nullptr;
     int32_t bestD = 0;
     for (TEl* e : EhbListe()) {
-        auto* t = dynamic_cast<TElElektroHaengeBahn*>(e);
+        auto* t = korvex::OfFamily<TElElektroHaengeBahn>(e);
         if (!t || t == this || t->FModulIsUnTot) continue;
         const int32_t d = VectDistance(t->AbsEndPoint(), AbsStartPoint());
         if (!best || d < bestD) {
@@ -538,7 +538,7 @@ void TElElektroHaengeBogen::DoAfterGehaengeChangeVater(const TVect& mitte, TVect
 
 TElGehaenge::TElGehaenge() { Tics.Include(Tn6); }
 
-TAntr* TElGehaenge::RunAntrieb() const { return dynamic_cast<TAntr*>(FRunAntrieb1.get()); }
+TAntr* TElGehaenge::RunAntrieb() const { return korvex::AntrOf(FRunAntrieb1.get()); }
 
 bool TElGehaenge::AntrOk(const TAntriebClassInfo& cls) { return cls.AntriebTyp == atIntLinSpeed; }
 
@@ -638,7 +638,7 @@ void TElGehaenge::RaiseNoTrack() const {
 }
 
 void TElGehaenge::EdiPruefeVater(const TElStatik& newVater) const {
-    if (!dynamic_cast<const TElElektroHaengeBahn*>(&newVater)) RaiseNoTrack();
+    if (!korvex::OfFamily<TElElektroHaengeBahn>(&newVater)) RaiseNoTrack();
 }
 
 void TElGehaenge::TurnTo(double phi) {
@@ -700,21 +700,21 @@ bool TElGehaenge::PlaceAtPosition(bool report, double x) {
 }
 
 void TElGehaenge::GoToPosition(double x) {
-    if (!AktEHB) AktEHB = dynamic_cast<TElElektroHaengeBahn*>(FVater);
+    if (!AktEHB) AktEHB = korvex::OfFamily<TElElektroHaengeBahn>(FVater);
     PlaceAtPosition(true, x);
     SetSimChanged(true);
     VisZQInvalidate();
 }
 
 void TElGehaenge::EdiJumpToFather() {
-    if (auto* t = dynamic_cast<TElElektroHaengeBahn*>(FVater)) {
+    if (auto* t = korvex::OfFamily<TElElektroHaengeBahn>(FVater)) {
         AktEHB = t;
         GoToPosition(t->FStartPosition_SI);
     }
 }
 
 void TElGehaenge::Tic3() {
-    auto* parent = dynamic_cast<TElElektroHaengeBahn*>(FVater);
+    auto* parent = korvex::OfFamily<TElElektroHaengeBahn>(FVater);
     if (!parent) RaiseNoTrack();
     if (!AktEHB) AktEHB = parent;
     if (!ScriptIsRun) RunScript();
@@ -758,7 +758,7 @@ void TElGehaenge::Tic6() {
     const TVect nearP = point(FSchaltNah_SI), farP = point(FSchaltFern_SI);
     bool nah = false, fern = false;
     for (TEl* e2 : PlantLists().AlleElemente) {
-        auto* g = dynamic_cast<TElGehaenge*>(e2);
+        auto* g = korvex::OfFamily<TElGehaenge>(e2);
         if (!g || g == this || g->FModulIsUnTot) continue;
         nah = nah || g->InsideTurned(nearP);
         fern = fern || g->InsideTurned(farP);

@@ -27,6 +27,8 @@ enum TEhbSubType2 : uint8_t { eh2None, eh2Xp, eh2Xm, eh2Yp, eh2Ym, eh2p, eh2n };
 
 class TElElektroHaengeBahn : public TElAmorphAdr {
 public:
+    static constexpr TElFamily Family = TElFamily::HaengeBahn;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElAmorphAdr::IsOfFamily(f); }
     TElElektroHaengeBahn();
     ~TElElektroHaengeBahn() override;
 
@@ -119,6 +121,8 @@ protected:
 // the hangers close in front of it.
 class TElGehaenge : public TElGetrieben {
 public:
+    static constexpr TElFamily Family = TElFamily::Gehaenge;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElGetrieben::IsOfFamily(f); }
     TElGehaenge();
 
     double FScalPosIst_SI_digit = 0.001;

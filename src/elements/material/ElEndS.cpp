@@ -63,11 +63,11 @@ void TElEndS::EdiOnStart() {
     if (m == Ursprung()) m = nullptr;
     KettenMaster = m && m->IsKette();
     DrehMaster = m && m->FRunTurnable;
-    ReiterBMaster = dynamic_cast<const TElReiterBahn*>(m) != nullptr;
+    ReiterBMaster = korvex::OfFamily<TElReiterBahn>(m) != nullptr;
 }
 
 bool TElEndS::Betaetigt() const {
-    const auto* master = dynamic_cast<const TElStatik*>(GetMaster());
+    const auto* master = korvex::StatikOf(GetMaster());
     // The origin is the master of elements that have none.
     if (master == Ursprung()) master = nullptr;
     const TElemList& cams = korvex::SensorLists().NasenListe;
@@ -82,13 +82,13 @@ bool TElEndS::Betaetigt() const {
     if (master && KettenMaster) {
         const TElemList& slaves = master->EdiSlavesFunc();
         for (int32_t i = 0; i < slaves.Count(); ++i)
-            if (dynamic_cast<const TElKnoten*>(slaves.Get(i)) && slaves.Get(i)->Overlapp(*this)) return true;
+            if (korvex::OfFamily<TElKnoten>(slaves.Get(i)) && slaves.Get(i)->Overlapp(*this)) return true;
         return anyCam([&](const TEl& c) { return &c != master && c.Overlapp(*this); });
     }
     if (master && DrehMaster) return turnedTest(*master) || anyCam(turnedTest);
     if (master && ReiterBMaster) {
         for (const TElStatik* s = master->FSohn; s; s = s->SmaBro)
-            if (dynamic_cast<const TElReiter*>(s) && s->Overlapp(*this)) return true;
+            if (korvex::OfFamily<TElReiter>(s) && s->Overlapp(*this)) return true;
         return false;
     }
     // The master, then every cam. A switch without master still sees the cams.

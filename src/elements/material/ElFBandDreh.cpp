@@ -93,7 +93,7 @@ void TElFBandDreh::GiveBewegung(int32_t cx, int32_t cy, int32_t cz, int32_t& vx,
     if (!InsideTurned2({cx, cy, cz}, lift)) return;
     if (FDrehWandeln && Ausgerichtet()) {
         // Level and aligned again: a rotatable product goes back to an ordinary one.
-        if (auto* dreh = dynamic_cast<TElDynDreh*>(dyn)) {
+        if (auto* dreh = korvex::DynDrehOf(dyn)) {
             dreh->ConvertToDynamik();
             dreh->MacheModulUnTot();
             DrehHoList.Remove(dreh);
@@ -144,7 +144,7 @@ void TElFBandDreh::Tic6() {
     const bool still = LastTurn.E[0] == 1 && LastTurn.E[4] == 1 && LastTurn.E[8] == 1;
     if (still && Ausgerichtet()) {
         for (TEl* el : held)
-            if (auto* dreh = dynamic_cast<TElDynDreh*>(el); dreh && !dreh->FModulIsUnTot) {
+            if (auto* dreh = korvex::DynDrehOf(el); dreh && !dreh->FModulIsUnTot) {
                 dreh->ConvertToDynamik();
                 dreh->MacheModulUnTot();
             }
@@ -156,7 +156,7 @@ void TElFBandDreh::Tic6() {
 }
 
 void TElFBandDreh::RemoveAusLokalenListen(TModul* removed) {
-    if (auto* el = dynamic_cast<TEl*>(removed)) DrehHoList.Remove(el);
+    if (auto* el = korvex::ElOf(removed)) DrehHoList.Remove(el);
     TElFBand::RemoveAusLokalenListen(removed);
 }
 

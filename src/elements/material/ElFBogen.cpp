@@ -210,7 +210,7 @@ bool TElFBogenX::RunAreYouMyPlattform(TElDynamik& owner, const TEcke& corner, bo
 }
 
 double TElFBogenX::EdiMonitorAktPosition_SI() const {
-    const auto* a = dynamic_cast<const TAntr*>(FRunAntrieb1.get());
+    const auto* a = korvex::AntrOf(FRunAntrieb1.get());
     return a ? a->FPosition.Ist_SI : 0.0;
 }
 

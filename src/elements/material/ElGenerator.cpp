@@ -304,7 +304,7 @@ void TElGenerator::SetSizeChange(int32_t axis, int32_t v) {
         TUnDoEditIdx<int32_t, int32_t>::Create(
             coll, axis, v, GetSizeChange(axis),
             [](TModul& m, int32_t i, const int32_t& x) {
-                if (auto* g = dynamic_cast<TElGenerator*>(&m)) g->SetSizeChange(i, x);
+                if (auto* g = korvex::OfFamily<TElGenerator>(&m)) g->SetSizeChange(i, x);
             },
             "SetSizeChange", this);
     (axis == 0 ? FSizeChange.kx : (axis == 1 ? FSizeChange.ky : FSizeChange.kz)) = v;
@@ -381,7 +381,7 @@ TPokeProc TElGenerator::EdiElemNumSetMethod(TPokeNum num, int32_t subNr) {
 
 void TElGenerator::RemoveAusLokalenListen(TModul* removed) {
     TElBitBase::RemoveAusLokalenListen(removed);
-    if (auto* el = dynamic_cast<TEl*>(removed)) FGenDynList.Remove(el);
+    if (auto* el = korvex::ElOf(removed)) FGenDynList.Remove(el);
 }
 
 void TElGenerator::ProductsGone(const korvex::TGoneProducts& gone, bool) {
@@ -394,5 +394,5 @@ void TElGenerator::ProductsGone(const korvex::TGoneProducts& gone, bool) {
 
 void TElGenerator::ForgetFreed(TModul* freed) {
     TElBitBase::ForgetFreed(freed);
-    if (auto* el = dynamic_cast<TEl*>(freed)) FGenDynList.Remove(el);
+    if (auto* el = korvex::ElOf(freed)) FGenDynList.Remove(el);
 }

@@ -25,6 +25,8 @@ void SetGeneratorRandomSeed(std::optional<uint32_t> seed);
 
 class TElGenerator : public TElBitBase, public korvex::IFeatureOwner {
 public:
+    static constexpr TElFamily Family = TElFamily::Generator;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElBitBase::IsOfFamily(f); }
     TElGenerator();
     ~TElGenerator() override;
 

@@ -18,7 +18,7 @@
 namespace {
 constexpr double DefaultMaxWinkel = std::numbers::pi / 4;
 
-bool IsDreh(const TElDyn* dyn) { return dynamic_cast<const TElDynDreh*>(dyn) != nullptr; }
+bool IsDreh(const TElDyn* dyn) { return korvex::DynDrehOf(dyn) != nullptr; }
 int32_t Top(const TEl& el) { return el.FAbsPos.kz + el.FSize.kz; }
 // The two ranges lie apart on the axis (touching is not apart).
 bool Apart(int32_t a0, int32_t a1, int32_t b0, int32_t b1) { return a1 < b0 || b1 < a0; }
@@ -100,7 +100,7 @@ bool TElHaken::RunAreYouMyHook(TElDyn* dyn) {
     TElDyn* target = dyn;
     if (FRunTurnable) {
         if (!OverLapp1(*dyn) && !OverLapp2(*dyn)) return false;
-        auto* plain = dynamic_cast<TElDynamik*>(dyn);
+        auto* plain = korvex::DynamikOf(dyn);
         if (FDrehDyn && plain && !IsDreh(dyn))
             if (TElDynDreh* neu = korvex::ConvertToDynDreh(*plain)) {
                 plain->MacheModulUnTot();
@@ -154,7 +154,7 @@ void TElHaken::Tic6e() {
             const double tolerance = std::cos(FMaxWinkel_SI);
             const std::vector<TEl*> held = DrehHoList.Items();
             for (TEl* el : held) {
-                auto* dreh = dynamic_cast<TElDynDreh*>(el);
+                auto* dreh = korvex::DynDrehOf(el);
                 if (!dreh || dreh->FModulIsUnTot || !korvex::IsImWinkel(dreh->Matrix, tolerance)) continue;
                 dreh->ConvertToDynamik();
                 dreh->MacheModulUnTot();
@@ -168,7 +168,7 @@ void TElHaken::Tic6e() {
 }
 
 void TElHaken::RemoveAusLokalenListen(TModul* removed) {
-    if (auto* el = dynamic_cast<TEl*>(removed)) {
+    if (auto* el = korvex::ElOf(removed)) {
         HookedList.Remove(el);
         DrehHoList.Remove(el);
     }
@@ -259,7 +259,7 @@ void TElAHaken::Tic1() {
 }
 
 void TElAHaken::AddDyn(TElDyn* dyn) {
-    auto* d = dynamic_cast<TElDynamik*>(dyn);
+    auto* d = korvex::DynamikOf(dyn);
     if (!d) return;
     if (!MovedUp && LastMove.kz > 0) d->Locked = !d->Locked;
     if (d->Locked)
@@ -289,7 +289,7 @@ bool TElAHaken::RunAreYouMyHook(TElDyn* dyn) {
 }
 
 bool TElAHaken::RunAreYouMyHookTurned(TElDyn* dyn) {
-    auto* dreh = dynamic_cast<TElDynDreh*>(dyn);
+    auto* dreh = korvex::DynDrehOf(dyn);
     if (!dreh) return false;
     if (!HookedList.Contains(dyn) && !ProcessedList.Contains(dyn) && (dyn->OverLapp1(*this) || dyn->OverLapp2(*this)))
         AddDyn(dyn);
@@ -311,7 +311,7 @@ void TElAHaken::Tic6() {
     TEl* p = HookedList.Count() > 0 ? HookedList.Items().front() : ProcessedList.Items().front();
     const int32_t h = FSize.kz;
     const int32_t z = FAbsPos.kz + std::abs(LastMove.kz);
-    if (auto* dreh = dynamic_cast<TElDynDreh*>(p))
+    if (auto* dreh = korvex::DynDrehOf(p))
         FSchlaff = z < dreh->HighestPoint() - korvex::RoundMy(0.2 * h);
     else if (z < Top(*p) - korvex::RoundMy(0.2 * h))
         FSchlaff = true;
@@ -322,7 +322,7 @@ void TElAHaken::Tic6() {
 }
 
 void TElAHaken::RemoveAusLokalenListen(TModul* removed) {
-    if (auto* el = dynamic_cast<TEl*>(removed)) {
+    if (auto* el = korvex::ElOf(removed)) {
         HookedList.Remove(el);
         ProcessedList.Remove(el);
     }

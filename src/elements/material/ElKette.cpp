@@ -214,7 +214,7 @@ void TElKnoten::Load(TZStream& s) {
     FVisIsLabel = false;
 }
 
-TElKette* TElKnoten::Kette() const { return dynamic_cast<TElKette*>(FVater); }
+TElKette* TElKnoten::Kette() const { return korvex::OfFamily<TElKette>(FVater); }
 
 void TElKnoten::SetHOffset_my(int32_t v) {
     if (v == HOffset_my) return;
@@ -299,7 +299,7 @@ TElKette::~TElKette() {
     FNullKnoten.reset();
 }
 
-TAntr* TElKette::RunAntrieb() const { return dynamic_cast<TAntr*>(FRunAntrieb1.get()); }
+TAntr* TElKette::RunAntrieb() const { return korvex::AntrOf(FRunAntrieb1.get()); }
 
 bool TElKette::AntrOk(const TAntriebClassInfo& cls) {
     return cls.AntriebTyp == atIntLinSpeed || cls.AntriebTyp == atSinLinMove || cls.AntriebTyp == atSinTurMove;
@@ -699,7 +699,7 @@ TVect TElKette::PathPoint(int64_t p, int32_t* segIdx) const {
 std::vector<TElKnoten*> TElKette::Knoten() const {
     std::vector<TElKnoten*> out;
     for (int32_t i = 0; i < FSlaves.Count(); ++i)
-        if (auto* k = dynamic_cast<TElKnoten*>(FSlaves.Get(i)); k && !k->FModulIsUnTot) out.push_back(k);
+        if (auto* k = korvex::OfFamily<TElKnoten>(FSlaves.Get(i)); k && !k->FModulIsUnTot) out.push_back(k);
     return out;
 }
 
@@ -748,7 +748,7 @@ void TElKette::SetElemPositionToNull() {
 
 void TElKette::NewSohnVirtual(TElStatik* el) {
     if (!el) return;
-    if (LinList.empty() || dynamic_cast<TElKnoten*>(el)) {
+    if (LinList.empty() || korvex::OfFamily<TElKnoten>(el)) {
         TElStatik::NewSohnVirtual(el);
         return;
     }
@@ -757,7 +757,7 @@ void TElKette::NewSohnVirtual(TElStatik* el) {
 
 void TElKette::NewSohnVonSegment(TElStatik* el, TElSegment* vonSeg) {
     if (!el) return;
-    const bool direct = dynamic_cast<TElKnoten*>(el) || dynamic_cast<TElWordPoke*>(el) ||
+    const bool direct = korvex::OfFamily<TElKnoten>(el) || dynamic_cast<TElWordPoke*>(el) ||
                         dynamic_cast<TElPokeWordD*>(el) || dynamic_cast<TElPoke2*>(el) || dynamic_cast<TElPeek*>(el) ||
                         dynamic_cast<TElFBandSens*>(el);
     if (direct || !vonSeg) {
@@ -830,7 +830,7 @@ void TElKette::KnotenVerteilen(double ersterOffset_SI) {
 
 double TElKette::ErsterKnotenOffset_SI() const {
     if (FSlaves.Count() == 0) return 0;
-    const auto* k = dynamic_cast<const TElKnoten*>(FSlaves.Get(0));
+    const auto* k = korvex::OfFamily<TElKnoten>(FSlaves.Get(0));
     return k ? korvex::MyToSi(k->HOffset_my) : 0;
 }
 

@@ -76,6 +76,8 @@ public:
 // A node: carries its sons at a fixed offset from the chain's hot spot.
 class TElKnoten : public TElStatik {
 public:
+    static constexpr TElFamily Family = TElFamily::Knoten;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElStatik::IsOfFamily(f); }
     int32_t SaveHOffset = 0;
     double ElKnotenRealRes1 = 0, ElKnotenRealRes2 = 0;
     uint32_t ElKnotenReserve1 = 0, ElKnotenReserve2 = 0;
@@ -116,6 +118,8 @@ enum TPriority : uint8_t { tpLowest, tpLow, tpMedium, tpHigh, tpHighest };
 
 class TElKette : public TElGetrieben {
 public:
+    static constexpr TElFamily Family = TElFamily::Kette;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElGetrieben::IsOfFamily(f); }
     TElKette();
     ~TElKette() override;
 

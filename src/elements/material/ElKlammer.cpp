@@ -139,7 +139,7 @@ void TElKlammer::SetShiftElem(TElStatik* el) {
     if (el == ShiftElem) return;
     RecordEdit(*this, TAtomRef(el), TAtomRef(ShiftElem), TUnDoSetter<TAtomRef>{[](TModul& m, const TAtomRef& r) {
                                                               auto& k = dynamic_cast<TElKlammer&>(m);
-                                                              k.SetShiftElem(dynamic_cast<TElStatik*>(r.Resolve()));
+                                                              k.SetShiftElem(korvex::StatikOf(r.Resolve()));
                                                           },
                                                           "SetShiftElem"});
     ShiftElem = el;
@@ -150,7 +150,7 @@ std::vector<TElStatik*> TElKlammer::BewegtChoices() const {
     if (TElStatik* root = Ursprung()) out.push_back(root);
     for (const TElStatik* a = FVater; a; a = a->FVater) {
         if (auto* m = dynamic_cast<TElLinearEndS*>(const_cast<TElStatik*>(a))) out.push_back(m);
-        if (const auto* k = dynamic_cast<const TElKette*>(a))
+        if (const auto* k = korvex::OfFamily<TElKette>(a))
             for (int32_t i = 0; i < k->KlammLinCount(); ++i) out.push_back(k->KlammLin(i));
     }
     return out;

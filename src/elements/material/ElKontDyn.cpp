@@ -67,7 +67,7 @@ TKontLists& KontLists() {
 std::vector<TElKontDyn*> KontDyns() {
     std::vector<TElKontDyn*> out;
     for (TEl* el : SensorLists().KontDynListe)
-        if (auto* k = dynamic_cast<TElKontDyn*>(el); k && !k->FModulIsUnTot) out.push_back(k);
+        if (auto* k = korvex::KontDynOf(el); k && !k->FModulIsUnTot) out.push_back(k);
     return out;
 }
 
@@ -76,7 +76,7 @@ std::vector<TElKontDyn*> KontDyns() {
 void CopyDynTransferData(TDynData& d, const TElDyn& dyn) {
     d.DynAbsPos = dyn.FAbsPos;
     d.DynSize = dyn.FSize;
-    const auto* k = dynamic_cast<const TElKontDyn*>(&dyn);
+    const auto* k = korvex::KontDynOf(&dyn);
     d.DynLaenge_my = k ? k->Laenge_my : 0;
     d.DynBaseData = dyn.DynBaseData;
 }
@@ -165,7 +165,7 @@ TMarker* TElKontDyn::NearestMark(const TEl& marker) const {
     TMarker* best = nullptr;
     int64_t bestDist = kFar_my;
     for (int32_t i = 0; i < FMarkerList.Count(); ++i) {
-        auto* m = dynamic_cast<TMarker*>(FMarkerList.GetMarker(i));
+        auto* m = korvex::MarkerOf(FMarkerList.GetMarker(i));
         if (!m || m->FErzeugerElMarker != &marker) continue;
         const int64_t d = VectDistance64(m->FAbsPos, marker.FAbsPos);
         if (d < bestDist) best = m, bestDist = d;
@@ -246,7 +246,7 @@ void TElKontDyn::Tic5() {
 namespace korvex {
 
 void CheckDynBild(const TEl* el) {
-    if (!dynamic_cast<const TElDyn*>(el) || ImageTypeKnown(el->FVisImageRec)) return;
+    if (!korvex::DynOf(el) || ImageTypeKnown(el->FVisImageRec)) return;
     throw EMakroException(el->GetElName() + ": unbekannter Bildtyp " + std::to_string(el->FVisImageRec.IType));
 }
 
@@ -295,7 +295,7 @@ void ManageCuts(TElDyn& body, const TCutAxis& axisOf, const TCutBase& baseOf, co
     try {
         std::vector<TElSaege*> saws;
         for (TEl* s : KontLists().SaegeListe)
-            if (auto* saw = dynamic_cast<TElSaege*>(s); saw && !saw->FModulIsUnTot && saw->Saegt() && saw->Overlapp(body))
+            if (auto* saw = korvex::OfFamily<TElSaege>(s); saw && !saw->FModulIsUnTot && saw->Saegt() && saw->Overlapp(body))
                 saws.push_back(saw);
         std::vector<TSchnitt>& cuts = body.Schnitte;
         for (TElSaege* saw : saws) {
@@ -349,7 +349,7 @@ void SplitProduct(TElDynamik& d, TKoord a, int32_t c, const TSchnitt* done) {
         o.Saege = nullptr;
     }
     for (int32_t m = d.FMarkerList.Count() - 1; m >= 0; --m) {
-        auto* mark = dynamic_cast<TMarker*>(d.FMarkerList.GetMarker(m));
+        auto* mark = korvex::MarkerOf(d.FMarkerList.GetMarker(m));
         if (!mark || mark->FModulIsUnTot || mark->Mitte()[a] < corner[a]) continue;
         d.FMarkerList.RemoveOneMarker(mark);
         mark->ChangeMarkedDyn(piece);
@@ -370,7 +370,7 @@ void SplitProduct(TElDynamik& d, TKoord a, int32_t c, const TSchnitt* done) {
 // saw standing still splits a rod once.
 void StabSchnittVerwaltung(TElDynamik& d) {
     for (TEl* s : KontLists().StabSaegeListe) {
-        auto* saw = dynamic_cast<TElSaege*>(s);
+        auto* saw = korvex::OfFamily<TElSaege>(s);
         if (!saw || saw->FModulIsUnTot || !saw->Saegt() || !saw->Overlapp(d)) continue;
         const TVect f = saw->Faden();
         const TKoord a = saw->SchnittRicht;
@@ -472,7 +472,7 @@ void TElKontDyn::SchneideAb(std::size_t index) {
     for (TSchnitt& m : mit) piece->Schnitte.push_back(std::move(m));
     // Marks lying in the piece go with it.
     for (int32_t i = FMarkerList.Count() - 1; i >= 0; --i) {
-        auto* m = dynamic_cast<TMarker*>(FMarkerList.GetMarker(i));
+        auto* m = korvex::MarkerOf(FMarkerList.GetMarker(i));
         if (!m || m->FModulIsUnTot || !piece->Overlapp(*m)) continue;
         FMarkerList.RemoveOneMarker(m);
         m->ChangeMarkedDyn(piece);
@@ -496,7 +496,7 @@ void TElKontDyn::ForProductsAtTheHead(F&& f) {
     korvex::ProductSearch().OverlappingDyns(*this, others);
     for (TEl* el : others) {
         if (FModulIsUnTot || Laenge_my <= 0) return;
-        auto* o = dynamic_cast<TElDynamik*>(el);
+        auto* o = korvex::DynamikOf(el);
         if (!o || o->FModulIsUnTot || o->DynInTunnel) continue;
         if (!korvex::MeetInPairs(*this, *o) || !korvex::BoxesIntersect(*this, *o)) continue;
         f(o);
@@ -735,7 +735,7 @@ void TKontAufnehmer::DeleteOwn(TElDyn*& d) {
     TElDyn* own = d;
     if (!own) return;
     d = nullptr;
-    if (auto* k = dynamic_cast<TElKontDyn*>(own)) k->Quelle = nullptr;
+    if (auto* k = korvex::KontDynOf(own)) k->Quelle = nullptr;
     own->MacheModulUnTot();
 }
 

@@ -116,6 +116,7 @@ protected:
 class TElKontDyn : public TElDyn {
 public:
     TElKontDyn();
+    TElKontDyn* AsKontDyn() noexcept override { return this; }
     // The material at a centre with a size and base data; the plant owns it.
     static TElKontDyn* Create(const TVect& centre, const TVect& size, const TDynBaseData& base);
 

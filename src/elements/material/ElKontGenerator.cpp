@@ -248,7 +248,7 @@ void TElKontGenerator::Tic3() {
     if (!ScriptIsRun) RunScript();
     double v = 0;
     if (!FBlock && !FBlockVor)
-        if (auto* a = dynamic_cast<TAntr*>(FRunAntrieb1.get())) v = a->GetCalcSpeed_SI_s();
+        if (auto* a = korvex::AntrOf(FRunAntrieb1.get())) v = a->GetCalcSpeed_SI_s();
     if (OldSpeed_SI_s != v) SetSimChanged(true);
     OldSpeed_SI_s = v;
     // A negative speed shortens the strand; a stop drops what the rounding kept.
@@ -366,7 +366,7 @@ void TElFBandSens::EdiDoAfterLoad() {
 
 bool TElFBandSens::EdiAllowedMaster(const TElStatik* master) const {
     return master == Ursprung() || dynamic_cast<const TElFBand*>(master) ||
-           dynamic_cast<const TElKontGenerator*>(master) ||
+           korvex::OfFamily<TElKontGenerator>(master) ||
            (master && master->IsKette());
 }
 
@@ -375,9 +375,9 @@ uint32_t TElFBandSens::GetVisColor3D() const {
 }
 
 void TElFBandSens::Tic6() {
-    auto* master = dynamic_cast<TElGetrieben*>(GetMaster());
+    auto* master = korvex::GetriebenOf(GetMaster());
     if (!master || master == static_cast<TEl*>(Ursprung())) return;
-    if (auto* g = dynamic_cast<TElKontGenerator*>(master); g && !g->KontDyn) return;
+    if (auto* g = korvex::OfFamily<TElKontGenerator>(master); g && !g->KontDyn) return;
     const int64_t v = int64_t{IntfBandSens->GetScaledValue_my()} + master->RNextMove_my + FRest_my;
     const double digit_my = korvex::SiToMy(IntfBandSens->Scale_SI_digit());
     if (!(digit_my > 0) || !std::isfinite(digit_my)) {

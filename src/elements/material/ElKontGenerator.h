@@ -17,6 +17,8 @@ class TIntfInfo;
 
 class TElKontGenerator : public TElGetrieben, public TKontQuelle {
 public:
+    static constexpr TElFamily Family = TElFamily::KontGenerator;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElGetrieben::IsOfFamily(f); }
     TElKontGenerator();
     ~TElKontGenerator() override;
 

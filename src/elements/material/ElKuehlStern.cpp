@@ -43,7 +43,7 @@ void TElKuehlSternWender::JoinGlobalLists() {
     if (!GroupDummy) AddToList(SimGlobals().DynAbmeldeListe);
 }
 
-TAntr* TElKuehlSternWender::Drive() const { return dynamic_cast<TAntr*>(GetRunAntrieb1()); }
+TAntr* TElKuehlSternWender::Drive() const { return korvex::AntrOf(GetRunAntrieb1()); }
 
 double TElKuehlSternWender::Phi() const {
     const TAntr* a = Drive();
@@ -233,7 +233,7 @@ void TElKuehlSternWender::Tic3() {
     // phases while the arms carry them.
     std::vector<TElDynamik*> fresh;
     for (TEl* el : PlantLists().NormDynListe) {
-        auto* d = dynamic_cast<TElDynamik*>(el);
+        auto* d = korvex::DynamikOf(el);
         if (!Alive(d)) continue;
         const TVect lo = d->FAbsPos, hi = d->DiaEckeFunc();
         if (lo.kx >= ActivePos0.kx && lo.ky >= ActivePos0.ky && lo.kz >= ActivePos0.kz && hi.kx <= ActivePos1.kx &&

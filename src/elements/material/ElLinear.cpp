@@ -27,7 +27,7 @@ constexpr int32_t DefaultLength_my = 500000;
 
 // ---- TElLinear: the line ----
 
-TAntr* TElLinear::RunAntrieb() const { return dynamic_cast<TAntr*>(FRunAntrieb1.get()); }
+TAntr* TElLinear::RunAntrieb() const { return korvex::AntrOf(FRunAntrieb1.get()); }
 
 void TElLinear::InitDefaults() {
     TElGetrieben::InitDefaults();

@@ -57,7 +57,7 @@ bool TElMangelTemp::RunAreYouMyHook(TElDyn* dyn) {
 
 void TElMangelTemp::RemoveAusLokalenListen(TModul* removed) {
     if (MonitorGemangelt == removed) MonitorGemangelt = nullptr;
-    if (auto* el = dynamic_cast<TEl*>(removed)) GemangeltList.Remove(el);
+    if (auto* el = korvex::ElOf(removed)) GemangeltList.Remove(el);
     TElFBand::RemoveAusLokalenListen(removed);
 }
 

@@ -19,7 +19,7 @@ void TMarker::JoinGlobalLists() {
 }
 
 void TMarker::ModulWerdeUnTot() {
-    if (auto* carrier = dynamic_cast<TElDyn*>(FMarkedDyn)) carrier->FMarkerList.RemoveOneMarker(this);
+    if (auto* carrier = korvex::DynOf(FMarkedDyn)) carrier->FMarkerList.RemoveOneMarker(this);
     TElVis::ModulWerdeUnTot();
 }
 
@@ -46,7 +46,7 @@ void TMarker::PlaceAtCenter(const TVect& c) {
 
 void TMarker::ChangeMarkedDyn(TEl* newDyn) {
     FMarkedDyn = newDyn;
-    auto* dyn = dynamic_cast<TElDyn*>(newDyn);
+    auto* dyn = korvex::DynOf(newDyn);
     if (!dyn) return;
     korvex::MarkerAddErlaubt = true;
     dyn->FMarkerList.AddMarker_I(dyn, this);
@@ -142,7 +142,7 @@ void TElMarker::RemoveAusLokalenListen(TModul* removed) {
 
 bool TElMarker::Trigger() const {
     if (FGenVaterStartet) {
-        const auto* gen = dynamic_cast<const TElGenerator*>(FVater);
+        const auto* gen = korvex::OfFamily<TElGenerator>(FVater);
         return gen && gen->FGenerateDyn;
     }
     return IntfAktiv && IntfAktiv->GX();
@@ -190,7 +190,7 @@ void TElMarker::PlaceMark(TEl* target) {
     TVect c = GetCenter();
     // Marks on a strand keep the set distance from the previous one of this element,
     // whatever the strand's speed.
-    if (auto* k = dynamic_cast<TElKontDyn*>(target); k && FCorrDistance && IntfDistance) {
+    if (auto* k = korvex::KontDynOf(target); k && FCorrDistance && IntfDistance) {
         const TKontRichtung r = k->KontRichtung();
         if (const TMarker* prev = korvex::KontRichtungOk(r) ? k->NearestMark(*this) : nullptr) {
             const TKoord a = korvex::KontAxis(r);
@@ -209,7 +209,7 @@ void TElMarker::PlaceMark(TEl* target) {
     m->SetVisGrafFilterRun(FVisFilter);
     m->FVisDirects = FVisDirects;
     m->FVisImageRec = FVisImageRec;
-    if (auto* dyn = dynamic_cast<TElDyn*>(target)) {
+    if (auto* dyn = korvex::DynOf(target)) {
         korvex::MarkerAddErlaubt = true;
         dyn->FMarkerList.AddMarker_I(dyn, m);
         korvex::MarkerAddErlaubt = false;

@@ -15,6 +15,7 @@ class TXStream;
 class TMarker : public TElVis {
 public:
     bool IsMark() const override { return true; }
+    TMarker* AsMarker() noexcept override { return this; }
     TSelClass EdiSelectionClass() const override { return scMarker; }
     bool EdiNoDeleteQuestion() const override { return true; }
     // In the plant's list of marks, which the sensors search.

@@ -41,7 +41,7 @@ TElemList& ReiterListe() {
 TElReiterBahn::TElReiterBahn() { FVisImageRec = TImageTypeRec::OfType(itLine); }
 TElReiterBahn::~TElReiterBahn() = default;
 
-TAntr* TElReiterBahn::RunAntrieb() const { return dynamic_cast<TAntr*>(FRunAntrieb1.get()); }
+TAntr* TElReiterBahn::RunAntrieb() const { return korvex::AntrOf(FRunAntrieb1.get()); }
 
 bool TElReiterBahn::AntrOk(const TAntriebClassInfo& cls) { return cls.AntriebTyp == atIntLinSpeed; }
 
@@ -185,7 +185,7 @@ void TElReiterBahn::EdiGetData() {
     // The tracks edited together take the drive type of this one.
     if (GroupDummy)
         for (TEl* e : korvex::GroupEditList())
-            if (auto* t = dynamic_cast<TElReiterBahn*>(e)) t->LocalAntriebTyp = LocalAntriebTyp;
+            if (auto* t = korvex::OfFamily<TElReiterBahn>(e)) t->LocalAntriebTyp = LocalAntriebTyp;
 }
 
 void TElReiterBahn::EdiModulUserCancel() {
@@ -241,7 +241,7 @@ void TElUebergang::Load(TZStream& s) {
 std::vector<TElReiterBahn*> TElUebergang::BeruehrteBahnen() const {
     std::vector<TElReiterBahn*> out;
     for (TEl* e : ReiterBahnListe()) {
-        auto* t = dynamic_cast<TElReiterBahn*>(e);
+        auto* t = korvex::OfFamily<TElReiterBahn>(e);
         if (t && !t->FModulIsUnTot && (Inside(t->AbsStartPoint()) || Inside(t->AbsEndPoint()))) out.push_back(t);
     }
     return out;
@@ -256,7 +256,7 @@ void TElUebergang::Tic6() {
     InitQuickOverlapp();
     std::vector<TElReiter*> riders;
     for (TEl* e : ReiterListe()) {
-        auto* r = dynamic_cast<TElReiter*>(e);
+        auto* r = korvex::OfFamily<TElReiter>(e);
         if (!r || r->FModulIsUnTot || !QuickOverLapp(*r)) continue;
         if (r->UeberlapptMitUebergang) {
             TAnlageGlob::StopAnlage();

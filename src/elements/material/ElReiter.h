@@ -21,6 +21,8 @@ class TAntr;
 
 class TElReiterBahn : public TElGetrieben {
 public:
+    static constexpr TElFamily Family = TElFamily::ReiterBahn;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElGetrieben::IsOfFamily(f); }
     TElReiterBahn();
     ~TElReiterBahn() override;
 
@@ -79,6 +81,8 @@ public:
 
 class TElReiter : public TElStatik {
 public:
+    static constexpr TElFamily Family = TElFamily::Reiter;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElStatik::IsOfFamily(f); }
     TElReiter();
 
     uint32_t ElReiterReserve[8]{};

@@ -219,7 +219,7 @@ void TElAbschneider::Tic3() {
     InitQuickOverlapp();
     const std::vector<TEl*> dyns = PlantLists().NormDynListe.Items();
     for (TEl* el : dyns) {
-        auto* dyn = dynamic_cast<TElDynamik*>(el);
+        auto* dyn = korvex::DynamikOf(el);
         if (!dyn || dyn->FModulIsUnTot || !QuickOverLapp(*dyn)) continue;
         if (FSchnittkante == skNone) {
             SimGlobals().RequestStop();
@@ -257,7 +257,7 @@ void TElAbschneider::Tic3() {
         if (FSchnittkante == skZOben) {
             // What stood on the block stands on the top plate, which stands on the block.
             for (TEl* o : PlantLists().NormDynListe.Items())
-                if (auto* on = dynamic_cast<TElDynamik*>(o); on && on != plate && on != dyn) on->TauschePlattForm(dyn, plate);
+                if (auto* on = korvex::DynamikOf(o); on && on != plate && on != dyn) on->TauschePlattForm(dyn, plate);
             plate->GetOCenterUndAndereVon(*dyn);
         }
         for (TElDynamik* p : {plate, dyn}) {

@@ -31,6 +31,8 @@ struct TEigeneDyns {
 
 class TElSaege : public TElBitBase {
 public:
+    static constexpr TElFamily Family = TElFamily::Saege;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElBitBase::IsOfFamily(f); }
     TElSaege();
     bool FStaebeSaegen = false;
     TEigeneDyns FEigen;

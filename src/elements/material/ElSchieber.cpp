@@ -114,7 +114,7 @@ void TElSchieber::SchnellSchieben() {
         stack.pop_back();
         korvex::ProductSearch().OverlappingDyns(*cur, touching);
         for (TEl* el : touching) {
-            auto* d = dynamic_cast<TElDynamik*>(el);
+            auto* d = korvex::DynamikOf(el);
             if (!d || d == cur || std::find(moved.begin(), moved.end(), el) != moved.end()) continue;
             TVect m{};
             const TVect c1 = cur->DiaEckeFunc();
@@ -306,11 +306,11 @@ void TElPresse::Tic3() {
     std::vector<TEl*> dyns;
     korvex::ProductSearch().OverlappingDyns(*this, dyns);
     for (TEl* el : dyns)
-        if (auto* d = dynamic_cast<TElDyn*>(el)) d->PressZusammen(*this);
+        if (auto* d = korvex::DynOf(el)) d->PressZusammen(*this);
     InitQuickOverlapp();
     std::vector<TEl*> dreh;
     korvex::DrehDynIndex().Candidates(korvex::FloorBoxOf(*this), Tn3, dreh);
     for (TEl* el : dreh)
         if (!el->FModulIsUnTot && QuickOverLapp(*el))
-            if (auto* d = dynamic_cast<TElDyn*>(el)) d->PressZusammen(*this);
+            if (auto* d = korvex::DynOf(el)) d->PressZusammen(*this);
 }

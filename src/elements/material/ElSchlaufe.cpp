@@ -150,7 +150,7 @@ void TElSchlaufe::Tic1() {
 
 void TElSchlaufe::FindOrDropInput() {
     if (DynIn) {
-        auto* hang = dynamic_cast<TElKontDyn*>(DynSchlauf);
+        auto* hang = korvex::KontDynOf(DynSchlauf);
         if (!DynSchlauf || Hang_my < 0 || (hang && hang->Laenge_my < 0)) {
             if (DynIn->SchlaufeIn == this) DynIn->SchlaufeIn = nullptr;
             DynIn = nullptr;
@@ -174,7 +174,7 @@ bool TElSchlaufe::ConsumeInput() {
     const bool plus = KontPlus(KontRichtung);
     int32_t delta = 0;
     bool vanished = false;
-    if (auto* k = dynamic_cast<TElKontDyn*>(DynIn)) {
+    if (auto* k = korvex::KontDynOf(DynIn)) {
         // How far the head is past the entry face (never more than the input holds).
         delta = plus ? k->FAbsPos[a] + k->Laenge_my - FAbsPos[a]
                      : FAbsPos[a] + FSize[a] - (k->FAbsPos[a] + k->FSize[a] - k->Laenge_my);
@@ -185,7 +185,7 @@ bool TElSchlaufe::ConsumeInput() {
             p[a] += delta;
             k->SetAbsPosOhneLastMove(p);
         }
-    } else if (auto* d = dynamic_cast<TElDynamik*>(DynIn)) {
+    } else if (auto* d = korvex::DynamikOf(DynIn)) {
         delta = plus ? d->DiaEckeFunc()[a] - FAbsPos[a] : DiaEckeFunc()[a] - d->FAbsPos[a];
         delta = std::clamp(delta, 0, d->FSize[a]);
         if (delta > 0) vanished = d->LaengenAenderung(KontRichtung, -delta);
@@ -197,7 +197,7 @@ bool TElSchlaufe::ConsumeInput() {
 
 void TElSchlaufe::AdjustSag() {
     if (TischZu()) return;
-    auto* hang = dynamic_cast<TElKontDyn*>(DynSchlauf);
+    auto* hang = korvex::KontDynOf(DynSchlauf);
     if (DynIn && hang && DynOut) {
         if (DeltaIn_my > 0) SetLaenge(FSchlaufe_my + DeltaIn_my);
         if (DeltaOut_my > 0) {
@@ -243,7 +243,7 @@ void TElSchlaufe::Tic3b() {
             if (!DynSchlauf && LastDynInData.SchonBekannt) DynSchlauf = MakeOwn(false);
             if (!DynOut && LastDynInData.SchonBekannt && DynSchlauf) DynOut = MakeOwn(true);
         }
-        if (auto* hang = dynamic_cast<TElKontDyn*>(DynSchlauf); hang && DeltaIn_my >= 1) {
+        if (auto* hang = korvex::KontDynOf(DynSchlauf); hang && DeltaIn_my >= 1) {
             if (a == TKoord::kz) throw EMakroException(std::string("#130621_0846") + kZNichtImplementiert);
             // The hanging part takes what fits into the box; the rest runs to the output.
             const int32_t box = BoxLaenge();
@@ -262,7 +262,7 @@ void TElSchlaufe::Tic3b() {
             DynIn->MacheModulUnTot();
             DynIn = nullptr;
         }
-        if (auto* out = dynamic_cast<TElKontDyn*>(DynOut); out && surplus != 0) {
+        if (auto* out = korvex::KontDynOf(DynOut); out && surplus != 0) {
             out->Laenge_my += surplus;
             out->LastMove[a] += plus ? surplus : -surplus;
         }
@@ -278,7 +278,7 @@ void TElSchlaufe::Tic3b() {
         }
     }
     if (!DynIn && Hang_my <= 0)
-        if (auto* hang = dynamic_cast<TElKontDyn*>(DynSchlauf)) {
+        if (auto* hang = korvex::KontDynOf(DynSchlauf)) {
             TElDyn* d = hang->WandleInDynamik();
             d->DynBaseData.DynVSpeed_my_s = 0;  // it does not fall
             DynSchlauf = nullptr;
@@ -299,10 +299,10 @@ void TElSchlaufe::DynOutWirdGezogen(int32_t d, TElKontDyn& k) {
     if (&k == DynSchlauf) return;
     if (&k != DynOut) throw EMakroException("#080903_0814\r\nFehler in: TElSchlaufe.DynOutWirdGezogen");
     bool vanished = false;
-    if (dynamic_cast<TElKontDyn*>(DynSchlauf)) {
+    if (korvex::KontDynOf(DynSchlauf)) {
         DeltaOut_my = d;
         AdjustSag();
-    } else if (auto* hang = dynamic_cast<TElDynamik*>(DynSchlauf)) {
+    } else if (auto* hang = korvex::DynamikOf(DynSchlauf)) {
         if (!korvex::KontRichtungOk(KontRichtung))
             throw EMakroException("#080903_0911\r\nSchlaufe: unbekante KontRichtung. ");
         // Shortened at its tail, against the direction.
@@ -312,7 +312,7 @@ void TElSchlaufe::DynOutWirdGezogen(int32_t d, TElKontDyn& k) {
     if (vanished) {
         DynSchlauf->MacheModulUnTot();
         DynSchlauf = nullptr;
-        if (auto* out = dynamic_cast<TElKontDyn*>(DynOut)) {
+        if (auto* out = korvex::KontDynOf(DynOut)) {
             TElDyn* p = out->WandleInDynamik();
             if (KontAxis(KontRichtung) == TKoord::kz) p->DynBaseData.DynVSpeed_my_s = 0;
             DynOut = nullptr;
@@ -329,7 +329,7 @@ void TElSchlaufe::Tic5b() {
     // 1. Marks of the input that entered the loop are taken over.
     if (auto* in = DynIn) {
         for (int32_t i = in->FMarkerList.Count() - 1; i >= 0; --i) {
-            auto* m = dynamic_cast<TMarker*>(in->FMarkerList.GetMarker(i));
+            auto* m = korvex::MarkerOf(in->FMarkerList.GetMarker(i));
             if (!m || m->FModulIsUnTot) continue;
             const bool entered = plus ? m->FAbsPos[a] > nearFace : m->DiaEckeFunc()[a] < farFace;
             if (!entered) continue;
@@ -377,8 +377,8 @@ void TElSchlaufe::Tic5b() {
             }
             MoveMarkTo(*m, p);
         }
-    if (auto* k = dynamic_cast<TElKontDyn*>(DynIn)) k->SizeNeuBestimmen();
-    if (auto* hang = dynamic_cast<TElKontDyn*>(DynSchlauf)) {
+    if (auto* k = korvex::KontDynOf(DynIn)) k->SizeNeuBestimmen();
+    if (auto* hang = korvex::KontDynOf(DynSchlauf)) {
         TVect p = hang->FAbsPos;
         p.kz = top - hang->FSize.kz - e;
         hang->SetAbsPosOhneLastMove(p);

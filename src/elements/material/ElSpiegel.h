@@ -8,6 +8,8 @@
 
 class TElSpiegel : public TElVis {
 public:
+    static constexpr TElFamily Family = TElFamily::Spiegel;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElVis::IsOfFamily(f); }
     void InitDefaults() override;
     bool EdiNoDeleteQuestion() const override { return false; }
     bool IsSohnVon(const TModul*) const override { return false; }

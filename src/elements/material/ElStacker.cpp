@@ -102,7 +102,7 @@ void TElStacker::Tic3() {
     InitQuickOverlapp();
     std::vector<TElDynamik*> found;
     for (TEl* el : PlantLists().NormDynListe) {
-        auto* d = dynamic_cast<TElDynamik*>(el);
+        auto* d = korvex::DynamikOf(el);
         if (!d || d->FModulIsUnTot || !QuickOverLapp(*d)) continue;
         found.push_back(d);
         if (found.size() == 2) break;
@@ -218,7 +218,7 @@ void TElMelter::Tic5b() {
     FVerschmolzen = false;
     std::vector<TElDynamik*> found;
     for (TEl* el : PlantLists().NormDynListe)
-        if (auto* d = dynamic_cast<TElDynamik*>(el); d && !d->FModulIsUnTot && Overlapp(*d)) found.push_back(d);
+        if (auto* d = korvex::DynamikOf(el); d && !d->FModulIsUnTot && Overlapp(*d)) found.push_back(d);
     if (!FKontDynDynamik) {
         if (found.size() < 2) return;
         TVect lo = found[0]->FAbsPos, hi = found[0]->DiaEckeFunc();

@@ -87,7 +87,7 @@ void TElStauTunnel::EdiDoAfterLoad() {
 
 void TElStauTunnel::RemoveAusLokalenListen(TModul* removed) {
     TElAmorphAdr::RemoveAusLokalenListen(removed);
-    if (auto* el = dynamic_cast<TEl*>(removed)) GenDynList.Remove(el);
+    if (auto* el = korvex::ElOf(removed)) GenDynList.Remove(el);
     if (removed == DynIn) DynIn = nullptr;
     if (removed == DynOut) DynOut = nullptr;
 }
@@ -140,7 +140,7 @@ void TElStauTunnel::Release(TElDyn& dyn) {
 TElDyn* TElStauTunnel::FirstCrossing(bool exit, bool inQueue) const {
     const TElemList& list = inQueue ? GenDynList : PlantLists().NormDynListe;
     for (TEl* e : list) {
-        auto* d = dynamic_cast<TElDyn*>(e);
+        auto* d = korvex::DynOf(e);
         if (d && !d->FModulIsUnTot && CrossesFace(*d, exit)) return d;
     }
     return nullptr;
@@ -172,7 +172,7 @@ void TElStauTunnel::PushBehind(TElDyn& follower, const TElDyn& leader, int32_t l
 
 void TElStauTunnel::Tic3() {
     RunScript();
-    if (auto* d = dynamic_cast<TElDynamik*>(DynOut))
+    if (auto* d = korvex::DynamikOf(DynOut))
         d->SetMoverStopped(IntfExitBlocked && IntfExitBlocked->Used() && IntfExitBlocked->GX());
 }
 
@@ -180,15 +180,15 @@ void TElStauTunnel::Tic4bTunnel(bool& changed) {
     const int32_t length = SpacingLength_my();
     if (DynOut && GenDynList.Count() > 0) {
         DynOut->Tic4b(changed);
-        if (auto* first = dynamic_cast<TElDyn*>(GenDynList.Get(0))) PushBehind(*first, *DynOut, length, changed);
+        if (auto* first = korvex::DynOf(GenDynList.Get(0))) PushBehind(*first, *DynOut, length, changed);
     }
     for (int32_t i = 0; i + 1 < GenDynList.Count(); ++i) {
-        auto* lead = dynamic_cast<TElDyn*>(GenDynList.Get(i));
-        auto* next = dynamic_cast<TElDyn*>(GenDynList.Get(i + 1));
+        auto* lead = korvex::DynOf(GenDynList.Get(i));
+        auto* next = korvex::DynOf(GenDynList.Get(i + 1));
         if (lead && next) PushBehind(*next, *lead, length, changed);
     }
     if (DynIn && GenDynList.Count() > 0)
-        if (auto* last = dynamic_cast<TElDyn*>(GenDynList.Get(GenDynList.Count() - 1)); last && last != DynIn)
+        if (auto* last = korvex::DynOf(GenDynList.Get(GenDynList.Count() - 1)); last && last != DynIn)
             PushBehind(*DynIn, *last, length, changed);
 }
 
@@ -206,7 +206,7 @@ void TElStauTunnel::Tic5b() {
     }
     // The exit.
     if (DynOut && !CrossesExit(*DynOut)) {
-        if (auto* d = dynamic_cast<TElDynamik*>(DynOut)) d->SetMoverStopped(false);
+        if (auto* d = korvex::DynamikOf(DynOut)) d->SetMoverStopped(false);
         if (Overlapp(*DynOut)) {
             Enqueue(*DynOut, true);
             DynOut = FirstCrossing(true, false);

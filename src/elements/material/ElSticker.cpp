@@ -78,7 +78,7 @@ void TElSticker::Tic6() {
             if (FJumpBack) JumpBack();
             return;
         }
-        if (dynamic_cast<TElDynamik*>(Sticked)) {
+        if (korvex::DynamikOf(Sticked)) {
             TVect d = Sticked->FAbsPos;
             VectAdd(d, VectNeg(LastDynPos));
             if (!(d == korvex::NullVect)) RunMoveRelativOhneBrueder(d);

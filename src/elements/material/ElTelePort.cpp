@@ -248,7 +248,7 @@ bool TElTelePort::SendProduct(TElDyn& dyn) {
     const int32_t markers = dyn.FMarkerList.Count();
     SDataOut.WriteInteger(markers);
     for (int32_t i = 0; i < markers; ++i)
-        if (auto* m = dynamic_cast<TMarker*>(dyn.FMarkerList.GetMarker(i))) m->SendMarkerData(SDataOut, dyn.FAbsPos);
+        if (auto* m = korvex::MarkerOf(dyn.FMarkerList.GetMarker(i))) m->SendMarkerData(SDataOut, dyn.FAbsPos);
     if (SDataOut.Cursor() > static_cast<size_t>(TeleMaxSize)) return false;
     TeleEnd(SDataOut);
     SendOut();
@@ -504,7 +504,7 @@ void TElTelePort::Tic5b() {
         std::vector<TEl*> found;
         korvex::ProductSearch().OverlappingDyns(*this, found);
         for (TEl* e : found) {
-            auto* dyn = dynamic_cast<TElDyn*>(e);
+            auto* dyn = korvex::DynOf(e);
             if (!dyn || dyn->FModulIsUnTot || !Overlapp(*dyn)) continue;
             if (SendProduct(*dyn)) {
                 dyn->MacheModulUnTot();

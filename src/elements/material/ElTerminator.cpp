@@ -34,7 +34,7 @@ void TElTerminator::JoinGlobalLists() {
 
 bool TElTerminator::TerminateThis(TElDyn* dyn) {
     // Rotatable products are not claimed here (they ask VernichtungAktiv).
-    return FNurVernichterFkt && dynamic_cast<TElDynamik*>(dyn) != nullptr && OldSpeed_SI_s != 0 &&
+    return FNurVernichterFkt && korvex::DynamikOf(dyn) != nullptr && OldSpeed_SI_s != 0 &&
            Overlapp(*dyn);
 }
 

@@ -132,13 +132,13 @@ void TElUmlenk::KontDynGeht(TElKontDyn& k) {
 
 bool TElUmlenk::OpenEnd() const {
     if (!DynIn) return true;
-    if (auto* k = dynamic_cast<const TElKontDyn*>(DynIn)) return k->OpenEnd();
-    auto* d = dynamic_cast<const TElDynamik*>(DynIn);
+    if (auto* k = korvex::KontDynOf(DynIn)) return k->OpenEnd();
+    auto* d = korvex::DynamikOf(DynIn);
     return !d || !d->NormalHooked;
 }
 
 void TElUmlenk::DynOutWirdGezogen(int32_t d, TElKontDyn&) {
-    if (auto* k = dynamic_cast<TElKontDyn*>(DynIn)) k->WirstGezogen(d);
+    if (auto* k = korvex::KontDynOf(DynIn)) k->WirstGezogen(d);
     else if (DynIn) ZugWeg_my += d;
 }
 
@@ -177,7 +177,7 @@ void TElUmlenk::MakeDynOut() {
 
 void TElUmlenk::Tic3() {
     if (!ScriptIsRun) RunScript();
-    auto* outK = dynamic_cast<TElKontDyn*>(DynOut);
+    auto* outK = korvex::KontDynOf(DynOut);
     if (DynIn && (!DynOut || (outK && outK->Laenge_my <= 0))) {
         if (DynIn->UmlenkIn == this) DynIn->UmlenkIn = nullptr;
         DynIn = nullptr;
@@ -205,7 +205,7 @@ void TElUmlenk::Tic3() {
         }
     }
     InWeg_my = 0;
-    if (auto* k = dynamic_cast<TElKontDyn*>(DynIn)) {
+    if (auto* k = korvex::KontDynOf(DynIn)) {
         // What passed the middle is consumed (nothing before the head reaches it).
         int32_t w = plus ? k->FAbsPos[a] + k->Laenge_my - mid[a] : mid[a] + k->Laenge_my - k->FAbsPos[a] - k->FSize[a];
         w = std::clamp(w, 0, std::max(k->Laenge_my, 0));
@@ -216,7 +216,7 @@ void TElUmlenk::Tic3() {
             p[a] += w;
             k->SetAbsPosOhneLastMove(p);
         }
-    } else if (auto* d = dynamic_cast<TElDynamik*>(DynIn)) {
+    } else if (auto* d = korvex::DynamikOf(DynIn)) {
         int32_t w = plus ? d->DiaEckeFunc()[a] - mid[a] : mid[a] - d->FAbsPos[a];
         w = std::clamp(w, 0, d->FSize[a]);
         InWeg_my = w;
@@ -233,12 +233,12 @@ void TElUmlenk::Tic3() {
     MakeDynOut();
     OutWeg_my = InWeg_my;
     const TKoord b = KontAxis(OutRichtung);
-    if (auto* out = dynamic_cast<TElKontDyn*>(DynOut); out && !out->Gemangelt) {
+    if (auto* out = korvex::KontDynOf(DynOut); out && !out->Gemangelt) {
         out->Laenge_my += OutWeg_my;
         out->LastMove[b] = KontPlus(OutRichtung) ? OutWeg_my : -OutWeg_my;
     }
     if (!DynIn)
-        if (auto* out = dynamic_cast<TElKontDyn*>(DynOut)) {
+        if (auto* out = korvex::KontDynOf(DynOut)) {
             if (out->Laenge_my > 0) {
                 TElDyn* p = out->WandleInDynamik();
                 if (b == TKoord::kz) p->DynBaseData.DynVSpeed_my_s = 0;
@@ -258,7 +258,7 @@ void TElUmlenk::Tic5b() {
     if (DynIn) {
         const TVect inCentre = DynIn->Mitte();
         for (int32_t i = DynIn->FMarkerList.Count() - 1; i >= 0; --i) {
-            auto* m = dynamic_cast<TMarker*>(DynIn->FMarkerList.GetMarker(i));
+            auto* m = korvex::MarkerOf(DynIn->FMarkerList.GetMarker(i));
             if (!m || m->FModulIsUnTot) continue;
             const int32_t d = plus ? m->FAbsPos[a] - mid[a] : mid[a] - m->FAbsPos[a];
             if (d <= 0) continue;

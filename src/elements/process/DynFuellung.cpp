@@ -9,7 +9,7 @@ namespace korvex::fluid {
 
 namespace {
 TElSpiegel* Live(const TAtomRef& ref) {
-    auto* s = dynamic_cast<TElSpiegel*>(ref.Resolve());
+    auto* s = korvex::OfFamily<TElSpiegel>(ref.Resolve());
     return s && !s->FModulIsUnTot ? s : nullptr;
 }
 }  // namespace

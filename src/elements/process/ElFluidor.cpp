@@ -64,17 +64,17 @@ void TElFluidor::Tic6() {
     std::vector<TElDyn*> found;
     for (TEl* el : PlantLists().NormDynListe)
         // The container itself is never liquefied.
-        if (auto* d = dynamic_cast<TElDyn*>(el); d && d != c && !d->FModulIsUnTot && Overlapp(*d)) found.push_back(d);
+        if (auto* d = korvex::DynOf(el); d && d != c && !d->FModulIsUnTot && Overlapp(*d)) found.push_back(d);
     for (TElDyn* d : found) {
         const double v = korvex::MyToSi(d->FSize.kx) * korvex::MyToSi(d->FSize.ky) * korvex::MyToSi(d->FSize.kz) * FMedV1;
-        if (auto* topf = dynamic_cast<TElTopf*>(c)) {
+        if (auto* topf = korvex::OfFamily<TElTopf>(c)) {
             topf->AddEinenAnteil(FMedNr1, v);
         } else if (TMischung* m = c->GetMischung()) {
             // A fillable product keeps the liquid; its surface rises.
             m->AddEinenAnteil(FMedNr1, v);
             if (v != 0) {
                 c->SetSimChanged(true);
-                if (auto* bottle = dynamic_cast<TElDyn*>(c)) bottle->FuellungGeaendert();
+                if (auto* bottle = korvex::DynOf(c)) bottle->FuellungGeaendert();
             }
         }
         d->MacheModulUnTot();

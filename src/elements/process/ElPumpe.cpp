@@ -39,7 +39,7 @@ const korvex::TFieldList<TElPumpe>& TElPumpe::Fields() {
 void TElPumpe::Tic1() {
     TElGetrieben::Tic1();
     processed = false;
-    auto* drive = dynamic_cast<TAntr*>(GetRunAntrieb1());
+    auto* drive = korvex::AntrOf(GetRunAntrieb1());
     const double l = drive ? drive->GetReal_SI_s() : 0.0;
     if (l != AntriebLeistung_SI) SetSimChanged(true);
     AntriebLeistung_SI = l;

@@ -185,7 +185,7 @@ void TElReaktor::Reagiere(TEl& t, double dt) {
     if (OI2 >= 0) m->SetAnteil(OI2, menge(OI2) + OutAnteil2 * d);
     m->BestimmeMenge();
     t.BerechneNeueDichte();
-    if (auto* tank = dynamic_cast<TElTopf*>(&t)) tank->SpiegelHasChanged();
+    if (auto* tank = korvex::OfFamily<TElTopf>(&t)) tank->SpiegelHasChanged();
     if (FNeuVolumen != 1) t.SetSimChanged(true);
 }
 

@@ -368,5 +368,5 @@ void TElRohr::ModulWerdeLebendig() {
 
 void TElRohr::RemoveAusLokalenListen(TModul* removed) {
     TElStatik::RemoveAusLokalenListen(removed);
-    if (auto* el = dynamic_cast<TEl*>(removed)) SchiebeReg->TopfFlanschMeldetSichAb(el);
+    if (auto* el = korvex::ElOf(removed)) SchiebeReg->TopfFlanschMeldetSichAb(el);
 }

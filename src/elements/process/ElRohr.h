@@ -13,6 +13,8 @@
 
 class TElRohr : public TElStatik {
 public:
+    static constexpr TElFamily Family = TElFamily::Rohr;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElStatik::IsOfFamily(f); }
     TElRohr();
     ~TElRohr() override;
 

@@ -532,7 +532,7 @@ float TElHeizung::GetWirkungsgrad_K(float teta_K) {
 }
 
 double TElHeizung::EnergieProScan() const {
-    auto* drive = dynamic_cast<TAntr*>(const_cast<TElHeizung*>(this)->GetRunAntrieb1());
+    auto* drive = korvex::AntrOf(const_cast<TElHeizung*>(this)->GetRunAntrieb1());
     const double p = drive ? drive->GetReal_SI_s() : 0.0;
     return p * SimGlobals().ScanTime() / 1000.0;
 }

@@ -20,6 +20,8 @@ using TMedienZuordnung = std::array<int32_t, MedienAnzahl>;
 
 class TElTopf : public TElAmorphAdr {
 public:
+    static constexpr TElFamily Family = TElFamily::Topf;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElAmorphAdr::IsOfFamily(f); }
     TElTopf();
     ~TElTopf() override;
 

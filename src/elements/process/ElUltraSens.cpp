@@ -164,7 +164,7 @@ int32_t TElUltraSens::Messung_my(bool& gefunden) const {
     const TVect s = AbsStartPoint(), e = AbsEndPoint();
     // The end of the beam in a tank: the distance down to its surface, whatever lies between.
     for (TEl* el : PlantLists().TopfFlanschListe) {
-        auto* t = dynamic_cast<const TElTopf*>(el);
+        auto* t = korvex::OfFamily<TElTopf>(el);
         if (!t || t->FModulIsUnTot || !t->Inside(e)) continue;
         gefunden = true;
         return static_cast<int32_t>(std::clamp<int64_t>(int64_t{s.kz} - (int64_t{t->FAbsPos.kz} + t->LevelHeight_my()), INT32_MIN, INT32_MAX));

@@ -62,7 +62,7 @@ public:
     }
     void RemoveAusLokalenListen(TModul* removed) override {
         Base::RemoveAusLokalenListen(removed);
-        if (auto* el = dynamic_cast<TEl*>(removed); el && SchiebeReg) SchiebeReg->TopfFlanschMeldetSichAb(el);
+        if (auto* el = korvex::ElOf(removed); el && SchiebeReg) SchiebeReg->TopfFlanschMeldetSichAb(el);
     }
     void ModulWerdeUnTot() override {
         if (SchiebeReg) {

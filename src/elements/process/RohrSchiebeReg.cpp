@@ -244,7 +244,7 @@ double TRohrSchiebeReg::Analyse(double posIdxOff, int32_t nr) const {
 double TRohrSchiebeReg::DruckImRohr_SI(int32_t pos_my) const {
     const double rel = pos_my / korvex::SiToMy(FLaenge_SI);
     auto druck = [](const TEl* p, int32_t z) { return p ? p->AktDruck_SI(z) : FehlenderPartnerDruck; };
-    if (dynamic_cast<const TElRohr*>(FFElement)) {
+    if (korvex::OfFamily<TElRohr>(FFElement)) {
         const double p0 = druck(FFEnde0, FEnde0Z_my);
         const double p1 = druck(FFEnde1, FEnde1Z_my);
         return p0 + (p1 - p0) * rel;
@@ -401,7 +401,7 @@ void TRohrSchiebeReg::DoDurchFluss_SI(int32_t neuFlussCount, double& flussDiff_S
             // velocity head of the tank it leaves in its first computation already.
             const bool vonEnde0 = StatDruck_SI != 0 ? StatDruck_SI > 0 : Fluss_SI_tick > 0;
             const TEl* upstream = vonEnde0 ? FFEnde0 : FFEnde1;
-            MitBernoulli = dynamic_cast<const TElTopf*>(upstream) || dynamic_cast<const TElDynamik*>(upstream);
+            MitBernoulli = korvex::OfFamily<TElTopf>(upstream) || korvex::DynamikOf(upstream);
             if (BerechneNeuenFluss) {
                 double neu = Fluss_SI_tick;
                 BerechneNeuenFluss(neuFlussCount, StatDruck_SI, neu);

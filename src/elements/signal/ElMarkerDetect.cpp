@@ -98,7 +98,7 @@ bool TElMarkerDetect::KontSuche() {
     }
     // Every mark of the material counts: the creating element of a mark is not known to the
     // plant model yet, so the master cannot narrow the search.
-    if (auto* dyn = dynamic_cast<TElDyn*>(LappedDyn)) {
+    if (auto* dyn = korvex::DynOf(LappedDyn)) {
         for (int32_t i = 0; i < dyn->FMarkerList.Count(); ++i) {
             TEl* m = dyn->FMarkerList.GetMarker(i);
             if (korvex::Removed(m) || !QuickOverLapp(*m)) continue;

@@ -228,24 +228,24 @@ void TElBarCode::TicDraw() {
 bool TElBarCode::BoxTest(const TEl& o) { return Overlapp(o); }
 
 uint32_t TElBarCode::Kennung(const TEl& o) const {
-    if (const auto* dyn = dynamic_cast<const TElDyn*>(&o)) return static_cast<uint32_t>(dyn->DynBaseData.DynKennung);
+    if (const auto* dyn = korvex::DynOf(&o)) return static_cast<uint32_t>(dyn->DynBaseData.DynKennung);
     return o.GetElKennung();
 }
 
 uint32_t TElBarCode::Farbe(const TEl& o) const {
-    if (const auto* dyn = dynamic_cast<const TElDyn*>(&o)) return dyn->DynBaseData.DynNormalColor;
+    if (const auto* dyn = korvex::DynOf(&o)) return dyn->DynBaseData.DynNormalColor;
     return o.FVisColor;
 }
 
 void TElBarCode::SetzeKennung(TEl& o, uint32_t k) {
-    if (auto* dyn = dynamic_cast<TElDyn*>(&o))
+    if (auto* dyn = korvex::DynOf(&o))
         dyn->SetKennung(static_cast<int32_t>(k));
     else
         o.SetElKennung(k);
 }
 
 void TElBarCode::SetzeFarbe(TEl& o, uint32_t c) {
-    if (auto* dyn = dynamic_cast<TElDyn*>(&o))
+    if (auto* dyn = korvex::DynOf(&o))
         dyn->DynBaseData.DynNormalColor = c;
     else
         o.FVisColor = c;
@@ -315,7 +315,7 @@ void TElBarCode::Transfer() {
         return;
     }
     TEl& o = *BedecktVon;
-    const bool dyn = dynamic_cast<const TElDyn*>(&o) != nullptr;
+    const bool dyn = korvex::DynOf(&o) != nullptr;
     // The value a writer gives: the signal's when it is used, else its fixed value.
     auto quelle = [&]() -> uint32_t {
         if (!s->Used()) {
@@ -397,7 +397,7 @@ uint32_t TElBarCode::PeekNum(int32_t num) const {
         case 61: {
             if (!o) return 0;
             const uint32_t k = Kennung(*o);
-            return dynamic_cast<const TElDyn*>(o) ? k : (k & 0xFFFF);
+            return korvex::DynOf(o) ? k : (k & 0xFFFF);
         }
         case 62: return o ? Kennung(*o) : 0;
         case 139: return IstBedeckt ? 0xFFFFFFFF : 0;
@@ -446,7 +446,7 @@ void TElBarCode::PokeNum(int32_t num, uint32_t value) {
     if (value == 0) return;
     // Direct stores: no undo and no SetKennung.
     auto setK = [](TEl& o, uint32_t k) {
-        if (auto* dyn = dynamic_cast<TElDyn*>(&o)) dyn->DynBaseData.DynKennung = static_cast<int32_t>(k);
+        if (auto* dyn = korvex::DynOf(&o)) dyn->DynBaseData.DynKennung = static_cast<int32_t>(k);
     };
     switch (num) {
         case 59:

@@ -143,7 +143,7 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
         return FupOk;
     };
     auto putNode = [&](TComp* n) {
-        if (!Root->put(n, level)) {
+        if (!Root->Put(n, level)) {
             delete n;
             FupOk = false;
         }
@@ -235,7 +235,7 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
                 }
                 --level;
                 auto* kd = new TKommDummyC(dar);
-                Root->put(kd, level);
+                Root->Put(kd, level);
                 delete kd;
                 break;
             }
@@ -416,14 +416,14 @@ bool TFupControl::SetFupData(TDar dar, int32_t& errCode) {
     Root->CheckGleichs();
     try {
         if (dar == ndKOP) Root->DeleteVerbindungen();
-        Root->simplify();
+        Root->Simplify();
     } catch (const std::exception&) {
         FupOk = false;
     }
     if (FupOk && level != 0) fail(249);
     if (FupOk && f.ParkList.Count() > 0) fail(246);
     if (FupOk && !f.OffeneVerzweigList.empty()) fail(247);
-    if (FupOk && !Root->check()) fail(248);
+    if (FupOk && !Root->Check()) fail(248);
     return finish();
 }
 
@@ -467,9 +467,9 @@ void TFupControl::GetFupData() {
     }
     FNetz->ClearLines();
     if (FDar == ndKOP) Root->DeleteVerbindungen();
-    Root->simplify();
+    Root->Simplify();
     f.CallChanged = false;
-    Root->schreibe();
+    Root->Schreibe();
     if (FNetz->Count() > 0) FNetz->AddSSS();
     const auto kept = std::min<std::size_t>(cpuLn.size(), static_cast<std::size_t>(FNetz->Count()));
     for (std::size_t i = 0; i < kept; ++i) {
@@ -504,7 +504,7 @@ void TFupControl::GetMicroData() {
     SetFupNetzKomm(micro, &komm);
     SetFupBau(FBau);
     if (FDar == ndKOP) Root->DeleteVerbindungen();
-    Root->simplify();
+    Root->Simplify();
     Root->SchreibeMicro();
     SetFupNetzKomm(FNetz, &FupKommList);
 }
@@ -566,7 +566,7 @@ bool TFupControl::FitsScreen() {
     int32_t sx = 0, sy = 0, su = 0;
     if (FDar == ndFUP) {
         try {
-            Root->space(sx, sy, su);
+            Root->Space(sx, sy, su);
         } catch (const std::exception&) {
             return false;
         }
@@ -597,11 +597,11 @@ bool TFupControl::LayoutTree() {
     xoverflow = yoverflow = false;
     int32_t sx = 0, sy = 0, su = 0;
     if (FDar == ndFUP) {
-        Root->space(sx, sy, su);
+        Root->Space(sx, sy, su);
         xoverflow = sx + 10 >= ScrenCols - 1;
         yoverflow = (sy - 1) + 2 >= ScrenRows - 1;
         if (xoverflow || yoverflow) return false;
-        Root->scale({sx, sy - 1});
+        Root->Scale({sx, sy - 1});
     } else if (FDar == ndKOP) {
         Root->KopSpc(sx, sy, su);
         xoverflow = sx + 11 >= ScrenCols - 1;
@@ -664,7 +664,7 @@ void TFupControl::DrawDiagram() {
                 Root->KopMal();
                 JoinLeftRail();
             } else {
-                Root->male();
+                Root->Male();
             }
         }
         if (NetzWatched() && FNetz->FWatchArr) PaintWatch();

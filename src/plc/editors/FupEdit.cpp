@@ -111,7 +111,7 @@ bool NoOperandKind(TOpt o) {
 
 // ---- the base protocol ------------------------------------------------------------------------
 
-bool TComp::insert(TComp* p) {
+bool TComp::Insert(TComp* p) {
     TComp* parent = pred;
     if (!parent || (parent->entry != this && parent->nextk != this)) return false;
     PutAbove(this, p);
@@ -139,7 +139,7 @@ bool TComp::DeletePfeil() {
 
 // ---- the leaf ----------------------------------------------------------------------------------
 
-bool TBlatt::insert(TComp* p) {
+bool TBlatt::Insert(TComp* p) {
     TComp* parent = pred;
     auto& f = Fup();
     if (!parent) {
@@ -147,11 +147,11 @@ bool TBlatt::insert(TComp* p) {
         f.FupError = 924;
         return false;
     }
-    if (IsValueOutputPin(parent)) return parent->insert(p);
+    if (IsValueOutputPin(parent)) return parent->Insert(p);
     if (parent->nextk == this) {
         // An output operand takes nothing in FBD; in LAD the output inserts.
-        if (FDar == ndKOP && IsOutput(parent)) return parent->insert(p);
-        if (parent->typ == TCompTyp::ctZwischen) return parent->insert(p);
+        if (FDar == ndKOP && IsOutput(parent)) return parent->Insert(p);
+        if (parent->typ == TCompTyp::ctZwischen) return parent->Insert(p);
         return false;
     }
     if (p->IsLogic()) {
@@ -168,7 +168,7 @@ bool TBlatt::insert(TComp* p) {
         return true;
     }
     if (IsInputBox(p)) {
-        if (parent->IsLogic() || parent->typ == TCompTyp::Flip) return parent->insert(p);
+        if (parent->IsLogic() || parent->typ == TCompTyp::Flip) return parent->Insert(p);
         // The leaf becomes the first input of the box, which takes its place.
         TComp* first = FirstInputOf(p);
         if (!first) return false;
@@ -200,17 +200,17 @@ bool TBlatt::insert(TComp* p) {
             PutAbove(this, m);
             parent = m;
         }
-        return parent->insert(p);
+        return parent->Insert(p);
     }
     f.FupError = 923;
     return false;
 }
 
-bool TBlatt::insertKop(TComp* p) {
+bool TBlatt::InsertKop(TComp* p) {
     TComp* parent = pred;
-    if (!parent || IsValueOutputPin(parent)) return insert(p);
-    if (IsOutput(p)) return parent->insert(p);
-    const bool worked = insert(p);
+    if (!parent || IsValueOutputPin(parent)) return Insert(p);
+    if (IsOutput(p)) return parent->Insert(p);
+    const bool worked = Insert(p);
     if (worked && !visible && pred) pred->KopDel();
     return worked;
 }
@@ -251,7 +251,7 @@ TPoint TBlatt::CursorPlace() {
     return {where.X, where.Y + versatz - 1};
 }
 
-void TBlatt::edit(char firstChar) {
+void TBlatt::Edit(char firstChar) {
     auto& f = Fup();
     const std::string old = Text();
     std::string text = firstChar == ' ' || firstChar == 0 ? old : std::string(1, firstChar);
@@ -307,7 +307,7 @@ void TBlatt::edit(char firstChar) {
 
 // ---- the logic member ----------------------------------------------------------------------
 
-bool TKnoten::insert(TComp* p) {
+bool TKnoten::Insert(TComp* p) {
     auto& f = Fup();
     if (p->IsLeaf()) {
         if (nextk) return false;
@@ -407,9 +407,9 @@ bool TKnoten::insert(TComp* p) {
     return false;
 }
 
-bool TKnoten::insertKop(TComp* p) {
+bool TKnoten::InsertKop(TComp* p) {
     if (typ == TCompTyp::XOd) return false;
-    if (typ == TCompTyp::Oder) return insert(p);
+    if (typ == TCompTyp::Oder) return Insert(p);
     if (IsOutput(p)) {
         TComp* root = pred;
         while (root && root->typ != TCompTyp::Kreuz) root = root->pred;
@@ -419,7 +419,7 @@ bool TKnoten::insertKop(TComp* p) {
         Fup().FupCursor = p->nextk;
         return true;
     }
-    if (p->IsLogic() || p->typ == TCompTyp::Pfeil || p->IsLeaf()) return insert(p);
+    if (p->IsLogic() || p->typ == TCompTyp::Pfeil || p->IsLeaf()) return Insert(p);
     return false;
 }
 
@@ -439,7 +439,7 @@ bool TKnoten::Delete() {
     return false;
 }
 
-void TKnoten::posproc(bool nega) {
+void TKnoten::PosProc(bool nega) {
     if (nega) {
         neg = !neg;
         return;
@@ -456,7 +456,7 @@ void TKnoten::posproc(bool nega) {
 
 // ---- the root ------------------------------------------------------------------------------------
 
-bool TKreuz::insert(TComp* p) {
+bool TKreuz::Insert(TComp* p) {
     auto& f = Fup();
     if (p->IsLogic()) {
         if (entry) return false;
@@ -514,13 +514,13 @@ bool TKreuz::insert(TComp* p) {
     return false;
 }
 
-bool TKreuz::insertKop(TComp* p) {
+bool TKreuz::InsertKop(TComp* p) {
     if (entry) return false;
     ExchEntry(p);
     return true;
 }
 
-void TKreuz::posproc(bool /*nega*/) {
+void TKreuz::PosProc(bool /*nega*/) {
     if (IsOutput(entry)) return;
     auto* g = TGleich::CreateMitBlatt(FDar, '=');
     Inject(g);
@@ -529,7 +529,7 @@ void TKreuz::posproc(bool /*nega*/) {
 
 // ---- the arrow -----------------------------------------------------------------------------------
 
-bool TPfeil::insertKop(TComp* p) {
+bool TPfeil::InsertKop(TComp* p) {
     TComp* parent = pred;
     if (!parent || !p->IsLogic() || p->typ != TCompTyp::Und) return false;
     if (parent->typ == TCompTyp::Oder) {
@@ -677,7 +677,7 @@ bool TPinBox::KopVerzZu() { return HasConsumer() && CloseWithAndAbove(this); }
 
 // ---- connections -----------------------------------------------------------------------------------
 
-bool TVerbindung::insert(TComp* p) {
+bool TVerbindung::Insert(TComp* p) {
     auto& f = Fup();
     if (!entry || !pred) return false;
     if (p->IsLogic()) {
@@ -707,14 +707,14 @@ bool TVerbindung::insert(TComp* p) {
     return false;
 }
 
-bool TVerbindung::insertKop(TComp* p) {
+bool TVerbindung::InsertKop(TComp* p) {
     if (!entry) {
         if (!pred) return false;
         TakePlace(this, p);
         delete this;
         return true;
     }
-    if (!p->IsLogic() || p->typ != TCompTyp::Und) return pred && pred->insertKop(p);
+    if (!p->IsLogic() || p->typ != TCompTyp::Und) return pred && pred->InsertKop(p);
     TComp* parent = pred;
     if (!DoubleAndExchEntry(p)) return false;
     if (parent) ReplaceNode(this, entry);
@@ -754,7 +754,7 @@ void TNamedVerb::KopKlickt(TPoint t) {
 
 // ---- outputs -------------------------------------------------------------------------------------
 
-bool TGleich::insert(TComp* p) {
+bool TGleich::Insert(TComp* p) {
     auto& f = Fup();
     if (p->IsLeaf()) {
         if (nextk) return false;
@@ -823,10 +823,10 @@ bool TGleich::Delete() {
     return true;
 }
 
-void TGleich::posproc(bool /*nega*/) {
+void TGleich::PosProc(bool /*nega*/) {
     if (!pred) return;
     auto* g = TGleich::CreateMitBlatt(FDar, '=');
-    if (pred->insert(g) || pred->typ == TCompTyp::Kreuz) {
+    if (pred->Insert(g) || pred->typ == TCompTyp::Kreuz) {
         if (!g->pred) {
             delete g;
             return;
@@ -845,7 +845,7 @@ void TFupControl::Simplify() {
     if (!Root) return;
     Activate();
     if (FDar == ndKOP) Root->DeleteVerbindungen();
-    Root->simplify();
+    Root->Simplify();
 }
 
 bool TFupControl::InsertAtCursor(TComp* p) {
@@ -856,7 +856,7 @@ bool TFupControl::InsertAtCursor(TComp* p) {
         ErrorBox(ErrorNumberText(921), 921);
         return false;
     }
-    bool ok = FDar == ndKOP ? f.FupCursor->insertKop(p) : f.FupCursor->insert(p);
+    bool ok = FDar == ndKOP ? f.FupCursor->InsertKop(p) : f.FupCursor->Insert(p);
     if (ok) {
         Modified = true;
         if (!LayoutTree() || xoverflow || yoverflow || !FitsScreen()) {
@@ -913,7 +913,7 @@ TComp* TFupControl::MakeElement(TCompTyp kind, bool intoEmpty) {
 void TFupControl::InsertIntoEmpty(TCompTyp kind) {
     TComp* n = MakeElement(kind, true);
     if (!n) return;
-    if (!Root->insert(n)) {
+    if (!Root->Insert(n)) {
         delete n;
         return;
     }
@@ -964,7 +964,7 @@ void TFupControl::GleichProc(TCom com) {
     placeholder.FAbs = "??.?";
     g->ExchNext(new TBlatt(FDar, placeholder));
     if (!f.FupCursor) {
-        if (Root && Root->insert(g)) {
+        if (Root && Root->Insert(g)) {
             Modified = true;
             Redraw();
             return;
@@ -1010,7 +1010,7 @@ void TFupControl::PosiProc() {
         if (yoverflow && (c->IsLogic() || c->typ == TCompTyp::Gleich)) {
             ErrorBox("#110717_0629\r\nEinfügen nicht möglich: Unterer Bildschirmrand erreicht");
         } else {
-            c->posproc(false);
+            c->PosProc(false);
             Modified = true;
         }
     }
@@ -1024,7 +1024,7 @@ void TFupControl::GanzNeuKop(bool schliesser) {
     k->neg = !schliesser;
     k->ExchEntry(EmptyLeaf(FDar));
     g->ExchEntry(k);
-    if (!Root->insertKop(g)) {
+    if (!Root->InsertKop(g)) {
         delete g;
         return;
     }
@@ -1092,7 +1092,7 @@ void TFupControl::Spule() {
         InsertAtCursor(g);
         return;
     }
-    if (Root->insert(g)) {
+    if (Root->Insert(g)) {
         Modified = true;
         Redraw();
         return;
@@ -1161,7 +1161,7 @@ void TFupControl::Spreizen() {
     }
     auto* v = new TVerbindung(FDar);
     v->ShiftSt = ShiftStatus;
-    if (c->insert(v)) {
+    if (c->Insert(v)) {
         Redraw();
         return;
     }
@@ -1174,7 +1174,7 @@ void TFupControl::EditAtCursor(char ch) {
     if (BauWatching()) return;
     Activate();
     if (TComp* c = Fup().FupCursor) {
-        c->edit(ch);
+        c->Edit(ch);
         Modified = true;
     }
     ShiftStatus = false;
@@ -1197,7 +1197,7 @@ void TFupControl::ZaehlProc(TCom com) {
 void TFupControl::InsertBox(TComp* box, const std::string& key) {
     auto& f = Fup();
     if (!f.FupCursor) {
-        if (Root && Root->insert(box)) {
+        if (Root && Root->Insert(box)) {
             Modified = true;
             return;
         }

@@ -68,7 +68,7 @@ TFlip::TFlip(TDar aDar, TFFArt aArt) : TComp(aDar), art(aArt) {
 
 TFlop* TFlip::Head() const { return pred && pred->typ == TCompTyp::Flop ? static_cast<TFlop*>(pred) : nullptr; }
 
-void TFlip::swap() {
+void TFlip::Swap() {
     art = art == TFFArt::RFF ? TFFArt::SFF : TFFArt::RFF;
     if (TFlop* h = Head()) h->art = h->art == TFFArt::RFF ? TFFArt::SFF : TFFArt::RFF;
 }
@@ -79,7 +79,7 @@ bool TFlip::ExchNext(TComp* p) {
     return true;
 }
 
-void TFlip::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TFlip::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     YSize = 2;
     ENSpace();
     sx = ex + 10;
@@ -101,11 +101,10 @@ void TFlip::Paint(uint8_t frame, uint8_t input, bool lad) {
     }
 }
 
-void TFlip::male() {
-    SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+void TFlip::Male() {
+    const uint8_t c = LineColour();
     Paint(c, c, false);
-    if (entry) entry->male();
+    if (entry) entry->Male();
 }
 
 void TFlip::FupWatch(bool) {
@@ -130,8 +129,7 @@ void TFlip::KopScale(TRec t) {
 
 void TFlip::KopMal() {
     if (entry) entry->KopMal();
-    SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+    const uint8_t c = LineColour();
     Paint(c, c, true);
     PutCell(where.Y, where.X - 1, LineRight, c);
     PutCell(where.Y, where.X + 10, LineLeft, c);
@@ -155,7 +153,7 @@ void TFlip::KopKlickt(TPoint t) {
     TComp::KopKlickt(t);
 }
 
-void TFlip::schreibe() {
+void TFlip::Schreibe() {
     if (!entry) {
         WriteNopLine(Komm, Lbl);
         ErrorBox("#110717_0922\r\nFlip schreibt einen NOP");
@@ -166,29 +164,29 @@ void TFlip::schreibe() {
     if (TBlatt* op = Operand()) SetLineOperand(op->FName);
 }
 
-bool TFlip::check() { return entry && !IsOutputNode(entry) && TComp::check(); }
+bool TFlip::Check() { return entry && !IsOutputNode(entry) && TComp::Check(); }
 
-bool TFlip::insert(TComp* p) {
+bool TFlip::Insert(TComp* p) {
     if (p->IsLeaf()) return Inject(p);
     if (p->IsLogic()) {
         if (FDar == ndKOP) {
             TFlop* h = Head();
-            return h && h->pred && h->pred->insert(p);
+            return h && h->pred && h->pred->Insert(p);
         }
         return DoubleAndExchEntry(p);
     }
     if (p->typ == TCompTyp::Flop) {
         // A flip-flop on a flip-flop turns it round.
-        swap();
+        Swap();
         delete p;
         return true;
     }
     return InjectIntoInput(this, p);
 }
 
-bool TFlip::insertKop(TComp* p) {
+bool TFlip::InsertKop(TComp* p) {
     if (p->IsLogic() && p->typ == TCompTyp::Und) return DoubleAndExchEntry(p);
-    if (p->typ == TCompTyp::Flop) return insert(p);
+    if (p->typ == TCompTyp::Flop) return Insert(p);
     return false;
 }
 
@@ -208,8 +206,8 @@ bool TFlip::Delete() {
     return true;
 }
 
-void TFlip::posproc(bool nega) {
-    if (entry && entry->IsLeaf()) entry->posproc(nega);
+void TFlip::PosProc(bool nega) {
+    if (entry && entry->IsLeaf()) entry->PosProc(nega);
 }
 
 // ---- the head ------------------------------------------------------------------------------------
@@ -231,7 +229,7 @@ bool TFlop::ShownValue() {
     return WatchVal();
 }
 
-void TFlop::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TFlop::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
     YSize = std::max(ey + nu, 2);
     sx = std::max(nx - 10, ex) + 10;
@@ -250,12 +248,11 @@ void TFlop::Paint(uint8_t frame, uint8_t input, bool lad) {
         for (int32_t r = part->where.Y + 1; r < where.Y; ++r) BoxRow(r, where.X, SideRow, frame, frame);
 }
 
-void TFlop::male() {
-    SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+void TFlop::Male() {
+    const uint8_t c = LineColour();
     Paint(c, c, false);
-    if (entry) entry->male();
-    if (nextk) nextk->male();
+    if (entry) entry->Male();
+    if (nextk) nextk->Male();
 }
 
 void TFlop::FupWatch(bool nachVke) {
@@ -285,8 +282,7 @@ void TFlop::KopScale(TRec t) {
 void TFlop::KopMal() {
     if (entry) entry->KopMal();
     if (nextk) nextk->KopMal();
-    SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+    const uint8_t c = LineColour();
     Paint(c, c, true);
     if (entry && !(entry->IsLeaf() && !static_cast<TBlatt*>(entry)->visible)) PutCell(where.Y, where.X - 1, LineRight, c);
 }
@@ -306,8 +302,8 @@ void TFlop::KopKlickt(TPoint t) {
     TComp::KopKlickt(t);
 }
 
-void TFlop::schreibe() {
-    if (TFlip* part = Part()) part->schreibe();
+void TFlop::Schreibe() {
+    if (TFlip* part = Part()) part->Schreibe();
     if (IsTempBlatt(entry)) {
         WriteNopLine(Komm, Lbl);
     } else {
@@ -323,8 +319,8 @@ void TFlop::schreibe() {
     }
 }
 
-void TFlop::simplify() {
-    TComp::simplify();
+void TFlop::Simplify() {
+    TComp::Simplify();
     if (!entry) {
         auto* leaf = new TBlatt(FDar, TSyms{});
         leaf->visible = false;
@@ -332,11 +328,11 @@ void TFlop::simplify() {
     }
 }
 
-bool TFlop::put(TComp* p, int32_t level) {
+bool TFlop::Put(TComp* p, int32_t level) {
     if (level < 0) return false;
     auto& f = Fup();
     auto intoInput = [&](bool takeWhenEmpty) {
-        if (entry && !(entry->IsLeaf() && IsTempBlatt(entry) && takeWhenEmpty)) return entry->put(p, level);
+        if (entry && !(entry->IsLeaf() && IsTempBlatt(entry) && takeWhenEmpty)) return entry->Put(p, level);
         if (!takeWhenEmpty) return false;
         ExchEntry(p);
         return true;
@@ -370,7 +366,7 @@ bool TFlop::put(TComp* p, int32_t level) {
                 RistAbgefragt = true;
                 return true;
             }
-            return entry && entry->put(p, level);
+            return entry && entry->Put(p, level);
         }
         if (status == TFlopStatus::RDa || level != 0 || !pred) return false;
         pred->Inject(p);
@@ -378,7 +374,7 @@ bool TFlop::put(TComp* p, int32_t level) {
     }
     case TCompTyp::dummy:
         if (status == TFlopStatus::keinerDa) {
-            if (entry && !IsTempBlatt(entry) && entry->put(p, level)) return true;
+            if (entry && !IsTempBlatt(entry) && entry->Put(p, level)) return true;
             Komm = p->Komm;
             delete p;
             status = TFlopStatus::RDa;
@@ -395,9 +391,9 @@ bool TFlop::put(TComp* p, int32_t level) {
     case TCompTyp::ctZwischen:
     case TCompTyp::PFlanke:
     case TCompTyp::NFlanke:
-    case TCompTyp::KopNot: return entry && entry->put(p, level);
+    case TCompTyp::KopNot: return entry && entry->Put(p, level);
     case TCompTyp::NotC:
-        if (entry && entry->put(p, level)) return true;
+        if (entry && entry->Put(p, level)) return true;
         if (level != 0) return false;
         neg = !neg;
         NOTkom = p->Komm;
@@ -408,17 +404,17 @@ bool TFlop::put(TComp* p, int32_t level) {
     }
 }
 
-bool TFlop::check() {
+bool TFlop::Check() {
     if (IsOutputNode(entry)) return false;
     if (!RistAbgefragt && entry && !IsLeeresBlatt(entry)) {
         const TOpt o = BlattTyp(entry);
         if (entry->IsLeaf() && !(o == YO_Opt || o == Y__Opt || o == YX_Opt || o == YB_Opt || o == YW_Opt || o == YD_Opt))
             return false;
     }
-    return TComp::check();
+    return TComp::Check();
 }
 
-bool TFlop::insert(TComp* p) {
+bool TFlop::Insert(TComp* p) {
     if (p->IsLeaf()) {
         if (entry && !IsTempBlatt(entry)) return false;
         ExchEntry(p);
@@ -455,7 +451,7 @@ bool TFlop::KopDel() {
     return Delete();
 }
 
-void TFlop::posproc(bool nega) {
+void TFlop::PosProc(bool nega) {
     if (nega) {
         neg = !neg;
         return;

@@ -19,24 +19,24 @@ public:
     TFlop* Head() const;
     TBlatt* Operand() const { return nextk && nextk->IsLeaf() ? static_cast<TBlatt*>(nextk) : nullptr; }
     // Reset-dominant to set-dominant and back.
-    void swap();
+    void Swap();
 
     bool ExchNext(TComp* p) override;
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void male() override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Male() override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
     void KopKlickt(TPoint t) override;
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
-    void schreibe() override;
-    bool put(TComp*, int32_t) override { return false; }
-    bool check() override;
-    bool insert(TComp* p) override;
-    bool insertKop(TComp* p) override;
+    void Schreibe() override;
+    bool Put(TComp*, int32_t) override { return false; }
+    bool Check() override;
+    bool Insert(TComp* p) override;
+    bool InsertKop(TComp* p) override;
     bool Delete() override;
-    void posproc(bool nega) override;
+    void PosProc(bool nega) override;
     bool KopVerzZu() override;
     int32_t Help() override { return 16210; }
 
@@ -58,23 +58,22 @@ public:
     // The value the box shows: of the head's line, or of the part's when the second input is empty.
     bool ShownValue();
 
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void male() override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Male() override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
     void KopKlickt(TPoint t) override;
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
-    void schreibe() override;
-    void simplify() override;
-    bool put(TComp* p, int32_t level) override;
-    bool check() override;
-    bool insert(TComp* p) override;
-    bool insertKop(TComp* p) override { return insert(p); }
+    void Schreibe() override;
+    void Simplify() override;
+    bool Put(TComp* p, int32_t level) override;
+    bool Check() override;
+    bool Insert(TComp* p) override;
     bool Delete() override;
     bool KopDel() override;
-    void posproc(bool nega) override;
+    void PosProc(bool nega) override;
     bool KopVerzZu() override { return false; }
     TComp* SucheOffenesOder() override;
     int32_t Help() override { return 16210; }

@@ -63,7 +63,7 @@ bool TGleich::MakeMidline(TComp* p) {
     return true;
 }
 
-bool TGleich::put(TComp* p, int32_t level) {
+bool TGleich::Put(TComp* p, int32_t level) {
     if (level != 0) return false;
     TComp* parent = pred;
     if (!parent || parent->entry != this) return false;
@@ -98,7 +98,7 @@ bool TGleich::put(TComp* p, int32_t level) {
         part->Lbl = Lbl;
         if (p->IsLogic()) head->ExchEntry(p);
         parent->ExchEntry(head);  // this output is destroyed here
-        if (!p->IsLogic() && !head->put(p, level)) delete p;
+        if (!p->IsLogic() && !head->Put(p, level)) delete p;
         Fup().FupCursor = head;
         return true;
     }
@@ -119,7 +119,7 @@ bool TGleich::BlattTypOkN(TOpt t, int32_t& errNo) {
 
 int32_t TGleich::Help() { return Sorte == '=' ? 14820 : Sorte == 'R' ? 15510 : 15590; }
 
-void TGleich::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TGleich::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
     if (ChainsOutput()) {
         sx = ex;
@@ -132,27 +132,26 @@ void TGleich::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
-void TGleich::scale(TPoint t) {
+void TGleich::Scale(TPoint t) {
     where = {t.X - 10, t.Y};
     if (entry) {
         if (ChainsOutput())
-            entry->scale({t.X, t.Y - 3});
+            entry->Scale({t.X, t.Y - 3});
         else
-            entry->scale({where.X, t.Y});
+            entry->Scale({where.X, t.Y});
     }
-    if (nextk) nextk->scale({where.X + 20, where.Y});
+    if (nextk) nextk->Scale({where.X + 20, where.Y});
 }
 
-void TGleich::male() {
+void TGleich::Male() {
     // An output chained above paints after this one: its connector runs through this box's top.
     if (where.Y <= 0 || where.X < 0) {
-        if (entry) entry->male();
+        if (entry) entry->Male();
         return;
     }
-    SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+    const uint8_t c = LineColour();
     PaintBox(c, c);
-    if (entry) entry->male();
+    if (entry) entry->Male();
 }
 
 void TGleich::FupWatch(bool) {
@@ -253,22 +252,22 @@ void TGleich::SchreibeMicro() {
     nextk->SchreibeMicro();
 }
 
-void TGleich::schreibe() {
+void TGleich::Schreibe() {
     if (entry && ChainsOutput()) {
         // After the output above, the result is already negated when that output is.
-        entry->schreibe();
+        entry->Schreibe();
         if (neg != entry->neg) NewFupLine(NOTtok, NOTkom, NOTLbl);
     } else if (entry) {
         if (entry->typ == TCompTyp::Oder) {
             if (neg)
                 SchreibeEntry(true);
             else
-                entry->schreibe();
+                entry->Schreibe();
         } else {
             SchreibeEntry(false);
         }
     }
     if (!nextk) return;
     NewFupLine(SortTok(), Komm, Lbl);
-    nextk->schreibe();
+    nextk->Schreibe();
 }

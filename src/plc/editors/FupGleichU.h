@@ -11,22 +11,22 @@ public:
 
     char Sorte = '=';
 
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void scale(TPoint t) override;
-    void male() override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Scale(TPoint t) override;
+    void Male() override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
-    void schreibe() override;
+    void Schreibe() override;
     void SchreibeMicro() override;
-    bool put(TComp* p, int32_t level) override;
+    bool Put(TComp* p, int32_t level) override;
     bool BlattTypOkN(TOpt t, int32_t& errNo) override;
     int32_t Help() override;
-    bool insert(TComp* p) override;
+    bool Insert(TComp* p) override;
     bool Delete() override;
-    void posproc(bool nega) override;
+    void PosProc(bool nega) override;
 
     // "=" to "S", "S" to "R", "R" to "=".
     void SwitchSorte();

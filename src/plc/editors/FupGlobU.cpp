@@ -265,15 +265,15 @@ bool TComp::InjectXN(TComp* p) {
     return true;
 }
 
-void TComp::clear() { ExchEntry(nullptr); }
+void TComp::Clear() { ExchEntry(nullptr); }
 
 void TComp::ENSpace() {
     ex = ey = eu = nx = ny = nu = 0;
-    if (entry) entry->space(ex, ey, eu);
-    if (nextk) nextk->space(nx, ny, nu);
+    if (entry) entry->Space(ex, ey, eu);
+    if (nextk) nextk->Space(nx, ny, nu);
 }
 
-void TComp::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TComp::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
     sx = std::max(nx - XSize, ex) + XSize;
     sy = std::max(ey + nu, YSize) + ny;
@@ -281,10 +281,10 @@ void TComp::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
-void TComp::scale(TPoint t) {
+void TComp::Scale(TPoint t) {
     where = {t.X - XSize, t.Y};
-    if (entry) entry->scale(where);
-    if (nextk) nextk->scale({t.X, where.Y - YSize});
+    if (entry) entry->Scale(where);
+    if (nextk) nextk->Scale({t.X, where.Y - YSize});
 }
 
 void TComp::SetColor() { farbe = Fup().FupCursor == this ? clCursor : clBlack; }
@@ -304,14 +304,14 @@ void TComp::KopScale(TRec t) {
     if (entry) entry->KopScale(t);
 }
 
-void TComp::klickt(TPoint t) {
+void TComp::Klickt(TPoint t) {
     const int32_t w = std::max(XSize, 1), h = std::max(YSize, 1);
     if (t.X >= where.X && t.X <= where.X + w - 1 && t.Y >= where.Y - h + 1 && t.Y <= where.Y) {
         Fup().FupCursor = this;
         return;
     }
-    if (entry) entry->klickt(t);
-    if (nextk) nextk->klickt(t);
+    if (entry) entry->Klickt(t);
+    if (nextk) nextk->Klickt(t);
 }
 
 void TComp::FupWatch(bool nachVke) {
@@ -333,7 +333,7 @@ std::string Padded(int64_t v, int width) {
 std::string NodeColumn(const TComp* c) { return c ? Padded(c->ID, 4) + CompTypName(c->typ) : std::string(13, ' '); }
 }  // namespace
 
-void TComp::dump(std::string& out) {
+void TComp::Dump(std::string& out) {
     out += NodeColumn(this) + NodeColumn(entry) + NodeColumn(nextk) + NodeColumn(pred) + Padded(Komm, 3) +
            Padded(KKomm, 5) + Padded(DumpWatchLine(), 5) + Padded(where.X, 5) + Padded(where.Y, 5) + "\n";
 }
@@ -345,16 +345,16 @@ std::string DumpTree(TComp* root) {
         TComp* c = todo.back();
         todo.pop_back();
         if (!c) continue;
-        c->dump(out);
+        c->Dump(out);
         todo.push_back(c->nextk);
         todo.push_back(c->entry);
     }
     return out;
 }
 
-void TComp::schreibe() {
-    if (nextk) nextk->schreibe();
-    if (entry) entry->schreibe();
+void TComp::Schreibe() {
+    if (nextk) nextk->Schreibe();
+    if (entry) entry->Schreibe();
 }
 
 void TComp::SchreibeMicro() {
@@ -362,16 +362,16 @@ void TComp::SchreibeMicro() {
     if (entry) entry->SchreibeMicro();
 }
 
-void TComp::simplify() {
-    if (nextk) nextk->simplify();
-    if (entry) entry->simplify();
+void TComp::Simplify() {
+    if (nextk) nextk->Simplify();
+    if (entry) entry->Simplify();
 }
 
-bool TComp::put(TComp*, int32_t) { return false; }
+bool TComp::Put(TComp*, int32_t) { return false; }
 
-bool TComp::check() {
-    const bool n = nextk ? nextk->check() : true;
-    const bool e = entry ? entry->check() : true;
+bool TComp::Check() {
+    const bool n = nextk ? nextk->Check() : true;
+    const bool e = entry ? entry->Check() : true;
     return n && e;
 }
 
@@ -380,9 +380,9 @@ void TComp::DeleteVerbindungen() {
     if (nextk) nextk->DeleteVerbindungen();
 }
 
-void TComp::invert() {
-    if (entry) entry->invert();
-    if (nextk) nextk->invert();
+void TComp::Invert() {
+    if (entry) entry->Invert();
+    if (nextk) nextk->Invert();
 }
 
 TComp* TComp::EigeneRoot() {

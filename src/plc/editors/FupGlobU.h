@@ -89,6 +89,12 @@ class TComp;
 // The debug listing of a tree: every node's dump, the input side before the next members.
 std::string DumpTree(TComp* root);
 
+// The block a call box calls, for its pins; Nr -1 for a node that calls none.
+struct TCalledBlock {
+    TOpt Typ = FC_Opt;
+    int32_t Nr = -1;
+};
+
 // --- the node ----------------------------------------------------------------------------
 class TComp {
 public:
@@ -132,18 +138,18 @@ public:
     // Editing: the input becomes one input of a new two-input logic box p (which the tree
     // then owns; refused, p stays the caller's).
     virtual bool DoubleAndExchEntry(TComp* p);
-    virtual void clear();
+    virtual void Clear();
 
     // Editing at the cursor node (FupCursor): insert the new node p here (FBD and LAD; true
     // when the tree took it, else p stays the caller's), delete this node, hit-test a LAD
     // click, open the operand editor, add an input or negate, close an open LAD branch.
-    virtual bool insert(TComp* p);
-    virtual bool insertKop(TComp* p) { return insert(p); }
+    virtual bool Insert(TComp* p);
+    virtual bool InsertKop(TComp* p) { return Insert(p); }
     virtual bool Delete();
     virtual bool KopDel() { return Delete(); }
     virtual void KopKlickt(TPoint t);
-    virtual void edit(char /*firstChar*/) {}
-    virtual void posproc(bool /*nega*/) {}
+    virtual void Edit(char /*firstChar*/) {}
+    virtual void PosProc(bool /*nega*/) {}
     virtual void NegProc() { neg = !neg; }
     virtual bool DeletePfeil();
     virtual bool KopVerzZu() { return pred && pred->KopVerzZu(); }
@@ -153,10 +159,15 @@ public:
 
     // FBD layout and painting.
     virtual void ENSpace();
-    virtual void space(int32_t& sx, int32_t& sy, int32_t& su);
-    virtual void scale(TPoint t);
-    virtual void male() {}
+    virtual void Space(int32_t& sx, int32_t& sy, int32_t& su);
+    virtual void Scale(TPoint t);
+    virtual void Male() {}
     virtual void SetColor();
+    // SetColor, then the colour the node's frame and lines are painted in.
+    uint8_t LineColour() {
+        SetColor();
+        return static_cast<uint8_t>(farbe | LineArt);
+    }
     // Keeps the size last computed.
     void KeepSize(int32_t sx, int32_t sy, int32_t su) {
         Xs = sx;
@@ -168,33 +179,34 @@ public:
     virtual void ENKopSpc();
     virtual void KopScale(TRec t);
     virtual void KopMal() {}
-    virtual void klickt(TPoint t);
-    // Status painting in place of male and KopMal; KopWatch answers the power flow out.
+    virtual void Klickt(TPoint t);
+    // Status painting in place of Male and KopMal; KopWatch answers the power flow out.
     virtual void FupWatch(bool nachVke);
     virtual bool KopWatch(bool vorVke);
 
     // STL.
-    virtual void schreibe();
+    virtual void Schreibe();
     virtual void SchreibeEntry(bool immerMitKlammer);
     // The subtree in the load dialect (LD, LDN, ULD, OLD, EU, ED and the timer boxes): the
     // earlier members first, then the input.
     virtual void SchreibeMicro();
-    virtual void simplify();
+    virtual void Simplify();
 
     // Conversion and checks.
-    virtual bool put(TComp* p, int32_t level);
-    virtual bool check();
+    virtual bool Put(TComp* p, int32_t level);
+    virtual bool Check();
     virtual void CheckGleichs() {}
     // The node's lines of the debug listing.
-    virtual void dump(std::string& out);
+    virtual void Dump(std::string& out);
     virtual void DeleteVerbindungen();
-    virtual void invert();
+    virtual void Invert();
     virtual TComp* HatTempVar();
     virtual bool PredHatTempVar();
     // Editing: opens a branch (an extra output) at this node; true when a new shared result
     // was made, false when there was none to make or a use was added to an existing one.
     virtual bool NeueVerzweigung();
     virtual TComp* EigeneRoot();
+    virtual TCalledBlock CalledBlock() const { return {}; }
     virtual bool IsLeeresBlatt(TComp* p);
     virtual bool IsTempBlatt(TComp* p);
     virtual TOpt BlattTyp(TComp* p);

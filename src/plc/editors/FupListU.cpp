@@ -5,7 +5,6 @@
 #include "core/MakroExceptionBase.h"
 #include "core/NumText.h"
 #include "plc/editors/FupVerbU.h"
-#include "plc/editors/FupMoveU.h"
 #include "plc/blocks/S7DLCompare.h"
 #include "plc/blocks/S7DLServices.h"
 #include "plc/blocks/S7DeklaB.h"
@@ -165,7 +164,7 @@ TSize SpaceOf(TComp* c, bool lad) {
     if (lad)
         c->KopSpc(s.x, s.y, s.u);
     else
-        c->space(s.x, s.y, s.u);
+        c->Space(s.x, s.y, s.u);
     return s;
 }
 
@@ -370,7 +369,7 @@ TLComp::TLComp(TDar aDar, TComp* aPred, std::string_view aText) : TComp(aDar), N
     ParaTyp.ParaTypI = ByteTyp;
 }
 
-void TLComp::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TLComp::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     const TSize e = SpaceOf(entry, false);
     sx = e.x;
     sy = std::max(e.y, YSize);
@@ -378,9 +377,9 @@ void TLComp::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
-void TLComp::scale(TPoint t) {
+void TLComp::Scale(TPoint t) {
     where = t;
-    if (entry) entry->scale(t);
+    if (entry) entry->Scale(t);
 }
 
 void TLComp::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
@@ -394,11 +393,11 @@ void TLComp::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
 void TLComp::KopScale(TRec t) {
     where = {t.x2, t.y};
     // The operand stands in the LAD field left of the box, painted as text.
-    if (entry) entry->scale({where.X - 1, where.Y});
+    if (entry) entry->Scale({where.X - 1, where.Y});
     OnPinRow(entry);
 }
 
-void TLComp::KopMal() { male(); }
+void TLComp::KopMal() { Male(); }
 
 void OnPinRow(TComp* e) {
     if (e && (e->typ == TCompTyp::Load || e->typ == TCompTyp::Trans)) e = e->entry;
@@ -411,7 +410,7 @@ TRComp::TRComp(TDar aDar, TComp* aPred, std::string_view aText) : TComp(aDar), N
     ParaTyp.ParaTypI = ByteTyp;
 }
 
-void TRComp::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TRComp::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     const TSize e = SpaceOf(entry, false);
     sx = e.x;
     sy = std::max(e.y, YSize);
@@ -419,9 +418,9 @@ void TRComp::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
-void TRComp::scale(TPoint t) {
+void TRComp::Scale(TPoint t) {
     where = t;
-    if (entry) entry->scale({t.X + 10, t.Y});
+    if (entry) entry->Scale({t.X + 10, t.Y});
 }
 
 void TRComp::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
@@ -434,11 +433,11 @@ void TRComp::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
 
 void TRComp::KopScale(TRec t) {
     where = {t.x + 1, t.y};
-    if (entry) entry->scale({where.X + 10, where.Y});
+    if (entry) entry->Scale({where.X + 10, where.Y});
     OnPinRow(entry);
 }
 
-void TRComp::KopMal() { male(); }
+void TRComp::KopMal() { Male(); }
 
 // ---- load ---------------------------------------------------------------------------------------
 
@@ -446,157 +445,57 @@ TLoad::TLoad(TDar aDar, TCom aTok, TComp* aPred, std::string_view aText) : TLCom
     typ = TCompTyp::Load;
 }
 
-void TLoad::male() {
-    if (TBlatt* b = Leaf()) b->male();
+void TLoad::Male() {
+    if (TBlatt* b = Leaf()) b->Male();
 }
 
 void TLoad::FupWatch(bool) {
     TBlatt* b = Leaf();
     if (!b) return;
-    b->male();
+    b->Male();
     PaintLineValue(b->Komm, ShownTyp(ParaTyp.ParaTypI, b), where.Y + 1, where.X - 10);
 }
 
 bool TLoad::KopWatch(bool vorVke) {
     TBlatt* b = Leaf();
     if (!b) return vorVke;
-    b->male();
+    b->Male();
     PaintLineValue(b->Komm, ShownTyp(ParaTyp.ParaTypI, b), where.Y + 1, where.X - 10);
     return vorVke;
 }
 
-void TLoad::schreibe() {
+void TLoad::Schreibe() {
     TBlatt* b = Leaf();
     if (!b) return;
     NewFupLine(l__tok, b->Komm, b->Lbl);
-    b->schreibe();
+    b->Schreibe();
 }
 
-bool TLoad::check() {
+bool TLoad::Check() {
     if (nextk || !pred || pred->typ == TCompTyp::Kreuz || pred->typ == TCompTyp::AufDB) return false;
-    return TComp::check();
+    return TComp::Check();
 }
 
 bool TLoad::BlattTypOkE(TOpt t, int32_t& errNo) { return LoadTypOk(ParaTyp.ParaTypI, t, errNo); }
 
-bool TLoad::insert(TComp*) {
+bool TLoad::Insert(TComp*) {
     Fup().FupError = 12001;
     return false;
 }
 
 bool TLoad::Delete() { return TComp::Delete(); }
 
-namespace {
-// The EN jump that a box made from a load chain starts with: the one before the loads, or a
-// new one without condition.
-TJump* TakeJump(TComp* load) {
-    if (load->nextk && load->nextk->typ == TCompTyp::Jump) {
-        auto* j = static_cast<TJump*>(load->nextk);
-        j->LoosePred();
-        return j;
-    }
-    return TJump::CreateMitBlatt(load->FDar, spbnbtok, "", true);
-}
-
-// The logic that stood before a box which takes no EN: it and the box become an AND series.
-void AndBefore(TComp* box, TComp* logic) {
-    TComp* parent = box->pred;
-    if (!logic || !parent) {
-        delete logic;
-        return;
-    }
-    auto* head = new TKnoten(box->FDar, TCompTyp::Und);
-    head->Komm = box->Komm;
-    auto* earlier = new TKnoten(box->FDar, TCompTyp::Und);
-    earlier->Komm = NoLine;
-    earlier->ExchEntry(logic);
-    box->LoosePred();
-    head->ExchEntry(box);
-    head->ExchNext(earlier);
-    parent->ExchEntry(head);
-    head->SetFirst(head);
-}
-}  // namespace
-
-bool TLoad::put(TComp* p, int32_t level) {
-    TComp* parent = pred;
-    if (!parent || parent->entry != this) return false;
-    switch (p->typ) {
-    case TCompTyp::Load:
-        parent->InjectEN(p);
-        return true;
-    case TCompTyp::Trans: {
-        if (nextk && nextk->typ != TCompTyp::Jump) return false;
-        auto* box = new TMove(FDar, MoveTok, TakeJump(this));
-        box->Komm = p->Komm;
-        box->Lbl.clear();
-        box->SetZiel(static_cast<TTrans*>(p));
-        parent->InjectEN(box);
-        return true;
-    }
-    case TCompTyp::Move: {
-        auto* box = static_cast<TMove*>(p);
-        if (!IsUnaryCommand(box->Tok) || box->nextk) return false;
-        if (nextk && nextk->typ != TCompTyp::Jump) return false;
-        ParaTyp.ParaTypI = box->GiveLoadTyp();
-        if (nextk) box->ExchEntry(TakeJump(this));
-        parent->InjectEN(box);
-        return true;
-    }
-    case TCompTyp::CompA: {
-        if (!nextk || nextk->typ != TCompTyp::Load) return false;
-        auto* box = static_cast<TCompare*>(p);
-        TComp* earlier = nextk;
-        TComp* logic = earlier->nextk;
-        if (logic && logic->typ == TCompTyp::Jump) return false;
-        if (logic) logic->LoosePred();
-        TComp* a = earlier->entry;
-        TComp* b = entry;
-        if (!a || !b) {
-            delete logic;
-            return false;
-        }
-        a->LoosePred();
-        b->LoosePred();
-        box->ExchInList(0, a);
-        box->ExchInList(1, b);
-        ReplaceNode(this, box);  // the earlier load goes with this one
-        AndBefore(box, logic);
-        (void)level;
-        return true;
-    }
-    case TCompTyp::CompU: {
-        if (!nextk || nextk->typ != TCompTyp::Load) return false;
-        auto* box = static_cast<TCompute*>(p);
-        TComp* earlier = nextk;
-        if (earlier->nextk && earlier->nextk->typ != TCompTyp::Jump) return false;
-        if (earlier->nextk) box->ExchEntry(TakeJump(earlier));
-        earlier->LoosePred();
-        LoosePred();
-        parent->ExchEntry(box);
-        const bool shift = IsShiftCommand(box->tok);
-        const std::size_t first = shift ? 1 : 0, second = shift ? 0 : 1;
-        static_cast<TLoad*>(earlier)->ParaTyp = box->InList[first]->ParaTyp;
-        ParaTyp = box->InList[second]->ParaTyp;
-        box->ExchInList(first, earlier);
-        box->ExchInList(second, this);
-        return true;
-    }
-    default: return false;
-    }
-}
-
 // ---- transfer -----------------------------------------------------------------------------------
 
 TTrans::TTrans(TDar aDar, TComp* aPred) : TRComp(aDar, aPred, "") { typ = TCompTyp::Trans; }
 
-void TTrans::male() {
-    if (entry) entry->male();
+void TTrans::Male() {
+    if (entry) entry->Male();
 }
 
 void TTrans::FupWatch(bool) {
     if (!entry) return;
-    entry->male();
+    entry->Male();
     PaintLineValue(Komm, ShownTyp(ParaTyp.ParaTypI, entry), where.Y + 1, where.X);
 }
 
@@ -605,22 +504,22 @@ bool TTrans::KopWatch(bool vorVke) {
     return vorVke;
 }
 
-void TTrans::klickt(TPoint t) {
-    if (entry) entry->klickt(t);
+void TTrans::Klickt(TPoint t) {
+    if (entry) entry->Klickt(t);
 }
 
-void TTrans::schreibe() {
+void TTrans::Schreibe() {
     NewFupLine(t__tok, Komm, Lbl);
-    if (entry) entry->schreibe();
+    if (entry) entry->Schreibe();
 }
 
-bool TTrans::put(TComp*, int32_t) { return false; }
+bool TTrans::Put(TComp*, int32_t) { return false; }
 
-bool TTrans::check() { return !nextk && TComp::check(); }
+bool TTrans::Check() { return !nextk && TComp::Check(); }
 
 bool TTrans::BlattTypOkE(TOpt t, int32_t& errNo) { return TransTypOk(ParaTyp.ParaTypI, t, errNo); }
 
-bool TTrans::insert(TComp*) {
+bool TTrans::Insert(TComp*) {
     Fup().FupError = 12000;
     return false;
 }
@@ -644,8 +543,8 @@ bool TListComp::IsBoolInput() const {
     return (DeklaTyp == InDekla || DeklaTyp == FInDekla) && ParaTyp.ParaTypI == BoolTyp;
 }
 
-void TListComp::space(int32_t& sx, int32_t& sy, int32_t& su) {
-    TComp::space(sx, sy, su);
+void TListComp::Space(int32_t& sx, int32_t& sy, int32_t& su) {
+    TComp::Space(sx, sy, su);
     sy = std::max(sy, 1);
     if (Fup().FupWatchMode && ParaTyp.ParaTypI != BoolTyp) ++su;
     YGesamt = sy;
@@ -653,13 +552,13 @@ void TListComp::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
-void TListComp::scale(TPoint t) {
+void TListComp::Scale(TPoint t) {
     where = t;
     if (!entry) return;
     if (Left())
-        entry->scale(t);
+        entry->Scale(t);
     else
-        entry->scale({t.X + 10, t.Y});
+        entry->Scale({t.X + 10, t.Y});
 }
 
 void TListComp::PaintName(uint8_t colour) {
@@ -677,9 +576,9 @@ void TListComp::PaintName(uint8_t colour) {
     MoveStr(where.Y, tee - static_cast<int32_t>(name.size()), name, colour);
 }
 
-void TListComp::male() {
+void TListComp::Male() {
     SetColor();
-    if (entry) entry->male();
+    if (entry) entry->Male();
     PaintName(farbe);
 }
 
@@ -699,23 +598,23 @@ void TListComp::KopScale(TRec t) {
     if (Left()) {
         where = {t.x2, t.y};
         // In the LAD field left of the box (its first column is where a click lands).
-        if (entry) entry->scale({where.X - 1, where.Y});
+        if (entry) entry->Scale({where.X - 1, where.Y});
     } else {
         where = {t.x + 1, t.y};
-        if (entry) entry->scale(entry->IsLeaf() ? TPoint{where.X + 10, where.Y} : where);
+        if (entry) entry->Scale(entry->IsLeaf() ? TPoint{where.X + 10, where.Y} : where);
     }
     OnPinRow(entry);
 }
 
-void TListComp::KopMal() { male(); }
+void TListComp::KopMal() { Male(); }
 
-void TListComp::klickt(TPoint t) {
+void TListComp::Klickt(TPoint t) {
     const TPoint at = Left() ? t : TPoint{t.X, t.Y};
     if (at.Y == where.Y && at.X >= (Left() ? where.X : where.X - 9) && at.X <= (Left() ? where.X + 3 : where.X - 1)) {
         Fup().FupCursor = this;
         return;
     }
-    if (entry) entry->klickt(t);
+    if (entry) entry->Klickt(t);
 }
 
 std::string TListComp::ValueText() {
@@ -740,10 +639,10 @@ bool TListComp::KopWatch(bool) {
     return false;
 }
 
-void TListComp::schreibe() {
+void TListComp::Schreibe() {
     NoEntry = !entry || IsLeeresBlatt(entry) || IsTempBlatt(entry);
     if (!DL) {
-        if (!NoEntry) entry->schreibe();
+        if (!NoEntry) entry->Schreibe();
         return;
     }
     // A parameter line of a block call: the operand, the auxiliary bit of its logic, or none.
@@ -755,7 +654,7 @@ void TListComp::schreibe() {
         return;
     }
     if (NoEntry || !entry->IsLeaf()) return;
-    static_cast<TBlatt*>(entry)->schreibe();
+    static_cast<TBlatt*>(entry)->Schreibe();
     // The line is checked against its parameter as the STL view checks a typed one.
     TS7Line* line = Fup().FupLine;
     if (const TS7DL* formal = CalleeLine(); formal && line && line->ErrNo == 0 && line->O != O__Opt)
@@ -769,13 +668,13 @@ void TListComp::SchreibeBLD() {
     Kennung = NextHilfsVar();
     if (entry->IsLeaf()) {
         NewFupLine(neg ? un_tok : u__tok, entry->Komm, Lbl);
-        static_cast<TBlatt*>(entry)->schreibe();
+        static_cast<TBlatt*>(entry)->Schreibe();
     } else if (entry->typ == TCompTyp::Und) {
-        entry->schreibe();
+        entry->Schreibe();
         if (neg) NewFupLine(NOTtok, NOTkom, NOTLbl);
     } else {
         if (neg) NewFupLine(uk_tok, NoLine, "");
-        entry->schreibe();
+        entry->Schreibe();
         if (neg) {
             NewFupLine(k__tok, NoLine, "");
             NewFupLine(NOTtok, NOTkom, NOTLbl);
@@ -791,7 +690,7 @@ void TListComp::SchreibeBLD() {
     SetLineOperand(b103);
 }
 
-bool TListComp::put(TComp* p, int32_t) {
+bool TListComp::Put(TComp* p, int32_t) {
     if (!p) return false;
     if (auto* lv = dynamic_cast<TLVar*>(p)) {
         // The auxiliary bit of logic computed before the call: the logic becomes the input.
@@ -821,9 +720,9 @@ bool TListComp::put(TComp* p, int32_t) {
 }
 
 TS7DL* TListComp::CalleeLine() const {
-    const auto* call = dynamic_cast<const TFBCall*>(pred);
-    if (!call || !DL || Idx < 0 || call->BauNr < 0 || call->BauNr > 65535) return nullptr;
-    TS7DeklaB* now = DeklaList().GiveDekla(call->BauTyp, static_cast<uint16_t>(call->BauNr));
+    const TCalledBlock call = pred ? pred->CalledBlock() : TCalledBlock{};
+    if (!DL || Idx < 0 || call.Nr < 0 || call.Nr > 65535) return nullptr;
+    TS7DeklaB* now = DeklaList().GiveDekla(call.Typ, static_cast<uint16_t>(call.Nr));
     if (!now || static_cast<std::size_t>(Idx) >= now->Count()) return nullptr;
     TS7DL* line = now->GetLine(static_cast<std::size_t>(Idx));
     return line->DeklaName().substr(0, 100) == ParName && line->Code() == ParaTyp.ParaTypI ? line : nullptr;
@@ -846,13 +745,13 @@ bool TListComp::BlattTypOkE(TOpt t, int32_t& errNo) {
     return false;
 }
 
-bool TListComp::insert(TComp* p) {
+bool TListComp::Insert(TComp* p) {
     if (!IsBoolInput()) return false;
-    if (p->IsLogic()) return entry && entry->insert(p);
+    if (p->IsLogic()) return entry && entry->Insert(p);
     if (p->typ == TCompTyp::Pfeil) {
         auto* m = new TKnoten(FDar, TCompTyp::Und);
         Inject(m);
-        return m->insert(p);
+        return m->Insert(p);
     }
     Inject(p);
     return true;

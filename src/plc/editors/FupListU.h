@@ -19,8 +19,8 @@ public:
     TParaTyp ParaTyp;
     std::string Nam;  // at most 8 characters
 
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void scale(TPoint t) override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Scale(TPoint t) override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
@@ -33,8 +33,8 @@ public:
     TParaTyp ParaTyp;
     std::string Nam;
 
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void scale(TPoint t) override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Scale(TPoint t) override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
@@ -45,15 +45,14 @@ public:
     TLoad(TDar aDar, TCom aTok, TComp* aPred, std::string_view aText);
     TCom Tok = l__tok;
 
-    void male() override;
+    void Male() override;
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
-    void schreibe() override;
-    bool put(TComp* p, int32_t level) override;
-    bool check() override;
+    void Schreibe() override;
+    bool Put(TComp* p, int32_t level) override;
+    bool Check() override;
     bool BlattTypOkE(TOpt t, int32_t& errNo) override;
-    bool insert(TComp* p) override;
-    bool insertKop(TComp* p) override { return insert(p); }
+    bool Insert(TComp* p) override;
     bool Delete() override;
 
 private:
@@ -64,16 +63,15 @@ class TTrans : public TRComp {
 public:
     TTrans(TDar aDar, TComp* aPred);
 
-    void male() override;
+    void Male() override;
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
-    void klickt(TPoint t) override;
-    void schreibe() override;
-    bool put(TComp* p, int32_t level) override;
-    bool check() override;
+    void Klickt(TPoint t) override;
+    void Schreibe() override;
+    bool Put(TComp* p, int32_t level) override;
+    bool Check() override;
     bool BlattTypOkE(TOpt t, int32_t& errNo) override;
-    bool insert(TComp* p) override;
-    bool insertKop(TComp* p) override { return insert(p); }
+    bool Insert(TComp* p) override;
     bool Delete() override;
 };
 
@@ -99,20 +97,19 @@ public:
     bool Left() const { return ListTyp == TListTyp::InLi; }
     bool IsBoolInput() const;
 
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void scale(TPoint t) override;
-    void male() override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Scale(TPoint t) override;
+    void Male() override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
-    void klickt(TPoint t) override;
+    void Klickt(TPoint t) override;
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
-    void schreibe() override;
-    bool put(TComp* p, int32_t level) override;
+    void Schreibe() override;
+    bool Put(TComp* p, int32_t level) override;
     bool BlattTypOkE(TOpt t, int32_t& errNo) override;
-    bool insert(TComp* p) override;
-    bool insertKop(TComp* p) override { return insert(p); }
+    bool Insert(TComp* p) override;
     bool Delete() override;
     void NegProc() override;
     // A BOOL input fed by logic: the logic into the next auxiliary bit, before the call.

@@ -164,13 +164,13 @@ void TComp::SchreibeEntry(bool immerMitKlammer) {
             placeholder.FSym = "??";
             SetLineOperand(placeholder);
         } else {
-            b->schreibe();
+            b->Schreibe();
         }
         return;
     }
     if (e->typ == TCompTyp::Oder || e->typ == TCompTyp::XOd) {
         if (immerMitKlammer) NewFupLine(uk_tok, NoLine, "");
-        e->schreibe();
+        e->Schreibe();
         if (immerMitKlammer) NewFupLine(k__tok, NoLine, "");
         if (neg) NewFupLine(NOTtok, NOTkom, NOTLbl);
         return;
@@ -180,18 +180,18 @@ void TComp::SchreibeEntry(bool immerMitKlammer) {
     const bool selfContained = e->typ == TCompTyp::Move || e->typ == TCompTyp::CompU ||
                                e->typ == TCompTyp::FBCall || e->typ == TCompTyp::CompA;
     if (selfContained && !neg) {
-        e->schreibe();
+        e->Schreibe();
         return;
     }
     if (IsBoxKind(e->typ)) {
         const bool brackets = immerMitKlammer || neg;
         if (brackets) NewFupLine(uk_tok, NoLine, "");
-        e->schreibe();
+        e->Schreibe();
         if (brackets) NewFupLine(k__tok, NoLine, "");
         if (neg) NewFupLine(NOTtok, NoLine, "");
         return;
     }
-    e->schreibe();
+    e->Schreibe();
     if (neg) NewFupLine(NOTtok, NoLine, "");
 }
 
@@ -208,7 +208,7 @@ int32_t TBlatt::TextRows() const {
     return len == 0 ? 1 : (len - 1) / 10 + 1;
 }
 
-void TBlatt::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TBlatt::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     YSize = TextRows();
     sx = 10;
     sy = YSize;
@@ -216,7 +216,7 @@ void TBlatt::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
-void TBlatt::male() {
+void TBlatt::Male() {
     if (where.X < 0 || where.Y < 0) return;
     SetColor();
     // A placeholder still to be typed ("??", "??.?") is no refused operand.
@@ -319,12 +319,12 @@ void TBlatt::KopMal() {
     if (where.X == 1) PutCell(where.Y, 0, LineUp | LineDown, art);
 }
 
-void TBlatt::dump(std::string& out) {
+void TBlatt::Dump(std::string& out) {
     out += OperandText(FName) + "\n";
-    TComp::dump(out);
+    TComp::Dump(out);
 }
 
-void TBlatt::schreibe() {
+void TBlatt::Schreibe() {
     if (!IsLeeresBlatt(this)) {
         SetLineOperand(FName);
         return;
@@ -347,7 +347,7 @@ void TBlatt::SchreibeMicro() {
     SetLineOperand(FName);
 }
 
-bool TBlatt::check() {
+bool TBlatt::Check() {
     const TOpt o = SymsOpt(FName);
     ErrNo = 0;
     if (o == O__Opt) {
@@ -389,10 +389,10 @@ bool TKnoten::PutIntoInput(TComp* p, int32_t level, bool takeWhenEmpty) {
         return true;
     }
     if (fertig) return false;
-    return entry->put(p, level - klammer);
+    return entry->Put(p, level - klammer);
 }
 
-bool TKnoten::put(TComp* p, int32_t level) {
+bool TKnoten::Put(TComp* p, int32_t level) {
     if (level < 0) return false;
     auto& f = Fup();
     const bool lad = FDar == ndKOP;
@@ -419,7 +419,7 @@ bool TKnoten::put(TComp* p, int32_t level) {
             ExchEntry(p);
             return true;
         }
-        if (!fertig && entry->put(p, level - klammer)) return true;
+        if (!fertig && entry->Put(p, level - klammer)) return true;
         if (!DoubleAndPredInject(p)) return false;
         f.FupCursor = p;
         return true;
@@ -474,7 +474,7 @@ bool TKnoten::put(TComp* p, int32_t level) {
             ExchEntry(p);
             return true;
         }
-        if (level > 0) return !fertig && entry->put(p, level - klammer);
+        if (level > 0) return !fertig && entry->Put(p, level - klammer);
         if (!parent || parent->entry != this) return false;
         parent->InjectEN(p);
         return true;
@@ -500,7 +500,7 @@ bool TKnoten::put(TComp* p, int32_t level) {
             f.FupCursor = this;
             return true;
         }
-        if (entry && !fertig) entry->put(p, level - klammer);
+        if (entry && !fertig) entry->Put(p, level - klammer);
         return true;
     case TCompTyp::NotC:
         if (level == 0 && f.FupCursor == this) {
@@ -523,7 +523,7 @@ bool TKnoten::put(TComp* p, int32_t level) {
     }
 }
 
-void TKnoten::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TKnoten::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
     sx = std::max(nx - 10, ex) + 10;
     Art = TArt::mitte;
@@ -557,12 +557,11 @@ void TKnoten::PaintBox(uint8_t inputColour, uint8_t boxColour, uint8_t negColour
     if (neg) PaintRow(where.Y, where.X + 3, std::array<uint8_t, 1>{111}, negColour);
 }
 
-void TKnoten::male() {
-    SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+void TKnoten::Male() {
+    const uint8_t c = LineColour();
     PaintBox(c, c, c);
-    if (entry) entry->male();
-    if (nextk) nextk->male();
+    if (entry) entry->Male();
+    if (nextk) nextk->Male();
 }
 
 void TKnoten::FupWatch(bool nachVke) {
@@ -672,7 +671,7 @@ void TKnoten::KopMal() {
 void TKnoten::WriteBoxInput(TCom open) {
     NewFupLine(open, Komm, Lbl);
     if (neg) NewFupLine(uk_tok, NoLine, "");
-    entry->schreibe();
+    entry->Schreibe();
     if (neg) {
         NewFupLine(k__tok, NoLine, "");
         NewFupLine(NOTtok, NOTkom, NOTLbl);
@@ -704,8 +703,8 @@ void TKnoten::SchreibeMicro() {
         NewFupLine(OLDtok, NoLine, "");
 }
 
-void TKnoten::schreibe() {
-    if (nextk) nextk->schreibe();
+void TKnoten::Schreibe() {
+    if (nextk) nextk->Schreibe();
     TComp* e = entry;
     if (!e) {
         NewFupLine(PlainTok(typ), Komm, Lbl);
@@ -717,25 +716,25 @@ void TKnoten::schreibe() {
     auto boxAsForAnd = [&]() {
         if (neg) {
             NewFupLine(uk_tok, NoLine, "");
-            e->schreibe();
+            e->Schreibe();
             NewFupLine(k__tok, NoLine, "");
             NewFupLine(NOTtok, NOTkom, NOTLbl);
         } else {
-            e->schreibe();
+            e->Schreibe();
         }
     };
     if (e->IsLeaf()) {
         auto* b = static_cast<TBlatt*>(e);
         if (!b->visible) return;
         NewFupLine(neg ? NegTok(typ) : PlainTok(typ), Komm, Lbl);
-        b->schreibe();
+        b->Schreibe();
         return;
     }
     // A comparison combines with AND by itself; under an OR it brings its own bracket, which
     // a later member separates with an "O" line.
     if (e->typ == TCompTyp::CompA && !neg && typ != TCompTyp::XOd) {
         if (typ == TCompTyp::Oder && !first) NewFupLine(o__tok, Komm, Lbl);
-        e->schreibe();
+        e->Schreibe();
         return;
     }
     // A box whose ENO starts the result ends with its BR line, the first check; a timer or
@@ -743,7 +742,7 @@ void TKnoten::schreibe() {
     if ((e->typ == TCompTyp::Move || e->typ == TCompTyp::CompU || e->typ == TCompTyp::Zeit ||
          e->typ == TCompTyp::Zaehl) &&
         first && !neg && typ != TCompTyp::XOd) {
-        e->schreibe();
+        e->Schreibe();
         return;
     }
     switch (e->typ) {
@@ -752,28 +751,28 @@ void TKnoten::schreibe() {
         if (typ == TCompTyp::Und) {
             if (neg) {
                 NewFupLine(uk_tok, Komm, Lbl);
-                e->schreibe();
+                e->Schreibe();
                 NewFupLine(NOTtok, NOTkom, NOTLbl);
                 NewFupLine(k__tok, KKomm, "");
             } else {
-                e->schreibe();
+                e->Schreibe();
             }
         } else if (typ == TCompTyp::Oder) {
             if (first) {
-                e->schreibe();
+                e->Schreibe();
                 if (neg) NewFupLine(NOTtok, NOTkom, NOTLbl);
             } else if (neg || e->typ == TCompTyp::KopNot || e->BaumEnthaeltFlanke()) {
                 NewFupLine(ok_tok, Komm, Lbl);
-                e->schreibe();
+                e->Schreibe();
                 if (neg) NewFupLine(NOTtok, NOTkom, NOTLbl);
                 NewFupLine(k__tok, KKomm, "");
             } else {
                 NewFupLine(o__tok, Komm, Lbl);
-                e->schreibe();
+                e->Schreibe();
             }
         } else {
             NewFupLine(xk_tok, Komm, Lbl);
-            e->schreibe();
+            e->Schreibe();
             if (neg) NewFupLine(NOTtok, NOTkom, NOTLbl);
             NewFupLine(k__tok, KKomm, "");
         }
@@ -804,19 +803,19 @@ void TKnoten::schreibe() {
         } else if (neg) {
             NewFupLine(xk_tok, Komm, Lbl);
             NewFupLine(uk_tok, NoLine, "");
-            e->schreibe();
+            e->Schreibe();
             NewFupLine(k__tok, NoLine, "");
             NewFupLine(NOTtok, NOTkom, NOTLbl);
             NewFupLine(k__tok, KKomm, "");
         } else {
-            e->schreibe();
+            e->Schreibe();
         }
         return;
     case TCompTyp::ctZwischen:
     case TCompTyp::PFlanke:
     case TCompTyp::NFlanke:
         if (!first) NewFupLine(open, Komm, Lbl);
-        e->schreibe();
+        e->Schreibe();
         if (neg) NewFupLine(NOTtok, NOTkom, NOTLbl);
         if (!first) NewFupLine(k__tok, KKomm, "");
         return;
@@ -825,13 +824,13 @@ void TKnoten::schreibe() {
             WriteBoxInput(open);
             return;
         }
-        e->schreibe();
+        e->Schreibe();
         return;
     }
 }
 
-void TKnoten::simplify() {
-    TComp::simplify();
+void TKnoten::Simplify() {
+    TComp::Simplify();
     TComp* parent = pred;
     if (!parent) return;
     if (!entry) {
@@ -882,13 +881,13 @@ void TKnoten::simplify() {
     ReplaceNode(this, entry);
 }
 
-bool TKnoten::check() {
+bool TKnoten::Check() {
     if (!entry) return false;
-    if (FDar != ndKOP) return TComp::check();
+    if (FDar != ndKOP) return TComp::Check();
     if (typ == TCompTyp::XOd) return false;
-    if (typ == TCompTyp::Oder) return TComp::check();
+    if (typ == TCompTyp::Oder) return TComp::Check();
     const bool earlier = nextk != nullptr;
-    auto earlierOk = [&]() { return !nextk || nextk->check(); };
+    auto earlierOk = [&]() { return !nextk || nextk->Check(); };
     if (entry->IsLeaf() || entry->typ == TCompTyp::CompA) return earlierOk();
     switch (entry->typ) {
     case TCompTyp::Und:
@@ -899,19 +898,19 @@ bool TKnoten::check() {
     case TCompTyp::NFlanke:
     case TCompTyp::KopNot:
         if (earlier && entry->BaumEnthaeltBlock()) return false;
-        return TComp::check();
+        return TComp::Check();
     default:
         if (earlier) return false;
-        return entry->check();
+        return entry->Check();
     }
 }
 
-void TKnoten::invert() {
+void TKnoten::Invert() {
     if (typ == TCompTyp::Und)
         typ = TCompTyp::Oder;
     else if (typ == TCompTyp::Oder)
         typ = TCompTyp::Und;
-    TComp::invert();
+    TComp::Invert();
 }
 
 bool TKnoten::BlattTypOkE(TOpt t, int32_t& errNo) {
@@ -948,8 +947,8 @@ TKreuz::TKreuz(TDar aDar) : TComp(aDar) {
     Fup().FupCursor = this;
 }
 
-bool TKreuz::put(TComp* p, int32_t level) {
-    if (entry) return entry->put(p, level);
+bool TKreuz::Put(TComp* p, int32_t level) {
+    if (entry) return entry->Put(p, level);
     switch (p->typ) {
     case TCompTyp::Flip:
     case TCompTyp::Zeit:
@@ -969,7 +968,7 @@ bool TKreuz::put(TComp* p, int32_t level) {
     return true;
 }
 
-void TKreuz::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TKreuz::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
     // The network label stands above the tree, in its own rows.
     sx = nextk && nextk->typ == TCompTyp::FupLbl ? std::max(ex, nx) : ex + nx;
@@ -978,9 +977,9 @@ void TKreuz::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
-void TKreuz::male() {
-    if (nextk) nextk->male();
-    if (entry) entry->male();
+void TKreuz::Male() {
+    if (nextk) nextk->Male();
+    if (entry) entry->Male();
 }
 
 void TKreuz::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
@@ -996,21 +995,21 @@ void TKreuz::KopMal() {
     if (entry) entry->KopMal();
 }
 
-void TKreuz::schreibe() {
-    if (entry) entry->schreibe();
+void TKreuz::Schreibe() {
+    if (entry) entry->Schreibe();
     // The network label goes onto the first line written, and onto no other.
     if (!pred) SetNetzLabel(nextk && nextk->typ == TCompTyp::FupLbl ? nextk->Lbl : "");
 }
 
-void TKreuz::simplify() {
-    TComp::simplify();
+void TKreuz::Simplify() {
+    TComp::Simplify();
     // A result that goes nowhere keeps no tree.
     if (entry && entry->IsLeaf()) ExchEntry(nullptr);
 }
 
-void TKreuz::dump(std::string& out) {
+void TKreuz::Dump(std::string& out) {
     out += "\n     self        entry         next        pred         first \n";
-    TComp::dump(out);
+    TComp::Dump(out);
     out += "\f\n";
 }
 
@@ -1044,8 +1043,7 @@ void TPfeil::KopScale(TRec t) { where = {t.x + 1, t.y}; }
 
 void TPfeil::KopMal() {
     if (where.X < 0 || where.Y < 0) return;
-    SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+    const uint8_t c = LineColour();
     PaintRow(where.Y, where.X, P3, c);
     PutCell(where.Y, where.X - 1, LineRight, c);
 }
@@ -1058,7 +1056,7 @@ TNotComp::TNotComp(TDar aDar) : TComp(aDar) {
     YSize = 0;
 }
 
-bool TNotComp::put(TComp* p, int32_t level) {
+bool TNotComp::Put(TComp* p, int32_t level) {
     if (p->IsLogic()) {
         TComp* input = entry;
         if (!DoubleAndPredInject(p)) return false;
@@ -1082,20 +1080,20 @@ bool TNotComp::put(TComp* p, int32_t level) {
     p->NOTkom = Komm;
     p->NOTLbl = Lbl;
     ReplaceNode(this, input);
-    return input->put(p, level);
+    return input->Put(p, level);
 }
 
-void TNotComp::male() {
-    if (entry) entry->male();
+void TNotComp::Male() {
+    if (entry) entry->Male();
 }
 
-void TNotComp::schreibe() {
-    if (entry) entry->schreibe();
+void TNotComp::Schreibe() {
+    if (entry) entry->Schreibe();
     NewFupLine(NOTtok, Komm, Lbl);
 }
 
-void TNotComp::simplify() {
-    TComp::simplify();
+void TNotComp::Simplify() {
+    TComp::Simplify();
     // A root has no negation of its own: a NOT that ends a network stays a line.
     if (pred && pred->typ == TCompTyp::Kreuz) return;
     if (pred) {

@@ -20,26 +20,26 @@ public:
     std::string Text() const { return SymsDisplayText(FName); }
     int32_t TextRows() const;
 
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void male() override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Male() override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
-    void schreibe() override;
+    void Schreibe() override;
     void SchreibeMicro() override;
-    bool check() override;
-    void invert() override { neg = !neg; }
-    void dump(std::string& out) override;
+    bool Check() override;
+    void Invert() override { neg = !neg; }
+    void Dump(std::string& out) override;
     int32_t Help() override;
     std::string XName() const override { return Text(); }
-    bool insert(TComp* p) override;
-    bool insertKop(TComp* p) override;
+    bool Insert(TComp* p) override;
+    bool InsertKop(TComp* p) override;
     bool Delete() override;
     bool KopDel() override;
     void KopKlickt(TPoint t) override;
-    void edit(char firstChar) override;
+    void Edit(char firstChar) override;
     void NegProc() override {
         if (pred) pred->NegProc();
     }
@@ -69,27 +69,27 @@ public:
     int32_t Xk = 0;
     int32_t WatchLine = NoLine;
 
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void male() override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Male() override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
-    void schreibe() override;
+    void Schreibe() override;
     void SchreibeMicro() override;
-    void simplify() override;
-    bool put(TComp* p, int32_t level) override;
-    bool check() override;
-    void invert() override;
+    void Simplify() override;
+    bool Put(TComp* p, int32_t level) override;
+    bool Check() override;
+    void Invert() override;
     bool BlattTypOkE(TOpt t, int32_t& errNo) override;
     bool WatchVal() override;
     int32_t Help() override;
     int32_t DumpWatchLine() const override { return WatchLine; }
-    bool insert(TComp* p) override;
-    bool insertKop(TComp* p) override;
+    bool Insert(TComp* p) override;
+    bool InsertKop(TComp* p) override;
     bool Delete() override;
-    void posproc(bool nega) override;
+    void PosProc(bool nega) override;
     bool KopVerzZu() override;
     TComp* SucheOffenesOder() override;
 
@@ -107,18 +107,18 @@ public:
     explicit TKreuz(TDar aDar);
     bool BE = false;
 
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void male() override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Male() override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopMal() override;
-    void schreibe() override;
-    void simplify() override;
-    bool put(TComp* p, int32_t level) override;
+    void Schreibe() override;
+    void Simplify() override;
+    bool Put(TComp* p, int32_t level) override;
     void CheckGleichs() override;
-    void dump(std::string& out) override;
-    bool insert(TComp* p) override;
-    bool insertKop(TComp* p) override;
-    void posproc(bool nega) override;
+    void Dump(std::string& out) override;
+    bool Insert(TComp* p) override;
+    bool InsertKop(TComp* p) override;
+    void PosProc(bool nega) override;
     bool KopVerzZu() override { return false; }
     TComp* SucheOffenesOder() override { return nullptr; }
 };
@@ -130,7 +130,7 @@ public:
     void KopScale(TRec t) override;
     void KopMal() override;
     bool Offen(int32_t) override { return true; }
-    bool insertKop(TComp* p) override;
+    bool InsertKop(TComp* p) override;
     bool KopDel() override;
     void KopKlickt(TPoint t) override;
 };
@@ -138,10 +138,10 @@ public:
 class TNotComp : public TComp {
 public:
     explicit TNotComp(TDar aDar);
-    bool put(TComp* p, int32_t level) override;
-    void male() override;
-    void schreibe() override;
-    void simplify() override;
+    bool Put(TComp* p, int32_t level) override;
+    void Male() override;
+    void Schreibe() override;
+    void Simplify() override;
 };
 
 // Replaces `node` in its parent by `by` (taken from wherever it hangs) and destroys `node`.

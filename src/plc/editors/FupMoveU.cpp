@@ -132,8 +132,8 @@ TJump* TJump::CreateMitBlatt(TDar aDar, TCom aJTyp, std::string_view aZiel, bool
 
 bool TJump::HasCondition() { return entry && !IsTempBlatt(entry); }
 
-void TJump::space(int32_t& sx, int32_t& sy, int32_t& su) {
-    TComp::space(sx, sy, su);
+void TJump::Space(int32_t& sx, int32_t& sy, int32_t& su) {
+    TComp::Space(sx, sy, su);
     UGesamt = su;
 }
 
@@ -144,10 +144,10 @@ void TJump::PaintEN(uint8_t colour) {
     MoveStr(where.Y, where.X + 1, "EN", colour);
 }
 
-void TJump::male() {
+void TJump::Male() {
     SetColor();
     PaintEN(farbe);
-    if (entry) entry->male();
+    if (entry) entry->Male();
 }
 
 void TJump::FupWatch(bool) {
@@ -193,7 +193,7 @@ bool TJump::KopWatch(bool vorVke) {
     return out;
 }
 
-void TJump::schreibe() {
+void TJump::Schreibe() {
     NoJump = !HasCondition();
     if (NoJump) {
         Sprung.clear();
@@ -202,11 +202,11 @@ void TJump::schreibe() {
     if (entry->IsLeaf()) {
         auto* b = static_cast<TBlatt*>(entry);
         NewFupLine(neg ? un_tok : u__tok, b->Komm, b->Lbl);
-        b->schreibe();
+        b->Schreibe();
     } else if ((entry->typ == TCompTyp::CompA || entry->typ == TCompTyp::Move || entry->typ == TCompTyp::CompU) &&
                !neg) {
         // A comparison or the BR line of a box gives the condition by itself.
-        entry->schreibe();
+        entry->Schreibe();
     } else {
         SchreibeEntry(true);
     }
@@ -215,7 +215,7 @@ void TJump::schreibe() {
     SetLineSprungziel(Sprung);
 }
 
-bool TJump::put(TComp* p, int32_t) {
+bool TJump::Put(TComp* p, int32_t) {
     if (!pred || pred->entry != this) return false;
     if (p->typ == TCompTyp::Load) {
         pred->InjectEN(p);
@@ -230,9 +230,9 @@ bool TJump::put(TComp* p, int32_t) {
     return false;
 }
 
-bool TJump::check() {
+bool TJump::Check() {
     if (IsRootLike(pred)) return false;
-    return TComp::check();
+    return TComp::Check();
 }
 
 bool TJump::BlattTypOkE(TOpt t, int32_t& errNo) {
@@ -242,7 +242,7 @@ bool TJump::BlattTypOkE(TOpt t, int32_t& errNo) {
     return false;
 }
 
-bool TJump::insert(TComp* p) {
+bool TJump::Insert(TComp* p) {
     auto& f = Fup();
     if (!HasCondition()) {
         if (!p->IsLeaf() && !p->IsLogic()) return false;
@@ -270,7 +270,7 @@ bool TJump::insert(TComp* p) {
         // second branch beside it.
         auto* k = new TKnoten(FDar, TCompTyp::Und);
         Inject(k);
-        return k->insert(p);
+        return k->Insert(p);
     }
     case TCompTyp::Move:
     case TCompTyp::CompU:
@@ -355,20 +355,20 @@ bool TENO::KopWatch(bool vorVke) {
     return vorVke;
 }
 
-void TENO::klickt(TPoint t) {
+void TENO::Klickt(TPoint t) {
     if (t.Y == where.Y && t.X >= where.X - 4 && t.X <= where.X) Fup().FupCursor = this;
 }
 
 void TENO::KopKlickt(TPoint t) {
     if (EnoEndsAtBox(*this) && pred && IsRootLike(pred->pred)) return;
-    klickt(t);
+    Klickt(t);
 }
 
 void TENO::NegProc() {
     if (pred && pred->pred) pred->pred->NegProc();
 }
 
-bool TENO::insert(TComp* p) {
+bool TENO::Insert(TComp* p) {
     auto& f = Fup();
     TComp* box = pred;
     TComp* q = box ? box->pred : nullptr;
@@ -454,7 +454,7 @@ bool TBoxBase::PutConsumer(TComp* p, int32_t level) {
         return true;
     }
     TJump* en = EN();
-    return en && en->put(p, level - klammer);
+    return en && en->Put(p, level - klammer);
 }
 
 bool TBoxBase::Delete() {
@@ -480,13 +480,13 @@ bool TBoxBase::Delete() {
     return true;
 }
 
-bool TBoxBase::insert(TComp* p) {
-    if (TJump* en = EN(); en && typ == TCompTyp::Move) return en->insert(p);
+bool TBoxBase::Insert(TComp* p) {
+    if (TJump* en = EN(); en && typ == TCompTyp::Move) return en->Insert(p);
     if (p->typ == TCompTyp::Pfeil) {
         Fup().FupError = 926;
         return false;
     }
-    return TComp::insert(p);
+    return TComp::Insert(p);
 }
 
 // ---- move and unary boxes -----------------------------------------------------------------------
@@ -532,11 +532,11 @@ std::string TMove::BoxName() const {
     return CentreText(word.substr(0, 4), 4).substr(0, 4);
 }
 
-void TMove::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TMove::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
     ZMx = 10;
     int32_t zx = 0, zy = 0, zu = 0;
-    if (Ziel) Ziel->space(zx, zy, zu);
+    if (Ziel) Ziel->Space(zx, zy, zu);
     sx = std::max(nx, ex) + XSize + 10;
     YSize = std::max(ny + eu + 3, 5);
     sy = std::max({YSize, YSize + ey - 3, YSize + zy - 3});
@@ -544,11 +544,11 @@ void TMove::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
-void TMove::scale(TPoint t) {
+void TMove::Scale(TPoint t) {
     where = {t.X - XSize - ZMx, t.Y};
-    if (entry) entry->scale({where.X, where.Y - YSize + 3});
-    if (nextk) nextk->scale(where);
-    if (Ziel) Ziel->scale({where.X + XSize, where.Y - YSize + 3});
+    if (entry) entry->Scale({where.X, where.Y - YSize + 3});
+    if (nextk) nextk->Scale(where);
+    if (Ziel) Ziel->Scale({where.X + XSize, where.Y - YSize + 3});
     ENO->where = {where.X + XSize, where.Y};
 }
 
@@ -568,13 +568,12 @@ void TMove::Paint(uint8_t frame, uint8_t eno) {
     Row(where.Y + 1, X, FrameRow(BL, H, BR, 10), frame);
 }
 
-void TMove::male() {
-    SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+void TMove::Male() {
+    const uint8_t c = LineColour();
     Paint(c, c);
-    if (entry) entry->male();
-    if (nextk) nextk->male();
-    if (Ziel) Ziel->male();
+    if (entry) entry->Male();
+    if (nextk) nextk->Male();
+    if (Ziel) Ziel->Male();
 }
 
 void TMove::FupWatch(bool nachVke) {
@@ -642,39 +641,39 @@ bool TMove::KopWatch(bool vorVke) {
     return ENO->KopWatch(WatchVal());
 }
 
-void TMove::klickt(TPoint t) {
+void TMove::Klickt(TPoint t) {
     auto& f = Fup();
     const int32_t top = where.Y - YSize + 1;
     if (t.X >= where.X && t.X <= where.X + XSize - 1 && t.Y >= top && t.Y <= where.Y + 1) {
         f.FupCursor = this;
         if (t.Y == where.Y && t.X >= where.X + 5) f.FupCursor = ENO;
     }
-    if (entry) entry->klickt(t);
-    if (nextk) nextk->klickt(t);
-    if (Ziel) Ziel->klickt(t);
+    if (entry) entry->Klickt(t);
+    if (nextk) nextk->Klickt(t);
+    if (Ziel) Ziel->Klickt(t);
     // The ENO line right of the box.
-    ENO->klickt(t);
+    ENO->Klickt(t);
 }
 
 void TMove::KopKlickt(TPoint t) {
     auto& f = Fup();
     if (entry) entry->KopKlickt(t);
-    if (nextk && nextk->entry) nextk->entry->klickt(t);
-    if (Ziel) Ziel->klickt(t);
+    if (nextk && nextk->entry) nextk->entry->Klickt(t);
+    if (Ziel) Ziel->Klickt(t);
     ENO->KopKlickt(t);
     if (f.FupCursor == ENO) return;
     if (t.X >= where.X && t.X <= where.X + XSize - 1 && t.Y >= where.Y - 2 && t.Y <= where.Y + YSize) f.FupCursor = this;
 }
 
-void TMove::schreibe() {
-    if (TJump* en = EN()) en->schreibe();
-    if (nextk) nextk->schreibe();
+void TMove::Schreibe() {
+    if (TJump* en = EN()) en->Schreibe();
+    if (nextk) nextk->Schreibe();
     if (Tok != MoveTok) NewFupLine(Tok, Komm, Lbl);
-    if (Ziel) Ziel->schreibe();
+    if (Ziel) Ziel->Schreibe();
     WriteEnoLines(false, SetKomm, "", SaveKomm, "", ClrKomm, "", BieKomm);
 }
 
-bool TMove::put(TComp* p, int32_t level) {
+bool TMove::Put(TComp* p, int32_t level) {
     if (level < 0) return false;
     const TLbl sprung = JumpLabel();
     if (p->typ == TCompTyp::Trans) {
@@ -720,15 +719,15 @@ bool TMove::put(TComp* p, int32_t level) {
     return false;
 }
 
-bool TMove::check() {
+bool TMove::Check() {
     if (!In() || !Ziel || !EN()) return false;
     const bool ended = UnderRoot() ? Status == TMoveStatus::NopDa : Status == TMoveStatus::BIEDa;
-    return ended && TComp::check() && Ziel->check();
+    return ended && TComp::Check() && Ziel->Check();
 }
 
-void TMove::dump(std::string& out) {
-    TComp::dump(out);
-    ENO->dump(out);
+void TMove::Dump(std::string& out) {
+    TComp::Dump(out);
+    ENO->Dump(out);
 }
 
 void TMove::AddToList(std::vector<TComp*>& l) {
@@ -790,7 +789,7 @@ TListBaseComp::TPinSizes TListBaseComp::PinSizes(bool lad) {
         if (lad)
             pin->KopSpc(x, y, b);
         else
-            pin->space(x, y, b);
+            pin->Space(x, y, b);
     };
     for (TListComp* pin : InList) {
         int32_t x = 0, y = 0, b = 0;
@@ -812,7 +811,7 @@ TListBaseComp::TPinSizes TListBaseComp::PinSizes(bool lad) {
     return p;
 }
 
-void TListBaseComp::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TListBaseComp::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
     const auto [W, S, u, T, uOut] = PinSizes(false);
     (void)uOut;
@@ -823,22 +822,22 @@ void TListBaseComp::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
-void TListBaseComp::scale(TPoint t) {
+void TListBaseComp::Scale(TPoint t) {
     where = {t.X - XSize - OMx, t.Y};
     const int32_t enRow = where.Y - YSize + 3;
-    if (entry) entry->scale({where.X, enRow});
-    if (nextk) nextk->scale({where.X + 10, where.Y - YSize});
+    if (entry) entry->Scale({where.X, enRow});
+    if (nextk) nextk->Scale({where.X + 10, where.Y - YSize});
     int32_t row = enRow;
     int32_t below = EN() ? EN()->UGesamt : 0;
     for (TListComp* pin : InList) {
         row += below + pin->YGesamt;
-        pin->scale({where.X, row});
+        pin->Scale({where.X, row});
         below = pin->UGesamt;
     }
     row = where.Y - 1;
     for (auto it = OuList.rbegin(); it != OuList.rend(); ++it) {
         row -= (*it)->Us;
-        (*it)->scale({where.X + XSize, row});
+        (*it)->Scale({where.X + XSize, row});
         row -= (*it)->Ys;
     }
     ENO->where = {where.X + XSize, where.Y};
@@ -856,15 +855,14 @@ void TListBaseComp::PaintFrame(uint8_t frame) {
     Row(where.Y + 1, X, FrameRow(BL, H, BR, XSize), frame);
 }
 
-void TListBaseComp::male() {
-    SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+void TListBaseComp::Male() {
+    const uint8_t c = LineColour();
     PaintFrame(c);
     if (!UnderRoot() && OMx > 0) Row(where.Y, where.X + XSize, std::string(std::min(OMx, 10), static_cast<char>(H)), c);
-    if (entry) entry->male();
-    for (TListComp* pin : InList) pin->male();
-    for (TListComp* pin : OuList) pin->male();
-    if (nextk) nextk->male();
+    if (entry) entry->Male();
+    for (TListComp* pin : InList) pin->Male();
+    for (TListComp* pin : OuList) pin->Male();
+    if (nextk) nextk->Male();
 }
 
 void TListBaseComp::FupWatch(bool nachVke) {
@@ -896,7 +894,7 @@ void TListBaseComp::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
 void TListBaseComp::KopScale(TRec t) {
     where = {t.x + Xs + 1, t.y};
     if (entry) entry->KopScale(MakeRec(t.x, t.y, where.X, 0));
-    if (nextk) nextk->scale({where.X + 10, where.Y - 3});
+    if (nextk) nextk->Scale({where.X + 10, where.Y - 3});
     OnPinRow(nextk);
     int32_t row = where.Y;
     int32_t below = eu;
@@ -927,13 +925,12 @@ void TListBaseComp::KopPaintFrame(uint8_t frame) {
 }
 
 void TListBaseComp::KopMal() {
-    SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+    const uint8_t c = LineColour();
     KopPaintFrame(c);
     if (entry) entry->KopMal();
     for (TListComp* pin : InList) pin->KopMal();
     for (TListComp* pin : OuList) pin->KopMal();
-    if (nextk) nextk->male();
+    if (nextk) nextk->Male();
     ENO->KopMal();
 }
 
@@ -946,22 +943,22 @@ bool TListBaseComp::KopWatch(bool vorVke) {
     return ENO->KopWatch(WatchVal());
 }
 
-void TListBaseComp::klickt(TPoint t) {
+void TListBaseComp::Klickt(TPoint t) {
     const int32_t top = where.Y - YSize + 1;
     if (t.X >= where.X && t.X <= where.X + XSize - 1 && t.Y >= top && t.Y <= where.Y + 1) Fup().FupCursor = this;
-    if (entry) entry->klickt(t);
-    for (TListComp* pin : InList) pin->klickt(t);
-    for (TListComp* pin : OuList) pin->klickt(t);
-    if (nextk) nextk->klickt(t);
-    ENO->klickt(t);
+    if (entry) entry->Klickt(t);
+    for (TListComp* pin : InList) pin->Klickt(t);
+    for (TListComp* pin : OuList) pin->Klickt(t);
+    if (nextk) nextk->Klickt(t);
+    ENO->Klickt(t);
 }
 
 void TListBaseComp::KopKlickt(TPoint t) {
     auto& f = Fup();
     if (entry) entry->KopKlickt(t);
-    for (TListComp* pin : InList) pin->klickt(t);
-    for (TListComp* pin : OuList) pin->klickt(t);
-    if (nextk) nextk->klickt(t);
+    for (TListComp* pin : InList) pin->Klickt(t);
+    for (TListComp* pin : OuList) pin->Klickt(t);
+    if (nextk) nextk->Klickt(t);
     ENO->KopKlickt(t);
     if (f.FupCursor && (f.FupCursor == ENO || f.FupCursor->pred == this || f.FupCursor->typ == TCompTyp::Blatt)) {
         for (TComp* c = f.FupCursor; c; c = c->pred)
@@ -970,20 +967,20 @@ void TListBaseComp::KopKlickt(TPoint t) {
     if (t.X >= where.X && t.X <= where.X + XSize - 1 && t.Y >= where.Y - 2 && t.Y <= where.Y + YSize) f.FupCursor = this;
 }
 
-bool TListBaseComp::insert(TComp* p) {
+bool TListBaseComp::Insert(TComp* p) {
     if (p->typ == TCompTyp::Pfeil) {
         Fup().FupError = 926;
         return false;
     }
-    return TComp::insert(p);
+    return TComp::Insert(p);
 }
 
-void TListBaseComp::dump(std::string& out) {
-    TComp::dump(out);
+void TListBaseComp::Dump(std::string& out) {
+    TComp::Dump(out);
     out += " In-Parameter :\n";
-    for (TListComp* pin : InList) pin->dump(out);
+    for (TListComp* pin : InList) pin->Dump(out);
     out += " Out-Parameter :\n";
-    for (TListComp* pin : OuList) pin->dump(out);
+    for (TListComp* pin : OuList) pin->Dump(out);
     out += " Ende der Parameter \n";
 }
 
@@ -994,11 +991,11 @@ void TListBaseComp::AddToList(std::vector<TComp*>& l) {
     l.push_back(ENO);
 }
 
-bool TListBaseComp::check() {
-    if (!TComp::check()) return false;
+bool TListBaseComp::Check() {
+    if (!TComp::Check()) return false;
     for (auto* l : {&InList, &OuList})
         for (TListComp* pin : *l)
-            if (!pin->check()) return false;
+            if (!pin->Check()) return false;
     return true;
 }
 
@@ -1061,10 +1058,10 @@ TCompare::TCompare(TDar aDar, TCom aTok) : TListBaseComp(aDar), tok(aTok) {
 
 std::string TCompare::Caption(int32_t n) { return CentreText(RemoveBlanks(ComToStr(tok)), n); }
 
-void TCompare::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TCompare::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     int32_t x1 = 0, y1 = 0, u1 = 0, x2 = 0, y2 = 0, u2 = 0;
-    InList[0]->space(x1, y1, u1);
-    InList[1]->space(x2, y2, u2);
+    InList[0]->Space(x1, y1, u1);
+    InList[1]->Space(x2, y2, u2);
     sx = std::max(x1, x2) + 10;
     YSize = std::max(y2 + 3, 5);
     sy = std::max(YSize, YSize + y1 - 3);
@@ -1073,11 +1070,11 @@ void TCompare::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
-void TCompare::scale(TPoint t) {
+void TCompare::Scale(TPoint t) {
     where = {t.X - XSize, t.Y};
     if (FDar == ndKOP) XSize = 11;
-    InList[0]->scale({where.X, where.Y - YSize + 3});
-    InList[1]->scale(where);
+    InList[0]->Scale({where.X, where.Y - YSize + 3});
+    InList[1]->Scale(where);
     ENO->where = {where.X + XSize, where.Y};
 }
 
@@ -1092,14 +1089,14 @@ void TCompare::Paint(uint8_t frame) {
     Row(where.Y + 1, X, FrameRow(BL, H, BR, 10), frame);
 }
 
-void TCompare::male() {
+void TCompare::Male() {
     if (FDar == ndKOP) {
-        TListBaseComp::male();
+        TListBaseComp::Male();
         return;
     }
     SetColor();
     Paint(static_cast<uint8_t>(farbe | LineArt));
-    for (TListComp* pin : InList) pin->male();
+    for (TListComp* pin : InList) pin->Male();
 }
 
 void TCompare::FupWatch(bool nachVke) {
@@ -1117,7 +1114,7 @@ bool TCompare::KopWatch(bool vorVke) {
     return ENO->KopWatch(on);
 }
 
-void TCompare::schreibe() {
+void TCompare::Schreibe() {
     const TCompTyp pt = pred ? pred->typ : TCompTyp::KeinTyp;
     const bool brackets = pt != TCompTyp::Und && pt != TCompTyp::Gleich && pt != TCompTyp::Jump;
     if (brackets) NewFupLine(uk_tok, Komm - 3 > 0 ? Komm - 3 : 0, "");
@@ -1130,7 +1127,7 @@ void TCompare::schreibe() {
                 s.FSym = "??";
                 SetLineOperand(s);
             } else {
-                leaf->schreibe();
+                leaf->Schreibe();
             }
         }
     }
@@ -1138,7 +1135,7 @@ void TCompare::schreibe() {
     if (brackets) NewFupLine(k__tok, Komm + 1, "");
 }
 
-bool TCompare::put(TComp* p, int32_t level) {
+bool TCompare::Put(TComp* p, int32_t level) {
     if (level != 0) return false;
     if (p->IsLogic()) return DoubleAndPredInject(p);
     if (p->typ == TCompTyp::Gleich || p->typ == TCompTyp::Flip || p->typ == TCompTyp::Zeit ||
@@ -1150,13 +1147,13 @@ bool TCompare::put(TComp* p, int32_t level) {
     return false;
 }
 
-bool TCompare::check() {
+bool TCompare::Check() {
     for (TListComp* pin : InList)
-        if (!pin->entry || !pin->check()) return false;
+        if (!pin->entry || !pin->Check()) return false;
     return true;
 }
 
-bool TCompare::insert(TComp* p) {
+bool TCompare::Insert(TComp* p) {
     // A new flip-flop (its head, or its first input part): the flip-flop takes the box's
     // place, and the comparison result feeds the flip-flop's first input.
     TComp* part = p->typ == TCompTyp::Flop ? p->nextk : p->typ == TCompTyp::Flip ? p : nullptr;
@@ -1174,10 +1171,10 @@ bool TCompare::insert(TComp* p) {
         Fup().FupCursor = part->nextk;
         return true;
     }
-    return TListBaseComp::insert(p);
+    return TListBaseComp::Insert(p);
 }
 
-bool TCompare::insertKop(TComp* p) {
+bool TCompare::InsertKop(TComp* p) {
     TComp* parent = pred;
     if (!parent || (parent->entry != this && parent->nextk != this)) return false;
     // A new AND member between the parent and the box: the box is its input.
@@ -1198,7 +1195,7 @@ bool TCompare::insertKop(TComp* p) {
     }
     if (p->typ == TCompTyp::Pfeil) {
         if (parent->typ != TCompTyp::Und) parent = andAbove();
-        return parent->insert(p);
+        return parent->Insert(p);
     }
     ErrorBox("#150150_0504 Noch nicht fertig");
     return false;
@@ -1228,25 +1225,25 @@ TCompute::TCompute(TDar aDar, TCom aTok) : TListBaseComp(aDar), tok(aTok) {
 
 std::string TCompute::Caption(int32_t n) { return CentreText(RemoveBlanks(ComToStr(tok)), n); }
 
-void TCompute::scale(TPoint t) {
-    TListBaseComp::scale(t);
+void TCompute::Scale(TPoint t) {
+    TListBaseComp::Scale(t);
     TListComp* out = OuList[0];
-    if (out->entry) out->entry->scale(out->where);
+    if (out->entry) out->entry->Scale(out->where);
 }
 
-void TCompute::schreibe() {
-    if (TJump* en = EN()) en->schreibe();
+void TCompute::Schreibe() {
+    if (TJump* en = EN()) en->Schreibe();
     // The loads carry the types of their pins, so that their operands are checked by them.
     if (IsShiftCommand(tok))
-        for (auto it = InList.rbegin(); it != InList.rend(); ++it) (*it)->schreibe();
+        for (auto it = InList.rbegin(); it != InList.rend(); ++it) (*it)->Schreibe();
     else
-        for (TListComp* pin : InList) pin->schreibe();
+        for (TListComp* pin : InList) pin->Schreibe();
     NewFupLine(tok, Komm, Lbl);
-    for (TListComp* pin : OuList) pin->schreibe();
+    for (TListComp* pin : OuList) pin->Schreibe();
     WriteEnoLines(!IsShiftCommand(tok), UNKomm, UNlbl, SAVEKomm, SAVElbl, CLRKomm, CLRlbl, BIEKomm);
 }
 
-bool TCompute::put(TComp* p, int32_t level) {
+bool TCompute::Put(TComp* p, int32_t level) {
     if (level < 0) return false;
     using S = TComputeStatus;
     const TLbl sprung = JumpLabel();
@@ -1303,15 +1300,15 @@ bool TCompute::put(TComp* p, int32_t level) {
     if (p->typ == TCompTyp::verzw) {
         if (level == 0) return PutConsumer(p, 0);
         TJump* en = EN();
-        return en && en->put(p, level);
+        return en && en->Put(p, level);
     }
     return false;
 }
 
-bool TCompute::check() {
+bool TCompute::Check() {
     using S = TComputeStatus;
     const bool ended = UnderRoot() ? Status == S::CNopDa : Status == S::CBieDa;
-    return ended && TListBaseComp::check();
+    return ended && TListBaseComp::Check();
 }
 
 // ---- the palette --------------------------------------------------------------------------------
@@ -1358,14 +1355,14 @@ TFupLbl::TFupLbl(TDar aDar, std::string_view aLbl) : TComp(aDar) {
     XSize = aDar == ndKOP ? 11 : 10;
 }
 
-void TFupLbl::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TFupLbl::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     sx = 10;
     sy = 4;
     su = 0;
     KeepSize(sx, sy, su);
 }
 
-void TFupLbl::scale(TPoint) { where = {0, 2}; }
+void TFupLbl::Scale(TPoint) { where = {0, 2}; }
 
 void TFupLbl::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
     YSize = 5;
@@ -1388,7 +1385,7 @@ void TFupLbl::Paint(uint8_t colour, const char* key) {
     Row(where.Y + 2, where.X, FrameRow(BL, H, BR, 10), art);
 }
 
-void TFupLbl::male() {
+void TFupLbl::Male() {
     SetColor();
     Paint(farbe, "#150105_0510 ");
 }
@@ -1398,7 +1395,7 @@ void TFupLbl::KopMal() {
     Paint(farbe, "#150105_0511 ");
 }
 
-void TFupLbl::klickt(TPoint t) {
+void TFupLbl::Klickt(TPoint t) {
     if (t.X >= where.X && t.X <= where.X + 9 && t.Y >= where.Y - 2 && t.Y <= where.Y + 2) Fup().FupCursor = this;
 }
 
@@ -1407,11 +1404,11 @@ void TFupLbl::KopKlickt(TPoint t) {
         Fup().FupCursor = this;
 }
 
-void TFupLbl::schreibe() { SetNetzLabel(Lbl); }
+void TFupLbl::Schreibe() { SetNetzLabel(Lbl); }
 
-bool TFupLbl::insert(TComp* p) {
+bool TFupLbl::Insert(TComp* p) {
     if (!pred || pred->entry) return false;
-    return pred->insert(p);
+    return pred->Insert(p);
 }
 
 bool TFupLbl::Delete() {
@@ -1422,7 +1419,7 @@ bool TFupLbl::Delete() {
     return true;
 }
 
-void TFupLbl::edit(char firstChar) {
+void TFupLbl::Edit(char firstChar) {
     auto& f = Fup();
     if (!f.View) return;
     std::string text = firstChar == ' ' ? Lbl : std::string(1, firstChar);
@@ -1449,7 +1446,7 @@ TFupJmp::TFupJmp(TDar aDar, std::string_view aJmpLbl, TCom aTok)
     ExchNext(leaf);
 }
 
-void TFupJmp::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TFupJmp::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
     const bool stacked = entry && (entry->typ == TCompTyp::Gleich || entry->typ == TCompTyp::FupJmp);
     if (stacked) ey += entry->typ == TCompTyp::Gleich ? 3 : 5;
@@ -1460,19 +1457,19 @@ void TFupJmp::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
-void TFupJmp::scale(TPoint t) {
+void TFupJmp::Scale(TPoint t) {
     where = {t.X - XSize, t.Y};
     if (entry) {
         if (entry->typ == TCompTyp::Gleich)
-            entry->scale({t.X, t.Y - 3});
+            entry->Scale({t.X, t.Y - 3});
         else if (entry->typ == TCompTyp::FupJmp)
-            entry->scale({t.X, t.Y - 5});
+            entry->Scale({t.X, t.Y - 5});
         else
-            entry->scale({t.X - XSize, t.Y - 1});
+            entry->Scale({t.X - XSize, t.Y - 1});
     }
     // Stacked on another output the label stands right of the box, clear of the output above.
     const bool stacked = entry && (entry->typ == TCompTyp::Gleich || entry->typ == TCompTyp::FupJmp);
-    if (nextk) nextk->scale(stacked ? TPoint{t.X + 10, where.Y - 1} : TPoint{t.X, where.Y - YSize});
+    if (nextk) nextk->Scale(stacked ? TPoint{t.X + 10, where.Y - 1} : TPoint{t.X, where.Y - YSize});
 }
 
 void TFupJmp::Paint(uint8_t frame) {
@@ -1488,9 +1485,9 @@ void TFupJmp::Paint(uint8_t frame) {
     }
 }
 
-void TFupJmp::male() {
+void TFupJmp::Male() {
     SetColor();
-    if (entry) entry->male();
+    if (entry) entry->Male();
     Paint(static_cast<uint8_t>(farbe | LineArt));
 }
 
@@ -1556,7 +1553,7 @@ bool TFupJmp::KopWatch(bool vorVke) {
     return vorVke;
 }
 
-void TFupJmp::schreibe() {
+void TFupJmp::Schreibe() {
     TCom tok = Tok;
     if (!HasCondition()) {
         if (tok == spb__tok) tok = spa__tok;
@@ -1579,7 +1576,7 @@ void TFupJmp::schreibe() {
     SetLineSprungziel(JmpLbl);
 }
 
-bool TFupJmp::insert(TComp* p) {
+bool TFupJmp::Insert(TComp* p) {
     if (p->IsLogic()) return DoubleAndExchEntry(p);
     if (p->typ == TCompTyp::AufDB || p->IsLeaf()) return false;
     if (p->typ == TCompTyp::Move || p->typ == TCompTyp::CompU) {
@@ -1622,7 +1619,7 @@ TFupDb::TFupDb(TDar aDar) : TComp(aDar) { typ = TCompTyp::AufDB; }
 
 // The box stands in the network's top rows, from column 10; what follows the "AUF" line is its
 // input, drawn below it as a network of its own.
-void TFupDb::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TFupDb::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
     sx = std::max(ex, 20);
     sy = ey + 4;
@@ -1630,16 +1627,16 @@ void TFupDb::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
-void TFupDb::scale(TPoint t) {
+void TFupDb::Scale(TPoint t) {
     where = {10, 3};
-    if (entry) entry->scale({ex, t.Y});
-    if (nextk) nextk->scale({where.X + 10, where.Y - 3});
+    if (entry) entry->Scale({ex, t.Y});
+    if (nextk) nextk->Scale({where.X + 10, where.Y - 3});
 }
 
-void TFupDb::male() {
+void TFupDb::Male() {
     SetColor();
     if (where.Y < 3 || where.X < 0) throw ENirvana("#150105_0509  TFupDb Interner Fehler");
-    if (entry) entry->male();
+    if (entry) entry->Male();
     const auto art = static_cast<uint8_t>(farbe | LineArt);
     Row(where.Y - 2, where.X, FrameRow(TL, H, TR, 10), art);
     Row(where.Y - 1, where.X, FrameRow(V, 32, V, 10), art);
@@ -1653,7 +1650,7 @@ void TFupDb::male() {
 }
 
 void TFupDb::FupWatch(bool nachVke) {
-    male();
+    Male();
     if (entry) entry->FupWatch(nachVke);
 }
 
@@ -1697,13 +1694,13 @@ bool TFupDb::KopWatch(bool vorVke) {
     return entry ? entry->KopWatch(vorVke) : vorVke;
 }
 
-void TFupDb::klickt(TPoint t) {
+void TFupDb::Klickt(TPoint t) {
     if (t.X >= where.X && t.X <= where.X + 9 && t.Y >= where.Y - 2 && t.Y <= where.Y) {
         Fup().FupCursor = this;
         return;
     }
-    if (nextk) nextk->klickt(t);
-    if (entry) entry->klickt(t);
+    if (nextk) nextk->Klickt(t);
+    if (entry) entry->Klickt(t);
 }
 
 void TFupDb::KopKlickt(TPoint t) {
@@ -1715,14 +1712,14 @@ void TFupDb::KopKlickt(TPoint t) {
     if (entry) entry->KopKlickt(t);
 }
 
-void TFupDb::schreibe() {
+void TFupDb::Schreibe() {
     NewFupLine(auftok, Komm, Lbl);
-    if (nextk && nextk->IsLeaf()) static_cast<TBlatt*>(nextk)->schreibe();
-    if (entry) entry->schreibe();
+    if (nextk && nextk->IsLeaf()) static_cast<TBlatt*>(nextk)->Schreibe();
+    if (entry) entry->Schreibe();
 }
 
-bool TFupDb::put(TComp* p, int32_t level) {
-    if (entry) return entry->put(p, level);
+bool TFupDb::Put(TComp* p, int32_t level) {
+    if (entry) return entry->Put(p, level);
     switch (p->typ) {
     // Lines that continue something before them: nothing stands before the data block is opened.
     case TCompTyp::Jump:
@@ -1838,13 +1835,13 @@ void TFBCall::BuildPins() {
 
 std::string TFBCall::Caption(int32_t n) { return CentreText(BlockText(), n).substr(0, static_cast<std::size_t>(std::max(n, 0))); }
 
-void TFBCall::simplify() {
-    TComp::simplify();
+void TFBCall::Simplify() {
+    TComp::Simplify();
     for (auto* l : {&InList, &OuList})
-        for (TListComp* pin : *l) pin->simplify();
+        for (TListComp* pin : *l) pin->Simplify();
 }
 
-void TFBCall::schreibe() {
+void TFBCall::Schreibe() {
     // A declaration changed meanwhile is taken; the pins keep their places.
     // A callee whose parameters changed meanwhile: the pins write what they hold, in their
     // own order (never shifted onto other parameters), and the control shows STL after.
@@ -1852,7 +1849,7 @@ void TFBCall::schreibe() {
     if (now) DeklaB = now;
     if (!now || !PinsMatch(*now)) Fup().CallChanged = true;
     for (TListComp* pin : InList) pin->SchreibeBLD();
-    if (TJump* en = EN()) en->schreibe();
+    if (TJump* en = EN()) en->Schreibe();
     NewFupLine(caltok, Komm, Lbl);
     const std::string instance = nextk && nextk->IsLeaf() ? OperandText(static_cast<TBlatt*>(nextk)->FName) : "";
     if (!OperandText(CallSyms).empty() && RemoveBlanks(instance) == RemoveBlanks(CallInstance)) {
@@ -1866,9 +1863,9 @@ void TFBCall::schreibe() {
     }
     for (int32_t i = 0; i <= MaxIdx; ++i) {
         for (TListComp* pin : InList)
-            if (pin->Idx == i) pin->schreibe();
+            if (pin->Idx == i) pin->Schreibe();
         for (TListComp* pin : OuList)
-            if (pin->Idx == i) pin->schreibe();
+            if (pin->Idx == i) pin->Schreibe();
     }
     const TLbl label = JumpLabel();
     if (UnderRoot()) {
@@ -1882,7 +1879,7 @@ void TFBCall::schreibe() {
     if (BIEKomm == NoLine && Fup().FupLine) Fup().FupLine->K = "BInärErgebnis";
 }
 
-bool TFBCall::put(TComp* p, int32_t level) {
+bool TFBCall::Put(TComp* p, int32_t level) {
     if (level < 0) return false;
     const bool para = p->typ == TCompTyp::Para || dynamic_cast<TLVar*>(p) != nullptr;
     if (para) {
@@ -1891,12 +1888,12 @@ bool TFBCall::put(TComp* p, int32_t level) {
             if (pin->Idx == AktIdx) {
                 ++AktIdx;
                 Status = TFBCallStatus::FParaDa;
-                return pin->put(p, level);
+                return pin->Put(p, level);
             }
         for (auto it = OuList.rbegin(); it != OuList.rend(); ++it)
             if ((*it)->Idx == AktIdx) {
                 ++AktIdx;
-                return (*it)->put(p, level);
+                return (*it)->Put(p, level);
             }
         return false;
     }
@@ -1922,11 +1919,115 @@ bool TFBCall::put(TComp* p, int32_t level) {
     return false;
 }
 
-bool TFBCall::check() {
+bool TFBCall::Check() {
     if (!AllParametersRead()) return false;
     const bool ended = UnderRoot() ? NopDa : Status == TFBCallStatus::FBieDa;
     // The pins are checked so that a faulty operand is marked; they do not refuse the box.
     for (auto* l : {&InList, &OuList})
-        for (TListComp* pin : *l) pin->check();
-    return ended && TComp::check();
+        for (TListComp* pin : *l) pin->Check();
+    return ended && TComp::Check();
+}
+
+// ---- a load chain read into a box, and a call's pin --------------------------------------------
+// The loads and transfers of a network's lines become the move, compare and compute boxes here,
+// beside the boxes, so that the pins and loads (FupListU) need not know the boxes.
+
+namespace {
+// The EN jump that a box made from a load chain starts with: the one before the loads, or a
+// new one without condition.
+TJump* TakeJump(TComp* load) {
+    if (load->nextk && load->nextk->typ == TCompTyp::Jump) {
+        auto* j = static_cast<TJump*>(load->nextk);
+        j->LoosePred();
+        return j;
+    }
+    return TJump::CreateMitBlatt(load->FDar, spbnbtok, "", true);
+}
+
+// The logic that stood before a box which takes no EN: it and the box become an AND series.
+void AndBefore(TComp* box, TComp* logic) {
+    TComp* parent = box->pred;
+    if (!logic || !parent) {
+        delete logic;
+        return;
+    }
+    auto* head = new TKnoten(box->FDar, TCompTyp::Und);
+    head->Komm = box->Komm;
+    auto* earlier = new TKnoten(box->FDar, TCompTyp::Und);
+    earlier->Komm = NoLine;
+    earlier->ExchEntry(logic);
+    box->LoosePred();
+    head->ExchEntry(box);
+    head->ExchNext(earlier);
+    parent->ExchEntry(head);
+    head->SetFirst(head);
+}
+}  // namespace
+
+bool TLoad::Put(TComp* p, int32_t level) {
+    TComp* parent = pred;
+    if (!parent || parent->entry != this) return false;
+    switch (p->typ) {
+    case TCompTyp::Load:
+        parent->InjectEN(p);
+        return true;
+    case TCompTyp::Trans: {
+        if (nextk && nextk->typ != TCompTyp::Jump) return false;
+        auto* box = new TMove(FDar, MoveTok, TakeJump(this));
+        box->Komm = p->Komm;
+        box->Lbl.clear();
+        box->SetZiel(static_cast<TTrans*>(p));
+        parent->InjectEN(box);
+        return true;
+    }
+    case TCompTyp::Move: {
+        auto* box = static_cast<TMove*>(p);
+        if (!IsUnaryCommand(box->Tok) || box->nextk) return false;
+        if (nextk && nextk->typ != TCompTyp::Jump) return false;
+        ParaTyp.ParaTypI = box->GiveLoadTyp();
+        if (nextk) box->ExchEntry(TakeJump(this));
+        parent->InjectEN(box);
+        return true;
+    }
+    case TCompTyp::CompA: {
+        if (!nextk || nextk->typ != TCompTyp::Load) return false;
+        auto* box = static_cast<TCompare*>(p);
+        TComp* earlier = nextk;
+        TComp* logic = earlier->nextk;
+        if (logic && logic->typ == TCompTyp::Jump) return false;
+        if (logic) logic->LoosePred();
+        TComp* a = earlier->entry;
+        TComp* b = entry;
+        if (!a || !b) {
+            delete logic;
+            return false;
+        }
+        a->LoosePred();
+        b->LoosePred();
+        box->ExchInList(0, a);
+        box->ExchInList(1, b);
+        ReplaceNode(this, box);  // the earlier load goes with this one
+        AndBefore(box, logic);
+        (void)level;
+        return true;
+    }
+    case TCompTyp::CompU: {
+        if (!nextk || nextk->typ != TCompTyp::Load) return false;
+        auto* box = static_cast<TCompute*>(p);
+        TComp* earlier = nextk;
+        if (earlier->nextk && earlier->nextk->typ != TCompTyp::Jump) return false;
+        if (earlier->nextk) box->ExchEntry(TakeJump(earlier));
+        earlier->LoosePred();
+        LoosePred();
+        parent->ExchEntry(box);
+        const bool shift = IsShiftCommand(box->tok);
+        const std::size_t first = shift ? 1 : 0, second = shift ? 0 : 1;
+        static_cast<TLoad*>(earlier)->ParaTyp = box->InList[first]->ParaTyp;
+        ParaTyp = box->InList[second]->ParaTyp;
+        box->ExchInList(first, earlier);
+        box->ExchInList(second, this);
+        return true;
+    }
+    default: return false;
+    }
 }

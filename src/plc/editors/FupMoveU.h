@@ -37,19 +37,18 @@ public:
     bool NoJump = false;
     int32_t UGesamt = 0;
 
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void male() override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Male() override;
     void FupWatch(bool nachVke) override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
     bool KopWatch(bool vorVke) override;
-    void schreibe() override;
-    bool put(TComp* p, int32_t level) override;
-    bool check() override;
+    void Schreibe() override;
+    bool Put(TComp* p, int32_t level) override;
+    bool Check() override;
     bool BlattTypOkE(TOpt t, int32_t& errNo) override;
-    bool insert(TComp* p) override;
-    bool insertKop(TComp* p) override { return insert(p); }
+    bool Insert(TComp* p) override;
     bool Delete() override;
     int32_t Help() override { return 16500; }
 
@@ -68,10 +67,9 @@ public:
     void KopMal() override;
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
-    void klickt(TPoint t) override;
+    void Klickt(TPoint t) override;
     void KopKlickt(TPoint t) override;
-    bool insert(TComp* p) override;
-    bool insertKop(TComp* p) override { return insert(p); }
+    bool Insert(TComp* p) override;
     void NegProc() override;
 
     bool Watched = false;  // the value painted last
@@ -100,7 +98,7 @@ public:
     void WriteEnoLines(bool overflowLine, int32_t firstKomm, const TLbl& firstLbl, int32_t saveKomm,
                        const TLbl& saveLbl, int32_t clrKomm, const TLbl& clrLbl, int32_t bieKomm);
     bool Delete() override;
-    bool insert(TComp* p) override;
+    bool Insert(TComp* p) override;
     bool WatchVal() override;
     virtual int32_t EnoLine() const = 0;
     // The lines after the box that use its ENO: P goes between the box and its parent.
@@ -124,20 +122,20 @@ public:
     TParaTypI GiveLoadTyp() const;
     std::string BoxName() const;
 
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void scale(TPoint t) override;
-    void male() override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Scale(TPoint t) override;
+    void Male() override;
     void FupWatch(bool nachVke) override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
     bool KopWatch(bool vorVke) override;
-    void klickt(TPoint t) override;
+    void Klickt(TPoint t) override;
     void KopKlickt(TPoint t) override;
-    void schreibe() override;
-    bool put(TComp* p, int32_t level) override;
-    bool check() override;
-    void dump(std::string& out) override;
+    void Schreibe() override;
+    bool Put(TComp* p, int32_t level) override;
+    bool Check() override;
+    void Dump(std::string& out) override;
     void AddToList(std::vector<TComp*>& l) override;
     void NegProc() override;
     int32_t EnoLine() const override { return BieKomm; }
@@ -164,20 +162,20 @@ public:
     void ExchInList(std::size_t n, TComp* p);
     void ExchOuList(std::size_t n, TComp* p);
 
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void scale(TPoint t) override;
-    void male() override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Scale(TPoint t) override;
+    void Male() override;
     void FupWatch(bool nachVke) override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
     bool KopWatch(bool vorVke) override;
-    void klickt(TPoint t) override;
+    void Klickt(TPoint t) override;
     void KopKlickt(TPoint t) override;
-    bool insert(TComp* p) override;
-    void dump(std::string& out) override;
+    bool Insert(TComp* p) override;
+    void Dump(std::string& out) override;
     void AddToList(std::vector<TComp*>& l) override;
-    bool check() override;
+    bool Check() override;
     bool PredHatTempVar() override;
     int32_t EnoLine() const override { return BIEKomm; }
     TPoint CursorPlace() override;
@@ -199,16 +197,16 @@ public:
     TCompare(TDar aDar, TCom aTok);
     TCom tok = gI_tok;
 
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void scale(TPoint t) override;
-    void male() override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Scale(TPoint t) override;
+    void Male() override;
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
-    void schreibe() override;
-    bool put(TComp* p, int32_t level) override;
-    bool check() override;
-    bool insert(TComp* p) override;
-    bool insertKop(TComp* p) override;
+    void Schreibe() override;
+    bool Put(TComp* p, int32_t level) override;
+    bool Check() override;
+    bool Insert(TComp* p) override;
+    bool InsertKop(TComp* p) override;
     bool Delete() override;
     std::string Caption(int32_t n) override;
     int32_t EnoLine() const override { return Komm; }
@@ -224,10 +222,10 @@ public:
     TCom tok = pI_tok;
     TComputeStatus Status = TComputeStatus::Cvirgin;
 
-    void scale(TPoint t) override;
-    void schreibe() override;
-    bool put(TComp* p, int32_t level) override;
-    bool check() override;
+    void Scale(TPoint t) override;
+    void Schreibe() override;
+    bool Put(TComp* p, int32_t level) override;
+    bool Check() override;
     std::string Caption(int32_t n) override;
 };
 
@@ -238,10 +236,10 @@ TComp* NewPaletteBox(TDar dar, TCom com);
 class TFupLbl : public TComp {
 public:
     TFupLbl(TDar aDar, std::string_view aLbl);
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void scale(TPoint t) override;
-    void male() override;
-    void FupWatch(bool) override { male(); }
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Scale(TPoint t) override;
+    void Male() override;
+    void FupWatch(bool) override { Male(); }
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
@@ -250,12 +248,12 @@ public:
         return vorVke;
     }
     void KopKlickt(TPoint t) override;
-    void klickt(TPoint t) override;
-    void schreibe() override;
-    bool put(TComp*, int32_t) override { return false; }
-    bool insert(TComp* p) override;
+    void Klickt(TPoint t) override;
+    void Schreibe() override;
+    bool Put(TComp*, int32_t) override { return false; }
+    bool Insert(TComp* p) override;
     bool Delete() override;
-    void edit(char firstChar) override;
+    void Edit(char firstChar) override;
 
 private:
     void Paint(uint8_t colour, const char* key);
@@ -269,18 +267,17 @@ public:
     TCom Tok = spb__tok;
 
     bool HasCondition() { return entry && !IsTempBlatt(entry); }
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void scale(TPoint t) override;
-    void male() override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Scale(TPoint t) override;
+    void Male() override;
     void FupWatch(bool nachVke) override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
     bool KopWatch(bool vorVke) override;
-    void schreibe() override;
-    bool put(TComp*, int32_t) override { return false; }
-    bool insert(TComp* p) override;
-    bool insertKop(TComp* p) override { return insert(p); }
+    void Schreibe() override;
+    bool Put(TComp*, int32_t) override { return false; }
+    bool Insert(TComp* p) override;
     bool Delete() override;
     bool BlattTypOkN(TOpt, int32_t& errNo) override {
         errNo = 0;
@@ -298,20 +295,20 @@ private:
 class TFupDb : public TComp {
 public:
     explicit TFupDb(TDar aDar);
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void scale(TPoint t) override;
-    void male() override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Scale(TPoint t) override;
+    void Male() override;
     void FupWatch(bool nachVke) override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
     bool KopWatch(bool vorVke) override;
-    void klickt(TPoint t) override;
+    void Klickt(TPoint t) override;
     void KopKlickt(TPoint t) override;
-    void schreibe() override;
-    bool put(TComp* p, int32_t level) override;
-    bool insert(TComp*) override { return false; }
-    bool insertKop(TComp*) override { return false; }
+    void Schreibe() override;
+    bool Put(TComp* p, int32_t level) override;
+    bool Insert(TComp*) override { return false; }
+    bool InsertKop(TComp*) override { return false; }
     bool Delete() override;
     bool BlattTypOkN(TOpt t, int32_t& errNo) override;
     int32_t Help() override { return 15040; }
@@ -339,11 +336,12 @@ public:
 
     // The block's name as the box shows it.
     std::string BlockText() const;
+    TCalledBlock CalledBlock() const override { return {BauTyp, BauNr}; }
 
-    void schreibe() override;
-    void simplify() override;
-    bool put(TComp* p, int32_t level) override;
-    bool check() override;
+    void Schreibe() override;
+    void Simplify() override;
+    bool Put(TComp* p, int32_t level) override;
+    bool Check() override;
     std::string Caption(int32_t n) override;
     bool BlattTypOkN(TOpt, int32_t& errNo) override {
         errNo = 0;

@@ -166,7 +166,7 @@ void TFupControl::HitTest(TPoint t) {
         if (FDar == ndKOP)
             Root->KopKlickt(t);
         else
-            Root->klickt(t);
+            Root->Klickt(t);
     }
     if (FNetz) {
         FNetz->CurSave.X = t.X;
@@ -390,7 +390,7 @@ bool TFupControl::AcceptsDrop(int32_t x, int32_t y) {
     if (FDar == ndKOP)
         Root->KopKlickt(t);
     else
-        Root->klickt(t);
+        Root->Klickt(t);
     const TComp* hit = f.FupCursor;
     f.FupCursor = kept;
     return hit && (hit->typ == TCompTyp::Blatt || hit->typ == TCompTyp::Para);
@@ -407,7 +407,7 @@ void TFupControl::DropOperand(int32_t x, int32_t y, const std::string& text) {
     leaf->FName = TSyms{};
     leaf->FName.FSym = text;
     FocusAndRefresh();
-    leaf->edit(0);
+    leaf->Edit(0);
     Modified = true;
     Redraw();
 }
@@ -434,7 +434,7 @@ void TFupControl::DoubleClick(int32_t x, int32_t y) {
     if (!c || !c->IsLeaf()) return;
     if (FOwner && !FOwner->LeaveWatch()) return;
     Activate();
-    c->edit(' ');
+    c->Edit(' ');
     Modified = true;
     Redraw();
 }
@@ -460,7 +460,7 @@ bool TFupControl::Print(IPlainPrinter& printer) {
     if (Root) {
         if (!LayoutTree()) return false;
         if (d == ndFUP)
-            Root->male();
+            Root->Male();
         else
             Root->KopMal();
     }

@@ -102,7 +102,7 @@ TBaseVerb::TBaseVerb(TDar aDar) : TComp(aDar) {
     USize = 0;
 }
 
-void TBaseVerb::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TBaseVerb::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
     sx = ex + 10;
     sy = std::max(ny + 1, ey);
@@ -110,20 +110,20 @@ void TBaseVerb::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
-void TBaseVerb::scale(TPoint t) {
+void TBaseVerb::Scale(TPoint t) {
     where = {t.X - 10, t.Y};
-    if (entry) entry->scale(where);
-    if (nextk) nextk->scale({t.X, t.Y - 1});
+    if (entry) entry->Scale(where);
+    if (nextk) nextk->Scale({t.X, t.Y - 1});
 }
 
 TVerbindung::TVerbindung(TDar aDar) : TBaseVerb(aDar) { typ = TCompTyp::Verbind; }
 
-void TVerbindung::male() {
+void TVerbindung::Male() {
     if (where.X >= 0 && where.Y >= 0) {
         SetColor();
         PaintRow(where.Y, where.X, V1, static_cast<uint8_t>(farbe | LineArt));
     }
-    if (entry) entry->male();
+    if (entry) entry->Male();
 }
 
 void TVerbindung::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
@@ -143,8 +143,7 @@ void TVerbindung::KopScale(TRec t) {
 void TVerbindung::KopMal() {
     if (entry) entry->KopMal();
     if (!visible || where.X < 0 || where.Y < 0) return;
-    SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+    const uint8_t c = LineColour();
     PaintRow(where.Y, where.X, V1, c);
     PutCell(where.Y, where.X - 1, LineRight, c);
     PutCell(where.Y, where.X + 10, LineLeft, c);
@@ -169,8 +168,8 @@ void TVerbindung::Dissolve() {
     if (pred) ReplaceNode(this, entry);
 }
 
-void TVerbindung::simplify() {
-    TComp::simplify();
+void TVerbindung::Simplify() {
+    TComp::Simplify();
     Dissolve();
 }
 
@@ -181,7 +180,7 @@ void TVerbindung::DeleteVerbindungen() {
 
 TNamedVerb::TNamedVerb(TDar aDar) : TBaseVerb(aDar) {}
 
-bool TNamedVerb::put(TComp* p, int32_t level) {
+bool TNamedVerb::Put(TComp* p, int32_t level) {
     TComp* parent = pred;
     const bool top = IsEntryOfPred();
     if (p->IsLogic()) {
@@ -202,7 +201,7 @@ bool TNamedVerb::put(TComp* p, int32_t level) {
             parent->Inject(p);
             return true;
         }
-        return entry && entry->put(p, level);
+        return entry && entry->Put(p, level);
     case TCompTyp::PFlanke:
     case TCompTyp::NFlanke:
     case TCompTyp::NotC:
@@ -214,12 +213,12 @@ bool TNamedVerb::put(TComp* p, int32_t level) {
     }
 }
 
-void TNamedVerb::male() {
+void TNamedVerb::Male() {
     if (where.X >= 0 && where.Y >= 0) {
         SetColor();
         PaintRow(where.Y, where.X, FupRow(), static_cast<uint8_t>(farbe | LineArt));
     }
-    if (entry) entry->male();
+    if (entry) entry->Male();
     if (nextk && nextk->IsLeaf() && nextk->where.X >= 0 && nextk->where.Y >= 0) {
         nextk->SetColor();
         static_cast<TBlatt*>(nextk)->FupNam(nextk->farbe);
@@ -266,8 +265,7 @@ void TNamedVerb::KopScale(TRec t) {
 void TNamedVerb::KopMal() {
     if (entry) entry->KopMal();
     if (where.X < 1 || where.Y < 0) return;
-    SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+    const uint8_t c = LineColour();
     PaintRow(where.Y, where.X, KopRow(), c);
     if (nextk && nextk->IsLeaf()) static_cast<TBlatt*>(nextk)->KopNam(where.Y - 1, where.X, farbe);
     PutCell(where.Y, where.X - 1, LineRight, c);
@@ -279,7 +277,7 @@ void TNamedVerb::WriteInput(bool leafNegated) {
     if (!e) return;
     if (e->IsLeaf()) {
         NewFupLine(leafNegated && neg ? un_tok : u__tok, e->Komm, e->Lbl);
-        e->schreibe();
+        e->Schreibe();
         return;
     }
     switch (e->typ) {
@@ -287,10 +285,10 @@ void TNamedVerb::WriteInput(bool leafNegated) {
     case TCompTyp::ctZwischen:
     case TCompTyp::PFlanke:
     case TCompTyp::NFlanke:
-    case TCompTyp::KopNot: e->schreibe(); return;
+    case TCompTyp::KopNot: e->Schreibe(); return;
     default:
         NewFupLine(uk_tok, NoLine, Lbl);
-        e->schreibe();
+        e->Schreibe();
         NewFupLine(k__tok, KKomm, "");
         return;
     }
@@ -318,13 +316,13 @@ void TZwischen::SchreibeMicro() {
     if (nextk) nextk->SchreibeMicro();
 }
 
-void TZwischen::schreibe() {
+void TZwischen::Schreibe() {
     WriteInput(true);
     if (neg && entry && !entry->IsLeaf()) NewFupLine(NOTtok, NOTkom, NOTLbl);
     NewFupLine(gl_tok, Komm == NoLine ? NoLine : Komm - 1, "");
-    if (nextk) nextk->schreibe();
+    if (nextk) nextk->Schreibe();
     NewFupLine(u__tok, Komm, Lbl);
-    if (nextk) nextk->schreibe();
+    if (nextk) nextk->Schreibe();
 }
 
 TFlanke::TFlanke(TDar aDar, TCom aTok) : TNamedVerb(aDar) {
@@ -345,11 +343,11 @@ std::array<uint8_t, 10> TFlanke::KopRow() const {
     return NamedRow(neg, 40, typ == TCompTyp::PFlanke ? 80 : 78, 41);
 }
 
-void TFlanke::schreibe() {
+void TFlanke::Schreibe() {
     WriteInput(false);
     if (neg) NewFupLine(NOTtok, NOTkom, NOTLbl);
     NewFupLine(typ == TCompTyp::PFlanke ? FP_tok : FN_tok, Komm, Lbl);
-    if (nextk) nextk->schreibe();
+    if (nextk) nextk->Schreibe();
 }
 
 // The edge of the load dialect needs no memory bit: EU or ED acts on the result.
@@ -363,7 +361,7 @@ TKopNot::TKopNot(TDar aDar) : TNamedVerb(aDar) { typ = TCompTyp::KopNot; }
 std::array<uint8_t, 10> TKopNot::FupRow() const { return {196, 196, 196, 124, 78, 79, 84, 124, 196, 196}; }
 std::array<uint8_t, 10> TKopNot::KopRow() const { return FupRow(); }
 
-void TKopNot::schreibe() {
+void TKopNot::Schreibe() {
     if (!entry) return;
     SchreibeEntry(true);
     NewFupLine(NOTtok, Komm, Lbl);
@@ -378,7 +376,7 @@ void TLVar::SetKenn(uint16_t aKenn) {
     FName = SymbolOnly(LocalVarName(aKenn));
 }
 
-void TLVar::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TLVar::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     BLD102 = pred && pred->typ == TCompTyp::Gleich;
     XSize = 0;
     YSize = TextRows();
@@ -392,7 +390,7 @@ void TLVar::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
-void TLVar::schreibe() {
+void TLVar::Schreibe() {
     SetLineOperand(FName);
     if (pred && pred->typ == TCompTyp::Gleich && !pred->neg) {
         NewFupLine(BLD_tok, NoLine, Lbl);
@@ -426,9 +424,9 @@ void TVerzweig::NewKenn(uint16_t aKenn) {
     }
 }
 
-bool TVerzweig::PutIntoSide(TComp* p, int32_t level) { return NebenRoot->put(p, level); }
+bool TVerzweig::PutIntoSide(TComp* p, int32_t level) { return NebenRoot->Put(p, level); }
 
-bool TVerzweig::put(TComp* p, int32_t level) {
+bool TVerzweig::Put(TComp* p, int32_t level) {
     auto& f = Fup();
     if (p->typ == TCompTyp::dummy && static_cast<TDummyC*>(p)->ComToken == BLD_tok) {
         const std::string& nr = static_cast<TDummyC*>(p)->ArguToken;
@@ -456,7 +454,7 @@ bool TVerzweig::put(TComp* p, int32_t level) {
                 return false;
             }
             pred->InjectEN(again);
-            return again->put(p, level);
+            return again->Put(p, level);
         }
         for (int32_t i = 0; i < f.ParkList.Count(); ++i) {
             TComp* parked = nullptr;
@@ -485,13 +483,13 @@ void TVerzweig::PadReader() {
     }
 }
 
-void TVerzweig::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TVerzweig::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
     PadReader();
     if (LokalVar) LokalVar->NoEntrySpace = true;
-    NebenRoot->space(nrx, nry, nru);
+    NebenRoot->Space(nrx, nry, nru);
     if (LokalVar) LokalVar->NoEntrySpace = false;
-    NebenRoot->scale({nrx, nry});
+    NebenRoot->Scale({nrx, nry});
     rx2 = LokalVar ? LokalVar->where.X - 10 : 0;
     ry2 = LokalVar ? LokalVar->where.Y : 0;
     sx = std::max(nx, ex);
@@ -500,11 +498,11 @@ void TVerzweig::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
-void TVerzweig::scale(TPoint t) {
+void TVerzweig::Scale(TPoint t) {
     where = {t.X, t.Y + ry2 - nry - 1};
-    if (nextk) nextk->scale({t.X, where.Y - ry2});
-    if (entry) entry->scale(where);
-    NebenRoot->scale({where.X + nrx, nry + where.Y - ry2});
+    if (nextk) nextk->Scale({t.X, where.Y - ry2});
+    if (entry) entry->Scale(where);
+    NebenRoot->Scale({where.X + nrx, nry + where.Y - ry2});
     // The reader is brought to the branch point by connections filling the gap.
     while (LokalVar && LokalVar->where.X > where.X && LokalVar->pred && LokalVar->IsEntryOfPred()) {
         auto* conn = new TVerbindung(FDar);
@@ -514,10 +512,10 @@ void TVerzweig::scale(TPoint t) {
     }
 }
 
-void TVerzweig::male() {
-    if (nextk) nextk->male();
-    if (entry) entry->male();
-    NebenRoot->male();
+void TVerzweig::Male() {
+    if (nextk) nextk->Male();
+    if (entry) entry->Male();
+    NebenRoot->Male();
     SetColor();
     PaintBranchPoint(static_cast<uint8_t>(farbe | LineArt));
 }
@@ -537,26 +535,26 @@ void TVerzweig::PaintBranchPoint(uint8_t c) {
         for (int32_t r = where.Y + 1; r < pred->where.Y; ++r) PaintRow(r, where.X - 1, std::array<uint8_t, 1>{179}, c);
 }
 
-void TVerzweig::klickt(TPoint t) {
-    TComp::klickt(t);
-    NebenRoot->klickt(t);
+void TVerzweig::Klickt(TPoint t) {
+    TComp::Klickt(t);
+    NebenRoot->Klickt(t);
 }
 
-void TVerzweig::schreibe() {
+void TVerzweig::Schreibe() {
     if (IsEntryOfPred()) NewKenn(NextHilfsVar());
     if (entry) SchreibeEntry(false);
     if (nextk) {
-        nextk->schreibe();
+        nextk->Schreibe();
     } else {
         NewFupLine(gl_tok, Komm, Lbl);
         SetLineOperand(SymbolOnly(LocalName()));
     }
-    NebenRoot->schreibe();
+    NebenRoot->Schreibe();
 }
 
-void TVerzweig::simplify() {
-    TComp::simplify();
-    NebenRoot->simplify();
+void TVerzweig::Simplify() {
+    TComp::Simplify();
+    NebenRoot->Simplify();
     TComp* parent = pred;
     if (!parent || parent->typ != TCompTyp::Kreuz || parent->pred || !IsEntryOfPred() || nextk) return;
     if (LokalVar && entry) {
@@ -582,9 +580,9 @@ void TVerzweig::simplify() {
     }
 }
 
-void TVerzweig::dump(std::string& out) {
+void TVerzweig::Dump(std::string& out) {
     out += "NEBENROOT\n" + DumpTree(NebenRoot) + "END NEBENROOT\n";
-    TComp::dump(out);
+    TComp::Dump(out);
 }
 
 void TVerzweig::CheckGleichs() {
@@ -592,9 +590,9 @@ void TVerzweig::CheckGleichs() {
     if (nextk) nextk->CheckGleichs();
 }
 
-bool TVerzweig::check() {
-    const bool own = TComp::check();
-    return NebenRoot->check() && own;
+bool TVerzweig::Check() {
+    const bool own = TComp::Check();
+    return NebenRoot->Check() && own;
 }
 
 void TVerzweig::AddToList(std::vector<TComp*>& l) {

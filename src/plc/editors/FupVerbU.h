@@ -8,8 +8,8 @@
 class TBaseVerb : public TComp {
 public:
     explicit TBaseVerb(TDar aDar);
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void scale(TPoint t) override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Scale(TPoint t) override;
 };
 
 class TVerbindung : public TBaseVerb {
@@ -18,19 +18,19 @@ public:
     bool visible = true;
     bool ShiftSt = false;
 
-    void male() override;
+    void Male() override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool vorVke) override;
-    void simplify() override;
+    void Simplify() override;
     void DeleteVerbindungen() override;
     bool Offen(int32_t depth) override { return entry && entry->Offen(depth); }
     bool WatchVal() override { return entry && entry->WatchVal(); }
     bool WatchVke() override { return entry && entry->WatchVke(); }
-    bool insert(TComp* p) override;
-    bool insertKop(TComp* p) override;
+    bool Insert(TComp* p) override;
+    bool InsertKop(TComp* p) override;
     bool KopDel() override;
     void KopKlickt(TPoint t) override;
 
@@ -42,8 +42,8 @@ private:
 class TNamedVerb : public TBaseVerb {
 public:
     explicit TNamedVerb(TDar aDar);
-    bool put(TComp* p, int32_t level) override;
-    void male() override;
+    bool Put(TComp* p, int32_t level) override;
+    void Male() override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
@@ -51,8 +51,8 @@ public:
     bool KopWatch(bool vorVke) override;
     bool Delete() override;
     void KopKlickt(TPoint t) override;
-    void edit(char firstChar) override {
-        if (nextk) nextk->edit(firstChar);
+    void Edit(char firstChar) override {
+        if (nextk) nextk->Edit(firstChar);
     }
 
 protected:
@@ -70,7 +70,7 @@ protected:
 class TZwischen : public TNamedVerb {
 public:
     explicit TZwischen(TDar aDar);
-    void schreibe() override;
+    void Schreibe() override;
     void SchreibeMicro() override;
     int32_t Help() override { return 16220; }
 
@@ -82,7 +82,7 @@ protected:
 class TFlanke : public TNamedVerb {
 public:
     TFlanke(TDar aDar, TCom aTok);
-    void schreibe() override;
+    void Schreibe() override;
     void SchreibeMicro() override;
     bool WatchVal() override { return WatchVke(); }
     int32_t Help() override { return typ == TCompTyp::PFlanke ? 15200 : 15190; }
@@ -95,7 +95,7 @@ protected:
 class TKopNot : public TNamedVerb {
 public:
     explicit TKopNot(TDar aDar);
-    void schreibe() override;
+    void Schreibe() override;
 
 protected:
     bool LeftEndOn() override { return !WatchVke(); }
@@ -115,11 +115,11 @@ public:
     bool NoEntrySpace = false;
 
     void SetKenn(uint16_t aKenn);
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void scale(TPoint t) override { TComp::scale(t); }
-    void male() override {}
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Scale(TPoint t) override { TComp::Scale(t); }
+    void Male() override {}
     void FupWatch(bool) override {}
-    void schreibe() override;
+    void Schreibe() override;
 };
 
 class TVerzweig : public TComp {
@@ -138,18 +138,18 @@ public:
     // Gives the chain from here on and its readers a new bit.
     void NewKenn(uint16_t aKenn);
 
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void scale(TPoint t) override;
-    void male() override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Scale(TPoint t) override;
+    void Male() override;
     void FupWatch(bool nachVke) override;
     bool KopWatch(bool) override { return false; }
-    void klickt(TPoint t) override;
-    void schreibe() override;
-    void simplify() override;
-    bool put(TComp* p, int32_t level) override;
+    void Klickt(TPoint t) override;
+    void Schreibe() override;
+    void Simplify() override;
+    bool Put(TComp* p, int32_t level) override;
     void CheckGleichs() override;
-    bool check() override;
-    void dump(std::string& out) override;
+    bool Check() override;
+    void Dump(std::string& out) override;
     void AddToList(std::vector<TComp*>& l) override;
 
 private:

@@ -81,7 +81,7 @@ std::vector<TZaehl::TPinRow> TZaehl::LeftPins() {
 
 // ---- reading and writing ----------------------------------------------------------------------
 
-bool TZaehl::put(TComp* p, int32_t level) {
+bool TZaehl::Put(TComp* p, int32_t level) {
     if (level < 0) return false;
     const std::string name = CounterName();
     if (!Z2->fertig) {
@@ -139,7 +139,7 @@ bool TZaehl::put(TComp* p, int32_t level) {
     return true;
 }
 
-void TZaehl::schreibe() {
+void TZaehl::Schreibe() {
     if (!entry) {
         WriteNopLine(Komm, Lbl);
         return;
@@ -192,10 +192,10 @@ void TZaehl::schreibe() {
     }
 }
 
-void TZaehl::simplify() {
-    TComp::simplify();
+void TZaehl::Simplify() {
+    TComp::Simplify();
     for (TZeitR* pin : {Z2, S, R}) {
-        if (pin->entry) pin->entry->simplify();
+        if (pin->entry) pin->entry->Simplify();
         if (!pin->entry) {
             auto* leaf = new TBlatt(FDar, TSyms{});
             if (FDar == ndKOP) leaf->visible = false;
@@ -204,16 +204,16 @@ void TZaehl::simplify() {
     }
 }
 
-bool TZaehl::check() {
+bool TZaehl::Check() {
     int32_t err = 0;
     const TBlatt* name = Name();
     const TOpt kind = name ? SymsOpt(name->FName) : O__Opt;
     const bool nameOk = kind == Z__Opt || kind == IZ_Opt || kind == FZ_Opt;
     (void)err;
-    return entry && entry->check() && nameOk && Z2->fertig && R->fertig && DU->fertig && DE->fertig && QDa;
+    return entry && entry->Check() && nameOk && Z2->fertig && R->fertig && DU->fertig && DE->fertig && QDa;
 }
 
-bool TZaehl::insert(TComp* p) {
+bool TZaehl::Insert(TComp* p) {
     if (p->IsLogic()) return DoubleAndExchEntry(p);
     if (p->typ == TCompTyp::Zaehl) {
         Art = static_cast<TZaehl*>(p)->Art;
@@ -234,7 +234,7 @@ void TZaehl::AddToList(std::vector<TComp*>& l) {
 
 // ---- layout and painting ----------------------------------------------------------------------
 
-void TZaehl::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TZaehl::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
     int32_t w = ex;
     Rows = 1 + static_cast<int32_t>(LeftPins().size()) - 1;
@@ -242,7 +242,7 @@ void TZaehl::space(int32_t& sx, int32_t& sy, int32_t& su) {
     for (const TPinRow& row : LeftPins()) {
         if (!row.Pin || !Connected(row.Pin)) continue;
         int32_t px = 0, py = 0, pu = 0;
-        row.Pin->entry->space(px, py, pu);
+        row.Pin->entry->Space(px, py, pu);
         w = std::max(w, px);
         extra += std::max(py - 1, 0) + pu;
     }
@@ -261,12 +261,12 @@ void TZaehl::Layout(bool lad) {
     const int32_t X = where.X, top = where.Y - (lad ? 0 : YSize);
     int32_t row = top + 1;
     int32_t ex = 0, ey = 0, eu = 0;
-    if (entry) lad ? entry->KopSpc(ex, ey, eu) : entry->space(ex, ey, eu);
+    if (entry) lad ? entry->KopSpc(ex, ey, eu) : entry->Space(ex, ey, eu);
     row += eu;
     for (const TPinRow& pin : LeftPins()) {
         int32_t px = 0, py = 0, pu = 0;
         const bool connected = pin.Pin && Connected(pin.Pin);
-        if (connected) lad ? pin.Pin->entry->KopSpc(px, py, pu) : pin.Pin->entry->space(px, py, pu);
+        if (connected) lad ? pin.Pin->entry->KopSpc(px, py, pu) : pin.Pin->entry->Space(px, py, pu);
         // In LAD a connected rung has its contacts' texts above it.
         row += lad ? (connected ? py : 0) : std::max(py - 1, 0);
         if (pin.Pin == R) row = std::max(row, top + ValueRowsNeeded());
@@ -276,7 +276,7 @@ void TZaehl::Layout(bool lad) {
             if (lad)
                 pin.Pin->entry->KopScale({KopLeft, row, X, 0});
             else
-                pin.Pin->entry->scale({X, row});
+                pin.Pin->entry->Scale({X, row});
         }
         row += pu + 1;
     }
@@ -285,11 +285,11 @@ void TZaehl::Layout(bool lad) {
     DE->Place(X + (lad ? 11 : 10), first + 2 + DU->ValueRows());
 }
 
-void TZaehl::scale(TPoint t) {
+void TZaehl::Scale(TPoint t) {
     where = {t.X - 10 - OX, t.Y};
     const int32_t top = where.Y - YSize;
-    if (nextk) nextk->scale({where.X + 10, top - 3});
-    if (entry) entry->scale({where.X, top});
+    if (nextk) nextk->Scale({where.X + 10, top - 3});
+    if (entry) entry->Scale({where.X, top});
     Layout(false);
 }
 
@@ -347,12 +347,11 @@ void TZaehl::Paint(bool lad, uint8_t frame, uint8_t q, bool watch) {
             MoveStr(first - 1, X + 11, std::to_string(WatchGet(arr[Komm].TZVal)), clBlack);
 }
 
-void TZaehl::male() {
-    SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
-    if (entry) entry->male();
+void TZaehl::Male() {
+    const uint8_t c = LineColour();
+    if (entry) entry->Male();
     for (TZeitR* pin : {Z2, S, R})
-        if ((pin != Z2 || Z2Visible) && Connected(pin)) pin->entry->male();
+        if ((pin != Z2 || Z2Visible) && Connected(pin)) pin->entry->Male();
     Paint(false, c, c, false);
 }
 
@@ -363,17 +362,17 @@ void TZaehl::FupWatch(bool) {
     Paint(false, FupSignalColour(false), FupSignalColour(WatchVal()), true);
 }
 
-void TZaehl::klickt(TPoint t) {
+void TZaehl::Klickt(TPoint t) {
     if (DU->Hit(t, where.X) || DE->Hit(t, where.X)) return;
     if (t.X >= where.X && t.X <= where.X + 9 && t.Y >= where.Y - YSize && t.Y <= where.Y) {
         Fup().FupCursor = this;
         return;
     }
-    if (entry) entry->klickt(t);
-    if (nextk) nextk->klickt(t);
-    ZW->klickt(t);
+    if (entry) entry->Klickt(t);
+    if (nextk) nextk->Klickt(t);
+    ZW->Klickt(t);
     for (TZeitR* pin : {Z2, S, R})
-        if (pin->entry) pin->entry->klickt(t);
+        if (pin->entry) pin->entry->Klickt(t);
 }
 
 void TZaehl::KopSpc(int32_t& sx, int32_t& sy, int32_t& su) {
@@ -421,8 +420,7 @@ void TZaehl::KopMal() {
     if (entry) entry->KopMal();
     for (TZeitR* pin : {Z2, S, R})
         if ((pin != Z2 || Z2Visible) && Connected(pin)) pin->entry->KopMal();
-    SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+    const uint8_t c = LineColour();
     Paint(true, c, c, false);
 }
 

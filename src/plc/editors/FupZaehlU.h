@@ -22,24 +22,23 @@ public:
     bool ZWfertig = false, QDa = false;
     int32_t ZWKomm = NoLine;
 
-    TBlatt* Name() const { return nextk && nextk->IsLeaf() ? static_cast<TBlatt*>(nextk) : nullptr; }
     std::string CounterName() const;
 
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void scale(TPoint t) override;
-    void male() override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Scale(TPoint t) override;
+    void Male() override;
     void FupWatch(bool nachVke) override;
-    void klickt(TPoint t) override;
+    void Klickt(TPoint t) override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
     bool KopWatch(bool vorVke) override;
     void KopKlickt(TPoint t) override;
-    void schreibe() override;
-    void simplify() override;
-    bool put(TComp* p, int32_t level) override;
-    bool check() override;
-    bool insert(TComp* p) override;
+    void Schreibe() override;
+    void Simplify() override;
+    bool Put(TComp* p, int32_t level) override;
+    bool Check() override;
+    bool Insert(TComp* p) override;
     void AddToList(std::vector<TComp*>& l) override;
     int32_t Help() override { return 18210; }
 

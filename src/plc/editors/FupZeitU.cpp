@@ -114,7 +114,7 @@ void TDuDePin::Write(const TBlatt* name) {
     NewFupLine(LoadTok, LKomm, "");
     if (name) SetLineOperand(name->FName);
     NewFupLine(t__tok, Komm, Lbl);
-    word->schreibe();
+    word->Schreibe();
 }
 
 void TDuDePin::Place(int32_t col, int32_t row) {
@@ -124,7 +124,7 @@ void TDuDePin::Place(int32_t col, int32_t row) {
     if (FDar == ndKOP)
         entry->KopSpc(sx, sy, su);
     else
-        entry->space(sx, sy, su);
+        entry->Space(sx, sy, su);
     entry->where = {col, row};
 }
 
@@ -147,7 +147,7 @@ void TDuDePin::PaintValue() {
     PaintPinValue(Komm, LoadTok == lc_tok ? WordTyp : IntTyp, word->where.Y + 1, word->where.X);
 }
 
-bool TDuDePin::insert(TComp*) {
+bool TDuDePin::Insert(TComp*) {
     // Only an operand is typed here, one that the value can be transferred into.
     Fup().FupError = 12000;
     return false;
@@ -239,10 +239,10 @@ void TZeit::ExchTW(const TSyms& value, int32_t lineIndex) {
     TW->Komm = lineIndex;
 }
 
-void TZeit::space(int32_t& sx, int32_t& sy, int32_t& su) {
+void TZeit::Space(int32_t& sx, int32_t& sy, int32_t& su) {
     ENSpace();
     int32_t rx = 0, ry = 0, ru = 0;
-    if (R->entry) R->entry->space(rx, ry, ru);
+    if (R->entry) R->entry->Space(rx, ry, ru);
     YSize = std::max({3, eu + 1 + std::max(ry, 1), 3 + DU->ValueRows() + DE->ValueRows()});
     OX = std::max(DU->Width(), DE->Width());
     sx = std::max({ex, rx, 10}) + 10 + OX;
@@ -251,13 +251,13 @@ void TZeit::space(int32_t& sx, int32_t& sy, int32_t& su) {
     KeepSize(sx, sy, su);
 }
 
-void TZeit::scale(TPoint t) {
+void TZeit::Scale(TPoint t) {
     where = {t.X - 10 - OX, t.Y};
     const int32_t top = where.Y - YSize;
-    if (nextk) nextk->scale({where.X + 10, top - 2});
-    if (entry) entry->scale({where.X, top});
-    TW->scale({where.X, top + 1});
-    if (R->entry) R->entry->scale({where.X, where.Y});
+    if (nextk) nextk->Scale({where.X + 10, top - 2});
+    if (entry) entry->Scale({where.X, top});
+    TW->Scale({where.X, top + 1});
+    if (R->entry) R->entry->Scale({where.X, where.Y});
     DU->Place(where.X + 10, top + 1);
     DE->Place(where.X + 10, top + 2 + DU->ValueRows());
 }
@@ -291,13 +291,12 @@ void TZeit::Paint(uint8_t frame, uint8_t q) {
     }
 }
 
-void TZeit::male() {
-    SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+void TZeit::Male() {
+    const uint8_t c = LineColour();
     Paint(c, c);
-    if (entry) entry->male();
-    if (TW->where.X >= 0 && TW->where.Y >= 0) TW->male();
-    if (R->entry && !IsTempBlatt(R->entry)) R->entry->male();
+    if (entry) entry->Male();
+    if (TW->where.X >= 0 && TW->where.Y >= 0) TW->Male();
+    if (R->entry && !IsTempBlatt(R->entry)) R->entry->Male();
     DU->PaintLeaf(false);
     DE->PaintLeaf(false);
 }
@@ -395,8 +394,7 @@ void TZeit::KopPaint(uint8_t frame, uint8_t q, uint8_t sRung, uint8_t rRung) {
 void TZeit::KopMal() {
     if (entry) entry->KopMal();
     if (RConnected()) R->entry->KopMal();
-    SetColor();
-    const auto c = static_cast<uint8_t>(farbe | LineArt);
+    const uint8_t c = LineColour();
     KopPaint(c, c, c, c);
     DU->PaintLeaf(false);
     DE->PaintLeaf(false);
@@ -429,19 +427,19 @@ void TZeit::KopKlickt(TPoint t) {
     if (RConnected()) R->entry->KopKlickt(t);
 }
 
-void TZeit::klickt(TPoint t) {
+void TZeit::Klickt(TPoint t) {
     if (DU->Hit(t, where.X) || DE->Hit(t, where.X)) return;
     if (t.X >= where.X && t.X <= where.X + 9 && t.Y >= where.Y - YSize && t.Y <= where.Y) {
         Fup().FupCursor = this;
         return;
     }
-    if (entry) entry->klickt(t);
-    if (nextk) nextk->klickt(t);
-    TW->klickt(t);
-    if (R->entry) R->entry->klickt(t);
+    if (entry) entry->Klickt(t);
+    if (nextk) nextk->Klickt(t);
+    TW->Klickt(t);
+    if (R->entry) R->entry->Klickt(t);
 }
 
-void TZeit::schreibe() {
+void TZeit::Schreibe() {
     if (!entry) {
         WriteNopLine(Komm, Lbl);
         return;
@@ -520,9 +518,9 @@ void TZeit::SchreibeMicro() {
     }
 }
 
-void TZeit::simplify() {
-    TComp::simplify();
-    if (R->entry) R->entry->simplify();
+void TZeit::Simplify() {
+    TComp::Simplify();
+    if (R->entry) R->entry->Simplify();
     if (!R->entry) R->ExchEntry(new TBlatt(FDar, TSyms{}));
 }
 
@@ -537,7 +535,7 @@ bool PutInputPin(TZeitR& pin, TComp* p, int32_t level, const std::string& name, 
             pin.fertig = true;
             return true;
         }
-        return !placeholder && in->put(p, level);
+        return !placeholder && in->Put(p, level);
     }
     if (p->typ == TCompTyp::dummy) {
         const auto* d = static_cast<TDummyC*>(p);
@@ -547,13 +545,13 @@ bool PutInputPin(TZeitR& pin, TComp* p, int32_t level, const std::string& name, 
             pin.fertig = true;
             return true;
         }
-        return !placeholder && in->put(p, level);
+        return !placeholder && in->Put(p, level);
     }
     if (placeholder) {
         pin.ExchEntry(p);
         return true;
     }
-    return in->put(p, level);
+    return in->Put(p, level);
 }
 
 bool PutPlaceholderPin(bool& done, int32_t& komm, TComp* p) {
@@ -578,7 +576,7 @@ bool PutQPin(TComp& box, bool& qda, int32_t& komm, TComp* p, int32_t level, cons
     return true;
 }
 
-bool TZeit::put(TComp* p, int32_t level) {
+bool TZeit::Put(TComp* p, int32_t level) {
     if (level < 0) return false;
     if (!R->fertig) {
         if (PutInputPin(*R, p, level, TimerName(), 'R')) return true;
@@ -593,14 +591,14 @@ bool TZeit::put(TComp* p, int32_t level) {
     return true;
 }
 
-bool TZeit::check() {
+bool TZeit::Check() {
     int32_t err = 0;
     const bool nameOk = Name() && BlattTypOkN(SymsOpt(Name()->FName), err);
-    return entry && entry->check() && nameOk && R->fertig && DU->fertig && DE->fertig &&
-           (!R->entry || R->entry->check());
+    return entry && entry->Check() && nameOk && R->fertig && DU->fertig && DE->fertig &&
+           (!R->entry || R->entry->Check());
 }
 
-bool TZeit::insert(TComp* p) {
+bool TZeit::Insert(TComp* p) {
     if (p->IsLogic()) return DoubleAndExchEntry(p);
     if (p->typ == TCompTyp::Zeit) {
         Art = static_cast<TZeit*>(p)->Art;

@@ -11,7 +11,7 @@ class TZeitR : public TComp {
 public:
     explicit TZeitR(TDar aDar);
     bool fertig = false;
-    bool check() override { return fertig; }
+    bool Check() override { return fertig; }
 };
 
 // A right-side output of a timer or counter box: the word that takes the box's value as an
@@ -45,20 +45,21 @@ public:
     // Under status display: the value below the word (DU in decimal, DE in hex).
     void PaintValue();
 
-    bool insert(TComp* p) override;
-    bool insertKop(TComp* p) override { return insert(p); }
+    bool Insert(TComp* p) override;
     bool BlattTypOkE(TOpt t, int32_t& errNo) override;
-    bool check() override { return fertig; }
+    bool Check() override { return fertig; }
     int32_t Help() override;
 };
 
-// What timer and counter boxes share: Q feeds a consumer, and deleting the box gives the
-// consumer the box's first input.
+// What timer and counter boxes share: their operand leaf, Q feeds a consumer, and deleting
+// the box gives the consumer the box's first input.
 class TPinBox : public TComp {
 public:
     explicit TPinBox(TDar aDar);
     int32_t QKomm = NoLine;
     bool HasConsumer() const { return pred && pred->typ != TCompTyp::Kreuz; }
+    // The box's timer or counter operand: the leaf after it.
+    TBlatt* Name() const { return nextk && nextk->IsLeaf() ? static_cast<TBlatt*>(nextk) : nullptr; }
     bool Delete() override;
     bool KopVerzZu() override;
     bool WatchVal() override;
@@ -77,27 +78,26 @@ public:
     int32_t TWKomm = NoLine;
     bool QDa = false;
 
-    TBlatt* Name() const { return nextk && nextk->IsLeaf() ? static_cast<TBlatt*>(nextk) : nullptr; }
     std::string TimerName() const;
     // Takes the loaded time value of the load line lineIndex.
     void ExchTW(const TSyms& value, int32_t lineIndex);
 
-    void space(int32_t& sx, int32_t& sy, int32_t& su) override;
-    void scale(TPoint t) override;
-    void male() override;
+    void Space(int32_t& sx, int32_t& sy, int32_t& su) override;
+    void Scale(TPoint t) override;
+    void Male() override;
     void FupWatch(bool nachVke) override;
-    void klickt(TPoint t) override;
+    void Klickt(TPoint t) override;
     void KopSpc(int32_t& sx, int32_t& sy, int32_t& su) override;
     void KopScale(TRec t) override;
     void KopMal() override;
     bool KopWatch(bool vorVke) override;
     void KopKlickt(TPoint t) override;
-    void schreibe() override;
+    void Schreibe() override;
     void SchreibeMicro() override;
-    void simplify() override;
-    bool put(TComp* p, int32_t level) override;
-    bool check() override;
-    bool insert(TComp* p) override;
+    void Simplify() override;
+    bool Put(TComp* p, int32_t level) override;
+    bool Check() override;
+    bool Insert(TComp* p) override;
     void AddToList(std::vector<TComp*>& l) override;
     bool BlattTypOkE(TOpt t, int32_t& errNo) override;
     bool BlattTypOkN(TOpt t, int32_t& errNo) override;

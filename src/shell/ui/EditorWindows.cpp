@@ -156,14 +156,14 @@ void InstallEditorWindows(TFormHaupt& mainForm) {
     platform::InstallWindowHook("ScriptEditor", [main](const MainFormMessage& m) -> int64_t {
         // Only the script command carries a location; other callers send their own payload.
         const auto* at = m.Msg == msg::CmEdithScript ? static_cast<const TLocationScript*>(m.Payload.get()) : nullptr;
-        TElStatik* el = at ? dynamic_cast<TElStatik*>(at->FElement) : nullptr;
+        TElStatik* el = at ? korvex::StatikOf(at->FElement) : nullptr;
         // The CPU names a script block by its number.
         if (m.Msg == msg::CmAnlOeffneScript) {
             if ((m.WParam & 0xFF) != SIBOpt) return 0;
             el = ElemScriptNums().GetElFromSibNum(static_cast<int32_t>(m.LParam));
         } else if (!at)
             for (TEl* s : AnlageGlob().Selected)
-                if ((el = dynamic_cast<TElStatik*>(s)) != nullptr) break;
+                if ((el = korvex::StatikOf(s)) != nullptr) break;
         if (!el) return 0;
         ShowScriptForm(*el, at ? at->FLine : 0, main);
         return 1;

@@ -376,7 +376,7 @@ void TElementBaumForm::CutSelection() {
 }
 
 void TElementBaumForm::SetBezugspunkt() {
-    auto* el = dynamic_cast<TElStatik*>(SelectedElement());
+    auto* el = korvex::StatikOf(SelectedElement());
     if (!el) return;
     SetActiveOrigin(el == Ursprung() ? nullptr : el);
     platform::MainFormQueue().Post({msg::CmSetOriginText, 0, 0, std::make_shared<const std::string>(OriginText())});
@@ -403,11 +403,11 @@ void TElementBaumForm::StartChange(int mode) {
 void TElementBaumForm::ApplyChange(TEl* target) {
     const int mode = FChangeMode;
     StartChange(0);
-    auto* t = dynamic_cast<TElStatik*>(target);
+    auto* t = korvex::StatikOf(target);
     if (!t || mode == 0 || SimGlobals().Status() != Stop) return;
     try {
         for (TEl* el : AnlageGlob().Selected.CopySelf()) {
-            auto* st = dynamic_cast<TElStatik*>(el);
+            auto* st = korvex::StatikOf(el);
             if (!st) continue;
             if (mode == 1) st->EdiChangeVater(t);
             if (mode == 2) st->EdiChangeMaster(t);

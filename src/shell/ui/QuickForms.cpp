@@ -170,7 +170,7 @@ void TQuickSelectedForm::ShowPopup(const QPoint& global) {
         if (TAnlageVisu* v = AnlageVisu(); v && el) v->LassBlinken(el, true);
     });
     act("Kinder selektieren", [el] {
-        auto* st = dynamic_cast<TElStatik*>(el);
+        auto* st = korvex::StatikOf(el);
         TAnlageEdit* e = AnlageEdit();
         if (!st || !e) return;
         std::vector<TElStatik*> subtree;

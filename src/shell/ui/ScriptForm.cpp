@@ -183,9 +183,9 @@ TScriptForm::TScriptForm(TElStatik& el, QWidget* parent)
     friendButton->setFlat(true);
     button("BHilfe", QStringLiteral("Hilfe"), [] { ShowHelpContext(HelpContextScript); });
     auto* drive = button("BAntrieb", QStringLiteral("Antrieb"), [this] {
-        if (auto* g = dynamic_cast<TElGetrieben*>(&Element()); g && g->GetRunAntrieb1()) g->GetRunAntrieb1()->EdiModulStart(nullptr);
+        if (auto* g = korvex::GetriebenOf(&Element()); g && g->GetRunAntrieb1()) g->GetRunAntrieb1()->EdiModulStart(nullptr);
     });
-    auto* driven = dynamic_cast<TElGetrieben*>(&el);
+    auto* driven = korvex::GetriebenOf(&el);
     drive->setVisible(driven && driven->GetRunAntrieb1());
     button("BElement", QStringLiteral("Element"), [this] { Element().EdiModulStart(nullptr); });
     button("BOneScan", QStringLiteral("1 Scan"), [this] { OneScan(); });

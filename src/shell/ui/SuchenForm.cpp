@@ -414,7 +414,7 @@ void TSuchenInBaumForm::SelectMarked() {
     for (int i = 0; i < FResults->count() && i < static_cast<int>(FHits.size()); ++i) {
         if (!FResults->item(i)->isSelected()) continue;
         const auto& loc = FHits[static_cast<size_t>(i)].Location;
-        if (auto* el = loc ? dynamic_cast<TEl*>(loc->GetModul()) : nullptr) e->AddSelected(el);
+        if (auto* el = loc ? korvex::ElOf(loc->GetModul()) : nullptr) e->AddSelected(el);
     }
     if (TAnlageVisu* v = AnlageVisu()) v->RefreshGrafik();
 }

@@ -680,7 +680,7 @@ std::pair<QPoint, QPoint> TGraf2DForm::LineDragPixels() const {
 
 void TGraf2DForm::EndLineDrag() {
     TElBild* b = std::exchange(FLineBild, nullptr);
-    auto* el = dynamic_cast<TElStatik*>(b->FMutterEl);
+    auto* el = korvex::StatikOf(b->FMutterEl);
     const QPoint d = FLineNow - FLinePress;
     if (el && d != QPoint()) {
         // Only the plane's two axes move: the coordinate along the view stays.
@@ -789,13 +789,13 @@ bool TGraf2DForm::CursorModePress(TElBild* bild, QPoint pos, Qt::MouseButton but
         WarningBox("#110716_0602\r\nKein Element als neuer Vater/Master ausgewählt", 11057);
         return true;
     }
-    auto* target = dynamic_cast<TElStatik*>(bild->FMutterEl);
+    auto* target = korvex::StatikOf(bild->FMutterEl);
     if (!target) return true;
     // The selection changes while it is walked: the father of one may take another along.
     std::vector<TEl*> selected(Selection().begin(), Selection().end());
     try {
         for (TEl* el : selected) {
-            auto* s = dynamic_cast<TElStatik*>(el);
+            auto* s = korvex::StatikOf(el);
             if (!s || s == target) continue;
             if (mode == cmFindFather) s->EdiChangeVater(target);
             else if (mode == cmFindMaster) s->EdiChangeMaster(target);

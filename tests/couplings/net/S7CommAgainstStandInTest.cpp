@@ -82,14 +82,15 @@ protected:
 TEST_F(S7Net, TheClientConnectsWithRackAndSlotAndTakesThePduGranted) {
     Peer->Pdu = 240;
     s7::TS7CommClient c;
-    std::string why;
-    ASSERT_TRUE(c.Connect("127.0.0.1", Peer->Port, 0, 2, 5000, why)) << why;
+    const korvex::TResult<> link = c.Connect("127.0.0.1", Peer->Port, 0, 2, 5000);
+    ASSERT_TRUE(link) << link.Why();
     EXPECT_EQ(c.PduSize(), 240);
     EXPECT_EQ(Peer->Setups.load(), 1);
     // Another slot: the CPU does not confirm the connection.
     s7::TS7CommClient other;
-    EXPECT_FALSE(other.Connect("127.0.0.1", Peer->Port, 0, 3, 5000, why));
-    EXPECT_NE(why.find("COTP"), std::string::npos) << why;
+    const korvex::TResult<> refused = other.Connect("127.0.0.1", Peer->Port, 0, 3, 5000);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.Why().find("COTP"), std::string::npos) << refused.Why();
     EXPECT_FALSE(other.Connected());
     EXPECT_EQ(Peer->Refused.load(), 1);
 }
@@ -98,18 +99,18 @@ TEST_F(S7Net, LargeRangesGoInRequestsThatFitThePdu) {
     Peer->Pdu = 240;
     Peer->AddDb(7, 1200);
     s7::TS7CommClient c;
-    std::string why;
-    ASSERT_TRUE(c.Connect("127.0.0.1", Peer->Port, 0, 2, 5000, why)) << why;
+    const korvex::TResult<> link = c.Connect("127.0.0.1", Peer->Port, 0, 2, 5000);
+    ASSERT_TRUE(link) << link.Why();
     std::vector<uint8_t> block(1000);
     for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 7);
     std::vector<uint8_t> flags{1, 2, 3};
-    uint8_t code = 0;
-    ASSERT_TRUE(c.Write({{s7::TS7Area::DB, 7, 100, 1000}, {s7::TS7Area::M, 0, 5, 3}}, {block, flags}, 5000, why, code))
-        << why;
+    const korvex::TResult<> written = c.Write({{s7::TS7Area::DB, 7, 100, 1000}, {s7::TS7Area::M, 0, 5, 3}}, {block, flags}, 5000);
+    ASSERT_TRUE(written) << written.Why();
     EXPECT_EQ(Peer->Get(0x84, 100, 1000, 7), block);
     EXPECT_EQ(Peer->Get(0x83, 5, 3), flags);
     std::vector<s7::TBytes> back;
-    ASSERT_TRUE(c.Read({{s7::TS7Area::M, 0, 5, 3}, {s7::TS7Area::DB, 7, 100, 1000}}, back, 5000, why, code)) << why;
+    const korvex::TResult<> read = c.Read({{s7::TS7Area::M, 0, 5, 3}, {s7::TS7Area::DB, 7, 100, 1000}}, back, 5000);
+    ASSERT_TRUE(read) << read.Why();
     EXPECT_EQ(back[0], flags);
     EXPECT_EQ(back[1], block);
     EXPECT_LE(Peer->LargestRequest.load(), 240u);
@@ -132,17 +133,19 @@ TEST_P(S7NetItems, ARefusedItemIsNamedAndTheLinkStays) {
     const TItemFault& f = GetParam();
     Peer->AddDb(3, 10);
     s7::TS7CommClient c;
-    std::string why;
-    ASSERT_TRUE(c.Connect("127.0.0.1", Peer->Port, 0, 2, 5000, why)) << why;
+    const korvex::TResult<> link = c.Connect("127.0.0.1", Peer->Port, 0, 2, 5000);
+    ASSERT_TRUE(link) << link.Why();
     std::vector<s7::TBytes> back;
-    uint8_t code = 0;
-    EXPECT_FALSE(c.Read({{s7::TS7Area::M, 0, 0, 2}, f.Item}, back, 5000, why, code));
-    EXPECT_EQ(code, f.Code);
-    EXPECT_NE(why.find(f.Text), std::string::npos) << why;
-    EXPECT_FALSE(c.Write({f.Item}, {s7::TBytes(static_cast<size_t>(f.Item.Length))}, 5000, why, code));
-    EXPECT_EQ(code, f.Code);
+    const korvex::TResult<> read = c.Read({{s7::TS7Area::M, 0, 0, 2}, f.Item}, back, 5000);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.Code(), f.Code);
+    EXPECT_NE(read.Why().find(f.Text), std::string::npos) << read.Why();
+    const korvex::TResult<> written = c.Write({f.Item}, {s7::TBytes(static_cast<size_t>(f.Item.Length))}, 5000);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(written.Code(), f.Code);
     EXPECT_TRUE(c.Connected());
-    EXPECT_TRUE(c.Read({{s7::TS7Area::DB, 3, 0, 10}}, back, 5000, why, code)) << why;
+    const korvex::TResult<> next = c.Read({{s7::TS7Area::DB, 3, 0, 10}}, back, 5000);
+    EXPECT_TRUE(next) << next.Why();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, S7NetItems,
@@ -325,11 +328,11 @@ TEST_F(S7Net, TheFramesAreWellFormedForADissector) {
         Coupling->SetState(psStop);
         Coupling->SetState(psRun);
         s7::TS7CommClient c;
-        std::string why;
-        uint8_t code = 0;
         std::vector<s7::TBytes> back;
-        ASSERT_TRUE(c.Connect("127.0.0.1", Peer->Port, 0, 2, 5000, why)) << why;
-        c.Read({{s7::TS7Area::DB, 5, 0, 600}, {s7::TS7Area::DB, 6, 0, 2}}, back, 5000, why, code);
+        const korvex::TResult<> link = c.Connect("127.0.0.1", Peer->Port, 0, 2, 5000);
+        ASSERT_TRUE(link) << link.Why();
+        // What the capture shows is the point; the read's own answer is not.
+        (void)c.Read({{s7::TS7Area::DB, 5, 0, 600}, {s7::TS7Area::DB, 6, 0, 2}}, back, 5000);
         Coupling.reset();
         c.Close();
         Peer.reset();

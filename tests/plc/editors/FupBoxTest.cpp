@@ -510,7 +510,7 @@ TEST_F(BoxEdit, ALabelLongerThanFourCharactersIsAskedAgain) {
     auto* label = Find<TFupLbl>(TCompTyp::FupLbl);
     ASSERT_NE(label, nullptr);
     view.Answers = {"ABCDE", "AB"};
-    label->edit(' ');
+    label->Edit(' ');
     EXPECT_TRUE(boxes.Saw("#110717_0841")) << Joined(boxes.Texts);
     EXPECT_EQ(label->Lbl, "AB");
     EXPECT_EQ(Joined(WrittenBack()), Joined({"AB: U E 0.0", "= A 0.0"}));

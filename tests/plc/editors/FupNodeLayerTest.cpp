@@ -251,14 +251,14 @@ TEST_F(CellWriters, LongOperandTextsTakeRowsOfTenAndStopAtFifty) {
         TBlatt leaf(ndFUP, name);
         if (c.length == 0) leaf.FName.FSym.clear();
         int32_t sx = 0, sy = 0, su = 0;
-        leaf.space(sx, sy, su);
+        leaf.Space(sx, sy, su);
         EXPECT_EQ(sy, c.rows) << c.length;
     }
     TSyms name;
     name.FSym = std::string(60, 'y');
     TBlatt leaf(ndFUP, name);
     leaf.where = {0, 6};
-    leaf.male();
+    leaf.Male();
     EXPECT_EQ(ScreenRowText(screen, 1), "");
     EXPECT_EQ(ScreenRowText(screen, 2), std::string(10, 'y'));
     EXPECT_EQ(ScreenRowText(screen, 6), std::string(10, 'y'));

@@ -714,7 +714,7 @@ void TModulForm::MakeButtons() {
     BFocus = tool(QStringLiteral("Fokus"), QStringLiteral("BFocus"), QStringLiteral("Element in den Grafik-Fenstern zeigen"));
     connect(BFocus, &QToolButton::clicked, this, [this, post] {
         if (!FEditedModul) return;
-        if (auto* el = dynamic_cast<TEl*>(FEditedModul->GroupDummy ? &FModel->Object() : FEditedModul->EdiEdithElem()))
+        if (auto* el = korvex::ElOf(FEditedModul->GroupDummy ? &FModel->Object() : FEditedModul->EdiEdithElem()))
             el->EdiSelectGenauMich();
         post(msg::CmAnlFocusiere, -1);
     });
@@ -760,7 +760,7 @@ int32_t TModulForm::HelpContext() const {
 }
 
 void TModulForm::RefreshScriptButton() {
-    const auto* st = FEditedModul ? dynamic_cast<const TElStatik*>(FEditedModul->EdiEdithElem()) : nullptr;
+    const auto* st = FEditedModul ? korvex::StatikOf(FEditedModul->EdiEdithElem()) : nullptr;
     const bool script = st && !st->FScriptLines.empty();
     if (script != BScript->Fett()) BScript->SetFett(script);
 }

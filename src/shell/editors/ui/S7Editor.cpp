@@ -449,7 +449,7 @@ void TS7Editor::FupOperandAusAnlage(bool fromClick) {
     leaf->FName = TSyms{};
     leaf->FName.FSym = *oper;
     leaf->visible = true;
-    leaf->check();
+    leaf->Check();
     FCore->FupControl().Modified = true;
     korvex::platform::MainFormQueue().Post({korvex::msg::CmAnlageClearSelected, 1, 0, {}});
     FCore->FupControl().Redraw();
