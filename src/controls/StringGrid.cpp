@@ -29,7 +29,7 @@ int32_t ReadCount(const pugi::xml_node& n) {
     try {
         return std::clamp(std::stoi(t), 0, 100000);
     } catch (...) {
-        return 0;
+        return 0;  // not a number: no rows
     }
 }
 
@@ -143,7 +143,7 @@ void TTavuDatenSet::Sort(int32_t col) {
             try {
                 return o->WriteField(col);
             } catch (...) {
-                return std::string();
+                return std::string();  // a field that cannot be written sorts as empty
             }
         };
         std::stable_sort(FDaten.begin(), FDaten.end(), [&](const auto& a, const auto& b) { return key(a) < key(b); });

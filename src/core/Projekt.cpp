@@ -499,7 +499,7 @@ bool TProjekt::SaveQuery() {
         try {
             Save();
         } catch (const korvex::EAbort&) {
-            return false;
+            return false;  // the part said why
         }
     }
     return true;

@@ -420,7 +420,7 @@ std::unique_ptr<TAntr> TAntrBase::CopyAntr() {
         copy->UnDoSchlafen();
         return copy;
     } catch (const std::exception&) {
-        return nullptr;
+        return nullptr;  // not copyable: no copy
     }
 }
 

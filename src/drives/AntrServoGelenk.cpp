@@ -191,7 +191,7 @@ bool TAntrServoGelenk::DebugStartBit() const {
     try {
         return StartFrei();
     } catch (const std::exception&) {
-        return false;
+        return false;  // shown only: an unbound signal shows off
     }
 }
 

@@ -277,7 +277,7 @@ bool TAntriebSewIPos::DebugStartBit() const {
     try {
         return ReadBit(IntfStart);
     } catch (...) {
-        return false;
+        return false;  // shown only: an unbound signal shows off
     }
 }
 

@@ -76,7 +76,7 @@ std::optional<int64_t> WholeNumber(const std::string& text) {
         if (pos != text.size()) return std::nullopt;
         return v;
     } catch (...) {
-        return std::nullopt;
+        return std::nullopt;  // not a number
     }
 }
 

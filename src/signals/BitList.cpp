@@ -281,7 +281,7 @@ bool TBitListEntryList::IsInFilter(int32_t index) const {
             TModul* drive = driven->GetRunAntrieb1();
             if (std::type_index(typeid(*drive)) != *BitListFilter.AntrTypFilter) return false;
         } catch (...) {
-            return false;
+            return false;  // not a drive of the filter
         }
     }
     return true;

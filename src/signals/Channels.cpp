@@ -237,7 +237,7 @@ bool SwitchChannel(int32_t index, bool on) {
     try {
         return c->GetAktiv();
     } catch (const std::exception&) {
-        return false;
+        return false;  // a coupling that cannot say is off
     }
 }
 

@@ -285,7 +285,7 @@ bool GetRslAliasInfo(const std::string& name, std::string& operand, std::string&
     try {
         operand = t->GetVollQualTag();
     } catch (const EMakroException&) {
-        return false;
+        return false;  // no full tag name
     }
     comment = t->FDescription;
     return true;

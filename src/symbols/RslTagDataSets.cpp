@@ -71,7 +71,7 @@ TS7DB* FindBlock(const std::string& head) {
         const int32_t nr = std::stoi(head.substr(2));
         return nr > 0 && nr <= 0xFFFF ? DbList().GiveDBlock(static_cast<uint16_t>(nr)) : nullptr;
     } catch (const std::exception&) {
-        return nullptr;
+        return nullptr;  // not a data block name
     }
 }
 

@@ -57,7 +57,7 @@ public:
         try {
             l.AddSymbolOfType(s, kind);
         } catch (const ETypeConflictInSymList&) {
-            return false;
+            return false;  // the name has another type
         }
         return l.FindSym(symbol) >= 0;
     }

@@ -49,7 +49,7 @@ bool BitOn(const TIntfInfo* s) {
     try {
         return s && s->GX();
     } catch (const std::exception&) {
-        return false;
+        return false;  // shown only: an unreadable signal shows off
     }
 }
 

@@ -369,7 +369,7 @@ bool SameFileContent(const fs::path& a, const fs::path& b) noexcept {
         const auto db = ReadIfExists(b, size);
         return da && db && *da == *db;
     } catch (...) {
-        return false;
+        return false;  // unreadable: not the same
     }
 }
 

@@ -43,7 +43,7 @@ bool SameNameNoCase(std::string_view a, std::string_view b) noexcept {
     try {
         return a.size() == b.size() && Fold(a) == Fold(b);
     } catch (...) {
-        return false;
+        return false;  // no memory to fold: not the same
     }
 }
 

@@ -52,7 +52,7 @@ std::string ReadSystemFile(const char* path, std::size_t limit, std::string_view
     try {
         return ReadWholeFile(path, {limit, kind});
     } catch (const FileError&) {
-        return {};
+        return {};  // unreadable or too long
     }
 }
 

@@ -228,7 +228,7 @@ TScriptDeklaB* TScriptDeklaB::VaterSimDekla() const {
     try {
         return EignerElem ? BlockOf(EignerElem->GetSimVater()) : nullptr;
     } catch (const std::exception&) {
-        return nullptr;
+        return nullptr;  // no such partner
     }
 }
 
@@ -236,7 +236,7 @@ TScriptDeklaB* TScriptDeklaB::FriendSimDekla() const {
     try {
         return EignerElem ? BlockOf(EignerElem->GetSimFriend()) : nullptr;
     } catch (const std::exception&) {
-        return nullptr;
+        return nullptr;  // no such partner
     }
 }
 
@@ -256,7 +256,7 @@ std::string TScriptDeklaB::VaterName() const {
     try {
         return EignerElem ? EignerElem->EdiVaterElName() : std::string();
     } catch (const std::exception&) {
-        return {};
+        return {};  // no such partner
     }
 }
 
@@ -264,7 +264,7 @@ std::string TScriptDeklaB::FriendName() const {
     try {
         return EignerElem ? EignerElem->EdiFriendElName() : std::string();
     } catch (const std::exception&) {
-        return {};
+        return {};  // no such partner
     }
 }
 

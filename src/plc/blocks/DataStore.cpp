@@ -121,7 +121,7 @@ int32_t TCustomDataStore::ByteSize() {
     try {
         return FDekloB->LenForMemManager();
     } catch (const std::exception&) {
-        return 0;
+        return 0;  // no layout: no memory
     }
 }
 

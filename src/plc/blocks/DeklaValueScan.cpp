@@ -79,7 +79,7 @@ bool ScanLRealChars(std::string_view text, int32_t& pos, double& value) {
         value = std::stod(chars, &used);
         if (used != chars.size()) return false;
     } catch (const std::exception&) {
-        return false;
+        return false;  // not a number or out of range
     }
     pos = static_cast<int32_t>(i + 1);
     return true;

@@ -621,7 +621,7 @@ TS7DB* TS7DBList::GiveDBlock(uint16_t nr, int32_t& errCode) {
         TS7DB* db = LoadDbFromFile(nr, errCode);
         return errCode == 0 ? db : nullptr;
     } catch (const std::exception&) {
-        return nullptr;
+        return nullptr;  // unreadable: no block
     }
 }
 
@@ -868,7 +868,7 @@ int32_t TS7DBList::ByteSizeOfDB(uint16_t dbNr) {
         }
         return db->ByteSize();
     } catch (const std::exception&) {
-        return -1;
+        return -1;  // unreadable: no size
     }
 }
 
@@ -1082,7 +1082,7 @@ bool CheckInstanzDb(TS7DeklaB* fbDekla, uint16_t nr) {
             }
         }
     } catch (const std::exception&) {
-        return false;
+        return false;  // the block cannot be made: no instance
     }
     const TAdrs& inst = db->DekloB()->FInstAdr;
     if (inst.Opt != NormalBauOpt(fbDekla->FBauTyp) || inst.ByteNr != fbDekla->FBauNr) return false;

@@ -160,7 +160,7 @@ TS7DL* SymToS7DL(TS7List& list, std::string_view sym, TNotifyTreaty* treaty) {
     try {
         HeadPunktTail(sym, head, tail, true);
     } catch (const EHeadPunktTail&) {
-        return nullptr;
+        return nullptr;  // not a name path
     }
     tail = TrimBlanks(tail);
     int32_t idx = IndexOfName(list, head);

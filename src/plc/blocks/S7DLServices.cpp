@@ -223,7 +223,7 @@ std::shared_ptr<TLocation> Ori_or_Own_Location(const TChgRec& chg) {
             if (auto l = MyLocation(*chg.OwnDL)) return l;
         if (chg.OriList) return MyLocation(*chg.OriList);
     } catch (const std::exception&) {
-        return nullptr;
+        return nullptr;  // no place to name
     }
     return nullptr;
 }

@@ -122,7 +122,7 @@ bool korvex::blocks::TProgramNeighbours::ReadHeaderAlignOrder(BoundedReader& in,
     try {
         kopf.ReadStored(in, version);
     } catch (const std::exception&) {
-        return false;
+        return false;  // a broken header has no order
     }
     order = kopf.DeklaAlignOrder();
     return true;
@@ -192,7 +192,7 @@ bool TSPSProg::Load() {
         QuickLoadProg();
         return true;
     } catch (const korvex::EAbort&) {
-        return false;
+        return false;  // the reader said why
     } catch (const korvex::platform::FileError& e) {
         // A read-only or locked folder: Korvex goes on with what it could read (the blocks
         // are still read when they are asked for), and the user learns why saving fails.
@@ -275,7 +275,7 @@ bool TSPSProg::SaveSpsProg() {
         QuickSave(DefaultName);
         return true;
     } catch (const korvex::EAbort&) {
-        return false;
+        return false;  // the save said why
     } catch (const std::exception& e) {
         // A failed save is reported: the project must not count as saved.
         ErrorBox(e.what());

@@ -171,7 +171,7 @@ bool TCompileManager::CompileOnDemand(TOpt kind, uint16_t nr) {
         try {
             return CompileNow(kind, nr);
         } catch (const std::exception&) {
-            return false;
+            return false;  // the compiler said why
         }
     }
     auto req = std::make_shared<TRequest>();

@@ -76,7 +76,7 @@ TS7DL* SymToDeklaLine(TS7List* dekla, std::string_view text, TNotifyTreaty* trea
         }
         if (IsLocalStructKind(line.O) && dekla) return SymToS7DL(*dekla, PlainName(line.Arga), treaty);
     } catch (const std::exception&) {
-        return nullptr;
+        return nullptr;  // no such structure
     }
     return nullptr;
 }
@@ -103,7 +103,7 @@ int32_t StructOperSize(TS7List* dekla, const TS7Line& line) {
         if ((line.O == IStOpt || line.O == FStOpt || line.O == LStOpt) && dekla)
             return NameToStructSize(*dekla, PlainName(line.Arga));
     } catch (const std::exception&) {
-        return -1;
+        return -1;  // no such structure
     }
     return -1;
 }

@@ -240,7 +240,7 @@ int32_t FieldNumber(const std::string& text) {
         if (pos != text.size()) return 0;
         return static_cast<int32_t>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
     } catch (...) {
-        return 0;
+        return 0;  // not a number
     }
 }
 }  // namespace

@@ -222,7 +222,7 @@ bool ParseInt(const std::string& t, int64_t& v) {
         v = std::stoll(t, &pos);
         return pos == t.size();
     } catch (...) {
-        return false;
+        return false;  // not a number
     }
 }
 
@@ -232,7 +232,7 @@ bool ParseReal(const std::string& t, float& v) {
         v = std::stof(t, &pos);
         return pos == t.size();
     } catch (...) {
-        return false;
+        return false;  // not a number
     }
 }
 

@@ -212,7 +212,7 @@ bool InstanceFits(TS7DeklaB* fb, uint16_t nr) {
     try {
         db = DbList().GiveDBlock(nr);
     } catch (const std::exception&) {
-        return false;
+        return false;  // unreadable: does not fit
     }
     if (!db) return true;
     const TAdrs& inst = db->DekloB()->FInstAdr;
@@ -308,7 +308,7 @@ TS7DeklaB* TAwlCodec::CalledDekla(const TS7Line& call, TOpt* kindOut, int32_t* n
     try {
         return DeklaList().GiveDekla(kind, static_cast<uint16_t>(nr));
     } catch (const std::exception&) {
-        return nullptr;
+        return nullptr;  // no such declaration
     }
 }
 

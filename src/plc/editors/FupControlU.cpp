@@ -568,7 +568,7 @@ bool TFupControl::FitsScreen() {
         try {
             Root->Space(sx, sy, su);
         } catch (const std::exception&) {
-            return false;
+            return false;  // not drawable: does not fit
         }
         if (sx > ScrenCols - 2) return false;
     } else if (FDar == ndKOP) {

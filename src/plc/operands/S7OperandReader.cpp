@@ -86,7 +86,7 @@ int32_t CdsChannel(std::string_view text) {
     try {
         HeadPunktTail(text, head, tail);
     } catch (const std::exception&) {
-        return -1;
+        return -1;  // not a channel name
     }
     head = korvex::UpperAscii(korvex::TrimBlanks(head));
     std::size_t at = head.rfind("%I", 0) == 0 ? 2 : head.rfind('I', 0) == 0 ? 1 : std::string::npos;

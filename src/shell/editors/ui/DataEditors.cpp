@@ -168,7 +168,7 @@ bool TDeklaLineEditor::SaveShowingError() {
     try {
         return DoSave();
     } catch (const korvex::EAbort&) {
-        return false;
+        return false;  // the save said why
     } catch (const std::exception& e) {
         ErrorBox(e.what());
         return false;
