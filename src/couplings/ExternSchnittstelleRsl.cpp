@@ -379,14 +379,13 @@ bool TExternSchnittstelleRsl::ReadBaseTags() {
 namespace {
 
 // The data block of a side, emptied (or made for its symbol) and laid out for the controller;
-// null with the reason in `why`.
-TS7DB* PrepareDb(const std::string& name, const std::string& comment, std::string& why) {
+// or why it cannot be had.
+korvex::TResult<TS7DB*> PrepareDb(const std::string& name, const std::string& comment) {
     TS7DB* db = nullptr;
     try {
         db = FindRslDb(name);
     } catch (const std::exception& e) {
-        why = "#110616_0812\r\nKann DatenBaustein nicht erzeugen " + name + "\r\n" + e.what();
-        return nullptr;
+        return korvex::Failure("#110616_0812\r\nKann DatenBaustein nicht erzeugen " + name + "\r\n" + e.what());
     }
     if (db) {
         if (auto& close = korvex::blocks::DataBlockServices().CloseItem) close(DB_Opt, db->GetBauNr());
@@ -399,14 +398,11 @@ TS7DB* PrepareDb(const std::string& name, const std::string& comment, std::strin
         try {
             db = DbList().NeedDb(syms);
         } catch (const std::exception& e) {
-            why = "#110616_0815\r\nKann DatenBaustein nicht erzeugen " + name + "\r\n" + e.what();
-            return nullptr;
+            return korvex::Failure("#110616_0815\r\nKann DatenBaustein nicht erzeugen " + name + "\r\n" + e.what());
         }
-        if (!db) {
-            why = "#110616_0815\r\nKann DatenBaustein nicht erzeugen " + name +
-                  "\r\nDas Symbol ist nicht frei oder seine Nummer ist vergeben.";
-            return nullptr;
-        }
+        if (!db)
+            return korvex::Failure("#110616_0815\r\nKann DatenBaustein nicht erzeugen " + name +
+                                   "\r\nDas Symbol ist nicht frei oder seine Nummer ist vergeben.");
     }
     TAlignOrder rsl;
     rsl.SetFuerRSL();
@@ -433,13 +429,14 @@ void TExternSchnittstelleRsl::MakeUdtsAndDbs() {
                              [dir](const korvex::symbols::TMetaBaseTag& r) { return r.FDirection == dir; }))
                 continue;
             korvex::symbols::TRoutineStringList routine(in ? MapInput : MapOutput);
-            std::string why;
             std::lock_guard lock(FDataLock);  // the scan resolves its faces in these blocks
-            TS7DB* db = PrepareDb(in ? DbInputs : DbOutputs, in ? "DB Inputs, created by Korvex" : "DB Outputs, created by Korvex", why);
-            if (!db) {
-                errors.push_back(why);
+            const korvex::TResult<TS7DB*> prepared = PrepareDb(
+                in ? DbInputs : DbOutputs, in ? "DB Inputs, created by Korvex" : "DB Outputs, created by Korvex");
+            if (!prepared) {
+                errors.push_back(prepared.Why());
                 continue;
             }
+            TS7DB* db = prepared.Value();
             FBaseTagList.MakeUdtsAndUdtEntrys(*db, dir, MaxSize, UdtNames, routine);
             db->DekloB()->UpdateMainDekla();
             int32_t err = 0;
