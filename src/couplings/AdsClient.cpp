@@ -31,11 +31,8 @@ bool TAdsClient::Wait(std::unique_lock<std::mutex>& lock, const std::function<bo
     return korvex::couplings::AwaitOnSocket(*FSocket, FOwner, lock, FCond, done, [this] { return FLost; }, ms);
 }
 
-bool TAdsClient::Open(const std::string& host, uint16_t port, int32_t timeoutMs, std::string& why) {
-    if (!FSocket) {
-        why = "keine Netzwerkschnittstelle";
-        return false;
-    }
+TResult<> TAdsClient::Open(const std::string& host, uint16_t port, int32_t timeoutMs) {
+    if (!FSocket) return Failure("keine Netzwerkschnittstelle");
     Close();
     {
         std::lock_guard lock(FLock);
@@ -45,11 +42,10 @@ bool TAdsClient::Open(const std::string& host, uint16_t port, int32_t timeoutMs,
     FSocket->Connect(host, port);
     std::unique_lock lock(FLock);
     if (!Wait(lock, [this] { return FSocket->IsConnected(); }, timeoutMs)) {
-        why = FLostWhy.empty() ? "keine Verbindung zu " + host + ":" + std::to_string(port) : FLostWhy;
         FLost = true;
-        return false;
+        return Failure(FLostWhy.empty() ? "keine Verbindung zu " + host + ":" + std::to_string(port) : FLostWhy);
     }
-    return true;
+    return {};
 }
 
 void TAdsClient::Close() {
@@ -130,20 +126,14 @@ void TAdsClient::OnRead() {
     }
 }
 
-bool TAdsClient::Request(const TAmsAddr& target, const TAmsAddr& source, uint16_t command, const TBytes& data,
-                         TBytes& answer, int32_t timeoutMs, std::string& why, bool tellsLoss) {
-    if (!FSocket) {
-        why = "keine Netzwerkschnittstelle";
-        return false;
-    }
+TResult<TBytes> TAdsClient::Request(const TAmsAddr& target, const TAmsAddr& source, uint16_t command,
+                                    const TBytes& data, int32_t timeoutMs, bool tellsLoss) {
+    if (!FSocket) return Failure("keine Netzwerkschnittstelle");
     TBytes frame;
     uint32_t invoke = 0;
     {
         std::lock_guard lock(FLock);
-        if (FLost || !FSocket->IsConnected()) {
-            why = FLostWhy.empty() ? "keine Verbindung" : FLostWhy;
-            return false;
-        }
+        if (FLost || !FSocket->IsConnected()) return Failure(FLostWhy.empty() ? "keine Verbindung" : FLostWhy);
         FInvoke = FInvoke == 0xFFFFFFFFu ? 1 : FInvoke + 1;
         invoke = FInvoke;
         TPending& p = FPending[invoke];
@@ -161,91 +151,55 @@ bool TAdsClient::Request(const TAmsAddr& target, const TAmsAddr& source, uint16_
     if (FSocket->Write(frame.data(), frame.size()) != static_cast<int64_t>(frame.size())) {
         std::lock_guard lock(FLock);
         FPending.erase(invoke);
-        why = "Senden fehlgeschlagen";
-        return false;
+        return Failure("Senden fehlgeschlagen");
     }
     std::unique_lock lock(FLock);
     const bool ok = Wait(lock, [this, invoke] { return FPending[invoke].Have; }, timeoutMs);
     TPending p = std::move(FPending[invoke]);
     FPending.erase(invoke);
-    if (!ok) {
-        why = FLost ? (FLostWhy.empty() ? "Verbindung verloren" : FLostWhy)
-                    : "keine Antwort in " + std::to_string(timeoutMs) + " ms";
-        return false;
-    }
-    if (p.Error != 0) {
-        why = "AMS-Fehler " + AdsResultText(p.Error);
-        return false;
-    }
-    answer.swap(p.Answer);
-    return true;
+    if (!ok)
+        return Failure(FLost ? (FLostWhy.empty() ? "Verbindung verloren" : FLostWhy)
+                             : "keine Antwort in " + std::to_string(timeoutMs) + " ms");
+    if (p.Error != 0) return Failure("AMS-Fehler " + AdsResultText(p.Error), p.Error);
+    return std::move(p.Answer);
 }
 
-namespace {
 // A decoder's refusal of an answer counts as a lost link: the stream cannot be trusted.
-template <class F>
-bool Decode(F&& f, std::string& why) {
+TResult<uint32_t> TAdsClient::Decoded(TResult<TBytes> answer, const std::function<uint32_t(const TBytes&)>& decode) {
+    if (!answer) return Failure(answer.Why(), answer.Code());
     try {
-        f();
-        return true;
+        return decode(answer.Value());
     } catch (const EAdsFrame& e) {
-        why = e.what();
-        return false;
+        ++Refused;
+        Lose(e.what());
+        FSocket->Close();
+        return Failure(e.what());
     }
 }
-}  // namespace
 
-bool TAdsClient::Read(const TAmsAddr& t, const TAmsAddr& s, uint32_t group, uint32_t offset, uint32_t length,
-                      TBytes& out, uint32_t& result, int32_t timeoutMs, std::string& why) {
-    TBytes a;
-    if (!Request(t, s, AdsRead, ReadRequest(group, offset, length), a, timeoutMs, why)) return false;
-    if (!Decode([&] { result = DecodeDataResponse(a, out, length); }, why)) {
-        ++Refused;
-        Lose(why);
-        FSocket->Close();
-        return false;
-    }
-    return true;
+TResult<uint32_t> TAdsClient::Read(const TAmsAddr& t, const TAmsAddr& s, uint32_t group, uint32_t offset,
+                                   uint32_t length, TBytes& out, int32_t timeoutMs) {
+    return Decoded(Request(t, s, AdsRead, ReadRequest(group, offset, length), timeoutMs),
+                   [&](const TBytes& a) { return DecodeDataResponse(a, out, length); });
 }
 
-bool TAdsClient::Write(const TAmsAddr& t, const TAmsAddr& s, uint32_t group, uint32_t offset,
-                       std::span<const uint8_t> data, uint32_t& result, int32_t timeoutMs, std::string& why) {
-    TBytes a;
-    if (!Request(t, s, AdsWrite, WriteRequest(group, offset, data), a, timeoutMs, why)) return false;
-    if (!Decode([&] { result = DecodeWriteResponse(a); }, why)) {
-        ++Refused;
-        Lose(why);
-        FSocket->Close();
-        return false;
-    }
-    return true;
+TResult<uint32_t> TAdsClient::Write(const TAmsAddr& t, const TAmsAddr& s, uint32_t group, uint32_t offset,
+                                    std::span<const uint8_t> data, int32_t timeoutMs) {
+    return Decoded(Request(t, s, AdsWrite, WriteRequest(group, offset, data), timeoutMs),
+                   [](const TBytes& a) { return DecodeWriteResponse(a); });
 }
 
-bool TAdsClient::ReadWrite(const TAmsAddr& t, const TAmsAddr& s, uint32_t group, uint32_t offset, uint32_t readLength,
-                           std::span<const uint8_t> data, TBytes& out, uint32_t& result, int32_t timeoutMs,
-                           std::string& why) {
-    TBytes a;
-    if (!Request(t, s, AdsReadWrite, ReadWriteRequest(group, offset, readLength, data), a, timeoutMs, why)) return false;
-    if (!Decode([&] { result = DecodeDataResponse(a, out, readLength); }, why)) {
-        ++Refused;
-        Lose(why);
-        FSocket->Close();
-        return false;
-    }
-    return true;
+TResult<uint32_t> TAdsClient::ReadWrite(const TAmsAddr& t, const TAmsAddr& s, uint32_t group, uint32_t offset,
+                                        uint32_t readLength, std::span<const uint8_t> data, TBytes& out,
+                                        int32_t timeoutMs) {
+    return Decoded(Request(t, s, AdsReadWrite, ReadWriteRequest(group, offset, readLength, data), timeoutMs),
+                   [&](const TBytes& a) { return DecodeDataResponse(a, out, readLength); });
 }
 
-bool TAdsClient::ReadState(const TAmsAddr& t, const TAmsAddr& s, uint16_t& adsState, uint16_t& deviceState,
-                           uint32_t& result, int32_t timeoutMs, std::string& why, bool tellsLoss) {
-    TBytes a;
-    if (!Request(t, s, AdsReadState, {}, a, timeoutMs, why, tellsLoss)) return false;
-    if (!Decode([&] { result = DecodeReadStateResponse(a, adsState, deviceState); }, why)) {
-        ++Refused;
-        Lose(why);
-        FSocket->Close();
-        return false;
-    }
-    return true;
+TResult<uint32_t> TAdsClient::ReadState(const TAmsAddr& t, const TAmsAddr& s, uint16_t& adsState,
+                                        uint16_t& deviceState, int32_t timeoutMs, bool tellsLoss) {
+    return Decoded(Request(t, s, AdsReadState, {}, timeoutMs, tellsLoss),
+                   [&](const TBytes& a) { return DecodeReadStateResponse(a, adsState, deviceState); });
 }
 
 }  // namespace korvex::ads

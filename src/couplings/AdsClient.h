@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "couplings/AdsProtocol.h"
+#include "core/Result.h"
 #include "couplings/Transports.h"
 
 namespace korvex::ads {
@@ -34,25 +35,26 @@ public:
     std::function<void(const std::string& why, bool duringRequest)> OnLost;
 
     bool HasTransport() const { return FSocket != nullptr; }
-    bool Open(const std::string& host, uint16_t port, int32_t timeoutMs, std::string& why);
+    TResult<> Open(const std::string& host, uint16_t port, int32_t timeoutMs);
     bool IsOpen() const;
     void Close();
 
-    // One request; the answer's data (their meaning is the command's) or false with `why`.
-    // `tellsLoss` false: a poll whose failure its caller does not report (the link's loss
-    // is then told by OnLost).
-    bool Request(const TAmsAddr& target, const TAmsAddr& source, uint16_t command, const TBytes& data, TBytes& answer,
-                 int32_t timeoutMs, std::string& why, bool tellsLoss = true);
+    // One request; the answer's data (their meaning is the command's), or why it failed (an
+    // AMS error's code with it). `tellsLoss` false: a poll whose failure its caller does not
+    // report (the link's loss is then told by OnLost).
+    TResult<TBytes> Request(const TAmsAddr& target, const TAmsAddr& source, uint16_t command, const TBytes& data,
+                            int32_t timeoutMs, bool tellsLoss = true);
 
-    // Convenience requests: the ADS result, or false with `why` for a failed transfer.
-    bool Read(const TAmsAddr& t, const TAmsAddr& s, uint32_t group, uint32_t offset, uint32_t length, TBytes& out,
-              uint32_t& result, int32_t timeoutMs, std::string& why);
-    bool Write(const TAmsAddr& t, const TAmsAddr& s, uint32_t group, uint32_t offset, std::span<const uint8_t> data,
-               uint32_t& result, int32_t timeoutMs, std::string& why);
-    bool ReadWrite(const TAmsAddr& t, const TAmsAddr& s, uint32_t group, uint32_t offset, uint32_t readLength,
-                   std::span<const uint8_t> data, TBytes& out, uint32_t& result, int32_t timeoutMs, std::string& why);
-    bool ReadState(const TAmsAddr& t, const TAmsAddr& s, uint16_t& adsState, uint16_t& deviceState, uint32_t& result,
-                   int32_t timeoutMs, std::string& why, bool tellsLoss = true);
+    // Convenience requests: the ADS result (0 done, else the peer refused), or why the
+    // transfer failed.
+    TResult<uint32_t> Read(const TAmsAddr& t, const TAmsAddr& s, uint32_t group, uint32_t offset, uint32_t length,
+                           TBytes& out, int32_t timeoutMs);
+    TResult<uint32_t> Write(const TAmsAddr& t, const TAmsAddr& s, uint32_t group, uint32_t offset,
+                            std::span<const uint8_t> data, int32_t timeoutMs);
+    TResult<uint32_t> ReadWrite(const TAmsAddr& t, const TAmsAddr& s, uint32_t group, uint32_t offset,
+                                uint32_t readLength, std::span<const uint8_t> data, TBytes& out, int32_t timeoutMs);
+    TResult<uint32_t> ReadState(const TAmsAddr& t, const TAmsAddr& s, uint16_t& adsState, uint16_t& deviceState,
+                                int32_t timeoutMs, bool tellsLoss = true);
 
     // Answers refused (counted), for the page.
     std::atomic<int32_t> Refused{0};
@@ -62,6 +64,8 @@ private:
     bool Wait(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done, int32_t ms);
     void OnRead();
     void Lose(const std::string& why);
+    // The ADS result `decode` takes from a request's answer; a decoder's refusal loses the link.
+    TResult<uint32_t> Decoded(TResult<TBytes> answer, const std::function<uint32_t(const TBytes&)>& decode);
 
     std::unique_ptr<korvex::couplings::ITcpClient> FSocket;
     std::thread::id FOwner;

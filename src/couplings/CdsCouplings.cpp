@@ -63,12 +63,11 @@ void TExternSchnittstelleCds3::WarumNichtAktivierbarMeldung() {
 void TExternSchnittstelleCds3::Verbinden() {
     FConnectFailed = false;
     const int32_t port = PartnerPort == 0 ? DefaultPort() : PartnerPort;
-    std::string why;
     MapsChanged();
-    if (!FExchange->Connect(Host(), static_cast<uint16_t>(port), ConnectTimeoutMs, why)) {
+    if (const TResult<> link = FExchange->Connect(Host(), static_cast<uint16_t>(port), ConnectTimeoutMs); !link) {
         FConnectFailed = true;
-        SetLastError(why);
-        AddMeldung("Schnittstelle " + EdName + " (" + TypName() + "): " + why);
+        SetLastError(link.Why());
+        AddMeldung("Schnittstelle " + EdName + " (" + TypName() + "): " + link.Why());
         return;
     }
     SetLastError("");

@@ -55,11 +55,8 @@ bool TCdsTcpExchange::Connected() const {
     return !FLost && FSocket && FSocket->IsConnected();
 }
 
-bool TCdsTcpExchange::Connect(const std::string& host, uint16_t port, int32_t timeoutMs, std::string& why) {
-    if (!FSocket) {
-        why = "keine Netzwerkschnittstelle";
-        return false;
-    }
+TResult<> TCdsTcpExchange::Connect(const std::string& host, uint16_t port, int32_t timeoutMs) {
+    if (!FSocket) return Failure("keine Netzwerkschnittstelle");
     Disconnect();
     {
         std::lock_guard g(FLock);
@@ -81,11 +78,10 @@ bool TCdsTcpExchange::Connect(const std::string& host, uint16_t port, int32_t ti
     if (!FSocket->IsConnected()) {
         std::lock_guard g(FLock);
         FLost = true;
-        why = "keine Verbindung zu " + host + ":" + std::to_string(port);
-        return false;
+        return Failure("keine Verbindung zu " + host + ":" + std::to_string(port));
     }
     FThread = std::thread([this] { ReceiveLoop(); });
-    return true;
+    return {};
 }
 
 void TCdsTcpExchange::Disconnect() {

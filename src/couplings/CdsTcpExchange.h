@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Result.h"
 #include "couplings/Transports.h"
 
 namespace korvex::cds {
@@ -36,8 +37,8 @@ public:
     std::function<void()> OnAnswer;
 
     bool HasTransport() const { return FSocket != nullptr; }
-    // Connects (main thread, bounded) and starts the receive thread.
-    bool Connect(const std::string& host, uint16_t port, int32_t timeoutMs, std::string& why);
+    // Connects (main thread, bounded) and starts the receive thread, or says why not.
+    TResult<> Connect(const std::string& host, uint16_t port, int32_t timeoutMs);
     void Disconnect();
     bool Connected() const;
 

@@ -34,11 +34,8 @@ bool TCipClient::Wait(std::unique_lock<std::mutex>& lock, const std::function<bo
     return korvex::couplings::AwaitOnSocket(*FSocket, FOwner, lock, FCond, done, [this] { return FLost; }, ms);
 }
 
-bool TCipClient::OpenSession(const std::string& host, uint16_t port, int32_t timeoutMs, std::string& why) {
-    if (!FSocket) {
-        why = "keine Netzwerkschnittstelle";
-        return false;
-    }
+TResult<> TCipClient::OpenSession(const std::string& host, uint16_t port, int32_t timeoutMs) {
+    if (!FSocket) return Failure("keine Netzwerkschnittstelle");
     Close();
     {
         std::lock_guard lock(FLock);
@@ -49,26 +46,19 @@ bool TCipClient::OpenSession(const std::string& host, uint16_t port, int32_t tim
     }
     FSocket->Connect(host, port);
     std::unique_lock lock(FLock);
-    if (!Wait(lock, [this] { return FSocket->IsConnected(); }, timeoutMs)) {
-        why = "keine Verbindung zu " + host + ":" + std::to_string(port);
-        return false;
-    }
+    if (!Wait(lock, [this] { return FSocket->IsConnected(); }, timeoutMs))
+        return Failure("keine Verbindung zu " + host + ":" + std::to_string(port));
     lock.unlock();
     const TBytes reg = RegisterSessionRequest();
     FSocket->Write(reg.data(), reg.size());
     lock.lock();
-    if (!Wait(lock, [this] { return FSession.load() != 0; }, timeoutMs)) {
-        why = FLost ? "Verbindung verloren bei RegisterSession" : "keine Antwort auf RegisterSession";
-        return false;
-    }
-    return true;
+    if (!Wait(lock, [this] { return FSession.load() != 0; }, timeoutMs))
+        return Failure(FLost ? "Verbindung verloren bei RegisterSession" : "keine Antwort auf RegisterSession");
+    return {};
 }
 
-bool TCipClient::Request(const TBytes& cip, const TBytes& backplane, TBytes& reply, int32_t timeoutMs, std::string& why) {
-    if (!SessionOpen()) {
-        why = "keine Sitzung";
-        return false;
-    }
+TResult<TBytes> TCipClient::Request(const TBytes& cip, const TBytes& backplane, int32_t timeoutMs) {
+    if (!SessionOpen()) return Failure("keine Sitzung");
     TBytes msg;
     uint64_t context = 0;
     {
@@ -82,17 +72,18 @@ bool TCipClient::Request(const TBytes& cip, const TBytes& backplane, TBytes& rep
     std::unique_lock lock(FLock);
     if (!Wait(lock, [this] { return FHaveUnconnected; }, timeoutMs)) {
         FAwaitContext = 0;
-        why = FLost ? "Verbindung verloren" : "keine Antwort in " + std::to_string(timeoutMs) + " ms";
-        return false;
+        return Failure(FLost ? "Verbindung verloren" : "keine Antwort in " + std::to_string(timeoutMs) + " ms");
     }
     FAwaitContext = 0;
+    TBytes reply;
     reply.swap(FUnconnected);
-    return true;
+    return reply;
 }
 
-bool TCipClient::ForwardOpen(TForwardOpenParams params, const TBytes& backplane, int32_t timeoutMs, std::string& why) {
-    TBytes reply;
-    if (!Request(ForwardOpenRequest(params, backplane), {}, reply, timeoutMs, why)) return false;
+TResult<> TCipClient::ForwardOpen(TForwardOpenParams params, const TBytes& backplane, int32_t timeoutMs) {
+    const TResult<TBytes> answer = Request(ForwardOpenRequest(params, backplane), {}, timeoutMs);
+    if (!answer) return Failure(answer.Why());
+    const TBytes& reply = answer.Value();
     try {
         const TForwardOpenReply r = ParseForwardOpenReply(ParseReply(reply.data(), reply.size(), "Forward_Open"));
         std::lock_guard lock(FLock);
@@ -103,10 +94,9 @@ bool TCipClient::ForwardOpen(TForwardOpenParams params, const TBytes& backplane,
         FOtId = r.OT_ConnectionId == 0 ? 1 : r.OT_ConnectionId;
         FLastOtId = FOtId.load();
     } catch (const ECipFrame& e) {
-        why = e.what();
-        return false;
+        return Failure(e.what());
     }
-    return true;
+    return {};
 }
 
 bool TCipClient::SendConnected(const TBytes& cip, uint16_t& sequence) {
@@ -145,8 +135,6 @@ bool TCipClient::TakeConnected(uint16_t sequence, TBytes& reply) {
 void TCipClient::Close() {
     if (!FSocket) return;
     if (ConnectionOpen()) {
-        TBytes reply;
-        std::string why;
         TForwardOpenParams p;
         TBytes back;
         {
@@ -155,7 +143,8 @@ void TCipClient::Close() {
             back = FBackplane;
         }
         FOtId = 0;
-        Request(ForwardCloseRequest(p, back), {}, reply, 200, why);
+        // The link ends either way: a Forward_Close the peer does not answer changes nothing.
+        (void)Request(ForwardCloseRequest(p, back), {}, 200);
     }
     if (SessionOpen()) {
         const TBytes un = UnRegisterSessionRequest(FSession);

@@ -19,6 +19,7 @@
 #include <string>
 #include <thread>
 
+#include "core/Result.h"
 #include "couplings/CipMessages.h"
 #include "couplings/Transports.h"
 
@@ -44,14 +45,14 @@ public:
     void SetEvents(TEvents ev);
     bool HasTransport() const { return FSocket != nullptr; }
 
-    // Connects and registers the session; false with `why`.
-    bool OpenSession(const std::string& host, uint16_t port, int32_t timeoutMs, std::string& why);
+    // Connects and registers the session, or says why not.
+    TResult<> OpenSession(const std::string& host, uint16_t port, int32_t timeoutMs);
     bool SessionOpen() const { return FSession.load() != 0 && FSocket && FSocket->IsConnected(); }
-    // An unconnected request to the CPU behind `backplane`; the reply's bytes or false with
-    // `why` (time-out, lost link, refused frame).
-    bool Request(const TBytes& cip, const TBytes& backplane, TBytes& reply, int32_t timeoutMs, std::string& why);
-    // Opens the class-3 connection; false with `why` (the reply's status named).
-    bool ForwardOpen(TForwardOpenParams params, const TBytes& backplane, int32_t timeoutMs, std::string& why);
+    // An unconnected request to the CPU behind `backplane`; the reply's bytes or why not
+    // (time-out, lost link, refused frame).
+    TResult<TBytes> Request(const TBytes& cip, const TBytes& backplane, int32_t timeoutMs);
+    // Opens the class-3 connection, or says why not (the reply's status named).
+    TResult<> ForwardOpen(TForwardOpenParams params, const TBytes& backplane, int32_t timeoutMs);
     bool ConnectionOpen() const { return FOtId.load() != 0 && SessionOpen(); }
     uint32_t ConnectionId() const { return FOtId.load(); }
     // The identifier of the last connection opened (also after it went).

@@ -47,7 +47,7 @@ int32_t IntOf(pugi::xml_node parent, const char* name, int32_t def) {
         const long v = std::stol(t, &used);
         return used == t.size() ? static_cast<int32_t>(v) : def;
     } catch (const std::exception&) {
-        return def;
+        return def;  // no number, or out of range: read as missing, the setting keeps its default
     }
 }
 std::string StrOf(pugi::xml_node parent, const char* name, const std::string& def) {

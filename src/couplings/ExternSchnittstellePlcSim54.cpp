@@ -296,7 +296,7 @@ std::string TExternSchnittstellePlcSim54::Failed(const std::string& why, uint8_t
     return PlcSimErrorText(code) + "\r\n" + why + "\r\n" + suffix;
 }
 
-bool TExternSchnittstellePlcSim54::WriteStep(std::string& why) {
+TResult<> TExternSchnittstellePlcSim54::WriteStep() {
     const TPlan p = PlanSnapshot();
     std::vector<s7::TS7Item> items;
     std::vector<s7::TBytes> data;
@@ -304,10 +304,7 @@ bool TExternSchnittstellePlcSim54::WriteStep(std::string& why) {
     if (n > 0) {
         TImageState st{};
         const TImage img = ResolveImage(E__Opt, 0, p.StartInput, n, st);
-        if (st != TImageState::Ok) {
-            why = ImageOutOfAreaText(EdName, E__Opt, p.StartInput, n, true);
-            return false;
-        }
+        if (st != TImageState::Ok) return Failure(ImageOutOfAreaText(EdName, E__Opt, p.StartInput, n, true));
         items.push_back({s7::TS7Area::I, 0, p.StartInput, n});
         data.emplace_back(static_cast<size_t>(n));
         CopyFromImage(img, data.back().data());
@@ -319,14 +316,13 @@ bool TExternSchnittstellePlcSim54::WriteStep(std::string& why) {
         data.emplace_back(4);
         CopyFromImage(img, data.back().data());
     }
-    if (items.empty()) return true;
+    if (items.empty()) return {};
     const TResult<> job = FClient->Write(items, data, AnswerTimeoutMs);
-    if (job) return true;
-    why = Failed(job.Why(), static_cast<uint8_t>(job.Code()), true, "#090217_0010\r\nError in PlcSim54.Send");
-    return false;
+    if (job) return {};
+    return Failure(Failed(job.Why(), static_cast<uint8_t>(job.Code()), true, "#090217_0010\r\nError in PlcSim54.Send"));
 }
 
-bool TExternSchnittstellePlcSim54::ReadStep(std::string& why) {
+TResult<> TExternSchnittstellePlcSim54::ReadStep() {
     const TPlan p = PlanSnapshot();
     std::vector<s7::TS7Item> items;
     const int32_t n = p.EndOutput - p.StartOutput + 1;
@@ -334,22 +330,19 @@ bool TExternSchnittstellePlcSim54::ReadStep(std::string& why) {
     if (n > 0) {
         TImageState st{};
         out = ResolveImage(A__Opt, 0, p.StartOutput, n, st);
-        if (st != TImageState::Ok) {
-            why = ImageOutOfAreaText(EdName, A__Opt, p.StartOutput, n, false);
-            return false;
-        }
+        if (st != TImageState::Ok) return Failure(ImageOutOfAreaText(EdName, A__Opt, p.StartOutput, n, false));
         items.push_back({s7::TS7Area::Q, 0, p.StartOutput, n});
     }
     for (int32_t f : p.OutFlags) items.push_back({s7::TS7Area::M, 0, f, 4});
-    if (items.empty()) return true;
+    if (items.empty()) return {};
     std::vector<s7::TBytes> data;
     if (const TResult<> job = FClient->Read(items, data, AnswerTimeoutMs); !job) {
         // Said with the settings that asked for what could not be taken over.
         std::string setting = "\r\nEinstellung: \"Outputs\" Start " + std::to_string(p.StartOutput) + ", End " +
                               std::to_string(p.EndOutput);
         for (int32_t f : p.OutFlags) setting += ", MD" + std::to_string(f);
-        why = Failed(job.Why() + setting, static_cast<uint8_t>(job.Code()), false, "#090217_0017\r\nError in PlcSim54.Receive");
-        return false;
+        return Failure(
+            Failed(job.Why() + setting, static_cast<uint8_t>(job.Code()), false, "#090217_0017\r\nError in PlcSim54.Receive"));
     }
     size_t k = 0;
     if (n > 0) CopyToImage(out, data[k++].data());
@@ -357,30 +350,28 @@ bool TExternSchnittstellePlcSim54::ReadStep(std::string& why) {
         TImageState st{};
         CopyToImage(ResolveImage(M__Opt, 0, f, 4, st), data[k++].data());
     }
-    return true;
+    return {};
 }
 
 void TExternSchnittstellePlcSim54::Send() {
     if (!FPLCSim54Aktiv) return;
-    std::string why;
-    if (!WriteStep(why)) {
+    if (const TResult<> step = WriteStep(); !step) {
         // A CPU that went away or went silent switched the coupling off (its message told
         // it); the plant goes on. Any other failure of the step (a frame refused with the
         // settings that asked for it, an image out of its area) halts the plant.
         if (!FPLCSim54Aktiv && !FClient->LostByRefusal()) return;
         TAnlageGlob::SchnellHalt();
-        throw EMakroException(why);
+        throw EMakroException(step.Why());
     }
     ++Sended;
 }
 
 void TExternSchnittstellePlcSim54::Receive() {
     if (!FPLCSim54Aktiv) return;
-    std::string why;
-    if (!ReadStep(why)) {
+    if (const TResult<> step = ReadStep(); !step) {
         if (!FPLCSim54Aktiv && !FClient->LostByRefusal()) return;  // as in the send step
         TAnlageGlob::SchnellHalt();
-        throw EMakroException(why);
+        throw EMakroException(step.Why());
     }
     ++Received;
 }
@@ -390,9 +381,8 @@ void TExternSchnittstellePlcSim54::BTest1SendClick() {
         InfoBox("#110617_2143\r\nSchnittstelle ist nicht aktiviert", HelpPlcSim);
         return;
     }
-    std::string why;
-    if (!WriteStep(why)) {
-        ErrorBox(why, HelpPlcSim);
+    if (const TResult<> step = WriteStep(); !step) {
+        ErrorBox(step.Why(), HelpPlcSim);
         return;
     }
     InfoBox("#110617_2144\r\n1 Telegramm zu PLCSIM gesendet");
@@ -400,8 +390,7 @@ void TExternSchnittstellePlcSim54::BTest1SendClick() {
 
 void TExternSchnittstellePlcSim54::BTest1ReceiveClick() {
     if (!FPLCSim54Aktiv) return;
-    std::string why;
-    if (!ReadStep(why)) ErrorBox(why, HelpPlcSim);
+    if (const TResult<> step = ReadStep(); !step) ErrorBox(step.Why(), HelpPlcSim);
 }
 
 void TExternSchnittstellePlcSim54::LoadFlagList(const std::string& file, std::vector<std::string>& lines) {

@@ -117,8 +117,9 @@ private:
     // A failed job: the log and the last error; a lost link deactivates the coupling. The
     // text of the exception the scan raises.
     std::string Failed(const std::string& why, uint8_t itemCode, bool write, const char* suffix);
-    bool WriteStep(std::string& why);
-    bool ReadStep(std::string& why);
+    // One exchange of the scan, or the text of what failed (the failed job's as Failed gives it).
+    korvex::TResult<> WriteStep();
+    korvex::TResult<> ReadStep();
     void TakeMode(uint8_t mode);
     // A request of the state that did not get through: the link lost switches the coupling off.
     void StateFailed(const std::string& why);

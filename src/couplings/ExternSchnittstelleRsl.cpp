@@ -133,15 +133,19 @@ bool TPacketProcReceiver::MakeConnection() {
         why = "ControlNet: unter Linux gibt es keinen Treiber dafür; Verbindungstyp \"Ethernet\" wählen";
     } else if (!Client.HasTransport()) {
         why = "keine Netzwerkschnittstelle";
-    } else if (Client.OpenSession(o.HostAddress(), o.EnipPort, o.ConnectWaitMs, why)) {
+    } else if (const TResult<> session = Client.OpenSession(o.HostAddress(), o.EnipPort, o.ConnectWaitMs); !session) {
+        why = session.Why();
+    } else {
         TForwardOpenParams p;
         static std::atomic<uint16_t> serial{0x100};
         p.SerialNumber = ++serial;
         p.TO_ConnectionId = 0x4B000000u | p.SerialNumber;
-        if (Client.ForwardOpen(p, o.Backplane(), o.ConnectWaitMs, why)) {
+        const TResult<> opened = Client.ForwardOpen(p, o.Backplane(), o.ConnectWaitMs);
+        if (opened) {
             o.ConnectionGeradeErstellt(*this);
             return true;
         }
+        why = opened.Why();
         Client.Close();
     }
     ErrorBox("#110616_0808\r\nFalscher RetVal beim Erstellen der Connection.\r\n" + Name + ": " + why, HelpRsl);
@@ -237,7 +241,7 @@ int32_t ChildInt(pugi::xml_node root, const char* name, int32_t def) {
     try {
         return std::stoi(t);
     } catch (const std::exception&) {
-        return def;
+        return def;  // a number out of range reads as missing: the setting keeps its default
     }
 }
 void SetChild(pugi::xml_node root, const char* name, const std::string& v) {
@@ -375,14 +379,13 @@ bool TExternSchnittstelleRsl::ReadBaseTags() {
 namespace {
 
 // The data block of a side, emptied (or made for its symbol) and laid out for the controller;
-// null with the reason in `why`.
-TS7DB* PrepareDb(const std::string& name, const std::string& comment, std::string& why) {
+// or why it cannot be had.
+korvex::TResult<TS7DB*> PrepareDb(const std::string& name, const std::string& comment) {
     TS7DB* db = nullptr;
     try {
         db = FindRslDb(name);
     } catch (const std::exception& e) {
-        why = "#110616_0812\r\nKann DatenBaustein nicht erzeugen " + name + "\r\n" + e.what();
-        return nullptr;
+        return korvex::Failure("#110616_0812\r\nKann DatenBaustein nicht erzeugen " + name + "\r\n" + e.what());
     }
     if (db) {
         if (auto& close = korvex::blocks::DataBlockServices().CloseItem) close(DB_Opt, db->GetBauNr());
@@ -395,14 +398,11 @@ TS7DB* PrepareDb(const std::string& name, const std::string& comment, std::strin
         try {
             db = DbList().NeedDb(syms);
         } catch (const std::exception& e) {
-            why = "#110616_0815\r\nKann DatenBaustein nicht erzeugen " + name + "\r\n" + e.what();
-            return nullptr;
+            return korvex::Failure("#110616_0815\r\nKann DatenBaustein nicht erzeugen " + name + "\r\n" + e.what());
         }
-        if (!db) {
-            why = "#110616_0815\r\nKann DatenBaustein nicht erzeugen " + name +
-                  "\r\nDas Symbol ist nicht frei oder seine Nummer ist vergeben.";
-            return nullptr;
-        }
+        if (!db)
+            return korvex::Failure("#110616_0815\r\nKann DatenBaustein nicht erzeugen " + name +
+                                   "\r\nDas Symbol ist nicht frei oder seine Nummer ist vergeben.");
     }
     TAlignOrder rsl;
     rsl.SetFuerRSL();
@@ -429,13 +429,14 @@ void TExternSchnittstelleRsl::MakeUdtsAndDbs() {
                              [dir](const korvex::symbols::TMetaBaseTag& r) { return r.FDirection == dir; }))
                 continue;
             korvex::symbols::TRoutineStringList routine(in ? MapInput : MapOutput);
-            std::string why;
             std::lock_guard lock(FDataLock);  // the scan resolves its faces in these blocks
-            TS7DB* db = PrepareDb(in ? DbInputs : DbOutputs, in ? "DB Inputs, created by Korvex" : "DB Outputs, created by Korvex", why);
-            if (!db) {
-                errors.push_back(why);
+            const korvex::TResult<TS7DB*> prepared = PrepareDb(
+                in ? DbInputs : DbOutputs, in ? "DB Inputs, created by Korvex" : "DB Outputs, created by Korvex");
+            if (!prepared) {
+                errors.push_back(prepared.Why());
                 continue;
             }
+            TS7DB* db = prepared.Value();
             FBaseTagList.MakeUdtsAndUdtEntrys(*db, dir, MaxSize, UdtNames, routine);
             db->DekloB()->UpdateMainDekla();
             int32_t err = 0;
@@ -534,10 +535,10 @@ void TExternSchnittstelleRsl::LinkAnswered() {
 void TExternSchnittstelleRsl::ConnectionGeradeErstellt(TPacketProcReceiver& via) {
     std::string why;
     const TBytes back = Backplane();
-    auto request = [&via, back](const TBytes& cip, TBytes& reply, bool& timedOut, std::string& err) {
-        const bool ok = via.Client.Request(cip, back, reply, 100, err);
-        timedOut = !ok && via.Client.SessionOpen();
-        return ok;
+    auto request = [&via, back](const TBytes& cip, bool& timedOut) {
+        korvex::TResult<TBytes> answer = via.Client.Request(cip, back, 100);
+        timedOut = !answer && via.Client.SessionOpen();
+        return answer;
     };
     // The search asks the controller for up to 4095 templates: it runs outside the data lock
     // (the progress window lets the main thread's events run, whose page reads the summaries
@@ -578,7 +579,9 @@ void TExternSchnittstelleRsl::ConnectionGeradeErstellt(TPacketProcReceiver& via)
             }
             return true;
         };
-        built = found.ConnectionGeradeErstellt(request, why, progress);
+        const korvex::TResult<bool> outcome = found.ConnectionGeradeErstellt(request, progress);
+        built = outcome && outcome.Value();
+        if (!outcome) why = outcome.Why();
         // Templates found before the stop are used; "Check Data Types in PLC" searches again.
         if (!stopped.empty()) {
             built = !found.Items.empty();

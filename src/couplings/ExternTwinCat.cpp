@@ -73,12 +73,11 @@ void TExternTwinCat::Verbinden() {
     if (!StrToAmsNetId(LocalAddress(), local)) return;
     RemoteAddr = {remote, static_cast<uint16_t>(PartnerPort == 0 ? DefaultPort() : PartnerPort)};
     LocalAddr = {local, ClientPort};
-    std::string why;
     const std::string host = HostOverride.empty() ? AmsNetIdHost(remote) : HostOverride;
-    if (!FClient->Open(host, RouterPort, TimeoutMs, why)) {
+    if (const TResult<> open = FClient->Open(host, RouterPort, TimeoutMs); !open) {
         FConnectFailed = true;
-        SetLastError(why);
-        AddMeldung("Schnittstelle " + EdName + " (TwinCAT): " + why);
+        SetLastError(open.Why());
+        AddMeldung("Schnittstelle " + EdName + " (TwinCAT): " + open.Why());
         return;
     }
     SetLastError("");
@@ -108,10 +107,8 @@ void TExternTwinCat::StateLoop() {
         }
         if (!FClient->IsOpen()) continue;
         uint16_t s = 0, d = 0;
-        uint32_t r = 0;
-        std::string why;
-        if (FClient->ReadState(RemoteAddr, LocalAddr, s, d, r, TimeoutMs, why, false)) {
-            ReadStateResult = r;
+        if (const TResult<uint32_t> r = FClient->ReadState(RemoteAddr, LocalAddr, s, d, TimeoutMs, false)) {
+            ReadStateResult = r.Value();
             AdsState = s;
             AdsDeviceState = d;
         } else {
@@ -181,17 +178,18 @@ bool TExternTwinCat::SendSegments() {
     if (req.empty()) return true;
     const TBytes data = SumWriteData(req);
     TBytes out;
-    uint32_t result = 0;
-    std::string why;
-    if (!FClient->ReadWrite(RemoteAddr, LocalAddr, AdsSumWrite, static_cast<uint32_t>(req.size()),
-                            SumWriteReadLength(req.size()), data, out, result, TimeoutMs, why)) {
+    const TResult<uint32_t> result = FClient->ReadWrite(RemoteAddr, LocalAddr, AdsSumWrite,
+                                                        static_cast<uint32_t>(req.size()),
+                                                        SumWriteReadLength(req.size()), data, out, TimeoutMs);
+    if (!result) {
         ++CountSendErr;
-        Fail("#140311_1346\r\nSchnittstelle " + EdName + "\r\nFehler beim Senden.\r\n" + why);
+        Fail("#140311_1346\r\nSchnittstelle " + EdName + "\r\nFehler beim Senden.\r\n" + result.Why());
         return false;
     }
-    if (result != 0) {
+    if (result.Value() != 0) {
         ++CountSendErr;
-        Fail("#140311_1346\r\nSchnittstelle " + EdName + "\r\nFehler beim Senden.\r\n" + AdsErrorMessage(result));
+        Fail("#140311_1346\r\nSchnittstelle " + EdName + "\r\nFehler beim Senden.\r\n" +
+             AdsErrorMessage(result.Value()));
         return false;
     }
     try {
@@ -225,17 +223,18 @@ bool TExternTwinCat::SendBlock() {
         offset = static_cast<uint32_t>(std::max(0, InputMapping.GetMStartByteAdr()));
     }
     if (size <= 0) return true;
-    uint32_t result = 0;
-    std::string why;
-    if (!FClient->Write(RemoteAddr, LocalAddr, group, offset,
-                        std::span<const uint8_t>(FSendBuff.data(), static_cast<size_t>(size)), result, TimeoutMs, why)) {
+    const TResult<uint32_t> result = FClient->Write(
+        RemoteAddr, LocalAddr, group, offset, std::span<const uint8_t>(FSendBuff.data(), static_cast<size_t>(size)),
+        TimeoutMs);
+    if (!result) {
         ++CountSendErr;
-        Fail("#081031_1809\r\nSchnittstelle " + EdName + "\r\nFehler beim Senden.\r\n" + why);
+        Fail("#081031_1809\r\nSchnittstelle " + EdName + "\r\nFehler beim Senden.\r\n" + result.Why());
         return false;
     }
-    if (result != 0) {
+    if (result.Value() != 0) {
         ++CountSendErr;
-        Fail("#081031_1809\r\nSchnittstelle " + EdName + "\r\nFehler beim Senden.\r\n" + AdsErrorMessage(result));
+        Fail("#081031_1809\r\nSchnittstelle " + EdName + "\r\nFehler beim Senden.\r\n" +
+             AdsErrorMessage(result.Value()));
         return false;
     }
     ++CountSend;
@@ -276,15 +275,16 @@ bool TExternTwinCat::ReceiveSegments() {
     if (req.empty()) return true;
     const TBytes data = SumReadExData(req);
     TBytes out;
-    uint32_t result = 0;
-    std::string why;
     const uint32_t readLength = SumReadExReadLength(req);
-    if (!FClient->ReadWrite(RemoteAddr, LocalAddr, AdsSumReadEx, static_cast<uint32_t>(req.size()), readLength, data,
-                            out, result, TimeoutMs, why)) {
+    const TResult<uint32_t> transfer = FClient->ReadWrite(RemoteAddr, LocalAddr, AdsSumReadEx,
+                                                          static_cast<uint32_t>(req.size()), readLength, data, out,
+                                                          TimeoutMs);
+    if (!transfer) {
         ++CountReceErr;
-        Fail("#140311_1419\r\nError on receive : \r\n" + why);
+        Fail("#140311_1419\r\nError on receive : \r\n" + transfer.Why());
         return false;
     }
+    uint32_t result = transfer.Value();
     std::vector<uint32_t> results;
     if (result == 0) {
         try {
@@ -332,16 +332,15 @@ bool TExternTwinCat::ReceiveBlock() {
     }
     if (length == 0) return true;
     TBytes out;
-    uint32_t result = 0;
-    std::string why;
-    if (!FClient->Read(RemoteAddr, LocalAddr, group, offset, length, out, result, TimeoutMs, why)) {
+    const TResult<uint32_t> result = FClient->Read(RemoteAddr, LocalAddr, group, offset, length, out, TimeoutMs);
+    if (!result) {
         ++CountReceErr;
-        Fail("#140127_1647\r\nError on receive : \r\n" + why);
+        Fail("#140127_1647\r\nError on receive : \r\n" + result.Why());
         return false;
     }
-    if (result != 0) {
+    if (result.Value() != 0) {
         ++CountReceErr;
-        Fail("#140127_1647\r\nError on receive : \r\n" + AdsErrorMessage(result));
+        Fail("#140127_1647\r\nError on receive : \r\n" + AdsErrorMessage(result.Value()));
         return false;
     }
     if (VerySimple) {

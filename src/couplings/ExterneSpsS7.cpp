@@ -132,7 +132,7 @@ void TExterneSpsS7::SaveSettings() const {
     }
 }
 
-bool TExterneSpsS7::Activate(std::string& why) {
+TResult<> TExterneSpsS7::Activate() {
     Deactivate();
     const bool mpi = FKind == TKind::Mpi;
     // The connections the areas name (IBH: one for all).
@@ -144,9 +144,9 @@ bool TExterneSpsS7::Activate(std::string& why) {
                 const TIOBereich& a = *list->GetIOItem(i);
                 if (mpi && Mpi.ShrinkRece && list == &IOOutputs() && a.IOOpt == brD &&
                     (a.IOPriority > MaxTelegramBytes || a.IOPriority < 4)) {
-                    why = "Ausgang " + std::to_string(i + 1) + ": Telegrammgröße " + std::to_string(a.IOPriority) +
-                          " Bytes (erlaubt 4 bis " + std::to_string(MaxTelegramBytes) + ")";
-                    return false;
+                    return Failure("Ausgang " + std::to_string(i + 1) + ": Telegrammgröße " +
+                                   std::to_string(a.IOPriority) + " Bytes (erlaubt 4 bis " +
+                                   std::to_string(MaxTelegramBytes) + ")");
                 }
                 const int32_t nr = mpi ? a.IORSLPort : 0;
                 if (conns.count(nr)) continue;
@@ -157,25 +157,18 @@ bool TExterneSpsS7::Activate(std::string& why) {
             }
         }
     }
-    if (conns.empty()) {
-        why = "Die I/O-Konfiguration enthält keine Bereiche.";
-        return false;
-    }
+    if (conns.empty()) return Failure("Die I/O-Konfiguration enthält keine Bereiche.");
     const std::string host = mpi ? Mpi.Host : Ibh.Host;
     const int32_t port = mpi ? Mpi.Port : Ibh.Port;
     const int32_t rack = mpi ? Mpi.Rack : Ibh.Rack;
-    if (port <= 0 || port > 0xFFFF) {
-        why = "Port " + std::to_string(port) + " (erlaubt 1 bis 65535)";
-        return false;
-    }
+    if (port <= 0 || port > 0xFFFF) return Failure("Port " + std::to_string(port) + " (erlaubt 1 bis 65535)");
     for (auto& [nr, c] : conns) {
         c.Client = std::make_unique<s7::TS7CommClient>();
         if (const TResult<> link = c.Client->Connect(host, static_cast<uint16_t>(port), rack, c.Slot, TimeoutMs); !link) {
-            why = (mpi ? "Verbindung " + std::to_string(nr) + " (MPI-Adr " + std::to_string(c.Node) + ", Slot " +
-                             std::to_string(c.Slot) + "): "
-                       : "IBH SoftSPS S7 (Slot " + std::to_string(c.Slot) + "): ") +
-                  link.Why();
-            return false;
+            return Failure((mpi ? "Verbindung " + std::to_string(nr) + " (MPI-Adr " + std::to_string(c.Node) +
+                                      ", Slot " + std::to_string(c.Slot) + "): "
+                                : "IBH SoftSPS S7 (Slot " + std::to_string(c.Slot) + "): ") +
+                           link.Why());
         }
     }
     {
@@ -186,7 +179,7 @@ bool TExterneSpsS7::Activate(std::string& why) {
     }
     InvalidateLastSend();
     FActive = true;
-    return true;
+    return {};
 }
 
 void TExterneSpsS7::Deactivate() {

@@ -70,10 +70,10 @@ public:
     void LoadSettings();
     void SaveSettings() const;
 
-    // Main thread: one connection per connection number of the areas; false with `why`
-    // (the coupling stays off). A change-only area whose telegram size is beyond
+    // Main thread: one connection per connection number of the areas, or why not (the
+    // coupling stays off). A change-only area whose telegram size is beyond
     // MaxTelegramBytes is refused here.
-    bool Activate(std::string& why);
+    TResult<> Activate();
     // Main thread: the connections go; switching the IBH soft PLC off also gives the cyclic
     // interrupt back to the built-in CPU.
     void Deactivate();

@@ -21,30 +21,24 @@ std::string TRslTemplate::InfoString() const {
     return line;
 }
 
-bool TRslTemplateList::Build(const TRequestFn& request, std::string& why, const TProgressFn& progress) {
+TResult<> TRslTemplateList::Build(const TRequestFn& request, const TProgressFn& progress) {
     Items.clear();
     int32_t timeOuts = 0;
     for (uint16_t inst = 1; inst <= MaxInstance; ++inst) {
-        if (progress && !progress(inst, nullptr)) {
-            why = "Suche bei Instanz " + std::to_string(inst) + " von " + std::to_string(MaxInstance) + " beendet";
-            return false;
-        }
-        TBytes reply;
+        if (progress && !progress(inst, nullptr))
+            return Failure("Suche bei Instanz " + std::to_string(inst) + " von " + std::to_string(MaxInstance) +
+                           " beendet");
         bool timedOut = false;
-        std::string err;
-        if (!request(TemplateAttributesRequest(inst), reply, timedOut, err)) {
-            if (!timedOut) {
-                why = "Template " + std::to_string(inst) + ": " + err;
-                return false;
-            }
-            if (++timeOuts >= MaxTimeOutsInRow) {
-                why = "Template " + std::to_string(inst) + ": " + std::to_string(MaxTimeOutsInRow) +
-                      " Anfragen nacheinander ohne Antwort, Suche beendet";
-                return false;
-            }
+        const TResult<TBytes> answer = request(TemplateAttributesRequest(inst), timedOut);
+        if (!answer) {
+            if (!timedOut) return Failure("Template " + std::to_string(inst) + ": " + answer.Why());
+            if (++timeOuts >= MaxTimeOutsInRow)
+                return Failure("Template " + std::to_string(inst) + ": " + std::to_string(MaxTimeOutsInRow) +
+                               " Anfragen nacheinander ohne Antwort, Suche beendet");
             continue;
         }
         timeOuts = 0;
+        const TBytes& reply = answer.Value();
         const TCipReply r = ParseReply(reply.data(), reply.size(), "Template " + std::to_string(inst));
         const TRslTemplateHeader h = ParseTemplateAttributes(r);
         if (h.FTemplateDWordSize == 0) continue;  // denied or no template: skipped at once
@@ -52,22 +46,24 @@ bool TRslTemplateList::Build(const TRequestFn& request, std::string& why, const 
         t.Instance = inst;
         t.Header = h;
         const TNameRange range = TemplateNameRange(h);
-        TBytes nameReply;
-        if (range.Bytes > 0 && request(ReadTemplateRequest(inst, range.Offset, range.Bytes), nameReply, timedOut, err)) {
-            const TCipReply nr = ParseReply(nameReply.data(), nameReply.size(), "Template-Name " + std::to_string(inst));
-            if (nr.Status == 0 || nr.Status == 0x06) t.Name = TemplateNameOf(nr.Data, nr.Size);
-        }
+        if (range.Bytes > 0)
+            if (const TResult<TBytes> name = request(ReadTemplateRequest(inst, range.Offset, range.Bytes), timedOut)) {
+                const TCipReply nr =
+                    ParseReply(name.Value().data(), name.Value().size(), "Template-Name " + std::to_string(inst));
+                if (nr.Status == 0 || nr.Status == 0x06) t.Name = TemplateNameOf(nr.Data, nr.Size);
+            }
         Items.push_back(std::move(t));
         if (progress) progress(inst, &Items.back().Name);
     }
-    return true;
+    return {};
 }
 
-bool TRslTemplateList::ConnectionGeradeErstellt(const TRequestFn& request, std::string& why, const TProgressFn& progress) {
+TResult<bool> TRslTemplateList::ConnectionGeradeErstellt(const TRequestFn& request, const TProgressFn& progress) {
     if (FBuilt) return false;
-    const bool ok = Build(request, why, progress);
+    const TResult<> built = Build(request, progress);
     if (!Items.empty()) FBuilt = true;
-    return ok && FBuilt;
+    if (!built) return Failure(built.Why());
+    return FBuilt;
 }
 
 THandleByteSize TRslTemplateList::HandleOfDataType(const std::string& name) const {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Result.h"
 #include "couplings/CipMessages.h"
 
 class TS7DB;
@@ -40,25 +41,27 @@ struct THandleByteSize {
 
 class TRslTemplateList {
 public:
-    // One unconnected request to the controller: its reply, or false with `why` (a
-    // time-out sets `timedOut`).
-    using TRequestFn = std::function<bool(const TBytes& cip, TBytes& reply, bool& timedOut, std::string& why)>;
+    // One unconnected request to the controller: its reply, or why not (a time-out sets
+    // `timedOut`).
+    using TRequestFn = std::function<TResult<TBytes>(const TBytes& cip, bool& timedOut)>;
     static constexpr uint16_t MaxInstance = 4095;
     // Time-outs in a row that end a build.
     static constexpr int32_t MaxTimeOutsInRow = 10;
 
     // Asks every instance 1..4095: an instance that answers with a status is skipped at once,
-    // one that holds a template is kept with its name. False with `why` after 10 time-outs
-    // in a row (or a lost link); the templates found until then stay. `progress` (may be
+    // one that holds a template is kept with its name. Fails after 10 time-outs in a row (or
+    // a lost link); the templates found until then stay. `progress` (may be
     // empty) sees each instance number as it is asked (`found` null), and each template with
     // its name once that is read.
     // Called before each instance (found: nullptr) and for each template found; false stops
-    // the search (cancelled, or out of time): what was found stays, `why` says where it ended.
+    // the search (cancelled, or out of time): what was found stays, the failure says where it
+    // ended.
     using TProgressFn = std::function<bool(uint16_t instance, const std::string* found)>;
-    bool Build(const TRequestFn& request, std::string& why, const TProgressFn& progress = {});
+    TResult<> Build(const TRequestFn& request, const TProgressFn& progress = {});
     // After a successful connection: builds once (a build that found nothing stays unmarked
-    // and runs again at the next connection). True when it built now and found templates.
-    bool ConnectionGeradeErstellt(const TRequestFn& request, std::string& why, const TProgressFn& progress = {});
+    // and runs again at the next connection). True when it built now and found templates;
+    // false when it had built before or found none; a failed build says why.
+    TResult<bool> ConnectionGeradeErstellt(const TRequestFn& request, const TProgressFn& progress = {});
     void ForgetBuilt() { FBuilt = false; }
     bool Built() const { return FBuilt; }
     // The first template of exactly this name (case-sensitive); handle 0, size 0 when none.

@@ -22,40 +22,37 @@ void TS7CommClient::SetOnLost(std::function<void(const std::string&)> onLost) {
 }
 
 TResult<TBytes> TS7CommClient::Transact(const TBytes& frame, int32_t timeoutMs) {
-    using R = korvex::couplings::IStreamSocket::TResult;
+    using korvex::couplings::IStreamSocket;
     if (FLost) {
         std::lock_guard lock(FLock);
         return Failure(FLostWhy.empty() ? "keine Verbindung" : FLostWhy);
     }
     TBytes reply;
-    std::string why;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     const auto left = [&] {
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         return static_cast<int32_t>(std::max<int64_t>(0, ms.count()));
     };
-    R r = FSocket->Send(frame.data(), frame.size(), left(), why);
-    if (r == R::Ok) {
-        reply.assign(TpktHeaderSize, 0);
-        r = FSocket->Receive(reply.data(), TpktHeaderSize, left(), why);
-    }
-    if (r == R::TimedOut) why = "keine Antwort in " + std::to_string(timeoutMs) + " ms";
-    if (r == R::Ok) {
-        size_t total = 0;
-        try {
-            total = FrameLength(reply.data(), TpktHeaderSize);
-        } catch (const ES7Frame& e) {
-            Lose(e.what(), true);
-            return Failure(e.what());
-        }
-        reply.resize(total);
-        if (total > TpktHeaderSize) r = FSocket->Receive(reply.data() + TpktHeaderSize, total - TpktHeaderSize, left(), why);
-        if (r == R::TimedOut) why = "keine Antwort in " + std::to_string(timeoutMs) + " ms";
-    }
-    if (r != R::Ok) {
+    const auto failed = [&](const TResult<>& r) {
+        const std::string why =
+            IStreamSocket::TimedOut(r) ? "keine Antwort in " + std::to_string(timeoutMs) + " ms" : r.Why();
         Lose(why);
         return Failure(why);
+    };
+    if (const TResult<> r = FSocket->Send(frame.data(), frame.size(), left()); !r) return failed(r);
+    reply.assign(TpktHeaderSize, 0);
+    if (const TResult<> r = FSocket->Receive(reply.data(), TpktHeaderSize, left()); !r) return failed(r);
+    size_t total = 0;
+    try {
+        total = FrameLength(reply.data(), TpktHeaderSize);
+    } catch (const ES7Frame& e) {
+        Lose(e.what(), true);
+        return Failure(e.what());
     }
+    reply.resize(total);
+    if (total <= TpktHeaderSize) return reply;
+    if (const TResult<> r = FSocket->Receive(reply.data() + TpktHeaderSize, total - TpktHeaderSize, left()); !r)
+        return failed(r);
     return reply;
 }
 
@@ -70,7 +67,7 @@ TResult<> TS7CommClient::Connect(const std::string& host, uint16_t port, int32_t
     Close();
     TJob job;
     if (!TakeJob(job, JobWaitMs)) return Failure("S7: ein anderer Auftrag läuft noch");
-    if (std::string why; !FSocket->Connect(host, port, timeoutMs, why)) return Failure(why);
+    if (const TResult<> r = FSocket->Connect(host, port, timeoutMs); !r) return Failure(r.Why());
     {
         std::lock_guard lock(FLock);
         FLost = false;

@@ -20,6 +20,8 @@
 #include <memory>
 #include <string>
 
+#include "core/Result.h"
+
 namespace korvex::couplings {
 
 // The kinds of socket errors, named as the coupling messages name them.
@@ -125,16 +127,18 @@ public:
 // the calling thread with a bound and handle no events, so that no other thread's event loop
 // (the main thread's, busy with a window or a long call) stands between a request and its
 // answer. One thread at a time uses it; Close from any thread wakes a thread that waits in it.
-// Each failure names its cause ("Verbindung abgewiesen (127.0.0.1:102)").
+// Each failure names its cause ("Verbindung abgewiesen (127.0.0.1:102)"); a failed send or
+// receive has its kind (TEnd) as the code, since a caller answers a time-out otherwise.
 class IStreamSocket {
 public:
-    enum class TResult : uint8_t { Ok, TimedOut, Closed, Failed };
+    enum class TEnd : uint32_t { TimedOut = 1, Closed, Failed };
 
     virtual ~IStreamSocket() = default;
-    virtual bool Connect(const std::string& host, uint16_t port, int32_t timeoutMs, std::string& why) = 0;
-    virtual TResult Send(const uint8_t* data, size_t size, int32_t timeoutMs, std::string& why) = 0;
+    virtual korvex::TResult<> Connect(const std::string& host, uint16_t port, int32_t timeoutMs) = 0;
+    virtual korvex::TResult<> Send(const uint8_t* data, size_t size, int32_t timeoutMs) = 0;
     // Exactly `size` bytes within `timeoutMs`.
-    virtual TResult Receive(uint8_t* data, size_t size, int32_t timeoutMs, std::string& why) = 0;
+    virtual korvex::TResult<> Receive(uint8_t* data, size_t size, int32_t timeoutMs) = 0;
+    static bool TimedOut(const korvex::TResult<>& r) { return !r && r.Code() == static_cast<uint32_t>(TEnd::TimedOut); }
     virtual void Close() = 0;
     virtual bool IsOpen() const = 0;
 };

@@ -19,7 +19,7 @@ namespace korvex::couplings::net {
 
 namespace {
 
-using TResult = IStreamSocket::TResult;
+using TEnd = IStreamSocket::TEnd;
 using Clock = std::chrono::steady_clock;
 
 int MsLeft(Clock::time_point deadline) {
@@ -49,7 +49,7 @@ public:
         if (FFd >= 0) ::close(FFd);
     }
 
-    bool Connect(const std::string& host, uint16_t port, int32_t timeoutMs, std::string& why) override {
+    TResult<> Connect(const std::string& host, uint16_t port, int32_t timeoutMs) override {
         const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
         const std::string place = Place(host, port);
         Release();
@@ -62,17 +62,13 @@ public:
             hints.ai_socktype = SOCK_STREAM;
             addrinfo* res = nullptr;
             if (::getaddrinfo(host.c_str(), nullptr, &hints, &res) != 0 || res == nullptr) {
-                why = "Adresse nicht gefunden (" + host + ")";
-                return false;
+                return Failure("Adresse nicht gefunden (" + host + ")");
             }
             a.sin_addr = reinterpret_cast<sockaddr_in*>(res->ai_addr)->sin_addr;
             ::freeaddrinfo(res);
         }
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd < 0) {
-            why = std::string("Socket: ") + std::strerror(errno);
-            return false;
-        }
+        if (fd < 0) return Failure(std::string("Socket: ") + std::strerror(errno));
         const int one = 1;
         ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         {
@@ -82,54 +78,53 @@ public:
         }
         if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
             if (errno != EINPROGRESS) {
-                why = ConnectError(errno, place);
+                const std::string why = ConnectError(errno, place);
                 Close();
-                return false;
+                return Failure(why);
             }
             pollfd p{fd, POLLOUT, 0};
             int n;
             do n = ::poll(&p, 1, MsLeft(deadline));
             while (n < 0 && errno == EINTR);
             if (n == 0) {
-                why = ConnectError(ETIMEDOUT, place);
                 Close();
-                return false;
+                return Failure(ConnectError(ETIMEDOUT, place));
             }
             int err = 0;
             socklen_t len = sizeof err;
             ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
             if (n < 0 || err != 0 || FShut.load()) {
-                why = FShut.load() ? "Verbindung geschlossen" : ConnectError(n < 0 ? errno : err, place);
+                const std::string why =
+                    FShut.load() ? "Verbindung geschlossen" : ConnectError(n < 0 ? errno : err, place);
                 Close();
-                return false;
+                return Failure(why);
             }
         }
         FOpen = true;
-        return true;
+        return {};
     }
 
-    TResult Send(const uint8_t* data, size_t size, int32_t timeoutMs, std::string& why) override {
+    TResult<> Send(const uint8_t* data, size_t size, int32_t timeoutMs) override {
         const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
         size_t sent = 0;
         while (sent < size) {
-            if (!FOpen) return Lost(why);
+            if (!FOpen) return Lost();
             const ssize_t n = ::send(FFd, data + sent, size - sent, MSG_NOSIGNAL);
             if (n > 0) {
                 sent += static_cast<size_t>(n);
                 continue;
             }
-            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return Broken(errno, why);
-            const TResult r = Await(POLLOUT, deadline, why, "Senden: Partner nimmt nichts an");
-            if (r != TResult::Ok) return r;
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return Broken(errno);
+            if (TResult<> r = Await(POLLOUT, deadline, "Senden: Partner nimmt nichts an"); !r) return r;
         }
-        return TResult::Ok;
+        return {};
     }
 
-    TResult Receive(uint8_t* data, size_t size, int32_t timeoutMs, std::string& why) override {
+    TResult<> Receive(uint8_t* data, size_t size, int32_t timeoutMs) override {
         const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
         size_t got = 0;
         while (got < size) {
-            if (!FOpen) return Lost(why);
+            if (!FOpen) return Lost();
             const ssize_t n = ::recv(FFd, data + got, size - got, 0);
             if (n > 0) {
                 got += static_cast<size_t>(n);
@@ -137,15 +132,15 @@ public:
             }
             if (n == 0) {
                 FOpen = false;
-                why = "Verbindung vom Partner geschlossen";
-                return TResult::Closed;
+                return Failure("Verbindung vom Partner geschlossen", static_cast<uint32_t>(TEnd::Closed));
             }
-            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return Broken(errno, why);
-            const TResult r =
-                Await(POLLIN, deadline, why, "keine Antwort in " + std::to_string(std::max(0, timeoutMs)) + " ms");
-            if (r != TResult::Ok) return r;
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return Broken(errno);
+            if (TResult<> r =
+                    Await(POLLIN, deadline, "keine Antwort in " + std::to_string(std::max(0, timeoutMs)) + " ms");
+                !r)
+                return r;
         }
-        return TResult::Ok;
+        return {};
     }
 
     void Close() override {
@@ -158,28 +153,22 @@ public:
     bool IsOpen() const override { return FOpen; }
 
 private:
-    TResult Await(short events, Clock::time_point deadline, std::string& why, const std::string& timeoutText) {
+    TResult<> Await(short events, Clock::time_point deadline, const std::string& timeoutText) {
         pollfd p{FFd, events, 0};
         int n;
         do n = ::poll(&p, 1, MsLeft(deadline));
         while (n < 0 && errno == EINTR);
-        if (n < 0) return Broken(errno, why);
-        if (n == 0) {
-            why = timeoutText;
-            return TResult::TimedOut;
-        }
-        if (FShut) return Lost(why);
-        return TResult::Ok;  // readable, writable, or an error the next call reports
+        if (n < 0) return Broken(errno);
+        if (n == 0) return Failure(timeoutText, static_cast<uint32_t>(TEnd::TimedOut));
+        if (FShut) return Lost();
+        return {};  // readable, writable, or an error the next call reports
     }
-    TResult Lost(std::string& why) {
-        why = "Verbindung geschlossen";
-        return TResult::Closed;
-    }
-    TResult Broken(int err, std::string& why) {
+    static TResult<> Lost() { return Failure("Verbindung geschlossen", static_cast<uint32_t>(TEnd::Closed)); }
+    TResult<> Broken(int err) {
         FOpen = false;
-        why = err == ECONNRESET || err == EPIPE ? std::string("Verbindung vom Partner zurückgesetzt")
-                                                : std::string("Socket-Fehler: ") + std::strerror(err);
-        return TResult::Failed;
+        return Failure(err == ECONNRESET || err == EPIPE ? std::string("Verbindung vom Partner zurückgesetzt")
+                                                         : std::string("Socket-Fehler: ") + std::strerror(err),
+                       static_cast<uint32_t>(TEnd::Failed));
     }
     void Release() {
         std::lock_guard lock(FLock);

@@ -141,8 +141,7 @@ bool TExterneSpsS7Form::TakeFields() {
 
 void TExterneSpsS7Form::ConnectClick() {
     if (!TakeFields()) return;
-    std::string why;
-    if (!C.Activate(why)) ErrorBox("Externe SPS nicht aktiviert:\r\n" + why);
+    if (const korvex::TResult<> on = C.Activate(); !on) ErrorBox("Externe SPS nicht aktiviert:\r\n" + on.Why());
     RefreshState();
 }
 

@@ -92,8 +92,8 @@ TEST_F(ExterneSpsS7Net, IbhExchangesTheAreasWithThePlcsOwnAreasEveryScan) {
     Area(IOInputs(), brD, 4, 2, 5, 7, 4);
     Area(IOOutputs(), brA, 2, 3, 0, 0, 0);
     Area(IOOutputs(), brM, 50, 2, 0, 0, 60);
-    std::string why;
-    ASSERT_TRUE(IbhCoupling().Activate(why)) << why;
+    const korvex::TResult<> on = IbhCoupling().Activate();
+    ASSERT_TRUE(on) << on.Why();
     Scans(IbhCoupling(), 1000, [&](int i) {
         SetImageBytes(E__Opt, 0, {1, 2, 3, static_cast<uint8_t>(i)}, 0);
         SetImageBytes(DB_Opt, 4, {0x12, static_cast<uint8_t>(i)}, 5);
@@ -124,8 +124,8 @@ TEST_F(ExterneSpsS7Net, MpiWritesChangedAreasIntoDataBlocksOverOneConnectionPerN
     Area(IOInputs(), brE, 0, 4, 0, 10, 2, 1);
     Area(IOInputs(), brM, 8, 2, 0, 11, 0, 2);
     Area(IOOutputs(), brA, 0, 4, 0, 10, 20, 1);
-    std::string why;
-    ASSERT_TRUE(MpiCoupling().Activate(why)) << why;
+    const korvex::TResult<> on = MpiCoupling().Activate();
+    ASSERT_TRUE(on) << on.Why();
     EXPECT_EQ(Peer->Connections.load(), 2);
     SetImageBytes(E__Opt, 0, {5, 6, 7, 8}, 0);
     SetImageBytes(M__Opt, 8, {0xAB, 0xCD}, 0);
@@ -157,8 +157,8 @@ TEST_F(ExterneSpsS7Net, MpiChangeOnlyTelegramsLieBehindTheAreaAndTheAnswerIsUnpa
     Area(IOOutputs(), brD, 0, 4, 6, 12, 0).IOPriority = 8;
     MpiCoupling().Mpi.ShrinkSend = true;
     MpiCoupling().Mpi.ShrinkRece = true;
-    std::string why;
-    ASSERT_TRUE(MpiCoupling().Activate(why)) << why;
+    const korvex::TResult<> on = MpiCoupling().Activate();
+    ASSERT_TRUE(on) << on.Why();
     SetImageBytes(DB_Opt, 0, {10, 20, 30, 40}, 5);
     Scans(MpiCoupling(), 1);
     // Data block 9 from byte 4 (behind the 4 data bytes): the full telegram.
@@ -171,8 +171,9 @@ TEST_F(ExterneSpsS7Net, MpiChangeOnlyTelegramsLieBehindTheAreaAndTheAnswerIsUnpa
     EXPECT_EQ(Peer->Get(0x84, 4, 6, 9), (Bytes{1, 2, 4, 41, 0, 0}));
     // A telegram size beyond the buffer is refused on activation.
     IOOutputs().GetIOItem(0)->IOPriority = 65538;
-    EXPECT_FALSE(MpiCoupling().Activate(why));
-    EXPECT_NE(why.find("65538"), std::string::npos) << why;
+    const korvex::TResult<> refused = MpiCoupling().Activate();
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.Why().find("65538"), std::string::npos) << refused.Why();
     EXPECT_FALSE(MpiCoupling().Active());
 }
 
@@ -199,8 +200,8 @@ TEST_F(ExterneSpsS7Net, AReadAnswerThatDoesNotFitNamesItsArea) {
         Messages.Texts.clear();
         Area(IOOutputs(), brKein, 0, 2, 0, 0, 0);
         Area(IOOutputs(), c.Kind, 2, 4, c.DbNr, 10, 8);
-        std::string why;
-        ASSERT_TRUE(c.Coupling.Activate(why)) << why;
+        const korvex::TResult<> on = c.Coupling.Activate();
+        ASSERT_TRUE(on) << on.Why();
         Peer->ShortRead = true;
         Scans(c.Coupling, 2);
         Peer->ShortRead = false;
@@ -214,8 +215,8 @@ TEST_F(ExterneSpsS7Net, AReadAnswerThatDoesNotFitNamesItsArea) {
 
 TEST_F(ExterneSpsS7Net, ARefusedItemIsShownWithItsCodeAndPlaceAndSwitchesTheCouplingOff) {
     Area(IOInputs(), brE, 0, 4, 0, 99, 0).IORSLNode = 3;
-    std::string why;
-    ASSERT_TRUE(MpiCoupling().Activate(why)) << why;
+    const korvex::TResult<> on = MpiCoupling().Activate();
+    ASSERT_TRUE(on) << on.Why();
     Scans(MpiCoupling(), 3);
     EXPECT_FALSE(MpiCoupling().Active());
     ASSERT_TRUE(PumpUntil([&] { return !Messages.Texts.empty(); }, std::chrono::seconds(10)));
@@ -225,8 +226,9 @@ TEST_F(ExterneSpsS7Net, ARefusedItemIsShownWithItsCodeAndPlaceAndSwitchesTheCoup
         << (Messages.Texts.empty() ? "" : Messages.Texts[0]);
     // A PLC that is not there: the activation says where.
     Peer.reset();
-    EXPECT_FALSE(IbhCoupling().Activate(why));
-    EXPECT_NE(why.find("IBH SoftSPS S7 (Slot 2)"), std::string::npos) << why;
+    const korvex::TResult<> absent = IbhCoupling().Activate();
+    EXPECT_FALSE(absent);
+    EXPECT_NE(absent.Why().find("IBH SoftSPS S7 (Slot 2)"), std::string::npos) << absent.Why();
 }
 
 }  // namespace
