@@ -63,7 +63,7 @@ inline constexpr int32_t MaxPlantCoord = 1'000'000'000;
 
 enum class TElFamily : uint8_t {
     Topf, Rohr, Saege, Knoten, Kette, Reiter, ReiterBahn, Gehaenge, HaengeBahn, Generator, KontGenerator, Spiegel,
-    StufenSchalter, Segment, RohrSeg, LinearEndS
+    StufenSchalter, Segment, RohrSeg, LinearEndS, Pumpe, Ventil
 };
 
 class TEl : public TModul {
