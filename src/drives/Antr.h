@@ -10,6 +10,7 @@
 #include "drives/AntrRecords.h"
 #include "plant/Modul.h"
 
+class TAntrBase;
 class TEl;
 class TIntfInfo;
 
@@ -22,6 +23,10 @@ enum TAntriebTyp : uint8_t {
 class TAntr : public TModul {
 public:
     TAntr* AsAntr() noexcept override { return this; }
+    // The drive as the base of the drive classes (AntrBase.h), nil for a bare drive: the class
+    // answers, where a dynamic_cast walks the class tree; korvex::AntrBaseOf asks it of any object.
+    virtual TAntrBase* AsAntrBase() noexcept { return nullptr; }
+    const TAntrBase* AsAntrBase() const noexcept { return const_cast<TAntr*>(this)->AsAntrBase(); }
     bool FRatschVor = false;
     bool FRatschZur = false;
     double FSlowSpeed_SI_s = 0;

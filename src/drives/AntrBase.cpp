@@ -39,7 +39,7 @@ struct TLimitValue {
 template <class T>
 TUnDoSetter<T> Setter(std::function<void(TAntrBase&, const T&)> f, const char* name) {
     return {[f = std::move(f)](TModul& m, const T& v) {
-                if (auto* a = dynamic_cast<TAntrBase*>(&m)) f(*a, v);
+                if (auto* a = korvex::AntrBaseOf(&m)) f(*a, v);
             },
             name};
 }
@@ -187,7 +187,7 @@ void TAntrBase::IntfInfoNames(TIntfInfoPhase phase) {
 
 void TAntrBase::InitDefaults() {
     TAntr::InitDefaults();
-    TAntrBase* old = dynamic_cast<TAntrBase*>(FOldAntr);
+    TAntrBase* old = korvex::AntrBaseOf(FOldAntr);
     if (old) {
         FPosition = old->FPosition;
         FSpeed = old->FSpeed;
@@ -380,7 +380,7 @@ TAntriebTyp TAntrBase::AntriebTyp() const { throw EMakroException("#140729_1234\
 // ---- copies ----
 
 void TAntrBase::AssignAntr(const TAntr& a) {
-    const auto* b = dynamic_cast<const TAntrBase*>(&a);
+    const auto* b = a.AsAntrBase();
     if (!b) {
         ErrorBox("#110718_0831\r\nFehler in: TAntr.assign");
         return;

@@ -19,6 +19,7 @@ class TAntrBase : public TAntr {
 public:
     TAntrBase();
     ~TAntrBase() override;
+    TAntrBase* AsAntrBase() noexcept override { return this; }
 
     uint32_t AntrReserve1 = 0;
     uint32_t AntrReserve2 = 0;
@@ -197,4 +198,12 @@ private:
     int32_t FDeclaredSignals = 0;
     bool FAsleep = false;
 };
+
+namespace korvex {
+// The object as a drive of the drive classes, nil for nil and for any other object.
+template <class M> auto* AntrBaseOf(M* m) noexcept {
+    auto* a = m ? m->AsAntr() : nullptr;
+    return a ? a->AsAntrBase() : nullptr;
+}
+}  // namespace korvex
 

@@ -65,9 +65,9 @@ std::unique_ptr<TAntr> CreateAntrieb(std::string_view streamName, TEl* owner, TA
     std::unique_ptr<TAntr> drive(a);
     drive->AfterConstruct();
     drive->SetOwnerElement(owner);
-    if (auto* b = dynamic_cast<TAntrBase*>(drive.get())) b->SetOldAntr(old);
+    if (auto* b = drive->AsAntrBase()) b->SetOldAntr(old);
     drive->InitDefaults();
-    if (auto* b = dynamic_cast<TAntrBase*>(drive.get())) b->SetOldAntr(nullptr);
+    if (auto* b = drive->AsAntrBase()) b->SetOldAntr(nullptr);
     drive->AfterCreateOrLoad();
     return drive;
 }

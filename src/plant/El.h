@@ -62,7 +62,8 @@ struct alignas(64) TCarrierAnswer {
 inline constexpr int32_t MaxPlantCoord = 1'000'000'000;
 
 enum class TElFamily : uint8_t {
-    Topf, Rohr, Saege, Knoten, Kette, Reiter, ReiterBahn, Gehaenge, HaengeBahn, Generator, KontGenerator, Spiegel
+    Topf, Rohr, Saege, Knoten, Kette, Reiter, ReiterBahn, Gehaenge, HaengeBahn, Generator, KontGenerator, Spiegel,
+    StufenSchalter, Segment, RohrSeg, LinearEndS, Pumpe, Ventil
 };
 
 class TEl : public TModul {

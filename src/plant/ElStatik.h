@@ -36,6 +36,9 @@ public:
     // ---- tree ----
     // Elements stored inside another (pipe segments) take no part in the plant tree.
     virtual bool InPlantTree() const { return true; }
+    // A chain takes a son of this class as its own son, not as a son of the link it is
+    // dropped on (a chain's node, the pokes and peeks, a belt sensor).
+    virtual bool SitsOnChainItself() const noexcept { return false; }
     TElStatik* FVater = nullptr;
     TElStatik* FSohn = nullptr;
     TElStatik* BigBro = nullptr;

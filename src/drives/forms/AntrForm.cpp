@@ -39,7 +39,7 @@ namespace {
 
 std::string Part(const std::string& panel, const char* part) { return panel + part; }
 
-TAntrBase* Drive(TFormState& f) { return dynamic_cast<TAntrBase*>(&f.Object()); }
+TAntrBase* Drive(TFormState& f) { return korvex::AntrBaseOf(&f.Object()); }
 
 ChickBoxModel* CheckBox(const TFormState& f, const std::string& name) {
     return dynamic_cast<ChickBoxModel*>(f.Model(name));
@@ -246,7 +246,7 @@ TControlDecl Blockiert() {
     c.RunEnabled = true;
     c.RegisterLive = [](controls::ControlModel& m, TModul& o) {
         auto& panel = dynamic_cast<controls::BooleanPanelModel&>(m);
-        const auto* d = dynamic_cast<const TAntrBase*>(&o);
+        const auto* d = korvex::AntrBaseOf(&o);
         if (!d) return;
         panel.CaptionTrue = panel.CaptionFalse = "Blockiert";
         panel.ColorTrue = 0xFF00FF;
@@ -316,7 +316,7 @@ TFormDecl MakeAntrForm(TAntriebTyp kind) {
     if (!ShowsLimits(kind)) d.HidePage("TbLimits");
     // The script of the driven element.
     AddVarPage(d, [](TModul& m) -> TModul* {
-        auto* a = dynamic_cast<TAntrBase*>(&m);
+        auto* a = korvex::AntrBaseOf(&m);
         return a ? a->OwnerEl : nullptr;
     });
     d.Page("TbKommentar", "Kommentar")

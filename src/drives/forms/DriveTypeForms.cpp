@@ -181,7 +181,7 @@ void SetModeFromForm(TAntrSpeedBit& d, TAntriebMode m) {
     // Recorded with the drive's other changes of the form (one undo step).
     RecordEdit(d, active, owner->FVisActiveColor,
                TUnDoSetter<uint32_t>{[](TModul& o, const uint32_t& c) {
-                                         if (auto* a = dynamic_cast<TAntrBase*>(&o); a && a->OwnerEl)
+                                         if (auto* a = korvex::AntrBaseOf(&o); a && a->OwnerEl)
                                              a->OwnerEl->FVisActiveColor = c;
                                      },
                                      "SetVisActiveColor"});
@@ -554,7 +554,7 @@ void OfferSelectionFormat(TFormState& f) {
 
 // Between two scans: the owner element and the drive stand at 0.
 void PositionToZero(TFormState& f) {
-    auto* d = dynamic_cast<TAntrBase*>(&f.Object());
+    auto* d = korvex::AntrBaseOf(&f.Object());
     if (!d) return;
     const TSimulation::THold hold(SimGlobals().Status() == Run ? Simulation() : nullptr);
     if (d->OwnerEl) d->OwnerEl->SetPositionToS_mm(0);
@@ -589,7 +589,7 @@ TFormDecl ServoForm(const TFormDecl& base, std::string formClass, TDriveUnits u,
                  .KeepEnabledWhileRunning()
                  .Behaviour([](TFormState& f, bool filling) {
                      if (!filling) return;
-                     const auto* drive = dynamic_cast<const TAntrBase*>(&f.Object());
+                     const auto* drive = korvex::AntrBaseOf(&f.Object());
                      const auto* owner = drive ? korvex::GetriebenOf(drive->OwnerEl) : nullptr;
                      f.SetShown("BIst_Null", owner && owner->BIstWertAufNullVisible());
                  }))
@@ -660,7 +660,7 @@ TFormDecl ServoGelenkForm(const TFormDecl& base) {
     d.Recaption("CbRelativ", "Relative Positionierung (z.Z. nur prof)").Change("CbRelativ", [](TControlDecl& c) {
         c.Behaviour([](TFormState& f, bool filling) {
             if (!filling) return;
-            const auto* drive = dynamic_cast<const TAntrBase*>(&f.Object());
+            const auto* drive = korvex::AntrBaseOf(&f.Object());
             f.SetShown("CbRelativ", drive && drive->OwnerEl && drive->OwnerEl->ZStreamName() == "TElKuehlSternWender");
         });
     });

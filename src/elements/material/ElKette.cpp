@@ -15,8 +15,6 @@
 #include "core/platform/MessageQueue.h"
 #include "drives/Antr.h"
 #include "drives/AntrSpeedBit.h"
-#include "elements/material/ElKontGenerator.h"
-#include "elements/signal/ElPoke2.h"
 #include "plant/AnlageGlob.h"
 #include "plant/ElUrsprung.h"
 #include "plant/ModulFactory.h"
@@ -757,10 +755,7 @@ void TElKette::NewSohnVirtual(TElStatik* el) {
 
 void TElKette::NewSohnVonSegment(TElStatik* el, TElSegment* vonSeg) {
     if (!el) return;
-    const bool direct = korvex::OfFamily<TElKnoten>(el) || dynamic_cast<TElWordPoke*>(el) ||
-                        dynamic_cast<TElPokeWordD*>(el) || dynamic_cast<TElPoke2*>(el) || dynamic_cast<TElPeek*>(el) ||
-                        dynamic_cast<TElFBandSens*>(el);
-    if (direct || !vonSeg) {
+    if (el->SitsOnChainItself() || !vonSeg) {
         TElStatik::NewSohnVirtual(el);
         return;
     }
@@ -1135,7 +1130,7 @@ namespace korvex {
 int32_t DropSegmentsWithoutChain(const TElemList& statiks) {
     std::vector<TElSegment*> orphans;
     for (int32_t i = 0; i < statiks.Count(); ++i)
-        if (auto* s = dynamic_cast<TElSegment*>(statiks.Get(i)); s && !s->FKette && !s->FModulIsUnTot)
+        if (auto* s = korvex::OfFamily<TElSegment>(statiks.Get(i)); s && !s->FKette && !s->FModulIsUnTot)
             orphans.push_back(s);
     for (TElSegment* s : orphans) s->MacheModulUnTot();
     return static_cast<int32_t>(orphans.size());

@@ -25,6 +25,8 @@ class TAntr;
 class TElSegment : public TElStatik {
 public:
     TElSegment();
+    static constexpr TElFamily Family = TElFamily::Segment;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElStatik::IsOfFamily(f); }
 
     bool FResizeAktiv = false;
     uint32_t ElSegmentReserve1 = 0;
@@ -78,6 +80,7 @@ class TElKnoten : public TElStatik {
 public:
     static constexpr TElFamily Family = TElFamily::Knoten;
     bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElStatik::IsOfFamily(f); }
+    bool SitsOnChainItself() const noexcept override { return true; }
     int32_t SaveHOffset = 0;
     double ElKnotenRealRes1 = 0, ElKnotenRealRes2 = 0;
     uint32_t ElKnotenReserve1 = 0, ElKnotenReserve2 = 0;

@@ -27,11 +27,11 @@ int32_t Round32(double v) { return korvex::ClampToInt32(std::llrint(v)); }
 
 // The unit direction of a clampable line, or none for anything else.
 bool LineDirection(const TElStatik* el, TRealVect& e) {
-    if (const auto* m = dynamic_cast<const TElLinearEndS*>(el)) {
+    if (const auto* m = korvex::OfFamily<TElLinearEndS>(el)) {
         e = m->SimEVect();
         return true;
     }
-    if (const auto* s = dynamic_cast<const TElSegment*>(el); s && s->FKette) {
+    if (const auto* s = korvex::OfFamily<TElSegment>(el); s && s->FKette) {
         e = s->EVect;
         return true;
     }
@@ -149,7 +149,7 @@ std::vector<TElStatik*> TElKlammer::BewegtChoices() const {
     std::vector<TElStatik*> out;
     if (TElStatik* root = Ursprung()) out.push_back(root);
     for (const TElStatik* a = FVater; a; a = a->FVater) {
-        if (auto* m = dynamic_cast<TElLinearEndS*>(const_cast<TElStatik*>(a))) out.push_back(m);
+        if (auto* m = korvex::OfFamily<TElLinearEndS>(const_cast<TElStatik*>(a))) out.push_back(m);
         if (const auto* k = korvex::OfFamily<TElKette>(a))
             for (int32_t i = 0; i < k->KlammLinCount(); ++i) out.push_back(k->KlammLin(i));
     }
@@ -170,9 +170,9 @@ void TElKlammer::ShiftTowards(const TVect& target, int32_t prio) {
     const double len = std::sqrt(double(ShiftVect.kx) * ShiftVect.kx + double(ShiftVect.ky) * ShiftVect.ky +
                                  double(ShiftVect.kz) * ShiftVect.kz);
     const int32_t shift = d < 0 ? -Round32(len) : Round32(len);
-    if (auto* m = dynamic_cast<TElLinearEndS*>(ShiftElem))
+    if (auto* m = korvex::OfFamily<TElLinearEndS>(ShiftElem))
         m->KlammerMovesHotSpot(this, shift, prio);
-    else if (auto* s = dynamic_cast<TElSegment*>(ShiftElem))
+    else if (auto* s = korvex::OfFamily<TElSegment>(ShiftElem))
         s->KlammerMovesHotSpot(this, shift, prio);
 }
 

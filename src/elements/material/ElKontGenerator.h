@@ -80,6 +80,7 @@ public:
 class TElFBandSens : public TElAmorphAdr {
 public:
     TElFBandSens();
+    bool SitsOnChainItself() const noexcept override { return true; }
     int32_t FRest_my = 0;
     uint32_t ElFBandSensReserve1 = 0, ElFBandSensReserve2 = 0;
     TIntfInfo* IntfBandSens = nullptr;

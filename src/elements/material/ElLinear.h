@@ -148,6 +148,8 @@ private:
 class TElLinearEndS : public TElLinear, public korvex::TEndSwitchBinder {
 public:
     TElLinearEndS();
+    static constexpr TElFamily Family = TElFamily::LinearEndS;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElLinear::IsOfFamily(f); }
     ~TElLinearEndS() override;
 
     TPrivaterSensor EndS1{this};

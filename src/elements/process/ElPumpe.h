@@ -10,6 +10,10 @@
 
 class TElPumpe : public TLinFluidElement<TElGetrieben> {
 public:
+    static constexpr TElFamily Family = TElFamily::Pumpe;
+    bool IsOfFamily(TElFamily f) const noexcept override {
+        return f == Family || TLinFluidElement<TElGetrieben>::IsOfFamily(f);
+    }
     double FFlowSum_SI = 0;
     double FMaxDruck_SI = 1000000;  // Pa
     uint32_t ElPumpeReserve1 = 0;
@@ -41,6 +45,8 @@ public:
 // twice the pipe's pressure drop, beyond it the needed pressure rises steeply.
 class TElVentil : public TElPumpe {
 public:
+    static constexpr TElFamily Family = TElFamily::Ventil;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElPumpe::IsOfFamily(f); }
     bool FDruckAbhaengig = false;  // stored and edited; the characteristic does not read it
     double ElVentilRealRes1 = 0;
     double ElVentilRealRes2 = 0;

@@ -20,6 +20,8 @@ inline constexpr int32_t DefaultLinLaenge_my = 500000;
 class TElRohrSeg : public TElStatik {
 public:
     TElRohrSeg();
+    static constexpr TElFamily Family = TElFamily::RohrSeg;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElStatik::IsOfFamily(f); }
     ~TElRohrSeg() override;
 
     bool FResizeAktiv = false;

@@ -25,11 +25,11 @@ constexpr double ResistFaktor = 6e-7;
 TRohrSchiebeReg* RegOf(TEl& el) { return dynamic_cast<TRohrSchiebeReg*>(el.GetRohrSchiebeReg()); }
 
 // Pipes and valves show their simplified resistance.
-bool HasResistance(const TEl& el) { return korvex::OfFamily<TElRohr>(&el) || dynamic_cast<const TElVentil*>(&el); }
+bool HasResistance(const TEl& el) { return korvex::OfFamily<TElRohr>(&el) || korvex::OfFamily<TElVentil>(&el); }
 
 TAntr* PumpDrive(TEl& el) {
-    auto* p = dynamic_cast<TElPumpe*>(&el);
-    return p && !dynamic_cast<TElVentil*>(p) ? korvex::AntrOf(p->GetRunAntrieb1()) : nullptr;
+    auto* p = korvex::OfFamily<TElPumpe>(&el);
+    return p && !korvex::OfFamily<TElVentil>(&el) ? korvex::AntrOf(p->GetRunAntrieb1()) : nullptr;
 }
 
 std::string Whole(double v) { return std::to_string(RoundHalfEven(v)); }

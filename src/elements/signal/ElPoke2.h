@@ -22,6 +22,7 @@ TPokeWidth PokeWidthOf(TAmorphType t) noexcept;
 
 class TElPoke2 : public TElAmorphAdr {
 public:
+    bool SitsOnChainItself() const noexcept override { return true; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     KORVEX_STORED_FIELDS(TElPoke2, TElAmorphAdr);
     // Resolves the number; what goes wrong here was reported already ("Undefined Poke").
@@ -56,6 +57,7 @@ private:
 
 class TElPeek : public TElAmorphAdr {
 public:
+    bool SitsOnChainItself() const noexcept override { return true; }
     void IntfInfoNames(TIntfInfoPhase phase) override;
     void Store(TZStream& s) override;
     void Load(TZStream& s) override;
@@ -103,10 +105,12 @@ public:
 
 class TElWordPoke : public TElOldPoke {
 public:
+    bool SitsOnChainItself() const noexcept override { return true; }
     TAmorphType OldFormat() const override { return atUWord; }
 };
 
 class TElPokeWordD : public TElOldPoke {
 public:
+    bool SitsOnChainItself() const noexcept override { return true; }
     TAmorphType OldFormat() const override { return atUDWord; }
 };

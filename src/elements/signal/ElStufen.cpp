@@ -22,7 +22,7 @@ const korvex::TFieldList<TElStufenSchalter>& TElStufenSchalter::Fields() {
 
 TElStufenSchalter* TElStufenSchalter::GroupRoot() {
     TElStufenSchalter* root = this;
-    while (auto* v = dynamic_cast<TElStufenSchalter*>(root->FVater)) root = v;
+    while (auto* v = korvex::OfFamily<TElStufenSchalter>(root->FVater)) root = v;
     return root;
 }
 
@@ -32,9 +32,9 @@ TElStufenSchalter* TElStufenSchalter::GroupRoot() {
 template <class F>
 void TElStufenSchalter::Walk(F f) {
     f(*this);
-    if (dynamic_cast<TElStufenSchalter*>(FVater))
-        if (auto* bro = dynamic_cast<TElStufenSchalter*>(SmaBro)) bro->Walk(f);
-    if (auto* son = dynamic_cast<TElStufenSchalter*>(FSohn)) son->Walk(f);
+    if (korvex::OfFamily<TElStufenSchalter>(FVater))
+        if (auto* bro = korvex::OfFamily<TElStufenSchalter>(SmaBro)) bro->Walk(f);
+    if (auto* son = korvex::OfFamily<TElStufenSchalter>(FSohn)) son->Walk(f);
 }
 
 void TElStufenSchalter::SwitchedSelf(const TElStufenSchalter* clicked) {
@@ -93,7 +93,7 @@ void TElStufenSchalter::Klicked() {
 }
 
 void TElStufenSchalter::EdiOnStart() {
-    if (!dynamic_cast<TElStufenSchalter*>(FVater)) {
+    if (!korvex::OfFamily<TElStufenSchalter>(FVater)) {
         int32_t active = 0;
         AnzahlAktive(active);
         if (active != 1) {

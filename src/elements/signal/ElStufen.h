@@ -17,7 +17,8 @@ enum TSchaltVerhalten : uint8_t {
 class TElStufenSchalter : public TElTaster {
 public:
     TElStufenSchalter();
-    bool IsStufenSchalter() const override { return true; }
+    static constexpr TElFamily Family = TElFamily::StufenSchalter;
+    bool IsOfFamily(TElFamily f) const noexcept override { return f == Family || TElTaster::IsOfFamily(f); }
     KORVEX_STORED_FIELDS(TElStufenSchalter, TElTaster);
     // A group root whose members do not have exactly one active: all released, the root
     // activated.

@@ -29,7 +29,7 @@ public:
     void SetVisIsOrgGr(bool v) override;
     void Tic2b() override;
 
-    virtual bool IsStufenSchalter() const { return false; }
+    bool IsStufenSchalter() const noexcept { return IsOfFamily(TElFamily::StufenSchalter); }
 
     // The picture's requests (main thread): the left button pressed or released on the
     // picture while the plant runs. Nothing in another plant status, nor for step switches.

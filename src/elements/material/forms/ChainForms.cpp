@@ -33,7 +33,7 @@ namespace {
 using controls::ComPanelModel;
 using controls::ElemChoiceModel;
 
-TElKette* ChainOf(TFormState& f) { return dynamic_cast<TElKette*>(&f.Object()); }
+TElKette* ChainOf(TFormState& f) { return korvex::OfFamily<TElKette>(&f.Object()); }
 
 std::vector<ElemChoiceModel::Item> SegmentItems(const TElKette& k) {
     std::vector<ElemChoiceModel::Item> items;
@@ -44,7 +44,7 @@ std::vector<ElemChoiceModel::Item> SegmentItems(const TElKette& k) {
 
 TElSegment* ComboSegment(TFormState& f) {
     auto* c = dynamic_cast<ElemChoiceModel*>(f.Model("EditSegment"));
-    return c ? dynamic_cast<TElSegment*>(c->Selected()) : nullptr;
+    return c ? korvex::OfFamily<TElSegment>(c->Selected()) : nullptr;
 }
 
 // The form's values are taken, then it closes (after the click).
@@ -81,7 +81,7 @@ std::optional<int32_t> DraggedValue_my(const TFormState& f, const ComPanelModel&
 TGridRows NodeRows(const TElKette& k) {
     TGridRows rows;
     for (int32_t i = 0; i < k.FSlaves.Count(); ++i) {
-        const auto* n = dynamic_cast<const TElKnoten*>(k.FSlaves.Get(i));
+        const auto* n = korvex::OfFamily<TElKnoten>(k.FSlaves.Get(i));
         const int32_t mm = n ? static_cast<int32_t>(std::lround(korvex::MyToMm(n->HOffset_my))) : 0;
         rows.push_back({std::to_string(i + 1), std::to_string(mm)});
     }
@@ -144,7 +144,7 @@ TFormDecl MakeKetteForm() {
                                   [](const TElKette& k) -> TModul* {
                                       const TElemList& sel = AnlageGlob().Selected;
                                       if (sel.Count() == 1)
-                                          if (auto* s = dynamic_cast<TElSegment*>(sel.GetElement(0)); s && s->FKette == &k)
+                                          if (auto* s = korvex::OfFamily<TElSegment>(sel.GetElement(0)); s && s->FKette == &k)
                                               return s;
                                       return k.GetLin(0);
                                   },
@@ -170,7 +170,7 @@ TFormDecl MakeKetteForm() {
                         if (!k) return;
                         if (sel.Count() == 0) return ErrorBoxNr("TKetteForm", 11008);
                         if (sel.Count() > 1) return ErrorBoxNr("TKetteForm", 11009);
-                        auto* seg = dynamic_cast<TElSegment*>(sel.GetElement(0));
+                        auto* seg = korvex::OfFamily<TElSegment>(sel.GetElement(0));
                         if (!seg || seg->FKette != k) seg = ComboSegment(f);
                         CloseConfirmed(f);
                         if (seg) BetweenScans([&] { k->TeileStrecke(seg); });
@@ -183,7 +183,7 @@ TFormDecl MakeKetteForm() {
                         const TElemList& sel = AnlageGlob().Selected;
                         if (!k) return;
                         if (sel.Count() == 0) return ErrorBoxNr("TKetteForm", 11008);
-                        auto* seg = sel.Count() == 1 ? dynamic_cast<TElSegment*>(sel.GetElement(0)) : nullptr;
+                        auto* seg = sel.Count() == 1 ? korvex::OfFamily<TElSegment>(sel.GetElement(0)) : nullptr;
                         if (!seg || seg->FKette != k) seg = ComboSegment(f);
                         EditSegment(seg);
                     })
@@ -264,7 +264,7 @@ TFormDecl MakeSegmentForm() {
         .Add(Live<TElSegment>("LpLaenge", "Length", usWaySet,
                               [](const TElSegment& s) { return korvex::MyToSi(s.lbLength_my_real); }))
         .Add(Button("BEditNext", "Edit next Segment", [](TFormState& f) {
-            auto* s = dynamic_cast<TElSegment*>(&f.Object());
+            auto* s = korvex::OfFamily<TElSegment>(&f.Object());
             if (!s || !s->FKette || f.Group()) return;
             TElSegment* next = s->FKette->GetLin(s->FKette->IndexOfSeg(s) + 1);
             CloseConfirmed(f);
@@ -292,7 +292,7 @@ TFormDecl MakeKnotenForm() {
                  .KeepEnabledWhileRunning()
                  .EnabledIf({}, alone)
                  .Behaviour([](TFormState& f, bool filling) {
-                     auto* n = dynamic_cast<TElKnoten*>(&f.Object());
+                     auto* n = korvex::OfFamily<TElKnoten>(&f.Object());
                      auto& c = f.Control<ComPanelModel>("CpHotSpot");
                      if (!n) return;
                      TElKette* k = n->Kette();
@@ -311,7 +311,7 @@ TFormDecl MakeKnotenForm() {
                      Redraw();
                  }))
         .Add(Button("BEditChain", "Edit Chain", [](TFormState& f) {
-            auto* n = dynamic_cast<TElKnoten*>(&f.Object());
+            auto* n = korvex::OfFamily<TElKnoten>(&f.Object());
             TElKette* k = n ? n->Kette() : nullptr;
             if (k) platform::MainFormQueue().PostCall([k] { k->EdiModulStart(nullptr); });
         }));
@@ -338,7 +338,7 @@ TFormDecl MakeKlammerForm() {
                 std::vector<ElemChoiceModel::Item> items;
                 for (TElStatik* e : k.BewegtChoices()) {
                     std::string name = e->GetElName();
-                    if (auto* s = dynamic_cast<TElSegment*>(e); s && s->FKette)
+                    if (auto* s = korvex::OfFamily<TElSegment>(e); s && s->FKette)
                         name = s->FKette->GetElName() + " / " +
                                (name.empty() ? "Segment " + std::to_string(s->FKette->IndexOfSeg(s) + 1) : name);
                     items.push_back({name, e});
@@ -346,7 +346,7 @@ TFormDecl MakeKlammerForm() {
                 return items;
             },
             BindFn<TElKlammer>([](const TElKlammer& k) -> TModul* { return k.ShiftElem; },
-                               [](TElKlammer& k, TModul* m) { k.SetShiftElem(dynamic_cast<TElStatik*>(m)); })))
+                               [](TElKlammer& k, TModul* m) { k.SetShiftElem(korvex::StatikOf(m)); })))
         .Add(LiveBool<TElKlammer>("BpKlammert", "Klammert ", "Klammert nicht",
                                   [](const TElKlammer& k) { return k.Klammert(); }))
         .Add(LiveElem<TElKlammer>("EpCoveredBy", "Covered by", [](const TElKlammer& k) -> const TModul* {
@@ -383,7 +383,7 @@ TFormDecl MakeStauTunnelForm() {
     return d;
 }
 
-TElElektroHaengeBahn* TrackOf(TFormState& f) { return dynamic_cast<TElElektroHaengeBahn*>(&f.Object()); }
+TElElektroHaengeBahn* TrackOf(TFormState& f) { return korvex::OfFamily<TElElektroHaengeBahn>(&f.Object()); }
 
 // A track command, then the form shows the element again.
 TControlDecl TrackButton(std::string name, std::string caption, void (TElElektroHaengeBahn::*command)()) {
@@ -399,7 +399,7 @@ TFormDecl MakeEhbForm(std::string formClass, std::string caption) {
     TFormDecl d = AmorphAdrFormDecl(std::move(formClass));
     d.Caption = std::move(caption);
     const auto automatic = [](const TFormState& f) {
-        auto* t = dynamic_cast<TElElektroHaengeBahn*>(&f.Object());
+        auto* t = korvex::OfFamily<TElElektroHaengeBahn>(&f.Object());
         return t && !t->FEndeAutomatisch;
     };
     d.Page("TbAllgemein", "Allgemein")
@@ -519,7 +519,7 @@ TFormDecl MakeGehaengeForm() {
                                    [](const TElGehaenge& g) { return g.StromSchieneAktiv(); }))
         .Add(Button("BJumpToFather", "Jump to father rail  (if lost sight)",
                     [](TFormState& f) {
-                        auto* g = dynamic_cast<TElGehaenge*>(&f.Object());
+                        auto* g = korvex::OfFamily<TElGehaenge>(&f.Object());
                         if (!g) return;
                         BetweenScans([&] { g->EdiJumpToFather(); });
                         Redraw();
@@ -542,7 +542,7 @@ TFormDecl MakeGehaengeForm() {
                  Bind(&TElGehaenge::FManuStartPosition_SI, &TElGehaenge::SetManuStartPosition_SI)))
         .Add(Button("BGoToStart", "Go to start",
                     [](TFormState& f) {
-                        auto* g = dynamic_cast<TElGehaenge*>(&f.Object());
+                        auto* g = korvex::OfFamily<TElGehaenge>(&f.Object());
                         if (!g) return;
                         const double x = f.Control<ComPanelModel>("CpFManuStartPosition").GetWert_SI();
                         if (std::isnan(x)) return;

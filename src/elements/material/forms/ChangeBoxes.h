@@ -34,7 +34,7 @@ inline void AddChangeBox(TFormDecl& d, const char* name, const char* caption, co
                         if (!b.PChgDat) return;
                         SetWithUnDo(e, b.PChgDat->Flags[flag], v,
                                     TUnDoSetter<bool>{[flag](TModul& m, const bool& x) {
-                                                          if (auto* el = dynamic_cast<TEl*>(&m))
+                                                          if (auto* el = m.AsEl())
                                                               if (TChangeBaseData* c = OwnBaseData(*el).PChgDat.get()) c->Set(flag, x);
                                                       },
                                                       box});
@@ -45,7 +45,7 @@ inline void AddChangeBox(TFormDecl& d, const char* name, const char* caption, co
                                [field, box](TEl& e, int32_t v) {
                                    SetWithUnDo(e, OwnBaseData(e).*field, v == 1,
                                                TUnDoSetter<bool>{[field](TModul& m, const bool& x) {
-                                                                     if (auto* el = dynamic_cast<TEl*>(&m))
+                                                                     if (auto* el = m.AsEl())
                                                                          OwnBaseData(*el).*field = x;
                                                                  },
                                                                  box + "Wert"});

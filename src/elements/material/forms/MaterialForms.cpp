@@ -414,7 +414,7 @@ TFormDecl MakeLinearForm() {
                  .Range(0, 1e6)
                  .KeepEnabledWhileRunning()
                  .Behaviour([](TFormState& f, bool filling) {
-                     auto* el = dynamic_cast<TElLinearEndS*>(&f.Object());
+                     auto* el = korvex::OfFamily<TElLinearEndS>(&f.Object());
                      auto& c = f.Control<ComPanelModel>("CpHotSpot");
                      if (!el) return;
                      if (filling) {
@@ -434,7 +434,7 @@ TFormDecl MakeLinearForm() {
         }))
         .Add(Button("BGeklammert", "Klammer",
                     [](TFormState& f) {
-                        if (auto* el = dynamic_cast<TElLinearEndS*>(&f.Object()); el && el->FGeklammertVon)
+                        if (auto* el = korvex::OfFamily<TElLinearEndS>(&f.Object()); el && el->FGeklammertVon)
                             el->FGeklammertVon->EdiModulStart(nullptr);
                     })
                  .KeepEnabledWhileRunning());
@@ -475,7 +475,7 @@ TFormDecl MakeLinearForm() {
                          f.SetShown("CpAnzeige", !f.Group());
                          return;
                      }
-                     auto* el = dynamic_cast<TElLinearEndS*>(&f.Object());
+                     auto* el = korvex::OfFamily<TElLinearEndS>(&f.Object());
                      if (!el || f.Group()) return;
                      // The offset that makes the current position show the typed number.
                      el->Spion.TeachOffset(f.Control<controls::NumPanelModel>("CpAnzeige").GetWert_SI());
@@ -746,7 +746,7 @@ TFormDecl MakeMarkerForm() {
     TFormDecl d = AmorphAdrFormDecl("TMarkerForm");
     const auto vaterIsGenerator = [](const TFormState& f) {
         auto* m = dynamic_cast<TElMarker*>(&f.Object());
-        return m && dynamic_cast<TElGenerator*>(m->FVater) != nullptr;
+        return m && korvex::OfFamily<TElGenerator>(m->FVater) != nullptr;
     };
     const auto correct = [](const TFormState& f) {
         auto* c = dynamic_cast<controls::ChickBoxModel*>(f.Model("cbCorrectDistance"));
@@ -855,7 +855,7 @@ template <class T>
 TControlDecl TreiberInChoice() {
     return Choice<T>("ComboTreiberIn", "Eingangstreiber", [](const T& e) { return TreiberItems(e); },
                      BindFn<T>([](const T& e) -> TModul* { return e.TreiberIn(); },
-                               [](T& e, TModul* m) { e.SetTreiberIn(dynamic_cast<TEl*>(m)); }));
+                               [](T& e, TModul* m) { e.SetTreiberIn(korvex::ElOf(m)); }));
 }
 
 void AddReihenfolgePage(TFormDecl& d, TControlDecl choice) {
@@ -918,7 +918,7 @@ TFormDecl MakeSchlaufeForm() {
             },
             BindFn<TElSchlaufe>([](const TElSchlaufe& e) -> TModul* { return e.TreiberOut; },
                                 [](TElSchlaufe& e, TModul* m) {
-                                    if (m) e.SetTreiberOut(dynamic_cast<TEl*>(m));
+                                    if (m) e.SetTreiberOut(m->AsEl());
                                 })))
         .Add(Button("BReset", "Reset",
                     [](TFormState& f) {
@@ -1008,7 +1008,7 @@ TFormDecl MakeKontDynForm() {
                                         if (std::isnan(v)) return;
                                         SetWithUnDo(k, k.DynBaseData.DynVSpeed_my_s, MyOf(v),
                                                     TUnDoSetter<int32_t>{[](TModul& m, const int32_t& x) {
-                                                                             if (auto* kk = dynamic_cast<TElKontDyn*>(&m))
+                                                                             if (auto* kk = korvex::KontDynOf(&m))
                                                                                  kk->DynBaseData.DynVSpeed_my_s = x;
                                                                          },
                                                                          "DynVSpeed_my_s"});

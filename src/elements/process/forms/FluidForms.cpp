@@ -128,7 +128,7 @@ void AddRohrSchiebeRegPanel(TFormDecl& d, bool vereinfacht) {
                  .Hide(!vereinfacht))
         .Add(Button("BTeachSimplifiedResistance", "Teach",
                     [](TFormState& f) {
-                        const TRohrSchiebeReg* r = RegOf(dynamic_cast<const TEl&>(f.Object()));
+                        const TRohrSchiebeReg* r = RegOf(*f.Object().AsEl());
                         const double w = r ? r->Widerstand_SI : 0;
                         if (!(w > 0)) {
                             ErrorBox("#110718_0811\r\nWert 0 für Widerstand nicht erlaubt.");
@@ -145,7 +145,7 @@ void AddRohrSchiebeRegPanel(TFormDecl& d, bool vereinfacht) {
                  .EnabledIf({"CbSimpleResist"}, [](const TFormState& f) { return Checked(f, "CbSimpleResist"); }))
         .Add(Button("LLastFlussCount", "Fluss-Liste",
                     [](TFormState& f) {
-                        if (const auto* el = dynamic_cast<const TEl*>(&f.Object())) fluid::ShowFlussList(*el);
+                        if (const auto* el = f.Object().AsEl()) fluid::ShowFlussList(*el);
                     })
                  .InGroup(g)
                  .KeepEnabledWhileRunning())
@@ -234,7 +234,7 @@ void SetLeerProzent(TElTopf& t, double v) {
 // Every row from the assignment: its combo (the defined media and "Neues Medium"), and its
 // share of the tank's content, editable only with a medium.
 void ShowRows(TFormState& f, const fluid::TMedienZuordnungArr& mz) {
-    auto* tank = dynamic_cast<TElTopf*>(&f.Object());
+    auto* tank = korvex::OfFamily<TElTopf>(&f.Object());
     const auto media = fluid::DefinedMedia();
     for (int32_t row = 0; row < MedienAnzahl; ++row) {
         auto* c = dynamic_cast<ElemChoiceModel*>(f.Model(MediumRowCombo(row)));
@@ -279,7 +279,7 @@ TControlDecl MediumCombo(int32_t row) {
     d.InRow(std::to_string(row + 1));
     d.EnabledIf({}, [](const TFormState& f) { return !f.Group(); });
     d.OnChange = [row](TFormState& f, bool filling) {
-        auto* tank = dynamic_cast<TElTopf*>(&f.Object());
+        auto* tank = korvex::OfFamily<TElTopf>(&f.Object());
         if (!tank) return;
         if (filling) {
             if (row != 0) return;
@@ -358,7 +358,7 @@ TFormDecl MakeTopfForm() {
         // "Volumen" follows the typed size at once.
         c.OnChange = [base = c.OnChange](TFormState& f, bool filling) {
             if (base) base(f, filling);
-            auto* t = dynamic_cast<TElTopf*>(&f.Object());
+            auto* t = korvex::OfFamily<TElTopf>(&f.Object());
             if (!t || f.Group()) return;
             if (filling) {
                 FormVolumes().erase(t);
@@ -375,7 +375,7 @@ TFormDecl MakeTopfForm() {
     // While the plant runs the bar shows the running content, and once more after the stop
     // (what the last scan left), so that OK afterwards leaves the content as it is.
     bar.RegisterLive = [](controls::ControlModel& c, TModul& m) {
-        const auto* t = dynamic_cast<const TElTopf*>(&m);
+        const auto* t = korvex::OfFamily<TElTopf>(&m);
         if (!t || m.GroupDummy) return;
         dynamic_cast<controls::TrackBarModel&>(c).RegisterMonitor(
             [t, lief = false]() mutable {
@@ -399,7 +399,7 @@ TFormDecl MakeTopfForm() {
                          return;
                      }
                      // The content follows the bar at once, but only while the plant stands.
-                     auto* t = dynamic_cast<TElTopf*>(&f.Object());
+                     auto* t = korvex::OfFamily<TElTopf>(&f.Object());
                      if (!t || f.Group() || !Stopped()) return;
                      try {
                          SetLeerProzent(*t, f.Control<ComPanelModel>("CpLeer").GetWert_SI());
@@ -424,7 +424,7 @@ TFormDecl MakeTopfForm() {
                  }))
         .Add(Button("BLeeren", "-> 0",
                     [](TFormState& f) {
-                        auto* t = dynamic_cast<TElTopf*>(&f.Object());
+                        auto* t = korvex::OfFamily<TElTopf>(&f.Object());
                         if (!t) return;
                         {
                             // The scan moves the content: emptied between two scans.
@@ -489,7 +489,7 @@ TFormDecl MakeTopfForm() {
 
 // ---- the pipe and its segments -------------------------------------------------------------
 
-TElRohr* Pipe(TFormState& f) { return dynamic_cast<TElRohr*>(&f.Object()); }
+TElRohr* Pipe(TFormState& f) { return korvex::OfFamily<TElRohr>(&f.Object()); }
 
 std::vector<ElemChoiceModel::Item> Segments(const TElRohr& r) {
     std::vector<ElemChoiceModel::Item> items;
@@ -501,7 +501,7 @@ std::vector<ElemChoiceModel::Item> Segments(const TElRohr& r) {
 
 TElRohrSeg* ComboSegment(TFormState& f) {
     auto* c = dynamic_cast<ElemChoiceModel*>(f.Model("EditSegment"));
-    return c ? dynamic_cast<TElRohrSeg*>(c->Selected()) : nullptr;
+    return c ? korvex::OfFamily<TElRohrSeg>(c->Selected()) : nullptr;
 }
 
 // The segment a command acts on: the one selected, or the combo's while the pipe itself
@@ -518,7 +518,7 @@ TElRohrSeg* SelectedSegment(TFormState& f) {
         ErrorBoxNr("TRohrForm", 11009);
         return nullptr;
     }
-    auto* seg = dynamic_cast<TElRohrSeg*>(sel.GetElement(0));
+    auto* seg = korvex::OfFamily<TElRohrSeg>(sel.GetElement(0));
     if (seg && seg->Rohr == r) return seg;
     return ComboSegment(f);
 }
@@ -550,7 +550,7 @@ TFormDecl MakeRohrForm() {
                                  [](const TElRohr& r) -> TModul* {
                                      const TElemList& sel = AnlageGlob().Selected;
                                      if (sel.Count() == 1)
-                                         if (auto* s = dynamic_cast<TElRohrSeg*>(sel.GetElement(0)); s && s->Rohr == &r) return s;
+                                         if (auto* s = korvex::OfFamily<TElRohrSeg>(sel.GetElement(0)); s && s->Rohr == &r) return s;
                                      return r.LinList.empty() ? nullptr : r.LinList.front().get();
                                  },
                                  [](TElRohr&, TModul*) {}))
@@ -583,7 +583,7 @@ TFormDecl MakeRohrForm() {
                             ErrorBoxNr("TRohrForm", 11008);
                             return;
                         }
-                        auto* seg = sel.Count() == 1 ? dynamic_cast<TElRohrSeg*>(sel.GetElement(0)) : nullptr;
+                        auto* seg = sel.Count() == 1 ? korvex::OfFamily<TElRohrSeg>(sel.GetElement(0)) : nullptr;
                         if (!seg || seg->Rohr != Pipe(f)) seg = ComboSegment(f);
                         if (seg) seg->EdiSelectGenauMich();
                         EditSegment(seg);
@@ -634,7 +634,7 @@ TFormDecl MakeRohrSegForm() {
         .Add(Text<TElRohrSeg>("EdRohr", "Rohr",
                               [](const TElRohrSeg& s) { return s.Rohr ? s.Rohr->GetElName() : std::string("Nicht zugeordnet"); }))
         .Add(Button("BEditNext", "Edit next Segment", [](TFormState& f) {
-            auto* s = dynamic_cast<TElRohrSeg*>(&f.Object());
+            auto* s = korvex::OfFamily<TElRohrSeg>(&f.Object());
             if (!s || !s->Rohr || f.Group()) return;
             // The edits are taken; once the click is done this editor closes and the next
             // segment's opens (the first after the last).

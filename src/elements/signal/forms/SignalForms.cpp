@@ -93,7 +93,7 @@ TControlDecl PureColorRadio() {
 void SetSmallLed(TEl& e, bool v) {
     if (e.FVisSmallLed == v) return;
     SetWithUnDo(e, e.FVisSmallLed, v, TUnDoSetter<bool>{[](TModul& m, const bool& x) {
-                                                            if (auto* el = dynamic_cast<TEl*>(&m)) SetSmallLed(*el, x);
+                                                            if (auto* el = m.AsEl()) SetSmallLed(*el, x);
                                                         },
                                                         "SetVisSmallLed"});
     e.VisOrderReRegister();
@@ -134,7 +134,7 @@ TFormDecl MakeLEDForm() {
                     {"Invert", lcmSrcInvert, {}}, {"Merge", lmcMergeCopy, {}}},
                    Bind(&TElLED::FVisLedCopyMode)))
         .Add(Button("BMausGroessenAenderung", "Größe per Maus", [](TFormState& f) {
-            if (auto* e = dynamic_cast<TEl*>(&f.Object())) e->EdiSizeable = {true, true, true};
+            if (auto* e = f.Object().AsEl()) e->EdiSizeable = {true, true, true};
             UnCheck(f, "CBOrgSize");
             UnCheck(f, "CbKlein");
             f.Control<controls::ControlModel>("VpSize").SetEnabled(true);
@@ -558,7 +558,7 @@ TFormDecl MakeImageClassTestForm() {
         .Add(Button("BApplyImmediately", "Apply immediately ",
                     [](TFormState& f) {
                         f.TakeWithoutClose({});
-                        if (auto* el = dynamic_cast<TEl*>(&f.Object())) el->VisOrderReRegister();
+                        if (auto* el = f.Object().AsEl()) el->VisOrderReRegister();
                     }))
         .Add(Button("BImageTypeClass", "ImageTypeClass", swap(TElImageClassTest::TItc::ImageTypeClass)))
         .Add(Button("BItcOktaeder", "Oktaeder", swap(TElImageClassTest::TItc::Oktaeder)));
@@ -679,7 +679,7 @@ const std::vector<TItem>& PokeFormatItems() {
 
 // The value list's first line tells why nothing is chosen.
 std::string NoEntryText(const TEl& e) {
-    auto* st = dynamic_cast<const TElStatik*>(&e);
+    auto* st = e.AsStatik();
     const TElStatik* vater = st ? st->FVater : nullptr;
     return !vater || dynamic_cast<const TElUrsprung*>(vater) ? "(Noch kein Vater gewählt)" : "(Leer)";
 }
