@@ -251,8 +251,6 @@ void TExternSchnittstelleTcp::SocketRead() {
             if (static_cast<size_t>(OverAllCount) < want) return;
             OverAllCount = 0;
         }
-        WaitForReceive = false;
-        ++LiEmpfangen;
         if (PlantRuns()) {
             std::lock_guard lock(FPendingLock);
             FPending.assign(ReadBuff.begin(), ReadBuff.begin() + static_cast<std::ptrdiff_t>(want));
@@ -260,6 +258,10 @@ void TExternSchnittstelleTcp::SocketRead() {
         } else {
             ApplyAnswer(ReadBuff.data());
         }
+        // Told only once the answer waits for the read phase: a read phase that sees the flag
+        // go takes this answer, not the one before.
+        ++LiEmpfangen;
+        WaitForReceive = false;
     }
 }
 
