@@ -180,9 +180,7 @@ const korvex::TFieldList<TElDynConvert2>& TElDynConvert2::Fields() {
         F::Of(&TElDynConvert2::FConvDynWenn0, "ConvDynWenn0")
             .Caption("Konvertiere nach Dynamik, wenn Bit = \"0\"")
             .Since('S'),
-        F::Step([](TElDynConvert2& c, TZStream& s) { c.FEigen.Store(s); },
-                [](TElDynConvert2& c, TZStream& s) { c.FEigen.Load(s, &c); })
-            .Since('S'),
+        EigeneDynsField<TElDynConvert2>(&TElDynConvert2::FEigen).Since('S'),
         F::Reserve(&TElDynConvert2::FReserve2).Since('S'),
         F::Reserve(&TElDynConvert2::FReserve3).Since('S'),
         // Older files: the kind and the options in one byte, from version 64 the option words.
@@ -405,9 +403,7 @@ const korvex::TFieldList<TElTeiler>& TElTeiler::Fields() {
                 if (v < 1 || v > MaxDiv) RefuseCount(t, n, v, 1, MaxDiv);
         }),
         F::Of(&TElTeiler::FExplosion, "Explosion").Caption("Explosion").Since('E'),
-        F::Step([](TElTeiler& t, TZStream& s) { t.FEigen.Store(s); },
-                [](TElTeiler& t, TZStream& s) { t.FEigen.Load(s, &t); })
-            .Since('S'),
+        EigeneDynsField<TElTeiler>(&TElTeiler::FEigen).Since('S'),
         F::Reserve(&TElTeiler::ElTeilerReserveB).Since('E'),
         F::Reserve(&TElTeiler::ElTeilerReserveW).Since('E'),
         F::Reserve(&TElTeiler::ElTeilerReserve2).Since('E'),
@@ -535,9 +531,7 @@ const korvex::TFieldList<TElTransformer>& TElTransformer::Fields() {
         F::Step([](TElTransformer& t, TZStream& s) { t.FBuendig->StoreFeature(s); },
                 [](TElTransformer& t, TZStream& s) { t.FBuendig->LoadData(s); })
             .Since('S'),
-        F::Step([](TElTransformer& t, TZStream& s) { t.FEigen.Store(s); },
-                [](TElTransformer& t, TZStream& s) { t.FEigen.Load(s, &t); })
-            .Since('S'),
+        EigeneDynsField<TElTransformer>(&TElTransformer::FEigen).Since('S'),
         F::Reserve(&TElTransformer::ElTransformReserve1).Since('S'),
         F::Reserve(&TElTransformer::ElTransformReserve2).Since('S'),
         F::Reserve(&TElTransformer::ElTransformReserve3).Since('S'),

@@ -89,9 +89,7 @@ const korvex::TFieldList<TElSaege>& TElSaege::Fields() {
         F::Bit(0, &TElSaege::FStaebeSaegen, "EditStaebeSaegen")
             .Caption("Stäbe sägen")
             .Changed([](TElSaege& e) { e.SetStaebeSaegen(e.FStaebeSaegen); }),
-        F::Step([](TElSaege& e, TZStream& s) { e.FEigen.Store(s); },
-                [](TElSaege& e, TZStream& s) { e.FEigen.Load(s, &e); })
-            .Since('S'),
+        EigeneDynsField<TElSaege>(&TElSaege::FEigen).Since('S'),
         F::Older('S', [](TElSaege& e, TZStream&) { e.FEigen.Init(&e); }),
         F::Reserve(&TElSaege::ElSaegeReserve),
         F::AfterDefaults([](TElSaege& e) {
@@ -165,9 +163,7 @@ const korvex::TFieldList<TElAbschneider>& TElAbschneider::Fields() {
         F::Enum(&TElAbschneider::FSchnittkante, skZUnten, "Schnittkante").Default(skZOben),
         F::AfterLoad([](TElAbschneider& e) { e.FEigen.Init(&e); }),
         F::AfterDefaults([](TElAbschneider& e) { e.FEigen.Init(&e); }),
-        F::Step([](TElAbschneider& e, TZStream& s) { e.FEigen.Store(s); },
-                [](TElAbschneider& e, TZStream& s) { e.FEigen.Load(s, &e); })
-            .Since('S'),
+        EigeneDynsField<TElAbschneider>(&TElAbschneider::FEigen).Since('S'),
         // Four of the five reserves are stored.
         F::Step(
             [](TElAbschneider& e, TZStream& s) {

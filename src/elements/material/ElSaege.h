@@ -29,6 +29,13 @@ struct TEigeneDyns {
     void Load(TZStream& s, TEl* owner);
 };
 
+// The product data's entry in its owner's field list: stored and read with the owner.
+template <class T>
+korvex::TField<T> EigeneDynsField(TEigeneDyns T::*member) {
+    return korvex::TFieldList<T>::Step([member](T& e, TZStream& s) { (e.*member).Store(s); },
+                                       [member](T& e, TZStream& s) { (e.*member).Load(s, &e); });
+}
+
 class TElSaege : public TElBitBase {
 public:
     static constexpr TElFamily Family = TElFamily::Saege;

@@ -49,8 +49,7 @@ const korvex::TFieldList<TElStacker>& TElStacker::Fields() {
     using F = korvex::TFieldList<TElStacker>;
     static const F list{
         F::Enum(&TElStacker::FSchnittkante, skZUnten, "Schnittkante").Default(skZOben),
-        F::Step([](TElStacker& e, TZStream& s) { e.FEigen.Store(s); },
-                [](TElStacker& e, TZStream& s) { e.FEigen.Load(s, &e); }),
+        EigeneDynsField<TElStacker>(&TElStacker::FEigen),
         F::Of(&TElStacker::FUseDickePanel, "UseDickePanel").Default(false),
         F::Of(&TElStacker::FMinDistanz_my, "MinDistanz_my")
             .Unit(korvex::UnitMy())
@@ -200,9 +199,7 @@ const korvex::TFieldList<TElMelter>& TElMelter::Fields() {
         F::Reserve(&TElMelter::ElMelterReserve).Since('E'),
         F::Reserve(&TElMelter::ElMelterResVect1).Since('S'),
         F::Reserve(&TElMelter::ElMelterResVect2).Since('S'),
-        F::Step([](TElMelter& e, TZStream& s) { e.FEigen.Store(s); },
-                [](TElMelter& e, TZStream& s) { e.FEigen.Load(s, &e); })
-            .Since('S'),
+        EigeneDynsField<TElMelter>(&TElMelter::FEigen).Since('S'),
     };
     return list;
 }
